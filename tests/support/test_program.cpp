@@ -1,0 +1,74 @@
+// The doubles behind TestProgram.
+#include "support/test_program.h"
+
+namespace testing_support {
+
+namespace key {
+std::vector<int> text(const std::string& s) {
+    std::vector<int> codes;
+    for (char c : s) codes.push_back(static_cast<unsigned char>(c));
+    return codes;
+}
+std::vector<int> repeat(const std::vector<int>& k, int times) {
+    std::vector<int> codes;
+    for (int i = 0; i < times; ++i) codes.insert(codes.end(), k.begin(), k.end());
+    return codes;
+}
+}  // namespace key
+
+int ScriptedKeyboard::readKey() {
+    if (pending_.empty()) throw ScriptExhausted();
+    const int code = pending_.front();
+    pending_.pop_front();
+    ++reads_;
+    return code;
+}
+
+int RecordingPauses::count(char kind) const {
+    int n = 0;
+    for (char e : events) n += e == kind ? 1 : 0;
+    return n;
+}
+
+platform::LinkStatus RecordingLink::open() {
+    ++opens;
+    if (failOpen) return platform::LinkStatus::failure("cannot open /dev/ttyTEST: No such file or directory");
+    return platform::LinkStatus::success();
+}
+
+platform::LinkStatus RecordingLink::send(std::uint8_t byte) {
+    if (failAfterSends >= 0 && static_cast<int>(sent.size()) >= failAfterSends) {
+        return platform::LinkStatus::failure("/dev/ttyTEST: Input/output error");
+    }
+    sent.push_back(byte);
+    return platform::LinkStatus::success();
+}
+
+platform::ReceiveOutcome RecordingLink::receive(std::uint8_t& byte, int, platform::Keyboard& keys,
+                                                platform::LinkStatus&) {
+    if (keys.keyWaiting() && keys.readKey() == platform::KEY_ESC) return platform::ReceiveOutcome::CANCELLED;
+    if (toReceive.empty()) return platform::ReceiveOutcome::TIMED_OUT;
+    byte = toReceive.front();
+    toReceive.pop_front();
+    return platform::ReceiveOutcome::BYTE;
+}
+
+TestProgram::TestProgram() { app::resetProgramState(state); }
+
+bool TestProgram::coloured(int column, int row, int len, int fg, int bg) const {
+    for (int i = 0; i < len; ++i) {
+        const platform::Cell& c = console.cell(column + i, row);
+        if (c.fg != fg || c.bg != bg) return false;
+    }
+    return true;
+}
+
+std::string TestProgram::screenDump() const {
+    std::string out;
+    for (int row = 1; row <= platform::SCREEN_ROWS; ++row) {
+        out += console.text(1, row, platform::SCREEN_COLUMNS) + "\n";
+    }
+    return out;
+}
+
+}  // namespace testing_support

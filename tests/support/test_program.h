@@ -1,0 +1,110 @@
+// A whole program on the virtual screen: fresh state, scripted keys, and doubles
+// that record the beeps, pauses and link traffic, so a test can run any procedure.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "platform/console.h"
+#include "platform/keys.h"
+
+namespace testing_support {
+
+// Thrown when a procedure asks for a key the script does not have: ends a loop that
+// only Enter or Esc would end, so a test can look at the state it left.
+struct ScriptExhausted : std::runtime_error {
+    ScriptExhausted() : std::runtime_error("key script exhausted") {}
+};
+
+// Key codes as a key loop receives them: cursor keys as 0 and their scan code.
+namespace key {
+inline const std::vector<int> Up = {0, platform::KEY_UP};
+inline const std::vector<int> Down = {0, platform::KEY_DOWN};
+inline const std::vector<int> Left = {0, platform::KEY_LEFT};
+inline const std::vector<int> Right = {0, platform::KEY_RIGHT};
+inline const std::vector<int> Enter = {platform::KEY_ENTER};
+inline const std::vector<int> Esc = {platform::KEY_ESC};
+inline const std::vector<int> Backspace = {platform::KEY_BACKSPACE};
+std::vector<int> text(const std::string& s);  // printable characters as themselves
+std::vector<int> repeat(const std::vector<int>& k, int times);
+}  // namespace key
+
+class ScriptedKeyboard : public platform::Keyboard {
+public:
+    void add(const std::vector<int>& codes) { pending_.insert(pending_.end(), codes.begin(), codes.end()); }
+    void add(std::initializer_list<std::vector<int>> groups) {
+        for (const auto& g : groups) add(g);
+    }
+    int readKey() override;
+    bool keyWaiting() override { return !pending_.empty(); }
+    std::size_t remaining() const { return pending_.size(); }
+    int readCount() const { return reads_; }
+
+private:
+    std::deque<int> pending_;
+    int reads_ = 0;
+};
+
+class RecordingSpeaker : public platform::Speaker {
+public:
+    void beep() override { ++beeps; }
+    int beeps = 0;
+};
+
+class RecordingPauses : public platform::Pauses {
+public:
+    void shortPause() override { events.push_back('s'); }
+    void longPause() override { events.push_back('L'); }
+    int count(char kind) const;
+    std::string events;  // 's' short, 'L' long, in order
+};
+
+class RecordingLink : public platform::WriterLink {
+public:
+    platform::LinkStatus open() override;
+    platform::LinkStatus send(std::uint8_t byte) override;
+    platform::ReceiveOutcome receive(std::uint8_t& byte, int timeoutMs, platform::Keyboard& keys,
+                                     platform::LinkStatus& why) override;
+    void close() override { ++closes; }
+
+    std::vector<std::uint8_t> sent;
+    std::deque<std::uint8_t> toReceive;  // what the writer sends back; empty = it stays silent
+    int opens = 0, closes = 0;
+    bool failOpen = false;
+    int failAfterSends = -1;  // fail the send after this many bytes (-1 never)
+};
+
+struct TestProgram {
+    TestProgram();
+
+    app::ProgramState state;
+    platform::Console console;
+    ScriptedKeyboard keys;
+    RecordingSpeaker speaker;
+    RecordingPauses pauses;
+    RecordingLink link;
+    app::Program program{state, console, keys, speaker, pauses, link};
+
+    // Runs f(program) until it returns or the key script runs out.
+    template <typename F>
+    void run(F&& f) {
+        try {
+            f(program);
+        } catch (const ScriptExhausted&) {
+        }
+    }
+
+    std::string text(int column, int row, int len) const { return console.text(column, row, len); }
+    const platform::Cell& cell(int column, int row) const { return console.cell(column, row); }
+    // True when every cell of the range has these colours.
+    bool coloured(int column, int row, int len, int fg, int bg) const;
+    // The whole screen as 25 lines, for a failure message.
+    std::string screenDump() const;
+};
+
+}  // namespace testing_support
