@@ -40,6 +40,10 @@ struct ChannelWork {
     std::int32_t rxReference = 0;  // meaningful with the 2.5 kHz step only
     std::int32_t txReference = 0;
     std::array<std::int16_t, 6> channelSwitch{};
+    // A 2.5 kHz record read with a reference divider of 0 has no frequency to show;
+    // the field says so instead of dividing by zero.
+    bool rxUndefined = false;
+    bool txUndefined = false;
 };
 
 }  // namespace channels

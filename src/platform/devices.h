@@ -11,6 +11,9 @@ public:
     virtual int readKey() = 0;
     // True when readKey() would not block.
     virtual bool keyWaiting() = 0;
+    // A descriptor that becomes readable when a key may be waiting, for a wait that
+    // also watches another device (DATA READ); -1 when there is none.
+    virtual int pollFd() const { return -1; }
 };
 
 class Speaker {

@@ -1,0 +1,42 @@
+// A channel as the twelve bytes the radio's ROM holds for it, and the way back;
+// and the count of stored channels. Pure: values in, values out.
+#pragma once
+
+#include <cstdint>
+
+#include "app/program_state.h"
+#include "channels/channel_work.h"
+#include "channels/synthesizer.h"
+#include "image/rom_image.h"
+
+namespace channels {
+
+// N laid out for the synthesizer: as is in the U range, with a zero bit 6 in the V range.
+std::uint32_t dividerWord(std::int32_t n, bool dividerGap);
+std::int32_t dividerFromWord(std::uint32_t word, bool dividerGap);
+
+// Record byte 10: the V range's band window of the receive frequency; 0 in the U range.
+std::uint8_t bandCode(double rxFrequency, bool vRange);
+
+// Record byte 11. Bit 0 (receive equals transmit) compares within half the smallest step.
+std::uint8_t channelFlags(const ChannelWork& work);
+
+// The record CH STORE writes for the working record.
+image::ChannelRecord encodeChannel(const ChannelWork& work, const SynthesizerSettings& synth);
+
+// The working record a stored record loads as. Starts from `previous` because an empty
+// record keeps the dividers, and the references change only with the 2.5 kHz step.
+// Entry texts become blanks; PRIORITY (channelSwitch[4]) is left for the caller, which
+// knows the header.
+ChannelWork decodeChannel(const image::ChannelRecord& record, const ChannelWork& previous,
+                          const SynthesizerSettings& synth);
+
+// A decoded 2.5 kHz frequency put back on its grid (one 100 Hz unit added when off it).
+double roundTo2500Hz(double f);
+
+// Slots whose byte 1 is not EMPTY_MARKER; bank 1 only when twoBanks.
+int countStoredChannels(const image::RomImage& rom, bool twoBanks);
+// The count as the main menu shows it: "   0  ", "   7  ", "  12  ".
+app::Text6 storedCountText(int count);
+
+}  // namespace channels
