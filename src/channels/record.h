@@ -38,5 +38,9 @@ double roundTo2500Hz(double f);
 int countStoredChannels(const image::RomImage& rom, bool twoBanks);
 // The count as the main menu shows it: "   0  ", "   7  ", "  12  ".
 app::Text6 storedCountText(int count);
+// storedChannelCount and ValueText[9] from the image.
+void recountStoredChannels(app::ProgramState& s);
+// The synthesizer settings the range and step choices left in the state.
+SynthesizerSettings synthesizerSettings(const app::ProgramState& s);
 
 }  // namespace channels

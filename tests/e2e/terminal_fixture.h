@@ -1,0 +1,100 @@
+// The real program in a real pseudo-terminal, its output read by a real terminal
+// emulator (libvterm), keys sent as a terminal sends them, and a second
+// pseudo-terminal standing in for the serial port.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace e2e {
+
+// PC colour numbers as the program draws them (-1: the terminal's default).
+struct ScreenCell {
+    std::string text;  // one character, or "" for an empty cell
+    int fg = -1;
+    int bg = -1;
+    bool reverse = false;
+};
+
+// Keys a terminal can send.
+enum class Key { Up, Down, Left, Right, Enter, Esc, Backspace, F1, Home, End, PageUp, PageDown, Insert, Delete };
+
+class TerminalSession {
+public:
+    // Starts build/romwriter with these arguments in a new pseudo-terminal of the
+    // given size, with TERM=term and LC_ALL=C.UTF-8.
+    explicit TerminalSession(const std::vector<std::string>& args, int columns = 80, int rows = 25,
+                             const std::string& term = "screen");
+    ~TerminalSession();  // ends the program if it still runs
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    void type(const std::string& text);  // printable characters as typed
+    void press(Key key, int times = 1);
+    void sendRaw(const std::string& bytes);
+
+    // Reads the program's output until the text stands at (column, row), 1-based, or the time is up.
+    bool waitForText(int column, int row, const std::string& text,
+                     std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // Reads whatever output arrives within the time.
+    void settle(std::chrono::milliseconds quiet = std::chrono::milliseconds(150));
+
+    std::string text(int column, int row, int len) const;
+    ScreenCell cell(int column, int row) const;
+    std::string screen() const;  // all rows, for failure messages
+    int cursorColumn() const;
+    int cursorRow() const;
+    int bells() const { return bells_; }
+    std::size_t outputBytes() const { return outputBytes_; }  // bytes the program wrote so far
+
+    void resize(int columns, int rows);
+    void signal(int sig);
+    // Waits for the program to end; its exit status, 128 + signal, or -1 on time-out.
+    int waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    int pid() const { return pid_; }
+
+private:
+    bool pump(std::chrono::milliseconds timeout);
+    static int onBell(void* user);
+
+    int master_ = -1;
+    int pid_ = -1;
+    int exitStatus_ = -1;
+    VTerm* vt_ = nullptr;
+    VTermScreen* vts_ = nullptr;
+    int bells_ = 0;
+    std::size_t outputBytes_ = 0;
+};
+
+// The far end of the program's serial port: a pseudo-terminal whose slave the
+// program opens as its --port device.
+class SerialPeer {
+public:
+    SerialPeer();
+    ~SerialPeer();
+    SerialPeer(const SerialPeer&) = delete;
+    SerialPeer& operator=(const SerialPeer&) = delete;
+
+    const std::string& devicePath() const { return path_; }
+
+    struct TimedByte {
+        std::uint8_t value;
+        std::chrono::steady_clock::time_point at;
+    };
+    // Collects what the program sends until count bytes arrived or the time is up.
+    std::vector<TimedByte> receive(std::size_t count, std::chrono::milliseconds timeout);
+    void send(const std::vector<std::uint8_t>& bytes);
+    void hangUp();  // closes the master: the program sees the adapter gone
+
+private:
+    int master_ = -1;
+    int slaveKeepOpen_ = -1;
+    std::string path_;
+};
+
+}  // namespace e2e
