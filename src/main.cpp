@@ -1,2 +1,71 @@
-// romwriter: prepares the programming ROM of a two-way FM radio and sends it to a ROM writer.
-int main() { return 0; }
+// romwriter: prepares the programming ROM of a two-way FM radio and sends it to a ROM
+// writer over a serial port (or into an image file), and reads an image back.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/main_menu.h"
+#include "app/program.h"
+#include "platform/console.h"
+#include "platform/terminal.h"
+#include "platform/writer_link.h"
+
+namespace {
+
+// Until a writer is wired in, every attempt to reach one says so.
+class NoWriter : public platform::WriterLink {
+  public:
+    platform::LinkStatus open() override { return platform::LinkStatus::failure("no ROM writer"); }
+    platform::LinkStatus send(std::uint8_t) override { return open(); }
+    platform::ReceiveOutcome receive(std::uint8_t&, int, platform::Keyboard&,
+                                     platform::LinkStatus& why) override {
+        why = open();
+        return platform::ReceiveOutcome::FAILED;
+    }
+    void close() override {}
+};
+
+int runProgram(const app::Options& options) {
+    static app::ProgramState state;  // one for the run, never on the stack
+    platform::Console console;
+    platform::Terminal terminal(console, options.paceMicros);
+    NoWriter link;
+    std::string reason;
+    if (!terminal.start(reason)) {
+        std::fprintf(stderr, "romwriter: %s\n", reason.c_str());
+        return 1;
+    }
+    app::Program program{
+        state, console, terminal, terminal, terminal, link, options.readTimeoutSeconds};
+    const int status = app::runMainMenu(program);
+    terminal.stop(true);
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const app::ParsedCommandLine parsed = app::parseCommandLine(args);
+    if (!parsed.ok) {
+        std::fprintf(stderr, "romwriter: %s\n%s", parsed.error.c_str(), app::usage().c_str());
+        return 2;
+    }
+    const app::Options& options = parsed.options;
+    switch (options.mode) {
+        case app::Options::Mode::HELP:
+            std::fputs(app::usage().c_str(), stdout);
+            return 0;
+        case app::Options::Mode::VERSION:
+            std::printf("romwriter %s\n", ROMWRITER_VERSION);
+            return 0;
+        case app::Options::Mode::LIST_PORTS:
+        case app::Options::Mode::DUMP:
+            std::fprintf(stderr, "romwriter: not available yet\n");
+            return 1;
+        case app::Options::Mode::RUN:
+            break;
+    }
+    return runProgram(options);
+}

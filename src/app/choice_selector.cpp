@@ -10,7 +10,9 @@ using namespace platform;
 
 namespace {
 constexpr int CELL_ROW = 17;
-constexpr int cellColumn(int i) { return 25 + 6 * i; }
+constexpr int cellColumn(int i) {
+    return 25 + 6 * i;
+}
 
 void drawCell(Program& p, int i, const ChoiceLabels& labels, bool highlighted) {
     p.con.textColor(highlighted ? BLACK : LIGHT_GREY);

@@ -18,10 +18,18 @@ using Handler = void (*)(Program&);
 // What Enter on an item does once the main loop's own refusal test has passed; the
 // editors of items 1..8 make their own refusal tests.
 constexpr std::array<Handler, MENU_ITEM_COUNT> HANDLERS = {
-    settings::chooseFreqRange, settings::chooseChannelStep, settings::editBatterySave,
-    settings::editTimeOutTimer, settings::editScanResume,   settings::chooseScanSpeed,
-    settings::editDwPause,      settings::editNoToneDelay,  settings::editAutoReset,
-    channels::runChannelData,   writerlink::transferImage,  writerlink::readImage,
+    settings::chooseFreqRange,
+    settings::chooseChannelStep,
+    settings::editBatterySave,
+    settings::editTimeOutTimer,
+    settings::editScanResume,
+    settings::chooseScanSpeed,
+    settings::editDwPause,
+    settings::editNoToneDelay,
+    settings::editAutoReset,
+    channels::runChannelData,
+    writerlink::transferImage,
+    writerlink::readImage,
     nullptr,
 };
 
@@ -42,7 +50,8 @@ bool confirmBox(Program& p, int item) {
     con.gotoxy(24, 17);
     con.write("   IF YOU ARE READY,   ");
     con.gotoxy(24, 19);
-    con.write(item == ITEM_DATA_TRANSFER ? "             PRESS RETURN. " : "          PRESS RETURN. ");
+    con.write(item == ITEM_DATA_TRANSFER ? "             PRESS RETURN. "
+                                         : "          PRESS RETURN. ");
     con.window(22, 25, 56, 25);
     con.clearWindow();
     con.write("   PRESS ESCAPE KEY TO MAIN MENU.  ");

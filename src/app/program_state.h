@@ -27,7 +27,9 @@ constexpr Text6 text6(std::string_view s) {
 
 inline constexpr Text6 SIX_BLANKS = text6("      ");
 
-inline std::string_view view(const Text6& t) { return {t.data(), VALUE_TEXT_WIDTH}; }
+inline std::string_view view(const Text6& t) {
+    return {t.data(), VALUE_TEXT_WIDTH};
+}
 
 struct ValueText {
     std::array<Text6, 16> entry = [] {
@@ -47,13 +49,13 @@ struct WorkValues {
     std::int16_t& currentChannel() { return slot[0]; }
     std::int16_t& chIndEdit() { return slot[1]; }
     std::int16_t& editState() { return slot[2]; }
-    std::int16_t& saveOnTime() { return slot[3]; }     // ms
-    std::int16_t& saveOffTime() { return slot[4]; }    // ms
-    std::int16_t& resumeTime() { return slot[5]; }     // s
-    std::int16_t& priDelayTime() { return slot[6]; }   // 0.1 s
-    std::int16_t& txTime() { return slot[7]; }         // 0.1 min
-    std::int16_t& txInhTime() { return slot[8]; }      // s
-    std::int16_t& scanResumeTime() { return slot[9]; } // 0.1 s
+    std::int16_t& saveOnTime() { return slot[3]; }        // ms
+    std::int16_t& saveOffTime() { return slot[4]; }       // ms
+    std::int16_t& resumeTime() { return slot[5]; }        // s
+    std::int16_t& priDelayTime() { return slot[6]; }      // 0.1 s
+    std::int16_t& txTime() { return slot[7]; }            // 0.1 min
+    std::int16_t& txInhTime() { return slot[8]; }         // s
+    std::int16_t& scanResumeTime() { return slot[9]; }    // 0.1 s
     std::int16_t& noToneDelayTime() { return slot[10]; }  // ms, 0 = off
     std::int16_t& autoResetTime() { return slot[11]; }    // s, 0 = off
     std::int16_t& twoBanks() { return slot[12]; }
@@ -89,7 +91,9 @@ struct ProgramState {
 };
 
 // Sets text entry k; the main loop's redraw shows it.
-inline void setValueText(ProgramState& s, int k, const Text6& text) { s.valueText[k] = text; }
+inline void setValueText(ProgramState& s, int k, const Text6& text) {
+    s.valueText[k] = text;
+}
 
 // The start-up state: blank image, channels numbered 1..36.
 void resetProgramState(ProgramState& s);

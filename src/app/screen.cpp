@@ -100,9 +100,13 @@ void redrawMainScreen(Program& p) {
     drawActionLabels(p);
 }
 
-void highlightItem(Program& p, int k) { drawItemValue(p, k, LIGHT_GREY, BLACK); }
+void highlightItem(Program& p, int k) {
+    drawItemValue(p, k, LIGHT_GREY, BLACK);
+}
 
-void unhighlightItem(Program& p, int k) { drawItemValue(p, k, BLACK, LIGHT_GREY); }
+void unhighlightItem(Program& p, int k) {
+    drawItemValue(p, k, BLACK, LIGHT_GREY);
+}
 
 int navigateMenu(Program& p, int k) {
     for (;;) {
@@ -110,13 +114,18 @@ int navigateMenu(Program& p, int k) {
         int next = k;
         switch (key) {
             case KEY_UP:
-                if (k >= 9) next = k - 1;
-                else if (k >= 3) next = k - 3;
+                if (k >= 9)
+                    next = k - 1;
+                else if (k >= 3)
+                    next = k - 3;
                 break;
             case KEY_DOWN:
-                if (k <= 5) next = k + 3;
-                else if (k <= 8) next = ITEM_CH_DATA;
-                else if (k <= 11) next = k + 1;
+                if (k <= 5)
+                    next = k + 3;
+                else if (k <= 8)
+                    next = ITEM_CH_DATA;
+                else if (k <= 11)
+                    next = k + 1;
                 break;
             case KEY_LEFT:
                 if (k >= 1) next = k - 1;
@@ -161,6 +170,8 @@ void drawFramedBox(Program& p, int left, int top, int right, int bottom, int fra
     con.clearWindow();
 }
 
-void refusalBeep(Program& p) { p.speaker.beep(); }
+void refusalBeep(Program& p) {
+    p.speaker.beep();
+}
 
 }  // namespace app

@@ -53,10 +53,14 @@ struct RomImage {
 };
 
 // Offset of the first byte of the record at bank position p (0..17; 18 and 19 are the CH IND area).
-constexpr int slotOffset(int p) { return 16 + 48 * (p / 4) + 4 * (p % 4); }
+constexpr int slotOffset(int p) {
+    return 16 + 48 * (p / 4) + 4 * (p % 4);
+}
 
 // Offset of record byte j (0..11) of bank position p.
-constexpr int recordByteOffset(int p, int j) { return slotOffset(p) + 16 * (j / 4) + (j % 4); }
+constexpr int recordByteOffset(int p, int j) {
+    return slotOffset(p) + 16 * (j / 4) + (j % 4);
+}
 
 struct SlotLocation {
     int bank;
@@ -68,7 +72,9 @@ constexpr SlotLocation slotLocation(int slot) {
 }
 
 // Offset within its bank of CH IND entry e (0..17): laid out as record bytes of positions 18, 19.
-constexpr int chIndOffset(int e) { return recordByteOffset(18 + e / 12, e % 12); }
+constexpr int chIndOffset(int e) {
+    return recordByteOffset(18 + e / 12, e % 12);
+}
 
 using ChannelRecord = std::array<std::uint8_t, RECORD_SIZE>;
 

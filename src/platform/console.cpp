@@ -8,7 +8,9 @@ namespace platform {
 
 Console::Console() = default;
 
-void Console::textMode() { window(1, 1, SCREEN_COLUMNS, SCREEN_ROWS); }
+void Console::textMode() {
+    window(1, 1, SCREEN_COLUMNS, SCREEN_ROWS);
+}
 
 void Console::window(int left, int top, int right, int bottom) {
     // Like a PC console, an impossible window is ignored rather than half-applied.

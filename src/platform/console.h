@@ -28,7 +28,7 @@ struct Cell {
 };
 
 class Console {
-public:
+  public:
     Console();
 
     void textMode();  // the whole screen becomes the window; nothing on it changes
@@ -56,7 +56,7 @@ public:
     // Incremented on every change, so a display draws only when something happened.
     std::uint64_t version() const { return version_; }
 
-private:
+  private:
     void setCell(int column, int row, char c);
 
     std::array<Cell, SCREEN_COLUMNS * SCREEN_ROWS> cells_{};

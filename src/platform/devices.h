@@ -5,7 +5,7 @@
 namespace platform {
 
 class Keyboard {
-public:
+  public:
     virtual ~Keyboard() = default;
     // Blocks until a code is there (the screen is shown first).
     virtual int readKey() = 0;
@@ -17,14 +17,14 @@ public:
 };
 
 class Speaker {
-public:
+  public:
     virtual ~Speaker() = default;
     // The refusal beep: a bell and 100 ms.
     virtual void beep() = 0;
 };
 
 class Pauses {
-public:
+  public:
     virtual ~Pauses() = default;
     virtual void shortPause() = 0;
     // Thirty short pauses.

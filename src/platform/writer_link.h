@@ -21,7 +21,7 @@ struct LinkStatus {
 enum class ReceiveOutcome { BYTE, TIMED_OUT, CANCELLED, FAILED };
 
 class WriterLink {
-public:
+  public:
     virtual ~WriterLink() = default;
     // Opens and initialises the line: 9600 baud, 8 data bits, even parity, 2 stop bits.
     virtual LinkStatus open() = 0;

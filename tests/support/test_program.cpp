@@ -32,7 +32,8 @@ int RecordingPauses::count(char kind) const {
 
 platform::LinkStatus RecordingLink::open() {
     ++opens;
-    if (failOpen) return platform::LinkStatus::failure("cannot open /dev/ttyTEST: No such file or directory");
+    if (failOpen)
+        return platform::LinkStatus::failure("cannot open /dev/ttyTEST: No such file or directory");
     return platform::LinkStatus::success();
 }
 
@@ -46,14 +47,17 @@ platform::LinkStatus RecordingLink::send(std::uint8_t byte) {
 
 platform::ReceiveOutcome RecordingLink::receive(std::uint8_t& byte, int, platform::Keyboard& keys,
                                                 platform::LinkStatus&) {
-    if (keys.keyWaiting() && keys.readKey() == platform::KEY_ESC) return platform::ReceiveOutcome::CANCELLED;
+    if (keys.keyWaiting() && keys.readKey() == platform::KEY_ESC)
+        return platform::ReceiveOutcome::CANCELLED;
     if (toReceive.empty()) return platform::ReceiveOutcome::TIMED_OUT;
     byte = toReceive.front();
     toReceive.pop_front();
     return platform::ReceiveOutcome::BYTE;
 }
 
-TestProgram::TestProgram() { app::resetProgramState(state); }
+TestProgram::TestProgram() {
+    app::resetProgramState(state);
+}
 
 bool TestProgram::coloured(int column, int row, int len, int fg, int bg) const {
     for (int i = 0; i < len; ++i) {

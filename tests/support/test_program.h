@@ -35,8 +35,10 @@ std::vector<int> repeat(const std::vector<int>& k, int times);
 }  // namespace key
 
 class ScriptedKeyboard : public platform::Keyboard {
-public:
-    void add(const std::vector<int>& codes) { pending_.insert(pending_.end(), codes.begin(), codes.end()); }
+  public:
+    void add(const std::vector<int>& codes) {
+        pending_.insert(pending_.end(), codes.begin(), codes.end());
+    }
     void add(std::initializer_list<std::vector<int>> groups) {
         for (const auto& g : groups) add(g);
     }
@@ -45,19 +47,19 @@ public:
     std::size_t remaining() const { return pending_.size(); }
     int readCount() const { return reads_; }
 
-private:
+  private:
     std::deque<int> pending_;
     int reads_ = 0;
 };
 
 class RecordingSpeaker : public platform::Speaker {
-public:
+  public:
     void beep() override { ++beeps; }
     int beeps = 0;
 };
 
 class RecordingPauses : public platform::Pauses {
-public:
+  public:
     void shortPause() override { events.push_back('s'); }
     void longPause() override { events.push_back('L'); }
     int count(char kind) const;
@@ -65,7 +67,7 @@ public:
 };
 
 class RecordingLink : public platform::WriterLink {
-public:
+  public:
     platform::LinkStatus open() override;
     platform::LinkStatus send(std::uint8_t byte) override;
     platform::ReceiveOutcome receive(std::uint8_t& byte, int timeoutMs, platform::Keyboard& keys,

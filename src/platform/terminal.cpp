@@ -1,0 +1,276 @@
+// The ncurses terminal: showing the console, reading keys, the bell, the pauses, and
+// restoring the terminal on every way out.
+#include "platform/terminal.h"
+
+#include <curses.h>
+#include <poll.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+
+namespace platform {
+
+namespace {
+
+// PC key codes (curses' own KEY_* macros take the usual names in this file).
+constexpr int PC_PREFIX = 0, PC_ENTER = 13, PC_BACKSPACE = 8;
+constexpr int PC_UP = 72, PC_DOWN = 80, PC_LEFT = 75, PC_RIGHT = 77;
+
+// The one terminal the signal handlers restore.
+volatile std::sig_atomic_t cursesActive = 0;
+
+void restoreOnSignal(int sig) {
+    if (cursesActive != 0) {
+        cursesActive = 0;
+        endwin();
+    }
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+void installSignalHandlers() {
+    // After initscr: ncurses' own SIGTERM handler exits without our clean-up.
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+        struct sigaction action {};
+        action.sa_handler = restoreOnSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;
+        sigaction(sig, &action, nullptr);
+    }
+}
+
+// PC colour number to curses colour: the PC order is black, blue, green, cyan, red,
+// magenta, brown, light grey.
+constexpr std::array<short, 8> CURSES_COLOUR = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
+                                                COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
+                                                COLOR_YELLOW, COLOR_WHITE};
+
+// Scan codes of the keys that arrive as 0 and a second code.
+int scanCode(int ch) {
+    switch (ch) {
+        case KEY_UP:
+            return PC_UP;
+        case KEY_DOWN:
+            return PC_DOWN;
+        case KEY_LEFT:
+            return PC_LEFT;
+        case KEY_RIGHT:
+            return PC_RIGHT;
+        case KEY_HOME:
+            return 71;
+        case KEY_END:
+            return 79;
+        case KEY_PPAGE:
+            return 73;
+        case KEY_NPAGE:
+            return 81;
+        case KEY_IC:
+            return 82;
+        case KEY_DC:
+            return 83;
+        default:
+            break;
+    }
+    if (ch >= KEY_F(1) && ch <= KEY_F(10)) return 59 + (ch - KEY_F(1));
+    if (ch == KEY_F(11)) return 133;
+    if (ch == KEY_F(12)) return 134;
+    return -1;
+}
+
+// A blocking read that fails without a signal: the terminal has hung up.
+bool terminalGone() {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (poll(&input, 1, 0) < 0) return false;
+    return (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+}  // namespace
+
+Terminal::Terminal(Console& console, long shortPauseMicros)
+    : console_(console), shortPauseMicros_(shortPauseMicros) {}
+
+Terminal::~Terminal() {
+    stop(false);
+}
+
+bool Terminal::start(std::string& reason) {
+    if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+        reason = "standard input and output must be a terminal";
+        return false;
+    }
+    if (newterm(nullptr, stdout, stdin) == nullptr) {
+        reason = "cannot use this terminal (is TERM set?)";
+        return false;
+    }
+    active_ = true;
+    cursesActive = 1;
+    raw();
+    noecho();
+    nonl();
+    keypad(stdscr, TRUE);
+    set_escdelay(25);
+    intrflush(stdscr, FALSE);
+    colours_ = has_colors();
+    if (colours_) start_color();
+    installSignalHandlers();
+    fullRedraw_ = true;
+    return true;
+}
+
+void Terminal::stop(bool endOfJob) {
+    if (!active_) return;
+    active_ = false;
+    cursesActive = 0;
+    endwin();
+    if (endOfJob) {
+        const char* clear = tigetstr(const_cast<char*>("clear"));
+        if (clear != nullptr && clear != reinterpret_cast<char*>(-1)) putp(clear);
+        std::fputs(" END OF JOB \n", stdout);
+    }
+    std::fflush(stdout);
+}
+
+int Terminal::pollFd() const {
+    return STDIN_FILENO;
+}
+
+void Terminal::drawTooSmall() {
+    erase();
+    char message[160];
+    std::snprintf(message, sizeof message,
+                  "This terminal is %d x %d. romwriter needs at least %d x %d: please enlarge it.",
+                  COLS, LINES, SCREEN_COLUMNS, SCREEN_ROWS);
+    mvaddnstr(0, 0, message, COLS);
+    refresh();
+}
+
+void Terminal::present() {
+    if (!active_) return;
+    const bool small = COLS < SCREEN_COLUMNS || LINES < SCREEN_ROWS;
+    if (small) {
+        tooSmall_ = true;
+        drawTooSmall();
+        return;
+    }
+    if (tooSmall_ || fullRedraw_) {
+        tooSmall_ = false;
+        fullRedraw_ = false;
+        erase();
+        for (Cell& c : shown_) c.ch = '\0';  // force every cell out
+    }
+    for (int row = 1; row <= SCREEN_ROWS; ++row) {
+        for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
+            const Cell& c = console_.cell(column, row);
+            Cell& shown =
+                shown_.at(static_cast<std::size_t>((row - 1) * SCREEN_COLUMNS + column - 1));
+            if (c == shown) continue;
+            shown = c;
+            chtype attr = A_NORMAL;
+            if (colours_) {
+                const int key = (c.fg & 0x0F) * 16 + (c.bg & 0x0F);
+                short& pair = pairOf_.at(static_cast<std::size_t>(key));
+                if (pair == 0 && nextPair_ < COLOR_PAIRS) {
+                    const bool brightFg = c.fg >= 8 && COLORS >= 16;
+                    const short fg =
+                        static_cast<short>(CURSES_COLOUR.at(c.fg & 7) + (brightFg ? 8 : 0));
+                    init_pair(nextPair_, fg, CURSES_COLOUR.at(c.bg & 7));
+                    pair = nextPair_++;
+                }
+                attr = COLOR_PAIR(pair);
+                if (c.fg >= 8 && COLORS < 16) attr |= A_BOLD;
+            } else if (c.bg != BLACK) {
+                attr = A_REVERSE;
+            }
+            const unsigned char ch = static_cast<unsigned char>(c.ch);
+            mvaddch(row - 1, column - 1, (ch >= 32 && ch < 127 ? ch : ' ') | attr);
+        }
+    }
+    int cursorColumn = console_.cursorColumn();
+    if (cursorColumn > SCREEN_COLUMNS) cursorColumn = SCREEN_COLUMNS;
+    move(console_.cursorRow() - 1, cursorColumn - 1);
+    refresh();
+    presentedVersion_ = console_.version();
+}
+
+void Terminal::presentIfChanged() {
+    if (console_.version() != presentedVersion_ || fullRedraw_) present();
+}
+
+void Terminal::translate(int ch) {
+    if (ch == KEY_RESIZE) {
+        fullRedraw_ = true;
+        present();
+        return;
+    }
+    if (ch == KEY_ENTER || ch == '\r' || ch == '\n') {
+        pending_.push_back(PC_ENTER);
+        return;
+    }
+    if (ch == KEY_BACKSPACE || ch == 127 || ch == 8) {
+        pending_.push_back(PC_BACKSPACE);
+        return;
+    }
+    const int scan = scanCode(ch);
+    if (scan >= 0) {
+        pending_.push_back(PC_PREFIX);
+        pending_.push_back(scan);
+        return;
+    }
+    // Plain characters and control codes as themselves; other terminal keys and bytes
+    // of multi-byte characters mean nothing to any key loop.
+    if (ch >= 1 && ch < 128) pending_.push_back(ch);
+}
+
+int Terminal::readKey() {
+    while (pending_.empty()) {
+        presentIfChanged();
+        timeout(-1);
+        const int ch = getch();
+        if (ch == ERR) {
+            if (terminalGone()) std::raise(SIGHUP);  // nothing more can be typed
+            continue;
+        }
+        translate(ch);
+    }
+    const int code = pending_.front();
+    pending_.pop_front();
+    return code;
+}
+
+bool Terminal::keyWaiting() {
+    if (!pending_.empty()) return true;
+    presentIfChanged();
+    timeout(0);
+    for (int ch = getch(); ch != ERR; ch = getch()) translate(ch);
+    timeout(-1);
+    return !pending_.empty();
+}
+
+void Terminal::sleepMicros(long micros) {
+    if (micros <= 0) return;
+    timespec remaining{micros / 1000000, (micros % 1000000) * 1000};
+    while (clock_nanosleep(CLOCK_MONOTONIC, 0, &remaining, &remaining) == EINTR) {
+    }
+}
+
+void Terminal::beep() {
+    presentIfChanged();
+    ::beep();
+    sleepMicros(100000);
+}
+
+void Terminal::shortPause() {
+    presentIfChanged();
+    sleepMicros(shortPauseMicros_);
+}
+
+void Terminal::longPause() {
+    presentIfChanged();
+    sleepMicros(30 * shortPauseMicros_);
+}
+
+}  // namespace platform

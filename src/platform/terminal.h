@@ -1,0 +1,66 @@
+// The real terminal behind Console, Keyboard, Speaker and Pauses, through ncurses.
+//
+// The program draws into its Console (an 80 x 25 cell buffer); the terminal shows that
+// buffer in the top-left 80 x 25 of the window whenever the program waits for a key or
+// pauses, and ncurses sends only the cells that changed. Input is raw (Ctrl-C is a key
+// like any other, so a stray Ctrl-C cannot throw away a technician's work), with a short
+// escape delay so Esc answers at once; keys are turned into PC key codes (a cursor key as
+// 0 and its scan code). Colours map the PC text colours onto curses colours; a terminal
+// without colours shows light backgrounds in reverse video. A terminal smaller than
+// 80 x 25 gets a message until it is large enough. The terminal is restored on every
+// way out: a normal end, SIGTERM, SIGHUP, SIGINT, SIGQUIT and the crash signals.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/devices.h"
+
+namespace platform {
+
+class Terminal : public Keyboard, public Speaker, public Pauses {
+  public:
+    Terminal(Console& console, long shortPauseMicros);
+    ~Terminal() override;
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    // Takes over the terminal; false with a reason when there is none to take.
+    bool start(std::string& reason);
+    // Gives the terminal back; with endOfJob the cleared screen shows " END OF JOB ".
+    void stop(bool endOfJob);
+
+    // Shows the console now (only what changed since the last time).
+    void present();
+
+    int readKey() override;
+    bool keyWaiting() override;
+    int pollFd() const override;
+    void beep() override;
+    void shortPause() override;
+    void longPause() override;
+
+  private:
+    void presentIfChanged();
+    void drawTooSmall();
+    // Turns one curses key into PC codes queued in pending_; resize is handled here.
+    void translate(int ch);
+    static void sleepMicros(long micros);
+
+    Console& console_;
+    long shortPauseMicros_;
+    bool active_ = false;
+    bool colours_ = false;
+    bool tooSmall_ = false;
+    bool fullRedraw_ = true;
+    std::uint64_t presentedVersion_ = ~std::uint64_t{0};
+    std::array<Cell, SCREEN_COLUMNS * SCREEN_ROWS> shown_{};
+    std::array<short, 256> pairOf_{};  // curses pair for fg * 16 + bg, 0 = not yet made
+    short nextPair_ = 1;
+    std::deque<int> pending_;
+};
+
+}  // namespace platform
