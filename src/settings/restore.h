@@ -9,4 +9,8 @@ namespace settings {
 // ValueText 1..8, WorkValues 3..11, header bytes 1 and 2 and ChannelNumberTable.
 void restoreSettings(app::ProgramState& s);
 
+// Its first and last steps, also usable on their own.
+void restoreChannelStep(app::ProgramState& s);
+void restoreChannelNumbers(app::ProgramState& s);
+
 }  // namespace settings

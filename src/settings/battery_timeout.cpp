@@ -1,0 +1,166 @@
+// BATTERY SAVE and TIME OUT TIMER: the two editors with more than one time, moved
+// between with Up and Down and set with Left and Right.
+#include "app/choice_selector.h"
+#include "app/handlers.h"
+#include "app/screen.h"
+#include "platform/keys.h"
+#include "settings/editors.h"
+#include "settings/encoding.h"
+
+namespace settings {
+
+using app::text6;
+using namespace platform;
+
+namespace {
+
+constexpr app::ChoiceLabels ON_OFF_LABELS = {text6(" OFF  "), text6(" ON   "), app::SIX_BLANKS,
+                                             app::SIX_BLANKS, app::SIX_BLANKS};
+
+// BATTERY SAVE box, labels and value columns.
+constexpr int BATTERY_BOX_BOTTOM = 22;
+constexpr int BATTERY_LABEL_COLUMN = 25;
+constexpr int BATTERY_FIRST_ROW = 16;  // rows 16, 18, 20
+constexpr int BATTERY_VALUE_FROM = 42;
+constexpr int BATTERY_VALUE_TO = 45;
+constexpr const char* BATTERY_LABELS[3] = {
+    "SAVE ON TIME           [msec]",
+    "SAVE OFF TIME          [msec]",
+    "RESUME TIME            [sec]",
+};
+
+struct Limits {
+    int step, lower, upper;
+};
+constexpr Limits BATTERY_LIMITS[3] = {{50, 50, 2000}, {50, 200, 2000}, {2, 0, 500}};
+
+// TIME OUT TIMER box, labels and value columns.
+constexpr int TIMEOUT_BOX_BOTTOM = 21;
+constexpr int TIMEOUT_LABEL_COLUMN = 25;
+constexpr int TIMEOUT_ROWS[2] = {16, 19};
+constexpr int TIMEOUT_VALUE_FROM = 40;
+constexpr int TIMEOUT_VALUE_TO = 43;
+constexpr const char* TIMEOUT_LABELS[2] = {
+    "Tx TIME               [min]",
+    "Tx inh TIME           [sec]",
+};
+constexpr Limits TIMEOUT_LIMITS[2] = {{5, 5, 85}, {2, 2, 500}};
+
+// Clears the value area of one row in the row's colours; the value takes them.
+void startValue(app::Program& p, int from, int to, int row, bool highlighted) {
+    p.con.textColor(highlighted ? BLACK : LIGHT_GREY);
+    p.con.textBackground(highlighted ? LIGHT_GREY : BLACK);
+    p.con.window(from, row, to, row);
+    p.con.clearWindow();
+}
+
+void endValues(app::Program& p) {
+    p.con.textColor(LIGHT_GREY);
+    p.con.textBackground(BLACK);
+}
+
+// One key of an Up/Down/Left/Right editor; returns true when a value or the row changed.
+bool stepRows(int key, int& row, int rowCount, std::int16_t* const values[],
+              const Limits limits[]) {
+    const Limits& l = limits[row];
+    std::int16_t& v = *values[row];
+    const std::int16_t before = v;
+    switch (key) {
+        case KEY_UP:
+            if (row == 0) return false;
+            --row;
+            return true;
+        case KEY_DOWN:
+            if (row == rowCount - 1) return false;
+            ++row;
+            return true;
+        case KEY_RIGHT:
+            v = stepUp(v, l.step, l.upper);
+            return v != before;
+        case KEY_LEFT:
+            v = stepDown(v, l.step, l.lower);
+            return v != before;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void drawBatterySaveValues(app::Program& p, int row, int onTime, int offTime, int resumeTime) {
+    const int values[3] = {onTime, offTime, resumeTime};
+    for (int i = 0; i < 3; ++i) {
+        startValue(p, BATTERY_VALUE_FROM, BATTERY_VALUE_TO, BATTERY_FIRST_ROW + 2 * i, i == row);
+        p.con.print("%4d", values[i]);
+    }
+    endValues(p);
+}
+
+void editBatterySave(app::Program& p) {
+    app::ProgramState& s = p.state;
+    if (!s.rangeChosen()) {
+        app::refusalBeep(p);
+        return;
+    }
+    image::RomImage& rom = s.romImage;
+    if (app::chooseLabel(p, app::ITEM_BATTERY_SAVE, 1, ON_OFF_LABELS) == 0) {
+        // The times stay in WorkValues for the next ON.
+        rom.headerByte(image::header::SAVE_OFF_TIME) = 0;
+        rom.headerByte(image::header::SAVE_ON_TIME) = 0;
+        rom.headerByte(image::header::RESUME_TIME) = 0;
+        return;
+    }
+    app::WorkValues& w = s.workValues;
+    app::showKeyHelp(p, 1);
+    app::drawFramedBox(p, 22, 14, 56, BATTERY_BOX_BOTTOM, GREEN);
+    for (int i = 0; i < 3; ++i) {
+        writeAt(p, BATTERY_LABEL_COLUMN, BATTERY_FIRST_ROW + 2 * i, BATTERY_LABELS[i]);
+    }
+    std::int16_t* const values[3] = {&w.saveOnTime(), &w.saveOffTime(), &w.resumeTime()};
+    int row = 0;
+    drawBatterySaveValues(p, row, w.saveOnTime(), w.saveOffTime(), w.resumeTime());
+    for (int key = p.keys.readKey(); key != KEY_ENTER; key = p.keys.readKey()) {
+        if (stepRows(key, row, 3, values, BATTERY_LIMITS)) {
+            drawBatterySaveValues(p, row, w.saveOnTime(), w.saveOffTime(), w.resumeTime());
+        }
+    }
+    // ON goes to byte 4 and OFF to byte 3; the restore reads them the same way round.
+    rom.headerByte(image::header::SAVE_ON_TIME) = timeCode(w.saveOnTime());
+    rom.headerByte(image::header::SAVE_OFF_TIME) = timeCode(w.saveOffTime());
+    rom.headerByte(image::header::RESUME_TIME) = resumeTimeByte(w.resumeTime());
+}
+
+void drawTimeOutValues(app::Program& p, int row, int txTime, int txInhTime) {
+    startValue(p, TIMEOUT_VALUE_FROM, TIMEOUT_VALUE_TO, TIMEOUT_ROWS[0], row == 0);
+    p.con.print("%4.1f", static_cast<double>(txTime) / 10.0);
+    startValue(p, TIMEOUT_VALUE_FROM, TIMEOUT_VALUE_TO, TIMEOUT_ROWS[1], row == 1);
+    p.con.print("%4d", txInhTime);
+    endValues(p);
+}
+
+// No on/off choice here: the time-out timer is always set.
+void editTimeOutTimer(app::Program& p) {
+    app::ProgramState& s = p.state;
+    if (!s.rangeChosen()) {
+        app::refusalBeep(p);
+        return;
+    }
+    app::WorkValues& w = s.workValues;
+    app::showKeyHelp(p, 1);
+    app::drawFramedBox(p, 22, 14, 56, TIMEOUT_BOX_BOTTOM, GREEN);
+    for (int i = 0; i < 2; ++i)
+        writeAt(p, TIMEOUT_LABEL_COLUMN, TIMEOUT_ROWS[i], TIMEOUT_LABELS[i]);
+    std::int16_t* const values[2] = {&w.txTime(), &w.txInhTime()};
+    int row = 0;
+    drawTimeOutValues(p, row, w.txTime(), w.txInhTime());
+    for (int key = p.keys.readKey(); key != KEY_ENTER; key = p.keys.readKey()) {
+        if (stepRows(key, row, 2, values, TIMEOUT_LIMITS)) {
+            drawTimeOutValues(p, row, w.txTime(), w.txInhTime());
+        }
+    }
+    s.romImage.headerByte(image::header::TX_TIME) = txTimeByte(w.txTime());
+    s.romImage.headerByte(image::header::TX_INHIBIT_TIME) = txInhibitByte(w.txInhTime());
+    app::setValueText(s, app::ITEM_TIME_OUT_TIMER, tenthsText(w.txTime()));
+}
+
+}  // namespace settings
