@@ -16,6 +16,10 @@ struct SynthesizerSettings {
     bool vRange = false;            // header byte 14 is RANGE_V
 };
 
+// x truncated toward zero, saturated at the 32-bit limits (NaN gives 0): a frequency
+// times a scale never reaches an out-of-range conversion.
+std::int32_t truncateToInt32(double x);
+
 bool isOnStepGrid(double f, int stepIndex);
 
 // The receive oscillator's frequency for a receive frequency (MHz).
@@ -30,6 +34,8 @@ std::int32_t mainDivider(double f, int stepIndex);
 struct DividerPair {
     std::int32_t reference = 0;  // R; 0 with main 0 when no pair came within 500 Hz
     std::int32_t main = 0;       // N
+
+    friend bool operator==(const DividerPair&, const DividerPair&) = default;
 };
 
 // The 2.5 kHz step's search: fixed pairs first, then R = 1260..2570.
