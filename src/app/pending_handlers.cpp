@@ -2,10 +2,6 @@
 // Each subsystem removes its entries here as it defines them.
 #include "app/handlers.h"
 
-namespace channels {
-void runChannelData(app::Program&) {}
-}  // namespace channels
-
 namespace writerlink {
 void transferImage(app::Program&) {}
 void readImage(app::Program&) {}

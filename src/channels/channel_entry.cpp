@@ -1,0 +1,254 @@
+// The frequency, tone and switch fields of the CH DATA screen.
+#include "channels/channel_entry.h"
+
+#include <charconv>
+
+#include "channels/channel_display.h"
+#include "channels/record.h"
+#include "channels/synthesizer.h"
+#include "channels/tones.h"
+#include "image/rom_image.h"
+#include "platform/keys.h"
+
+namespace channels {
+
+using namespace platform;
+
+namespace {
+
+constexpr double FREQUENCY_LIMIT = 1000.0;  // MHz; the limit itself is allowed
+constexpr int BOX_COLUMN = 29;              // the opening bracket; the text starts one on
+constexpr int MESSAGE_ROW = 22;
+constexpr int BAR_ROW = 23;
+
+constexpr int entryRow(int k) {
+    return k == FIELD_RX_FREQ ? 11 : 13;
+}
+
+// Screen coordinates inside the channel window, which starts on row 2.
+void writeAt(app::Program& p, int column, int row, const char* text) {
+    useChannelWindow(p);
+    p.con.gotoxy(column, row - 1);
+    p.con.write(text);
+}
+
+void showBottomBar(app::Program& p, const char* text) {
+    p.con.window(22, BAR_ROW, 56, BAR_ROW);
+    p.con.clearToEol();
+    p.con.print("%s", text);
+}
+
+// A divider wider than the record would lose its high bits and tune another frequency.
+bool fitsRecord(const app::Program& p, std::int32_t divider) {
+    return dividerFitsRecord(divider, p.state.dividerGap != 0);
+}
+
+void dropTransmitFrequency(app::Program& p) {
+    ChannelWork& w = p.state.channelWork;
+    w.txFrequency = 0.0;
+    w.txToneCode = image::NO_TONE_CODE;
+    w.txTone = 0.0;
+    drawField(p, FIELD_TX_TONE);
+    w.channelSwitch[TX_TIMER] = 0;
+    w.channelSwitch[TX_INHIBIT_TIMER] = 0;
+    drawField(p, FIELD_TX_TIMER);
+    drawField(p, FIELD_TX_INHIBIT_TIMER);
+}
+
+// The 2.5 kHz step: search a divider pair for f while the bar says to wait.
+DividerPair searchWithBar(app::Program& p, double f) {
+    useHighlightColours(p);
+    showBottomBar(p, "          WAIT A MOMENT           ");
+    const DividerPair pair = searchDividers(f);
+    if (pair.main == 0) {
+        p.con.window(16, BAR_ROW, 50, BAR_ROW);
+        p.con.clearToEol();
+        p.con.print("\t\tDATA MISTAKE            ");
+        messagePause(p);
+    }
+    showBottomBar(p, "   PRESS ESCAPE KEY TO MAIN MENU .  ");
+    useNormalColours(p);
+    useChannelWindow(p);
+    return pair;
+}
+
+}  // namespace
+
+double entryTextValue(const FreqText& text) {
+    int end = 0;
+    bool point = false;
+    bool digit = false;
+    for (; end < FREQ_TEXT_LENGTH; ++end) {
+        const char c = text.at(static_cast<std::size_t>(end));
+        if (c >= '0' && c <= '9') {
+            digit = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digit) return 0.0;
+    double value = 0.0;
+    // from_chars reads the C locale's point whatever locale the terminal set up.
+    std::from_chars(text.data(), text.data() + end, value);
+    return value;
+}
+
+void messagePause(app::Program& p) {
+    for (int i = 0; i < 9; ++i) p.pauses.longPause();
+}
+
+void enterFrequencyText(app::Program& p, int k) {
+    Console& con = p.con;
+    unhighlightField(p, k);
+    FreqText& text =
+        k == FIELD_RX_FREQ ? p.state.channelWork.rxFreqText : p.state.channelWork.txFreqText;
+    text = blankFreqText();
+    const int row = entryRow(k);
+    writeAt(p, BOX_COLUMN, row, "[         ]");
+    con.gotoxy(BOX_COLUMN + 1, row - 1);
+    int n = 0;
+    for (;;) {
+        const int key = p.keys.readKey();
+        if (key == KEY_ENTER) break;
+        if (key == KEY_BACKSPACE) {
+            if (n > 0) {
+                --n;
+                con.gotoxy(BOX_COLUMN + 1 + n, row - 1);
+                con.put(' ');
+                con.gotoxy(BOX_COLUMN + 1 + n, row - 1);
+            }
+        } else if ((key >= '0' && key <= '9') || key == '.') {
+            if (n < FREQ_TEXT_LENGTH) {
+                const char c = static_cast<char>(key);
+                con.put(c);
+                text.at(static_cast<std::size_t>(n)) = c;
+                ++n;
+            }
+        }
+    }
+    for (int i = n; i < FREQ_TEXT_LENGTH; ++i) text.at(static_cast<std::size_t>(i)) = ' ';
+    writeAt(p, BOX_COLUMN, row, "           ");
+}
+
+void refuseFrequencyEntry(app::Program& p, FreqText& text) {
+    useNormalColours(p);
+    writeAt(p, 20, MESSAGE_ROW, "DATA MISTAKE");
+    text = blankFreqText();
+    messagePause(p);
+    writeAt(p, 16, MESSAGE_ROW, "                              ");
+}
+
+void acceptRxFrequency(app::Program& p) {
+    ChannelWork& w = p.state.channelWork;
+    enterFrequencyText(p, FIELD_RX_FREQ);
+    w.rxFrequency = entryTextValue(w.rxFreqText);
+    w.rxUndefined = false;
+    if (w.rxFrequency > FREQUENCY_LIMIT || !isOnStepGrid(w.rxFrequency, p.state.stepIndex)) {
+        refuseFrequencyEntry(p, w.rxFreqText);
+    } else {
+        computeRxDivider(p);
+        if (w.rxFrequency != 0.0 && !fitsRecord(p, w.rxDivider)) {
+            refuseFrequencyEntry(p, w.rxFreqText);
+        }
+    }
+    if (w.rxFrequency == 0.0 || w.rxFreqText[0] == ' ') clearChannel(p);
+}
+
+void acceptTxFrequency(app::Program& p) {
+    ChannelWork& w = p.state.channelWork;
+    enterFrequencyText(p, FIELD_TX_FREQ);
+    w.txFrequency = entryTextValue(w.txFreqText);
+    w.txUndefined = false;
+    // Nothing typed: the channel transmits on its receive frequency.
+    if (w.txFreqText[0] == ' ') w.txFrequency = w.rxFrequency;
+    if (w.txFrequency == 0.0 || w.txFrequency > FREQUENCY_LIMIT ||
+        !isOnStepGrid(w.txFrequency, p.state.stepIndex)) {
+        refuseFrequencyEntry(p, w.txFreqText);
+        dropTransmitFrequency(p);
+        return;
+    }
+    computeTxDivider(p);
+    if (w.txFrequency != 0.0 && !fitsRecord(p, w.txDivider)) {
+        refuseFrequencyEntry(p, w.txFreqText);
+        dropTransmitFrequency(p);
+    }
+}
+
+void clearChannel(app::Program& p) {
+    ChannelWork& w = p.state.channelWork;
+    w.rxFrequency = 0.0;
+    w.txFrequency = 0.0;
+    w.rxToneCode = image::NO_TONE_CODE;
+    w.txToneCode = image::NO_TONE_CODE;
+    w.rxTone = 0.0;
+    w.txTone = 0.0;
+    w.channelSwitch.fill(0);
+    w.rxUndefined = false;
+    w.txUndefined = false;
+    for (int k = FIELD_CH_IND; k <= FIELD_PRIORITY; ++k) drawField(p, k);
+}
+
+void chooseTone(app::Program& p, int k) {
+    ChannelWork& w = p.state.channelWork;
+    double& tone = k == FIELD_RX_TONE ? w.rxTone : w.txTone;
+    int& row = p.state.toneIndex;
+    if (row < 0 || row >= TONE_ROWS) row = 0;
+    tone = CtcssToneTable.at(static_cast<std::size_t>(row));
+    p.state.workValues.editState() = app::EDIT_CHOICE;
+    unhighlightField(p, k);
+    for (;;) {
+        const int key = p.keys.readKey();
+        if (key == KEY_ENTER) break;
+        if (key != KEY_LEFT && key != KEY_RIGHT) continue;
+        // The rows form a ring: 67.0 ... 250.3, NOTONE, 67.0 ...
+        row = key == KEY_LEFT ? (row + TONE_ROWS - 1) % TONE_ROWS : (row + 1) % TONE_ROWS;
+        tone = CtcssToneTable.at(static_cast<std::size_t>(row));
+        drawField(p, k);
+    }
+    p.state.workValues.editState() = app::EDIT_NONE;
+}
+
+void toggleSwitch(app::Program& p, int k) {
+    std::int16_t& value = p.state.channelWork.channelSwitch.at(static_cast<std::size_t>(k - 6));
+    p.state.workValues.editState() = app::EDIT_CHOICE;
+    unhighlightField(p, k);
+    for (;;) {
+        const int key = p.keys.readKey();
+        if (key == KEY_ENTER) break;
+        if (key != KEY_LEFT && key != KEY_RIGHT) continue;
+        value = value == 0 ? 1 : 0;
+        drawField(p, k);
+    }
+    p.state.workValues.editState() = app::EDIT_NONE;
+}
+
+void computeRxDivider(app::Program& p) {
+    ChannelWork& w = p.state.channelWork;
+    const SynthesizerSettings synth = synthesizerSettings(p.state);
+    const double oscillator = oscillatorFrequency(w.rxFrequency, synth);
+    if (synth.stepIndex != 0) {
+        w.rxDivider = mainDivider(oscillator, synth.stepIndex);
+        return;
+    }
+    const DividerPair pair = searchWithBar(p, oscillator);
+    if (pair.main == 0) w.rxFrequency = 0.0;
+    w.rxReference = pair.reference;
+    w.rxDivider = pair.main;
+}
+
+void computeTxDivider(app::Program& p) {
+    ChannelWork& w = p.state.channelWork;
+    const int stepIndex = p.state.stepIndex;
+    if (stepIndex != 0) {
+        w.txDivider = mainDivider(w.txFrequency, stepIndex);
+        return;
+    }
+    const DividerPair pair = searchWithBar(p, w.txFrequency);
+    if (pair.main == 0) w.txFrequency = 0.0;
+    w.txReference = pair.reference;
+    w.txDivider = pair.main;
+}
+
+}  // namespace channels

@@ -1,0 +1,63 @@
+// CH STORE and the channel load.
+#include "channels/channel_store.h"
+
+#include "channels/channel_display.h"
+#include "channels/record.h"
+#include "image/rom_image.h"
+
+namespace channels {
+
+namespace {
+constexpr int HIGHEST_CH_IND = 99;  // the radio shows two digits
+}
+
+void storeChannel(app::Program& p) {
+    app::ProgramState& s = p.state;
+    useChannelWindow(p);
+    p.con.gotoxy(22, 21);
+    p.con.write("      END OF CH DATA STORE .     ");
+
+    const int c = s.workValues.currentChannel();
+    if (c >= image::SLOTS_PER_BANK) s.workValues.twoBanks() = 1;
+
+    const ChannelWork& w = s.channelWork;
+    std::uint8_t& priority = s.romImage.headerByte(image::header::PRIORITY_CHANNEL);
+    const auto channelNumber = static_cast<std::uint8_t>(c + 1);
+    if (w.channelSwitch[PRIORITY] == 1) {
+        priority = channelNumber;
+    } else if (priority == channelNumber) {
+        priority = 0;
+    }
+
+    image::writeRecord(s.romImage, c, encodeChannel(w, synthesizerSettings(s)));
+
+    // A changed CH IND number renumbers this channel and every one after it.
+    const int k = s.workValues.chIndEdit();
+    if (s.channelNumberTable.at(static_cast<std::size_t>(c)) != k) {
+        for (int i = c; i < image::SLOT_COUNT; ++i) {
+            const int number = k + (i - c);
+            s.channelNumberTable.at(static_cast<std::size_t>(i)) =
+                static_cast<std::uint16_t>(number > HIGHEST_CH_IND ? 0 : number);
+        }
+    }
+}
+
+void loadChannel(app::Program& p) {
+    app::ProgramState& s = p.state;
+    const int c = s.workValues.currentChannel();
+    s.workValues.chIndEdit() =
+        static_cast<std::int16_t>(s.channelNumberTable.at(static_cast<std::size_t>(c)));
+    drawChInd(p);
+
+    const image::ChannelRecord record = image::readRecord(s.romImage, c);
+    s.channelWork = decodeChannel(record, s.channelWork, synthesizerSettings(s));
+    // An empty slot shows PRIORITY off whatever the header names.
+    const bool stored = record[1] != image::EMPTY_MARKER;
+    s.channelWork.channelSwitch[PRIORITY] =
+        stored && s.romImage.headerByte(image::header::PRIORITY_CHANNEL) == c + 1 ? 1 : 0;
+
+    for (int k = FIELD_RX_FREQ; k <= FIELD_PRIORITY; ++k) drawField(p, k);
+    highlightField(p, FIELD_CH_NO);
+}
+
+}  // namespace channels
