@@ -1,0 +1,169 @@
+// DATA READ: its screens, the receiving of the stream and the acceptance steps.
+#include "link/read.h"
+
+#include <cstdio>
+
+#include "app/handlers.h"
+#include "channels/record.h"
+#include "link/result_screen.h"
+#include "link/wire.h"
+#include "settings/restore.h"
+
+namespace writerlink {
+
+using namespace platform;
+
+namespace {
+
+struct Text {
+    int column;
+    const char* text;
+};
+
+constexpr Text READING = {30, "[ DATA READING ]"};
+constexpr const char* WAIT_A_MOMENT = "          WAIT A MOMENT          ";
+constexpr int WAIT_LEFT = 22, WAIT_RIGHT = 54;
+constexpr Text NOT_ID = {30, "[ NOT ID DATA ]  "};
+constexpr Text RANGE_UNMATCHED = {28, "[ FREQ RENGE UNMACHED ]  "};  // the original's spelling
+constexpr Text END_OF_READ = {28, "[ END OF DATA READ ]"};
+// The ways a read can end without an image, in the style of the messages above.
+constexpr Text NO_DATA = {26, "[ NO DATA FROM ROM WRITER ]  "};
+constexpr Text INCOMPLETE = {30, "[ DATA INCOMPLETE ]  "};
+constexpr Text CANCELLED = {28, "[ DATA READ CANCELLED ]  "};
+constexpr int PROMPT_COLUMN = 22;
+constexpr int PROGRESS_EVERY = 40;  // bytes between updates of the count on the screen
+
+void clearScreen(Console& con) {
+    con.textMode();
+    con.textColor(LIGHT_GREY);
+    con.textBackground(BLACK);
+    con.clearWindow();
+}
+
+void writeResult(Console& con, const Text& t) {
+    con.gotoxy(t.column, RESULT_ROW);
+    con.write(t.text);
+}
+
+void showReceived(app::Program& p, int received) {
+    char line[40];
+    std::snprintf(line, sizeof line, "RECEIVED %4d OF %d BYTES", received, RX_STREAM_LENGTH);
+    showDetail(p, line);
+}
+
+void drawWaitScreen(app::Program& p) {
+    Console& con = p.con;
+    clearScreen(con);
+    writeResult(con, READING);
+    con.textBackground(LIGHT_GREY);
+    con.textColor(BLACK);
+    con.window(WAIT_LEFT, PROMPT_ROW, WAIT_RIGHT, PROMPT_ROW);
+    con.clearWindow();
+    con.write(WAIT_A_MOMENT);
+    con.textBackground(BLACK);
+    con.textColor(LIGHT_GREY);
+}
+
+// A read that brought no image: what went wrong, the detail, and nothing loaded.
+void showNoImage(app::Program& p, const ReceivedStream& r, const DecodedImage& decoded) {
+    Console& con = p.con;
+    clearScreen(con);
+    char detail[80];
+    switch (r.outcome) {
+        case ReceivedStream::Outcome::FAILED:
+            showPortFailure(p, r.why);
+            return;
+        case ReceivedStream::Outcome::CANCELLED:
+            writeResult(con, CANCELLED);
+            std::snprintf(detail, sizeof detail, "RECEIVED %d OF %d BYTES", r.received,
+                          RX_STREAM_LENGTH);
+            break;
+        case ReceivedStream::Outcome::TIMED_OUT:
+            writeResult(con, r.received == 0 ? NO_DATA : INCOMPLETE);
+            std::snprintf(detail, sizeof detail, "RECEIVED %d OF %d BYTES, THEN NOTHING FOR %d S",
+                          r.received, RX_STREAM_LENGTH, p.readTimeoutSeconds);
+            break;
+        case ReceivedStream::Outcome::FULL:
+            writeResult(con, INCOMPLETE);
+            std::snprintf(detail, sizeof detail,
+                          decoded.bank0Complete ? "NO COMPLETE SECOND BANK IN %d BYTES"
+                                                : "NO COMPLETE BANK 0 IN %d BYTES",
+                          RX_STREAM_LENGTH);
+            break;
+    }
+    showDetail(p, detail);
+}
+
+// Steps 6 to 8 on a complete decode: refuse a foreign image or one of the other
+// range, else load it and rebuild the settings from it.
+void checkAndLoad(app::Program& p) {
+    app::ProgramState& s = p.state;
+    Console& con = p.con;
+    const image::RomImage& read = s.readBackImage;
+    const bool twoBanks = banksDiffer(read);
+    clearScreen(con);
+    if (read.headerByte(image::header::ID) != image::IMAGE_ID) {
+        writeResult(con, NOT_ID);
+        return;
+    }
+    if (read.headerByte(image::header::RANGE) != s.romImage.headerByte(image::header::RANGE)) {
+        writeResult(con, RANGE_UNMATCHED);
+        return;
+    }
+    s.romImage.bank[0] = read.bank[0];
+    s.workValues.twoBanks() = twoBanks ? 1 : 0;
+    // A one-bank image leaves bank 1 as it was: the radio does not read it.
+    if (twoBanks) s.romImage.bank[1] = read.bank[1];
+    clearScreen(con);
+    writeResult(con, END_OF_READ);
+    settings::restoreSettings(s);
+}
+
+}  // namespace
+
+ReceivedStream receiveStream(app::Program& p) {
+    ReceivedStream r;
+    RxStream& stream = p.state.rxStream;
+    stream.fill(NO_VALUE);
+    const LinkStatus opened = p.link.open();
+    if (!opened.ok) {
+        r.outcome = ReceivedStream::Outcome::FAILED;
+        r.why = opened;
+        return r;
+    }
+    showReceived(p, 0);
+    const int timeoutMs = p.readTimeoutSeconds * 1000;
+    while (r.received < RX_STREAM_LENGTH) {
+        std::uint8_t byte = 0;
+        const ReceiveOutcome got = p.link.receive(byte, timeoutMs, p.keys, r.why);
+        if (got == ReceiveOutcome::TIMED_OUT) r.outcome = ReceivedStream::Outcome::TIMED_OUT;
+        if (got == ReceiveOutcome::CANCELLED) r.outcome = ReceivedStream::Outcome::CANCELLED;
+        if (got == ReceiveOutcome::FAILED) r.outcome = ReceivedStream::Outcome::FAILED;
+        if (got != ReceiveOutcome::BYTE) break;
+        stream.at(static_cast<std::size_t>(r.received++)) = byte;
+        if (r.received % PROGRESS_EVERY == 0) showReceived(p, r.received);
+    }
+    p.link.close();
+    return r;
+}
+
+void readImage(app::Program& p) {
+    drawWaitScreen(p);
+    const ReceivedStream r = receiveStream(p);
+    DecodedImage decoded;
+    if (r.outcome == ReceivedStream::Outcome::FULL) {
+        decoded = decodeStream(p.state.rxStream, p.state.readBackImage);
+        p.state.readBackImage = decoded.banks;
+    }
+    // Only a complete decode has rewritten every byte of both banks, so only then can
+    // nothing of an earlier read be taken for part of this one.
+    if (decoded.complete) {
+        checkAndLoad(p);
+    } else {
+        showNoImage(p, r, decoded);
+    }
+    waitForEsc(p, PROMPT_COLUMN);
+    channels::recountStoredChannels(p.state);
+}
+
+}  // namespace writerlink

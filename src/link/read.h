@@ -1,0 +1,25 @@
+// DATA READ: an image from the ROM writer, received, decoded, checked against the
+// image mark and the range now selected, and loaded with its settings.
+#pragma once
+
+#include "app/program.h"
+#include "platform/writer_link.h"
+
+namespace writerlink {
+
+// The DATA READ handler.
+void readImage(app::Program& p);
+
+struct ReceivedStream {
+    enum class Outcome { FULL, TIMED_OUT, CANCELLED, FAILED };
+    Outcome outcome = Outcome::FULL;
+    int received = 0;          // values read from the writer
+    platform::LinkStatus why;  // the port's reason when FAILED
+};
+
+// Opens the link and fills RxStream with 2240 values, showing the count as they come.
+// Every value starts as one decoding skips, so nothing of an earlier read is decoded
+// again; a wait longer than the read time-out, or Esc, ends the stream early.
+ReceivedStream receiveStream(app::Program& p);
+
+}  // namespace writerlink

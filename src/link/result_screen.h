@@ -1,0 +1,25 @@
+// What DATA TRANSFER and DATA READ show around the bytes: the progress line, and the
+// result screens (a message, a line of detail, the Esc prompt) that end them.
+#pragma once
+
+#include "app/program.h"
+#include "platform/writer_link.h"
+
+namespace writerlink {
+
+inline constexpr int RESULT_ROW = 20;
+inline constexpr int DETAIL_ROW = 22;  // free on both screens: progress, then detail
+inline constexpr int PROMPT_ROW = 25;
+inline constexpr const char* ESC_PROMPT = "PRESS ESC KEY TO RETURN TO MAINMENU";
+
+// Replaces the detail row with text, centred, light grey on black; the window is
+// the whole screen afterwards.
+void showDetail(app::Program& p, const char* text);
+
+// Writes the Esc prompt at promptColumn of row 25 and reads keys until Esc.
+void waitForEsc(app::Program& p, int promptColumn);
+
+// A cleared screen saying the port failed, with the port's reason on row 22.
+void showPortFailure(app::Program& p, const platform::LinkStatus& why);
+
+}  // namespace writerlink

@@ -1,0 +1,55 @@
+// The ROM writer stood in for by a 512-byte image file (bank 0, then bank 1), for
+// trying the program without hardware.
+//
+// It behaves as the writer does. Sent passes are decoded with the program's own
+// stream decoder, and the image is stored in the file after each of the first
+// passes, through a temporary file in the same directory and a rename, so the file
+// always holds a whole image. One bank in use (no bank-1 command seen) stores
+// bank 0 twice, as a read of such a stream gives. Asked for data, it sends the
+// file's image as passes, alternating the banks when they differ. Nothing here
+// waits: send() and receive() return at once.
+#pragma once
+
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <string_view>
+
+#include "link/stream.h"
+#include "link/wire.h"
+#include "platform/writer_link.h"
+
+namespace platform {
+
+class ImageFileLink : public WriterLink {
+  public:
+    explicit ImageFileLink(std::string_view path);
+
+    LinkStatus open() override;
+    LinkStatus send(std::uint8_t byte) override;
+    ReceiveOutcome receive(std::uint8_t& byte, int timeoutMs, Keyboard& keys,
+                           LinkStatus& why) override;
+    void close() override {}
+
+    const char* path() const { return path_.data(); }
+
+  private:
+    LinkStatus storeReceived();
+    LinkStatus loadImage();
+
+    std::array<char, PATH_MAX> path_{};
+    bool pathTooLong_ = false;
+
+    // What the writer has been sent since open().
+    writerlink::RxStream sent_{};
+    int sentCount_ = 0;
+    bool bank1CommandSeen_ = false;
+
+    // What it sends back: the file's passes, loaded at the first receive().
+    bool loaded_ = false;
+    bool twoBanks_ = false;
+    std::array<writerlink::PassBytes, 2> passes_{};
+    long sendPosition_ = 0;
+};
+
+}  // namespace platform
