@@ -1,0 +1,315 @@
+// The serial port the ROM writer hangs on.
+//
+// open() opens the device without waiting for carrier (O_NONBLOCK) and without making
+// it our controlling terminal (O_NOCTTY), then claims it twice over: flock() keeps out
+// programs that honour advisory locks, TIOCEXCL keeps out every later open() but
+// root's. The line is set raw at 9600 baud, 8 data bits, even parity, 2 stop bits, with
+// neither hardware nor software flow control, and DTR and RTS raised for writers that
+// take their power or their go-ahead from them. A pseudo-terminal has no modem lines;
+// ENOTTY or EINVAL from those calls only means "not a modem port".
+//
+// Parity is generated on what we send, but not checked on what we receive (no INPCK):
+// a byte that arrives with a parity error is passed on as it came, as the PC's own
+// serial service did. The read decoder skips what does not fit the stream, and the ID
+// and range checks refuse an image that is not right.
+//
+// send() writes one byte and waits with tcdrain() until it has left the port, so the
+// pause that follows is a pause on the wire. receive() waits in poll() on the port and
+// on the keyboard together, against a deadline: Esc cancels, silence times out, and the
+// process sleeps meanwhile. A hang-up, EIO, ENXIO or an end of file mean the adapter
+// has gone (a USB adapter pulled out). close() puts back the settings it found.
+#include "platform/serial_port.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "platform/keys.h"
+
+namespace platform {
+
+namespace {
+
+// How long a keyboard without a descriptor may go unlooked-at while we wait.
+constexpr int KEY_CHECK_MS = 50;
+// How long a port may refuse to take a byte before the send gives up.
+constexpr int SEND_STALL_MS = 2000;
+
+bool adapterGone(int error) {
+    return error == EIO || error == ENXIO || error == ENODEV;
+}
+
+// strerror's text with a small first letter, to sit inside a sentence.
+void lowerReason(int error, std::array<char, 128>& out) {
+    std::snprintf(out.data(), out.size(), "%s", std::strerror(error));
+    out[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(out[0])));
+}
+
+// The name of the group that owns the device, for the permission advice; empty when
+// it cannot be found.
+void owningGroup(const char* device, std::array<char, 64>& out) {
+    out[0] = '\0';
+    struct stat info {};
+    if (::stat(device, &info) != 0) return;
+    struct group entry {};
+    struct group* found = nullptr;
+    std::array<char, 4096> buffer{};
+    if (::getgrgid_r(info.st_gid, &entry, buffer.data(), buffer.size(), &found) != 0 ||
+        found == nullptr || found->gr_name == nullptr) {
+        return;
+    }
+    if (info.st_gid == 0) return;  // "join the root group" is no advice
+    std::snprintf(out.data(), out.size(), "%s", found->gr_name);
+}
+
+}  // namespace
+
+termios writerLineSettings(const termios& original) {
+    termios t = original;
+    ::cfmakeraw(&t);
+    // cfmakeraw leaves these alone: no flow control in either direction, no parity
+    // checking or marking on input (see above), all eight bits kept.
+    t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK | PARMRK | ISTRIP);
+    t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARODD | CMSPAR | CRTSCTS);
+    // The kernel takes a separate input speed from these bits when any are set.
+    t.c_cflag &= ~static_cast<tcflag_t>(CIBAUD);
+    t.c_cflag |= static_cast<tcflag_t>(CS8 | PARENB | CSTOPB | CLOCAL | CREAD);
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    ::cfsetispeed(&t, B9600);
+    ::cfsetospeed(&t, B9600);
+    return t;
+}
+
+LinkStatus openFailure(const char* device, int error, const char* group) {
+    switch (error) {
+        case ENOENT:
+        case ENODEV:
+        case ENXIO:
+            return LinkStatus::failure("cannot open %s: no such device", device);
+        case EACCES:
+        case EPERM:
+            if (group != nullptr && group[0] != '\0') {
+                return LinkStatus::failure(
+                    "permission denied on %s: add your user to the group '%s' (sudo usermod "
+                    "-aG %s $USER) and log in again",
+                    device, group, group);
+            }
+            return LinkStatus::failure("permission denied on %s: your user may not use it", device);
+        case EBUSY:
+        case EWOULDBLOCK:
+            return LinkStatus::failure("%s is in use by another program", device);
+        default: {
+            std::array<char, 128> reason{};
+            lowerReason(error, reason);
+            return LinkStatus::failure("cannot open %s: %s", device, reason.data());
+        }
+    }
+}
+
+SerialPort::SerialPort(const char* device) {
+    const std::size_t length = device == nullptr ? 0 : std::strlen(device);
+    nameTooLong_ = length >= device_.size();
+    if (length > 0 && !nameTooLong_) std::memcpy(device_.data(), device, length + 1);
+}
+
+SerialPort::~SerialPort() {
+    close();
+}
+
+LinkStatus SerialPort::disconnected() const {
+    return LinkStatus::failure("%s: the serial adapter was disconnected", device_.data());
+}
+
+LinkStatus SerialPort::failedWith(const char* doing, int error) const {
+    if (adapterGone(error)) return disconnected();
+    std::array<char, 128> reason{};
+    lowerReason(error, reason);
+    return LinkStatus::failure("%s: %s: %s", device_.data(), doing, reason.data());
+}
+
+LinkStatus SerialPort::open() {
+    close();
+    if (nameTooLong_) return LinkStatus::failure("the serial device name is too long");
+    if (device_[0] == '\0') return LinkStatus::failure("no serial device was given");
+    const char* const name = device_.data();
+
+    const int fd = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        std::array<char, 64> group{};
+        if (error == EACCES || error == EPERM) owningGroup(name, group);
+        return openFailure(name, error, group.data());
+    }
+    // Every way out below closes the descriptor again; after tcsetattr it also puts the
+    // old settings back.
+    termios original{};
+    bool settingsChanged = false;
+    const auto giveUp = [&](LinkStatus why) {
+        if (settingsChanged) ::tcsetattr(fd, TCSANOW, &original);
+        ::ioctl(fd, TIOCNXCL);
+        ::close(fd);
+        return why;
+    };
+
+    if (::tcgetattr(fd, &original) != 0) {
+        const int error = errno;
+        if (error == ENOTTY || error == EINVAL) {
+            return giveUp(LinkStatus::failure("%s is not a serial port", name));
+        }
+        return giveUp(failedWith("cannot read the line settings", error));
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error == EWOULDBLOCK) return giveUp(openFailure(name, EBUSY, nullptr));
+        return giveUp(failedWith("cannot lock the port", error));
+    }
+    if (::ioctl(fd, TIOCEXCL) != 0) return giveUp(failedWith("cannot hold the port", errno));
+
+    const termios wanted = writerLineSettings(original);
+    if (::tcsetattr(fd, TCSANOW, &wanted) != 0) {
+        return giveUp(failedWith("cannot set the line settings", errno));
+    }
+    settingsChanged = true;
+    // tcsetattr succeeds when any part of the settings took; the speed must have.
+    termios applied{};
+    if (::tcgetattr(fd, &applied) != 0) {
+        return giveUp(failedWith("cannot read the line settings", errno));
+    }
+    if (::cfgetospeed(&applied) != B9600 ||
+        (applied.c_cflag & static_cast<tcflag_t>(CSIZE)) != static_cast<tcflag_t>(CS8)) {
+        return giveUp(LinkStatus::failure("%s does not take 9600 baud, 8 data bits", name));
+    }
+
+    int lines = TIOCM_DTR | TIOCM_RTS;
+    if (::ioctl(fd, TIOCMBIS, &lines) != 0 && errno != ENOTTY && errno != EINVAL) {
+        return giveUp(failedWith("cannot raise DTR and RTS", errno));
+    }
+
+    fd_ = fd;
+    original_ = original;
+    return LinkStatus::success();
+}
+
+LinkStatus SerialPort::send(std::uint8_t byte) {
+    if (fd_ < 0) return LinkStatus::failure("%s is not open", device_.data());
+    for (;;) {
+        const ssize_t written = ::write(fd_, &byte, 1);
+        if (written == 1) break;
+        const int error = written < 0 ? errno : EAGAIN;
+        if (error == EINTR) continue;
+        if (error != EAGAIN) return failedWith("cannot send", error);
+        // The output queue is full: something holds the line back. Wait for room a
+        // while, then say so rather than hang.
+        pollfd out{fd_, POLLOUT, 0};
+        const int ready = ::poll(&out, 1, SEND_STALL_MS);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) return failedWith("cannot send", errno);
+        if (ready == 0) {
+            return LinkStatus::failure("%s: the port takes no more data", device_.data());
+        }
+        if ((out.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return disconnected();
+    }
+    while (::tcdrain(fd_) != 0) {
+        if (errno != EINTR) return failedWith("cannot send", errno);
+    }
+    return LinkStatus::success();
+}
+
+ReceiveOutcome SerialPort::receive(std::uint8_t& byte, int timeoutMs, Keyboard& keys,
+                                   LinkStatus& why) {
+    using Clock = std::chrono::steady_clock;
+    why = LinkStatus::success();
+    if (fd_ < 0) {
+        why = LinkStatus::failure("%s is not open", device_.data());
+        return ReceiveOutcome::FAILED;
+    }
+    const Clock::time_point deadline =
+        Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    // Set when the keyboard's descriptor woke us but no key came of it (half an escape
+    // sequence, or a closed terminal): leave it out of the next wait so we do not spin.
+    bool keyFdWoke = false;
+    bool keyFdQuiet = false;
+    for (;;) {
+        bool gotKey = false;
+        while (keys.keyWaiting()) {
+            gotKey = true;
+            if (keys.readKey() == KEY_ESC) return ReceiveOutcome::CANCELLED;
+        }
+        keyFdQuiet = keyFdWoke && !gotKey;
+        keyFdWoke = false;
+
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+        int waitMs = static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(
+            left.count(), 0, std::chrono::milliseconds::rep{INT_MAX}));
+        std::array<pollfd, 2> fds{};
+        fds[0] = {fd_, POLLIN, 0};
+        nfds_t count = 1;
+        const int keyFd = keys.pollFd();
+        if (keyFd >= 0 && !keyFdQuiet) {
+            fds[1] = {keyFd, POLLIN, 0};
+            count = 2;
+        } else {
+            waitMs = std::min(waitMs, KEY_CHECK_MS);
+        }
+
+        const int ready = ::poll(fds.data(), count, waitMs);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            why = failedWith("cannot wait for data", errno);
+            return ReceiveOutcome::FAILED;
+        }
+        if (ready == 0) {
+            if (Clock::now() >= deadline) return ReceiveOutcome::TIMED_OUT;
+            continue;
+        }
+        if (count == 2 && fds[1].revents != 0) keyFdWoke = true;
+
+        const short portEvents = fds[0].revents;
+        if ((portEvents & POLLNVAL) != 0) {
+            why = failedWith("cannot wait for data", EBADF);
+            return ReceiveOutcome::FAILED;
+        }
+        if ((portEvents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+        // Read even on a hang-up: what arrived before it is still there to take.
+        std::uint8_t got = 0;
+        const ssize_t n = ::read(fd_, &got, 1);
+        if (n == 1) {
+            byte = got;
+            return ReceiveOutcome::BYTE;
+        }
+        if (n == 0) {
+            why = disconnected();
+            return ReceiveOutcome::FAILED;
+        }
+        const int error = errno;
+        if (error == EAGAIN || error == EINTR) {
+            if ((portEvents & (POLLHUP | POLLERR)) == 0) continue;
+            why = disconnected();
+            return ReceiveOutcome::FAILED;
+        }
+        why = failedWith("cannot receive", error);
+        return ReceiveOutcome::FAILED;
+    }
+}
+
+void SerialPort::close() {
+    if (fd_ < 0) return;
+    // Best effort: on an adapter that has gone these fail, and there is nothing to keep.
+    ::tcsetattr(fd_, TCSANOW, &original_);
+    ::ioctl(fd_, TIOCNXCL);
+    ::close(fd_);
+    fd_ = -1;
+}
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+// The ROM writer on a real serial port, through POSIX termios: 9600 baud, 8 data bits,
+// even parity, 2 stop bits, raw, no flow control, held exclusively while it is open.
+#pragma once
+
+#include <termios.h>
+
+#include <array>
+#include <climits>
+#include <cstdint>
+
+#include "platform/devices.h"
+#include "platform/writer_link.h"
+
+namespace platform {
+
+// The line settings the writer needs, built on top of the port's own settings so that
+// fields this program does not care about stay as the system left them. Pure, so the
+// parity and stop bits can be checked where a pseudo-terminal would silently drop them.
+termios writerLineSettings(const termios& original);
+
+// The reason a person reads when open() of the device failed with errno `error`.
+// `group` names the group owning the device (empty or null when unknown); it turns a
+// permission failure into the usual fix.
+LinkStatus openFailure(const char* device, int error, const char* group);
+
+class SerialPort : public WriterLink {
+  public:
+    explicit SerialPort(const char* device);
+    ~SerialPort() override;
+    SerialPort(const SerialPort&) = delete;
+    SerialPort& operator=(const SerialPort&) = delete;
+
+    LinkStatus open() override;
+    LinkStatus send(std::uint8_t byte) override;
+    ReceiveOutcome receive(std::uint8_t& byte, int timeoutMs, Keyboard& keys,
+                           LinkStatus& why) override;
+    void close() override;
+
+    const char* device() const { return device_.data(); }
+
+  private:
+    LinkStatus disconnected() const;
+    LinkStatus failedWith(const char* doing, int error) const;
+
+    std::array<char, PATH_MAX> device_{};
+    bool nameTooLong_ = false;
+    int fd_ = -1;
+    termios original_{};
+};
+
+}  // namespace platform

@@ -1,0 +1,361 @@
+// The serial port layer: its line settings as built, and the port itself driven on a
+// pseudo-terminal (the slave as the device, the test on the master as the writer).
+#include "platform/serial_port.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/keys.h"
+#include "support/test_program.h"
+
+namespace {
+
+using platform::LinkStatus;
+using platform::ReceiveOutcome;
+using platform::SerialPort;
+using Clock = std::chrono::steady_clock;
+
+std::string reasonOf(const LinkStatus& s) {
+    return s.reason.data();
+}
+
+long msSince(Clock::time_point start) {
+    return static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+// ---- the line settings ---------------------------------------------------------------
+
+TEST(WriterLineSettings, EvenParityTwoStopBitsRawAt9600WhateverThePortHad) {
+    termios zeroed{};
+    termios everything{};
+    std::memset(&everything, 0xFF, sizeof everything);
+    struct Start {
+        const char* name;
+        termios original;
+    } starts[] = {{"all flags clear", zeroed}, {"all flags set", everything}};
+
+    struct Flag {
+        const char* name;
+        tcflag_t termios::*field;
+        tcflag_t mask;
+        tcflag_t expected;
+    } flags[] = {
+        {"8 data bits", &termios::c_cflag, CSIZE, CS8},
+        {"parity on", &termios::c_cflag, PARENB, PARENB},
+        {"parity even", &termios::c_cflag, PARODD, 0},
+        {"no mark/space parity", &termios::c_cflag, CMSPAR, 0},
+        {"2 stop bits", &termios::c_cflag, CSTOPB, CSTOPB},
+        {"ignore carrier", &termios::c_cflag, CLOCAL, CLOCAL},
+        {"receiver on", &termios::c_cflag, CREAD, CREAD},
+        {"no hardware flow control", &termios::c_cflag, CRTSCTS, 0},
+        {"no separate input speed", &termios::c_cflag, CIBAUD, 0},
+        {"no XON/XOFF on output", &termios::c_iflag, IXON, 0},
+        {"no XON/XOFF on input", &termios::c_iflag, IXOFF, 0},
+        {"no restart on any byte", &termios::c_iflag, IXANY, 0},
+        {"parity errors not checked", &termios::c_iflag, INPCK, 0},
+        {"parity errors not marked", &termios::c_iflag, PARMRK, 0},
+        {"eighth bit kept", &termios::c_iflag, ISTRIP, 0},
+        {"CR kept", &termios::c_iflag, ICRNL | IGNCR, 0},
+        {"LF kept", &termios::c_iflag, INLCR, 0},
+        {"output unprocessed", &termios::c_oflag, OPOST, 0},
+        {"not line by line", &termios::c_lflag, ICANON, 0},
+        {"no echo", &termios::c_lflag, ECHO, 0},
+        {"no signals from bytes", &termios::c_lflag, ISIG | IEXTEN, 0},
+    };
+
+    for (const Start& start : starts) {
+        SCOPED_TRACE(start.name);
+        const termios t = platform::writerLineSettings(start.original);
+        for (const Flag& f : flags) EXPECT_EQ(t.*f.field & f.mask, f.expected) << f.name;
+        EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B9600));
+        EXPECT_EQ(cfgetispeed(&t), static_cast<speed_t>(B9600));
+        EXPECT_EQ(t.c_cc[VMIN], 1) << "a read returns as soon as one byte is there";
+        EXPECT_EQ(t.c_cc[VTIME], 0);
+    }
+}
+
+// ---- what a person reads when the port will not open ----------------------------------
+
+TEST(OpenFailure, NamesTheDeviceAndTheReason) {
+    struct Case {
+        const char* name;
+        int error;
+        const char* group;
+        const char* expected;
+    } cases[] = {
+        {"missing device", ENOENT, "", "cannot open /dev/ttyUSB7: no such device"},
+        {"adapter unplugged", ENXIO, "", "cannot open /dev/ttyUSB7: no such device"},
+        {"permission, group known", EACCES, "dialout",
+         "permission denied on /dev/ttyUSB7: add your user to the group 'dialout' (sudo usermod "
+         "-aG dialout $USER) and log in again"},
+        {"permission, group unknown", EACCES, "",
+         "permission denied on /dev/ttyUSB7: your user may not use it"},
+        {"permission, no group given", EPERM, nullptr,
+         "permission denied on /dev/ttyUSB7: your user may not use it"},
+        {"held by another program", EBUSY, "", "/dev/ttyUSB7 is in use by another program"},
+        {"anything else, in the system's words", EISDIR, "",
+         "cannot open /dev/ttyUSB7: is a directory"},
+    };
+    for (const Case& c : cases) {
+        const LinkStatus s = platform::openFailure("/dev/ttyUSB7", c.error, c.group);
+        EXPECT_FALSE(s.ok) << c.name;
+        EXPECT_EQ(reasonOf(s), c.expected) << c.name;
+    }
+}
+
+// ---- the port on a pseudo-terminal ----------------------------------------------------
+
+// A pseudo-terminal pair: the slave path is the port's device, the master plays the writer.
+struct PtyPair {
+    int master = -1;
+    std::string slave;
+
+    PtyPair() {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) {
+            ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
+            return;
+        }
+        slave = ptsname(master);
+    }
+    ~PtyPair() { closeMaster(); }
+    void closeMaster() {
+        if (master >= 0) ::close(master);
+        master = -1;
+    }
+    void write(const std::vector<std::uint8_t>& bytes) const {
+        ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    // Reads until `count` bytes came or nothing more arrives within `quietMs`.
+    std::vector<std::uint8_t> read(std::size_t count, int quietMs = 1000) const {
+        std::vector<std::uint8_t> got;
+        while (got.size() < count) {
+            pollfd p{master, POLLIN, 0};
+            if (::poll(&p, 1, quietMs) <= 0) break;
+            std::uint8_t buffer[512];
+            const ssize_t n = ::read(master, buffer, std::min(sizeof buffer, count - got.size()));
+            if (n <= 0) break;
+            got.insert(got.end(), buffer, buffer + n);
+        }
+        return got;
+    }
+};
+
+// A keyboard behind a pipe, as the terminal is behind stdin: the wait can watch it.
+class PipeKeyboard : public platform::Keyboard {
+  public:
+    PipeKeyboard() {
+        if (::pipe(fds_) != 0) ADD_FAILURE() << "no pipe";
+    }
+    ~PipeKeyboard() override {
+        ::close(fds_[0]);
+        ::close(fds_[1]);
+    }
+    void type(std::uint8_t code) const { ASSERT_EQ(::write(fds_[1], &code, 1), 1); }
+    int readKey() override {
+        std::uint8_t code = 0;
+        return ::read(fds_[0], &code, 1) == 1 ? code : -1;
+    }
+    bool keyWaiting() override {
+        pollfd p{fds_[0], POLLIN, 0};
+        return ::poll(&p, 1, 0) == 1;
+    }
+    int pollFd() const override { return fds_[0]; }
+
+  private:
+    int fds_[2] = {-1, -1};
+};
+
+class SerialPortOnPty : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(pty.slave.empty());
+        const LinkStatus s = port.open();
+        ASSERT_TRUE(s.ok) << reasonOf(s);
+    }
+
+    PtyPair pty;
+    SerialPort port{pty.slave.c_str()};
+    PipeKeyboard keys;
+    LinkStatus why;
+};
+
+std::vector<std::uint8_t> everyByteValue() {
+    std::vector<std::uint8_t> bytes;
+    for (int v = 0; v < 256; ++v) bytes.push_back(static_cast<std::uint8_t>(v));
+    return bytes;
+}
+
+TEST_F(SerialPortOnPty, SendsEveryByteValueAsItIs) {
+    for (std::uint8_t b : everyByteValue()) ASSERT_TRUE(port.send(b).ok) << int{b};
+    EXPECT_EQ(pty.read(256), everyByteValue());
+    EXPECT_TRUE(pty.read(1, 20).empty()) << "no CR added after a line feed";
+}
+
+TEST_F(SerialPortOnPty, ReceivesEveryByteValueAsItIs) {
+    // 0x03, 0x04, 0x0D, 0x11, 0x13, 0x7F and 0xFF would each be eaten or changed by a
+    // line left cooked.
+    pty.write(everyByteValue());
+    std::vector<std::uint8_t> got;
+    for (int i = 0; i < 256; ++i) {
+        std::uint8_t b = 0;
+        const ReceiveOutcome r = port.receive(b, 1000, keys, why);
+        ASSERT_EQ(r, ReceiveOutcome::BYTE) << "byte " << i << ": " << reasonOf(why);
+        got.push_back(b);
+    }
+    EXPECT_EQ(got, everyByteValue());
+}
+
+TEST_F(SerialPortOnPty, TimesOutWhenTheWriterStaysSilent) {
+    std::uint8_t b = 0;
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(port.receive(b, 50, keys, why), ReceiveOutcome::TIMED_OUT);
+    const long took = msSince(start);
+    EXPECT_GE(took, 50);
+    EXPECT_LT(took, 1000);
+    EXPECT_TRUE(why.ok);
+}
+
+TEST_F(SerialPortOnPty, EscTypedDuringTheWaitCancelsItAtOnce) {
+    std::thread typist([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        keys.type(platform::KEY_ESC);
+    });
+    std::uint8_t b = 0;
+    const Clock::time_point start = Clock::now();
+    const ReceiveOutcome r = port.receive(b, 5000, keys, why);
+    typist.join();
+    EXPECT_EQ(r, ReceiveOutcome::CANCELLED);
+    EXPECT_LT(msSince(start), 1000) << "the wait must watch the keyboard, not only the port";
+}
+
+TEST_F(SerialPortOnPty, EscWorksWithAKeyboardThatHasNoDescriptor) {
+    testing_support::ScriptedKeyboard scripted;
+    scripted.add({'a', platform::KEY_ESC});
+    std::uint8_t b = 0;
+    EXPECT_EQ(port.receive(b, 5000, scripted, why), ReceiveOutcome::CANCELLED);
+}
+
+TEST_F(SerialPortOnPty, OtherKeysAreSwallowedAndTheWaitGoesOn) {
+    keys.type('x');
+    std::thread writer([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        pty.write({0x42});
+    });
+    std::uint8_t b = 0;
+    const ReceiveOutcome r = port.receive(b, 2000, keys, why);
+    writer.join();
+    EXPECT_EQ(r, ReceiveOutcome::BYTE);
+    EXPECT_EQ(b, 0x42);
+    EXPECT_FALSE(keys.keyWaiting());
+}
+
+TEST_F(SerialPortOnPty, AWriterThatHangsUpIsADisconnectedAdapter) {
+    pty.closeMaster();
+    const std::string expected = pty.slave + ": the serial adapter was disconnected";
+
+    std::uint8_t b = 0;
+    const Clock::time_point start = Clock::now();
+    EXPECT_EQ(port.receive(b, 5000, keys, why), ReceiveOutcome::FAILED);
+    EXPECT_LT(msSince(start), 1000) << "a hang-up is seen at once, not at the time-out";
+    EXPECT_EQ(reasonOf(why), expected);
+
+    const LinkStatus sent = port.send(0x10);
+    EXPECT_FALSE(sent.ok);
+    EXPECT_EQ(reasonOf(sent), expected);
+}
+
+TEST_F(SerialPortOnPty, IsHeldAgainstASecondOpenUntilClosed) {
+    SerialPort second(pty.slave.c_str());
+    const LinkStatus busy = second.open();
+    EXPECT_FALSE(busy.ok);
+    EXPECT_EQ(reasonOf(busy), pty.slave + " is in use by another program");
+
+    port.close();
+    const LinkStatus free = second.open();
+    EXPECT_TRUE(free.ok) << reasonOf(free);
+    second.close();
+    const LinkStatus again = port.open();
+    EXPECT_TRUE(again.ok) << "a port can be opened again for the next transfer: "
+                          << reasonOf(again);
+}
+
+TEST(SerialPortSettings, AppliedWhileOpenAndPutBackOnClose) {
+    PtyPair pty;
+    // The test's own view of the line (opened first, so the port's hold does not bar it).
+    const int view = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(view, 0);
+    termios before{};
+    ASSERT_EQ(tcgetattr(view, &before), 0);
+    ASSERT_NE(before.c_lflag & ICANON, 0u) << "a fresh pseudo-terminal starts cooked";
+
+    SerialPort port(pty.slave.c_str());
+    ASSERT_TRUE(port.open().ok);
+    termios open{};
+    ASSERT_EQ(tcgetattr(view, &open), 0);
+    EXPECT_EQ(open.c_lflag & ICANON, 0u);
+    EXPECT_NE(open.c_cflag & CSTOPB, 0u);  // kept by ptys, unlike PARENB
+    EXPECT_EQ(cfgetospeed(&open), static_cast<speed_t>(B9600));
+
+    port.close();
+    termios after{};
+    ASSERT_EQ(tcgetattr(view, &after), 0);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_oflag, before.c_oflag);
+    EXPECT_EQ(after.c_cflag, before.c_cflag);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    ::close(view);
+}
+
+TEST(SerialPortOpen, RefusesWhatIsNotAUsablePort) {
+    char fileTemplate[] = "/tmp/romwriter-not-a-port-XXXXXX";
+    const int file = mkstemp(fileTemplate);
+    ASSERT_GE(file, 0);
+    ::close(file);
+
+    struct Case {
+        const char* name;
+        std::string device;
+        std::string expected;
+    } cases[] = {
+        {"missing device", "/dev/romwriter-no-such-tty",
+         "cannot open /dev/romwriter-no-such-tty: no such device"},
+        {"plain file", fileTemplate, std::string(fileTemplate) + " is not a serial port"},
+        {"no name", "", "no serial device was given"},
+    };
+    for (const Case& c : cases) {
+        SerialPort port(c.device.c_str());
+        const LinkStatus s = port.open();
+        EXPECT_FALSE(s.ok) << c.name;
+        EXPECT_EQ(reasonOf(s), c.expected) << c.name;
+        std::uint8_t b = 0;
+        LinkStatus why;
+        testing_support::ScriptedKeyboard none;
+        EXPECT_EQ(port.receive(b, 10, none, why), ReceiveOutcome::FAILED) << c.name;
+        EXPECT_FALSE(port.send(0x10).ok) << c.name;
+    }
+    ::unlink(fileTemplate);
+}
+
+TEST(SerialPortOpen, PermissionDeniedNamesTheOwningGroup) {
+    if (geteuid() == 0) GTEST_SKIP() << "root opens any device";
+    PtyPair pty;
+    ASSERT_EQ(::chmod(pty.slave.c_str(), 0), 0);
+    SerialPort port(pty.slave.c_str());
+    const std::string reason = reasonOf(port.open());
+    EXPECT_EQ(reason.rfind("permission denied on " + pty.slave + ": ", 0), 0u) << reason;
+}
+
+}  // namespace
