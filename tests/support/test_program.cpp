@@ -45,13 +45,20 @@ platform::LinkStatus RecordingLink::send(std::uint8_t byte) {
     return platform::LinkStatus::success();
 }
 
-platform::ReceiveOutcome RecordingLink::receive(std::uint8_t& byte, int, platform::Keyboard& keys,
-                                                platform::LinkStatus&) {
-    if (keys.keyWaiting() && keys.readKey() == platform::KEY_ESC)
+platform::ReceiveOutcome RecordingLink::receive(std::uint8_t& byte, int timeoutMs,
+                                                platform::Keyboard& keys,
+                                                platform::LinkStatus& why) {
+    lastTimeoutMs = timeoutMs;
+    if (watchKeys && keys.keyWaiting() && keys.readKey() == platform::KEY_ESC)
         return platform::ReceiveOutcome::CANCELLED;
+    if (failAfterReceives >= 0 && received >= failAfterReceives) {
+        why = platform::LinkStatus::failure("/dev/ttyTEST: Input/output error");
+        return platform::ReceiveOutcome::FAILED;
+    }
     if (toReceive.empty()) return platform::ReceiveOutcome::TIMED_OUT;
     byte = toReceive.front();
     toReceive.pop_front();
+    ++received;
     return platform::ReceiveOutcome::BYTE;
 }
 

@@ -79,6 +79,10 @@ class RecordingLink : public platform::WriterLink {
     int opens = 0, closes = 0;
     bool failOpen = false;
     int failAfterSends = -1;  // fail the send after this many bytes (-1 never)
+    bool watchKeys = true;    // false: receive() leaves the keys for the screen's own prompt
+    int failAfterReceives = -1;  // fail the receive after this many bytes (-1 never)
+    int received = 0;            // bytes handed out by receive()
+    int lastTimeoutMs = -1;      // the time-out the last receive() was given
 };
 
 struct TestProgram {
