@@ -213,19 +213,8 @@ ChannelWork decodeChannel(const image::ChannelRecord& record, const ChannelWork&
     w.channelSwitch.at(TX_INHIBIT_TIMER) = bit(2);
     w.channelSwitch.at(BUSY_LOCK_OUT) = bit(3);
     w.channelSwitch.at(CTCSS_BUSY_LOCK_OUT) = bit(4);
-    w.channelSwitch.at(PRIORITY) = 0;  // the header says; see decodeStoredChannel
+    w.channelSwitch.at(PRIORITY) = 0;  // the caller reads it from the header
     w.channelSwitch.at(SPARE_FLAG) = bit(5);
-    return w;
-}
-
-ChannelWork decodeStoredChannel(const image::RomImage& rom, int slot, const ChannelWork& previous,
-                                const SynthesizerSettings& synth) {
-    const image::ChannelRecord record = image::readRecord(rom, slot);
-    ChannelWork w = decodeChannel(record, previous, synth);
-    if (record.at(MARKER) != image::EMPTY_MARKER &&
-        rom.headerByte(image::header::PRIORITY_CHANNEL) == slot + 1) {
-        w.channelSwitch.at(PRIORITY) = 1;
-    }
     return w;
 }
 

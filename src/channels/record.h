@@ -27,15 +27,10 @@ image::ChannelRecord encodeChannel(const ChannelWork& work, const SynthesizerSet
 // The working record a stored record loads as. Starts from `previous` because an empty
 // record keeps the dividers, and the references change only with the 2.5 kHz step.
 // Entry texts become blanks; PRIORITY (channelSwitch[4]) comes back off, for the caller
-// that knows the header (decodeStoredChannel below). A 2.5 kHz half whose reference reads
-// 0 sets rxUndefined/txUndefined with frequency 0.0; a tone code no row has is kept, tone 0.0.
+// that knows the header. A 2.5 kHz half whose reference reads 0 sets rxUndefined or
+// txUndefined with frequency 0.0; a tone code no row has is kept as read, with tone 0.0.
 ChannelWork decodeChannel(const image::ChannelRecord& record, const ChannelWork& previous,
                           const SynthesizerSettings& synth);
-
-// decodeChannel of the record in `slot` (0..35), with PRIORITY from header byte 10: on
-// when it names this channel and the slot holds one (an empty slot loads all switches off).
-ChannelWork decodeStoredChannel(const image::RomImage& rom, int slot, const ChannelWork& previous,
-                                const SynthesizerSettings& synth);
 
 // A decoded 2.5 kHz frequency put back on its grid (one 100 Hz unit added when off it).
 double roundTo2500Hz(double f);
