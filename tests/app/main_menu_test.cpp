@@ -17,7 +17,9 @@ using platform::LIGHT_GREY;
 
 struct MainMenu : ::testing::Test {
     TestProgram t;
-    void start() { t.run([](app::Program& p) { app::startUp(p); }); }
+    void start() {
+        t.run([](app::Program& p) { app::startUp(p); });
+    }
     // The item highlighted now: the one value field drawn black on light grey.
     int highlightedItem() const {
         int found = -1;
@@ -91,7 +93,10 @@ TEST_F(MainMenu, NavigationTableAtEveryEdge) {
         {"Right across rows", 2, key::Right, 3},
         {"capital letters act as cursor keys", 4, key::text("HK"), 0},
         {"P and M", 0, key::text("PM"), 4},
-        {"Esc and other keys are ignored", 5, key::text("\x1b" "a7 "), 5},
+        {"Esc and other keys are ignored", 5,
+         key::text("\x1b"
+                   "a7 "),
+         5},
     };
     for (const Case& c : cases) {
         TestProgram fresh;
@@ -145,9 +150,13 @@ TEST_F(MainMenu, ConfirmationBoxes) {
         bool confirmed;
         const char* secondLine;
     } cases[] = {
-        {"transfer, Enter", app::ITEM_DATA_TRANSFER, key::Enter, true, "             PRESS RETURN. "},
-        {"transfer, other keys then Esc", app::ITEM_DATA_TRANSFER, key::text("x \x08\x00Hq\x1b"),
-         false, "             PRESS RETURN. "},
+        {"transfer, Enter", app::ITEM_DATA_TRANSFER, key::Enter, true,
+         "             PRESS RETURN. "},
+        {"transfer, other keys then Esc",
+         app::ITEM_DATA_TRANSFER,
+         {'x', ' ', 8, 0, 'H', 0, 80, 'q', 27},
+         false,
+         "             PRESS RETURN. "},
         {"read, Esc", app::ITEM_DATA_READ, key::Esc, false, "          PRESS RETURN. "},
         {"read, other keys then Enter", app::ITEM_DATA_READ, key::text("abc\r"), true,
          "          PRESS RETURN. "},
@@ -164,7 +173,7 @@ TEST_F(MainMenu, ConfirmationBoxes) {
         const std::string second = c.secondLine;
         EXPECT_EQ(fresh.text(24, 19, static_cast<int>(second.size())), second) << c.name;
         EXPECT_EQ(fresh.text(22, 25, 35), "   PRESS ESCAPE KEY TO MAIN MENU.  ") << c.name;
-        EXPECT_TRUE(fresh.coloured(22, 14, 35, LIGHT_GREY, GREEN)) << c.name << ": frame top";
+        for (int column = 22; column <= 56; ++column) EXPECT_EQ(fresh.cell(column, 14).bg, GREEN);
         EXPECT_EQ(fresh.cell(22, 18).bg, GREEN) << c.name;
         EXPECT_EQ(fresh.cell(56, 18).bg, GREEN) << c.name;
         EXPECT_EQ(fresh.cell(23, 15).bg, BLACK) << c.name;

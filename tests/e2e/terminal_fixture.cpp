@@ -2,8 +2,6 @@
 // and a second pseudo-terminal as the far end of its serial port.
 #include "e2e/terminal_fixture.h"
 
-#include <algorithm>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -14,6 +12,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -114,7 +113,9 @@ bool TerminalSession::pump(std::chrono::milliseconds timeout) {
     return true;
 }
 
-void TerminalSession::sendRaw(const std::string& bytes) { writeAll(master_, bytes.data(), bytes.size()); }
+void TerminalSession::sendRaw(const std::string& bytes) {
+    writeAll(master_, bytes.data(), bytes.size());
+}
 
 void TerminalSession::type(const std::string& text) {
     for (char c : text) vterm_keyboard_unichar(vt_, static_cast<unsigned char>(c), VTERM_MOD_NONE);
@@ -123,20 +124,48 @@ void TerminalSession::type(const std::string& text) {
 void TerminalSession::press(Key key, int times) {
     VTermKey k = VTERM_KEY_NONE;
     switch (key) {
-        case Key::Up: k = VTERM_KEY_UP; break;
-        case Key::Down: k = VTERM_KEY_DOWN; break;
-        case Key::Left: k = VTERM_KEY_LEFT; break;
-        case Key::Right: k = VTERM_KEY_RIGHT; break;
-        case Key::Enter: k = VTERM_KEY_ENTER; break;
-        case Key::Esc: k = VTERM_KEY_ESCAPE; break;
-        case Key::Backspace: k = VTERM_KEY_BACKSPACE; break;
-        case Key::F1: k = static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)); break;
-        case Key::Home: k = VTERM_KEY_HOME; break;
-        case Key::End: k = VTERM_KEY_END; break;
-        case Key::PageUp: k = VTERM_KEY_PAGEUP; break;
-        case Key::PageDown: k = VTERM_KEY_PAGEDOWN; break;
-        case Key::Insert: k = VTERM_KEY_INS; break;
-        case Key::Delete: k = VTERM_KEY_DEL; break;
+        case Key::Up:
+            k = VTERM_KEY_UP;
+            break;
+        case Key::Down:
+            k = VTERM_KEY_DOWN;
+            break;
+        case Key::Left:
+            k = VTERM_KEY_LEFT;
+            break;
+        case Key::Right:
+            k = VTERM_KEY_RIGHT;
+            break;
+        case Key::Enter:
+            k = VTERM_KEY_ENTER;
+            break;
+        case Key::Esc:
+            k = VTERM_KEY_ESCAPE;
+            break;
+        case Key::Backspace:
+            k = VTERM_KEY_BACKSPACE;
+            break;
+        case Key::F1:
+            k = static_cast<VTermKey>(VTERM_KEY_FUNCTION(1));
+            break;
+        case Key::Home:
+            k = VTERM_KEY_HOME;
+            break;
+        case Key::End:
+            k = VTERM_KEY_END;
+            break;
+        case Key::PageUp:
+            k = VTERM_KEY_PAGEUP;
+            break;
+        case Key::PageDown:
+            k = VTERM_KEY_PAGEDOWN;
+            break;
+        case Key::Insert:
+            k = VTERM_KEY_INS;
+            break;
+        case Key::Delete:
+            k = VTERM_KEY_DEL;
+            break;
     }
     for (int i = 0; i < times; ++i) {
         vterm_keyboard_key(vt_, k, VTERM_MOD_NONE);
@@ -150,7 +179,8 @@ bool TerminalSession::waitForText(int column, int row, const std::string& expect
     const auto deadline = Clock::now() + timeout;
     for (;;) {
         if (text(column, row, static_cast<int>(expected.size())) == expected) return true;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) return false;
         pump(std::min(left, std::chrono::milliseconds(20)));
     }
@@ -212,7 +242,9 @@ void TerminalSession::resize(int columns, int rows) {
     vterm_set_size(vt_, rows, columns);
 }
 
-void TerminalSession::signal(int sig) { kill(pid_, sig); }
+void TerminalSession::signal(int sig) {
+    kill(pid_, sig);
+}
 
 int TerminalSession::waitForExit(std::chrono::milliseconds timeout) {
     if (exitStatus_ >= 0) return exitStatus_;
@@ -255,7 +287,8 @@ std::vector<SerialPeer::TimedByte> SerialPeer::receive(std::size_t count,
     std::vector<TimedByte> bytes;
     const auto deadline = Clock::now() + timeout;
     while (bytes.size() < count && master_ >= 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) break;
         pollfd fd{master_, POLLIN, 0};
         if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) break;

@@ -22,10 +22,25 @@ struct ScreenCell {
 };
 
 // Keys a terminal can send.
-enum class Key { Up, Down, Left, Right, Enter, Esc, Backspace, F1, Home, End, PageUp, PageDown, Insert, Delete };
+enum class Key {
+    Up,
+    Down,
+    Left,
+    Right,
+    Enter,
+    Esc,
+    Backspace,
+    F1,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    Insert,
+    Delete
+};
 
 class TerminalSession {
-public:
+  public:
     // Starts build/romwriter with these arguments in a new pseudo-terminal of the
     // given size, with TERM=term and LC_ALL=C.UTF-8.
     explicit TerminalSession(const std::vector<std::string>& args, int columns = 80, int rows = 25,
@@ -38,7 +53,8 @@ public:
     void press(Key key, int times = 1);
     void sendRaw(const std::string& bytes);
 
-    // Reads the program's output until the text stands at (column, row), 1-based, or the time is up.
+    // Reads the program's output until the text stands at (column, row), 1-based, or the time is
+    // up.
     bool waitForText(int column, int row, const std::string& text,
                      std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // Reads whatever output arrives within the time.
@@ -58,7 +74,7 @@ public:
     int waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(5));
     int pid() const { return pid_; }
 
-private:
+  private:
     bool pump(std::chrono::milliseconds timeout);
     static int onBell(void* user);
 
@@ -74,7 +90,7 @@ private:
 // The far end of the program's serial port: a pseudo-terminal whose slave the
 // program opens as its --port device.
 class SerialPeer {
-public:
+  public:
     SerialPeer();
     ~SerialPeer();
     SerialPeer(const SerialPeer&) = delete;
@@ -91,7 +107,7 @@ public:
     void send(const std::vector<std::uint8_t>& bytes);
     void hangUp();  // closes the master: the program sees the adapter gone
 
-private:
+  private:
     int master_ = -1;
     int slaveKeepOpen_ = -1;
     std::string path_;
