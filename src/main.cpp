@@ -8,29 +8,23 @@
 #include "app/main_menu.h"
 #include "app/program.h"
 #include "platform/console.h"
+#include "platform/image_file_link.h"
+#include "platform/port_list.h"
+#include "platform/serial_port.h"
 #include "platform/terminal.h"
 #include "platform/writer_link.h"
 
 namespace {
 
-// Until a writer is wired in, every attempt to reach one says so.
-class NoWriter : public platform::WriterLink {
-  public:
-    platform::LinkStatus open() override { return platform::LinkStatus::failure("no ROM writer"); }
-    platform::LinkStatus send(std::uint8_t) override { return open(); }
-    platform::ReceiveOutcome receive(std::uint8_t&, int, platform::Keyboard&,
-                                     platform::LinkStatus& why) override {
-        why = open();
-        return platform::ReceiveOutcome::FAILED;
-    }
-    void close() override {}
-};
-
 int runProgram(const app::Options& options) {
     static app::ProgramState state;  // one for the run, never on the stack
     platform::Console console;
     platform::Terminal terminal(console, options.paceMicros);
-    NoWriter link;
+    platform::SerialPort port(options.port.c_str());
+    platform::ImageFileLink imageFile(options.imageFile);
+    platform::WriterLink& link = options.imageFile.empty()
+                                     ? static_cast<platform::WriterLink&>(port)
+                                     : static_cast<platform::WriterLink&>(imageFile);
     std::string reason;
     if (!terminal.start(reason)) {
         std::fprintf(stderr, "romwriter: %s\n", reason.c_str());
@@ -61,6 +55,8 @@ int main(int argc, char** argv) {
             std::printf("romwriter %s\n", ROMWRITER_VERSION);
             return 0;
         case app::Options::Mode::LIST_PORTS:
+            platform::printSerialPorts(stdout);
+            return 0;
         case app::Options::Mode::DUMP:
             std::fprintf(stderr, "romwriter: not available yet\n");
             return 1;
