@@ -1,0 +1,165 @@
+// The traffic trace. Each line goes out in one write() on a descriptor opened with
+// O_APPEND, so lines from two runs never interleave mid-line and an existing trace is
+// never cut short. Writing the trace is best effort: a full disk must not stop a
+// transfer, so a failed write is dropped.
+#include "platform/trace_link.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace platform {
+
+namespace {
+
+using LineText = std::array<char, 512>;
+
+}  // namespace
+
+std::int64_t SystemTraceClock::nowMicros() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+TraceLink::TraceLink(WriterLink& inner, const char* label, TraceClock& clock)
+    : inner_(inner), clock_(clock) {
+    std::snprintf(label_.data(), label_.size(), "%s", label == nullptr ? "" : label);
+}
+
+TraceLink::~TraceLink() {
+    flushBurst();
+    if (fd_ >= 0) ::close(fd_);
+}
+
+LinkStatus TraceLink::openTrace(const char* path) {
+    flushBurst();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd_ < 0) {
+        std::array<char, 128> reason{};
+        std::snprintf(reason.data(), reason.size(), "%s", std::strerror(errno));
+        reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+        return LinkStatus::failure("cannot open the trace file %s: %s", path, reason.data());
+    }
+    note(clock_.nowMicros(), "trace of %s", label_.data());
+    return LinkStatus::success();
+}
+
+LinkStatus TraceLink::open() {
+    const std::int64_t at = clock_.nowMicros();
+    const LinkStatus status = inner_.open();
+    flushBurst();
+    if (status.ok) {
+        note(at, "open %s", label_.data());
+    } else {
+        note(at, "open %s failed: %s", label_.data(), status.reason.data());
+    }
+    return status;
+}
+
+LinkStatus TraceLink::send(std::uint8_t byte) {
+    const std::int64_t at = clock_.nowMicros();
+    const LinkStatus status = inner_.send(byte);
+    if (status.ok) {
+        add(Direction::SEND, byte, at);
+    } else {
+        flushBurst();
+        note(at, "send of %02X failed: %s", static_cast<unsigned>(byte), status.reason.data());
+    }
+    return status;
+}
+
+ReceiveOutcome TraceLink::receive(std::uint8_t& byte, int timeoutMs, Keyboard& keys,
+                                  LinkStatus& why) {
+    const ReceiveOutcome outcome = inner_.receive(byte, timeoutMs, keys, why);
+    const std::int64_t at = clock_.nowMicros();
+    switch (outcome) {
+        case ReceiveOutcome::BYTE:
+            add(Direction::RECEIVE, byte, at);
+            break;
+        case ReceiveOutcome::TIMED_OUT:
+            flushBurst();
+            note(at, "nothing received for %d ms", timeoutMs);
+            break;
+        case ReceiveOutcome::CANCELLED:
+            flushBurst();
+            note(at, "receive cancelled with Esc");
+            break;
+        case ReceiveOutcome::FAILED:
+            flushBurst();
+            note(at, "receive failed: %s", why.reason.data());
+            break;
+    }
+    return outcome;
+}
+
+void TraceLink::close() {
+    inner_.close();
+    flushBurst();
+    note(clock_.nowMicros(), "close %s", label_.data());
+}
+
+void TraceLink::add(Direction direction, std::uint8_t byte, std::int64_t at) {
+    if (burstDirection_ != Direction::NONE &&
+        (direction != burstDirection_ || burstCount_ == BYTES_PER_LINE ||
+         at - lastByte_ >= BURST_GAP_MICROS)) {
+        flushBurst();
+    }
+    if (burstDirection_ == Direction::NONE) {
+        burstDirection_ = direction;
+        burstStart_ = at;
+    }
+    burst_[static_cast<std::size_t>(burstCount_++)] = byte;
+    lastByte_ = at;
+}
+
+void TraceLink::flushBurst() {
+    if (burstDirection_ == Direction::NONE) return;
+    LineText text{};
+    int used = std::snprintf(text.data(), text.size(), "%s",
+                             burstDirection_ == Direction::SEND ? "send" : "recv");
+    for (int k = 0; k < burstCount_; ++k) {
+        used += std::snprintf(text.data() + used, text.size() - static_cast<std::size_t>(used),
+                              " %02X", static_cast<unsigned>(burst_[static_cast<std::size_t>(k)]));
+    }
+    writeLine(burstStart_, text.data());
+    burstDirection_ = Direction::NONE;
+    burstCount_ = 0;
+}
+
+void TraceLink::note(std::int64_t at, const char* format, ...) {
+    LineText text{};
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text.data(), text.size(), format, args);
+    va_end(args);
+    writeLine(at, text.data());
+}
+
+void TraceLink::writeLine(std::int64_t at, const char* text) {
+    if (fd_ < 0) return;
+    const std::time_t seconds = static_cast<std::time_t>(at / 1000000);
+    const int micros = static_cast<int>(at % 1000000);
+    std::tm local{};
+    ::localtime_r(&seconds, &local);
+    std::array<char, 32> when{};
+    std::strftime(when.data(), when.size(), "%Y-%m-%d %H:%M:%S", &local);
+    std::array<char, 600> line{};
+    const int length =
+        std::snprintf(line.data(), line.size(), "%s.%06d %s\n", when.data(), micros, text);
+    if (length <= 0) return;
+    const std::size_t size = static_cast<std::size_t>(length) < line.size()
+                                 ? static_cast<std::size_t>(length)
+                                 : line.size() - 1;
+    const ssize_t ignored = ::write(fd_, line.data(), size);
+    static_cast<void>(ignored);
+}
+
+}  // namespace platform
