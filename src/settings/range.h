@@ -26,8 +26,8 @@ void writeRefDivider(app::ProgramState& s);
 // The range values, the range's default step and the defaults of items 2..9.
 void applyFreqRange(app::ProgramState& s, FreqRange range);
 
-// The step box offers 2.5 kHz only in the V range, so its index means a different
-// step in U; returns the stepIndex set.
+// The step box offers 2.5 kHz only in the V range, so the same label index means a
+// different stepIndex in U.
 int stepIndexForChoice(const app::ProgramState& s, int choice);
 bool inRangeV(const app::ProgramState& s);
 
