@@ -1,0 +1,255 @@
+// DATA READ on the virtual screen: an image accepted with its settings and channels,
+// the refusals and the ways a read can end without one, none of which loads anything.
+#include "link/read.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+
+#include "channels/record.h"
+#include "link/transfer.h"
+#include "link/wire.h"
+#include "settings/encoding.h"
+#include "settings/range.h"
+#include "settings/restore.h"
+#include "support/test_program.h"
+
+namespace {
+
+using namespace testing_support;
+using namespace writerlink;
+
+constexpr const char* PROMPT = "PRESS ESC KEY TO RETURN TO MAINMENU";
+
+// What the writer holds: a range-U image with settings off their defaults, a channel
+// in each bank and CH IND numbers in reverse. `state` shows what loading it must give.
+struct WriterImage {
+    app::ProgramState state;
+    explicit WriterImage(std::uint8_t range = image::RANGE_U) {
+        app::resetProgramState(state);
+        settings::applyFreqRange(
+            state, range == image::RANGE_U ? settings::RANGE_CHOICE_U : settings::RANGE_CHOICE_V);
+        image::RomImage& rom = state.romImage;
+        rom.headerByte(image::header::SCAN_SPEED_AUTO_RESET) =
+            settings::withScanSpeed(rom.headerByte(image::header::SCAN_SPEED_AUTO_RESET), 3);
+        rom.headerByte(image::header::DW_PAUSE) = settings::DW_PAUSE_BUSYCH;
+        image::writeRecord(rom, 0, {1, 0x30, 0x8E, 0, 1, 0x30, 0x8E, 0, 0xC0, 0xC0, 0, 0});
+        image::writeRecord(rom, 20, {1, 0x31, 0x8E, 0, 1, 0x31, 0x8E, 0, 0xC0, 0xC0, 0, 0});
+        for (int i = 0; i < image::SLOT_COUNT; ++i) {
+            state.channelNumberTable.at(static_cast<std::size_t>(i)) =
+                static_cast<std::uint16_t>(image::SLOT_COUNT - i);
+        }
+        state.workValues.twoBanks() = 1;
+        writeIdByte(state);
+        writeChannelNumbers(state);
+        copyHeaderToBank1(state);
+        settings::restoreSettings(state);
+    }
+    const image::RomImage& rom() const { return state.romImage; }
+};
+
+// count bytes of the writer's passes from `start`: bank 0 only, or banks alternating.
+std::deque<std::uint8_t> writerStream(const image::RomImage& rom, bool alternate, int start = 0,
+                                      int count = RX_STREAM_LENGTH) {
+    const PassBytes passes[2] = {encodePass(rom.bank[0], 0), encodePass(rom.bank[1], 1)};
+    std::deque<std::uint8_t> bytes;
+    for (int at = start; at < start + count; ++at) {
+        const int bank = alternate ? (at / PASS_LENGTH) % 2 : 0;
+        bytes.push_back(passes[bank].at(static_cast<std::size_t>(at % PASS_LENGTH)));
+    }
+    return bytes;
+}
+
+// The program reading: range U chosen, its own marks in bank 1 to see whether they stay.
+struct Reader : TestProgram {
+    Reader() {
+        settings::applyFreqRange(state, settings::RANGE_CHOICE_U);
+        image::writeRecord(state.romImage, 30, {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7});
+        link.watchKeys = false;
+    }
+};
+
+TEST(ReadImage, OneBankImageIsLoadedWithItsSettings) {
+    const WriterImage writer;
+    Reader t;
+    const image::RomBank ownBank1 = t.state.romImage.bank[1];
+    t.link.toReceive = writerStream(writer.rom(), false, 300);
+    t.keys.add({{'a'}, key::Up, key::Enter, key::Esc});
+    t.run(readImage);
+
+    EXPECT_EQ(t.text(28, 20, 20), "[ END OF DATA READ ]") << t.screenDump();
+    EXPECT_EQ(t.text(22, 25, 35), PROMPT);
+    EXPECT_EQ(t.keys.remaining(), 0u) << "only Esc leaves the prompt";
+    EXPECT_EQ(t.state.romImage.bank[0], writer.rom().bank[0]);
+    EXPECT_EQ(t.state.romImage.bank[1], ownBank1) << "a one-bank image leaves bank 1";
+    EXPECT_EQ(t.state.workValues.twoBanks(), 0);
+    for (int k = 1; k <= 8; ++k) {
+        EXPECT_EQ(app::view(t.state.valueText[k]), app::view(writer.state.valueText[k])) << k;
+    }
+    for (int e = 0; e < image::SLOTS_PER_BANK; ++e) {
+        EXPECT_EQ(t.state.channelNumberTable.at(static_cast<std::size_t>(e)), image::SLOT_COUNT - e)
+            << e;
+    }
+    EXPECT_EQ(t.state.storedChannelCount, 1);
+    EXPECT_EQ(app::view(t.state.valueText[9]), "   1  ");
+    EXPECT_EQ(t.link.opens, 1);
+    EXPECT_EQ(t.link.closes, 1);
+}
+
+TEST(ReadImage, TwoBankImageFromAnyPointOfTheStream) {
+    const WriterImage writer;
+    for (int start : {0, 1, 559, 560, 777, 1119}) {
+        Reader t;
+        t.link.toReceive = writerStream(writer.rom(), true, start);
+        t.keys.add(key::Esc);
+        t.run(readImage);
+        EXPECT_EQ(t.text(28, 20, 20), "[ END OF DATA READ ]") << start;
+        EXPECT_EQ(t.state.romImage, writer.rom()) << start;
+        EXPECT_EQ(t.state.workValues.twoBanks(), 1) << start;
+        EXPECT_EQ(t.state.channelNumberTable, writer.state.channelNumberTable) << start;
+        EXPECT_EQ(t.state.storedChannelCount, 2) << start;
+    }
+}
+
+TEST(ReadImage, NothingLoadedWhenTheReadBringsNoImage) {
+    const WriterImage writer;
+    WriterImage notOurs;
+    notOurs.state.romImage.headerByte(image::header::ID) = 0x55;
+    const WriterImage otherRange(image::RANGE_V);
+
+    const PassBytes bank1Pass = encodePass(writer.rom().bank[1], 1);
+    std::deque<std::uint8_t> bank1Only;
+    for (int i = 0; i < RX_STREAM_LENGTH; ++i) bank1Only.push_back(bank1Pass.at(i % PASS_LENGTH));
+
+    struct Case {
+        const char* name;
+        std::deque<std::uint8_t> stream;
+        bool failOpen = false;
+        int failAfterReceives = -1;
+        bool escDuringRead = false;
+        int column;
+        const char* message;
+        const char* detail;  // part of row 22, or "" for none
+    } cases[] = {
+        {"not an image of this program", writerStream(notOurs.rom(), true), false, -1, false, 30,
+         "[ NOT ID DATA ]  ", ""},
+        {"an image of the other range", writerStream(otherRange.rom(), true), false, -1, false, 28,
+         "[ FREQ RENGE UNMACHED ]  ", ""},
+        {"a silent writer",
+         {},
+         false,
+         -1,
+         false,
+         26,
+         "[ NO DATA FROM ROM WRITER ]  ",
+         "RECEIVED 0 OF 2240 BYTES, THEN NOTHING FOR 3 S"},
+        {"a writer that stops after two passes", writerStream(writer.rom(), true, 0, 1120), false,
+         -1, false, 30, "[ DATA INCOMPLETE ]  ",
+         "RECEIVED 1120 OF 2240 BYTES, THEN NOTHING FOR 3 S"},
+        {"a full stream without bank 0", bank1Only, false, -1, false, 30, "[ DATA INCOMPLETE ]  ",
+         "NO COMPLETE BANK 0 IN 2240 BYTES"},
+        {"Esc while waiting", writerStream(writer.rom(), true), false, -1, true, 28,
+         "[ DATA READ CANCELLED ]  ", "RECEIVED 0 OF 2240 BYTES"},
+        {"a port that does not open", writerStream(writer.rom(), true), true, -1, false, 27,
+         "[ ROM WRITER LINK ERROR ]  ", "cannot open /dev/ttyTEST: No such file or directory"},
+        {"the adapter pulled out", writerStream(writer.rom(), true), false, 1500, false, 27,
+         "[ ROM WRITER LINK ERROR ]  ", "/dev/ttyTEST: Input/output error"},
+    };
+    for (Case& c : cases) {
+        Reader t;
+        t.program.readTimeoutSeconds = 3;
+        t.state.workValues.twoBanks() = 1;
+        settings::restoreSettings(t.state);
+        channels::recountStoredChannels(t.state);
+        const app::ProgramState before = t.state;
+        t.link.toReceive = c.stream;
+        t.link.failOpen = c.failOpen;
+        t.link.failAfterReceives = c.failAfterReceives;
+        t.link.watchKeys = c.escDuringRead;
+        if (c.escDuringRead) t.keys.add(key::Esc);
+        t.keys.add({key::Esc, {'z'}});
+        t.run(readImage);
+
+        const std::string message = c.message;
+        EXPECT_EQ(t.text(c.column, 20, static_cast<int>(message.size())), message) << c.name;
+        EXPECT_NE(t.text(1, 22, 80).find(c.detail), std::string::npos) << c.name << "\n"
+                                                                       << t.screenDump();
+        EXPECT_EQ(t.text(22, 25, 35), PROMPT) << c.name;
+        EXPECT_EQ(t.keys.remaining(), 1u) << c.name << ": the prompt ends at Esc";
+        EXPECT_EQ(t.state.romImage, before.romImage) << c.name;
+        EXPECT_EQ(t.state.workValues.slot, before.workValues.slot) << c.name;
+        EXPECT_EQ(t.state.channelNumberTable, before.channelNumberTable) << c.name;
+        for (int k = 0; k < 16; ++k) {
+            EXPECT_EQ(app::view(t.state.valueText[k]), app::view(before.valueText[k]))
+                << c.name << " value " << k;
+        }
+    }
+}
+
+TEST(ReadImage, WaitsAsLongAsTheTimeOutSays) {
+    Reader t;
+    t.program.readTimeoutSeconds = 7;
+    t.keys.add(key::Esc);
+    t.run(readImage);
+    EXPECT_EQ(t.link.lastTimeoutMs, 7000);
+}
+
+TEST(ReadImage, BytesOfAnEarlierReadAreNeverTakenForThisOne) {
+    const WriterImage writer;
+    Reader t;
+    t.link.toReceive = writerStream(writer.rom(), true);
+    t.keys.add(key::Esc);
+    t.run(readImage);
+    ASSERT_EQ(t.state.romImage, writer.rom());
+
+    // Bank 0 of another image, then noise: bank 1 would come only from the first read.
+    WriterImage second;
+    second.state.romImage.headerByte(image::header::SCAN_RESUME) = 0x33;
+    std::deque<std::uint8_t> stream = writerStream(second.rom(), false, 0, PASS_LENGTH);
+    while (stream.size() < RX_STREAM_LENGTH) stream.push_back(0x7E);
+    t.link.toReceive = stream;
+    t.keys.add(key::Esc);
+    t.run(readImage);
+    EXPECT_EQ(t.text(30, 20, 21), "[ DATA INCOMPLETE ]  ");
+    EXPECT_EQ(t.state.romImage, writer.rom());
+}
+
+// Looks at the screen while the bytes come in.
+class WatchingLink : public RecordingLink {
+  public:
+    WatchingLink(TestProgram& t, int at) : t_(t), at_(at) { watchKeys = false; }
+    platform::ReceiveOutcome receive(std::uint8_t& byte, int timeoutMs, platform::Keyboard& keys,
+                                     platform::LinkStatus& why) override {
+        if (received == at_) {
+            reading = t_.text(30, 20, 16);
+            bar = t_.text(22, 25, 33);
+            barColoured = t_.coloured(22, 25, 33, platform::BLACK, platform::LIGHT_GREY);
+            progress = t_.text(1, 22, 80);
+        }
+        return RecordingLink::receive(byte, timeoutMs, keys, why);
+    }
+    std::string reading, bar, progress;
+    bool barColoured = false;
+
+  private:
+    TestProgram& t_;
+    int at_;
+};
+
+TEST(ReadImage, WaitScreenShowsTheBytesReceived) {
+    const WriterImage writer;
+    Reader t;
+    WatchingLink link(t, 1000);
+    link.toReceive = writerStream(writer.rom(), true);
+    app::Program p{t.state, t.console, t.keys, t.speaker, t.pauses, link};
+    t.keys.add(key::Esc);
+    readImage(p);
+    EXPECT_EQ(link.reading, "[ DATA READING ]");
+    EXPECT_EQ(link.bar, "          WAIT A MOMENT          ");
+    EXPECT_TRUE(link.barColoured);
+    EXPECT_EQ(link.progress.substr(26, 27), "RECEIVED 1000 OF 2240 BYTES") << link.progress;
+    EXPECT_EQ(t.text(28, 20, 20), "[ END OF DATA READ ]");
+}
+
+}  // namespace
