@@ -61,9 +61,7 @@ void applyFreqRange(app::ProgramState& s, FreqRange range) {
     rom.headerByte(header::SCAN_SPEED_AUTO_RESET) = 0x06;  // 50 ms, AUTO RESET off
     app::setValueText(s, 6, text6("PRICH "));
     rom.headerByte(header::DW_PAUSE) = DW_PAUSE_PRICH;
-    // PRICH carries no delay: clear a BUSYCH delay left from before, as the DW PAUSE
-    // editor does, so the header never says PRICH with a delay.
-    rom.headerByte(header::PRI_DELAY) = 0;
+    // Byte 11 (a BUSYCH delay entered before) stays: with PRICH the radio does not use it.
     app::setValueText(s, 7, text6(" OFF  "));
     rom.headerByte(header::NO_TONE_DELAY) = 0;
     app::setValueText(s, 8, text6(" OFF  "));

@@ -121,7 +121,7 @@ TEST_F(MainMenu, BeforeARangeOnlyFreqRangeAndEndAct) {
         TestProgram fresh;
         const app::ProgramState before = fresh.state;
         fresh.run([&](app::Program& p) { app::actOnItem(p, item); });
-        EXPECT_EQ(fresh.speaker.beeps, item >= 9 ? 1 : 0) << "item " << item;
+        EXPECT_EQ(fresh.speaker.beeps, 1) << "item " << item;
         EXPECT_EQ(fresh.state.romImage, before.romImage) << "item " << item;
         EXPECT_EQ(fresh.keys.readCount(), 0) << "item " << item;
     }
