@@ -1,7 +1,7 @@
 // The progress line and the result screens of the writer link.
 #include "link/result_screen.h"
 
-#include <cstring>
+#include <string_view>
 
 #include "platform/keys.h"
 
@@ -14,17 +14,39 @@ constexpr int PORT_ERROR_COLUMN = 27;
 constexpr const char* PORT_ERROR = "[ ROM WRITER LINK ERROR ]  ";
 }  // namespace
 
+namespace {
+
+void writeCentred(Console& con, int row, std::string_view text) {
+    const int length = static_cast<int>(text.size());
+    con.gotoxy(length >= SCREEN_COLUMNS ? 1 : (SCREEN_COLUMNS - length) / 2 + 1, row);
+    con.write(text);
+}
+
+}  // namespace
+
 void showDetail(app::Program& p, const char* text) {
     Console& con = p.con;
     con.textMode();
     con.textColor(LIGHT_GREY);
     con.textBackground(BLACK);
-    con.gotoxy(1, DETAIL_ROW);
-    con.clearToEol();
-    const int length = static_cast<int>(std::strlen(text));
-    const int column = length >= SCREEN_COLUMNS ? 1 : (SCREEN_COLUMNS - length) / 2 + 1;
-    con.gotoxy(column, DETAIL_ROW);
-    con.write(text);
+    for (int row = DETAIL_ROW; row <= DETAIL_ROW + 1; ++row) {
+        con.gotoxy(1, row);
+        con.clearToEol();
+    }
+    // A long reason (a deep device or file path) goes on two rows, broken at a blank
+    // when what follows it still fits, else at the edge.
+    constexpr std::size_t WIDTH = SCREEN_COLUMNS;
+    std::string_view line = text;
+    std::string_view rest;
+    if (line.size() > WIDTH) {
+        std::size_t cut = line.rfind(' ', WIDTH);
+        if (cut == std::string_view::npos || cut == 0 || line.size() - cut - 1 > WIDTH) cut = WIDTH;
+        rest = line.substr(cut);
+        line = line.substr(0, cut);
+        if (rest.front() == ' ') rest.remove_prefix(1);
+    }
+    writeCentred(con, DETAIL_ROW, line);
+    if (!rest.empty()) writeCentred(con, DETAIL_ROW + 1, rest);
 }
 
 void waitForEsc(app::Program& p, int promptColumn) {

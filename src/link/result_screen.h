@@ -8,11 +8,11 @@
 namespace writerlink {
 
 inline constexpr int RESULT_ROW = 20;
-inline constexpr int DETAIL_ROW = 22;  // free on both screens: progress, then detail
+inline constexpr int DETAIL_ROW = 22;  // and 23; free on both screens: progress, then detail
 inline constexpr int PROMPT_ROW = 25;
 inline constexpr const char* ESC_PROMPT = "PRESS ESC KEY TO RETURN TO MAINMENU";
 
-// Replaces the detail row with text, centred, light grey on black; the window is
+// Replaces the detail rows with text, centred, light grey on black; the window is
 // the whole screen afterwards.
 void showDetail(app::Program& p, const char* text);
 

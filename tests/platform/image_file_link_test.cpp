@@ -59,6 +59,12 @@ std::vector<std::uint8_t> fileOf(const image::RomImage& rom) {
     return bytes;
 }
 
+std::string trimmed(const std::string& s) {
+    const std::size_t first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
 // A program on the image-file writer, with the range chosen.
 struct FileProgram {
     TestProgram t;
@@ -194,6 +200,11 @@ TEST(ImageFileLink, FileProblemsAreShownAndNothingChanges) {
         {"read of a long file", false, std::vector<std::uint8_t>(513, 0xAA), "long.img",
          "is not an image file: 513 bytes, not 512"},
         {"transfer into a missing directory", true, {}, "no/such/dir/out.img", "cannot write "},
+        {"a reason too long for one row",
+         true,
+         {},
+         "a-directory-with-a-long-name-that-is-not-there/out.img",
+         "No such file or directory"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -206,7 +217,8 @@ TEST(ImageFileLink, FileProblemsAreShownAndNothingChanges) {
         p.run(c.transfer ? writerlink::transferImage : writerlink::readImage);
 
         EXPECT_EQ(p.t.text(27, 20, 27), "[ ROM WRITER LINK ERROR ]  ") << c.name;
-        const std::string detail = p.t.text(1, 22, 80);
+        // A long reason runs on from row 22 to row 23.
+        const std::string detail = trimmed(p.t.text(1, 22, 80)) + trimmed(p.t.text(1, 23, 80));
         EXPECT_NE(detail.find(c.reason), std::string::npos) << c.name << ": " << detail;
         EXPECT_NE(detail.find(c.fileName), std::string::npos) << c.name << ": " << detail;
         EXPECT_EQ(p.t.keys.remaining(), 1u) << c.name;
