@@ -107,6 +107,10 @@ TEST(SearchDividers, FixedPairsSearchedPairsAndNoPair) {
         {"166.3425 receive: searched, 185 Hz off",
          oscillatorFrequency(166.3425, V_RANGE),
          {2570, 43097}},
+        // R 2568 gives the same single-precision error later: the first one keeps it.
+        {"136.0425 receive: equal errors keep the smallest R",
+         oscillatorFrequency(136.0425, V_RANGE),
+         {1284, 18444}},
         {"169.2525 receive: best is 2.4 kHz off", oscillatorFrequency(169.2525, V_RANGE), {0, 0}},
     };
     for (const Case& c : cases) {
