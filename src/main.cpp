@@ -12,6 +12,7 @@
 #include "platform/port_list.h"
 #include "platform/serial_port.h"
 #include "platform/terminal.h"
+#include "platform/trace_link.h"
 #include "platform/writer_link.h"
 
 namespace {
@@ -22,9 +23,20 @@ int runProgram(const app::Options& options) {
     platform::Terminal terminal(console, options.paceMicros);
     platform::SerialPort port(options.port.c_str());
     platform::ImageFileLink imageFile(options.imageFile);
-    platform::WriterLink& link = options.imageFile.empty()
-                                     ? static_cast<platform::WriterLink&>(port)
-                                     : static_cast<platform::WriterLink&>(imageFile);
+    platform::WriterLink& writer = options.imageFile.empty()
+                                       ? static_cast<platform::WriterLink&>(port)
+                                       : static_cast<platform::WriterLink&>(imageFile);
+    platform::SystemTraceClock clock;
+    const std::string& label = options.imageFile.empty() ? options.port : options.imageFile;
+    platform::TraceLink trace(writer, label.c_str(), clock);
+    if (!options.traceFile.empty()) {
+        const platform::LinkStatus opened = trace.openTrace(options.traceFile.c_str());
+        if (!opened.ok) {
+            std::fprintf(stderr, "romwriter: %s\n", opened.reason.data());
+            return 1;
+        }
+    }
+    platform::WriterLink& link = options.traceFile.empty() ? writer : trace;
     std::string reason;
     if (!terminal.start(reason)) {
         std::fprintf(stderr, "romwriter: %s\n", reason.c_str());
@@ -55,7 +67,9 @@ int main(int argc, char** argv) {
             std::printf("romwriter %s\n", ROMWRITER_VERSION);
             return 0;
         case app::Options::Mode::LIST_PORTS:
-            platform::printSerialPorts(stdout);
+            if (platform::printSerialPorts(stdout) == 0) {
+                std::fputs("romwriter: no serial ports found\n", stderr);
+            }
             return 0;
         case app::Options::Mode::DUMP:
             std::fprintf(stderr, "romwriter: not available yet\n");

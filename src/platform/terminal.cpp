@@ -4,6 +4,7 @@
 
 #include <curses.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <term.h>
 #include <unistd.h>
 
@@ -81,6 +82,12 @@ int scanCode(int ch) {
     return -1;
 }
 
+std::int64_t monotonicMicros() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
 // A blocking read that fails without a signal: the terminal has hung up.
 bool terminalGone() {
     pollfd input{STDIN_FILENO, POLLIN, 0};
@@ -117,6 +124,7 @@ bool Terminal::start(std::string& reason) {
     colours_ = has_colors();
     if (colours_) start_color();
     installSignalHandlers();
+    prctl(PR_SET_TIMERSLACK, 1UL);  // pauses of a millisecond want microsecond wake-ups
     fullRedraw_ = true;
     return true;
 }
@@ -252,8 +260,15 @@ bool Terminal::keyWaiting() {
 
 void Terminal::sleepMicros(long micros) {
     if (micros <= 0) return;
-    timespec remaining{micros / 1000000, (micros % 1000000) * 1000};
-    while (clock_nanosleep(CLOCK_MONOTONIC, 0, &remaining, &remaining) == EINTR) {
+    // Pauses follow one another to absolute deadlines, so the few tens of microseconds
+    // each sleep oversleeps do not add up over the 602 pauses of a pass. A pause that
+    // starts late (the byte before it took long to leave the port) still lasts in full.
+    const std::int64_t now = monotonicMicros();
+    const std::int64_t lateness = now - nextDeadline_;
+    nextDeadline_ = (lateness >= 0 && lateness < CATCH_UP_MICROS ? nextDeadline_ : now) + micros;
+    const timespec until{static_cast<time_t>(nextDeadline_ / 1000000),
+                         static_cast<long>(nextDeadline_ % 1000000) * 1000};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
     }
 }
 

@@ -48,7 +48,10 @@ class Terminal : public Keyboard, public Speaker, public Pauses {
     void drawTooSmall();
     // Turns one curses key into PC codes queued in pending_; resize is handled here.
     void translate(int ch);
-    static void sleepMicros(long micros);
+    void sleepMicros(long micros);
+
+    // How late a pause may start and still be counted from the previous deadline.
+    static constexpr std::int64_t CATCH_UP_MICROS = 300;
 
     Console& console_;
     long shortPauseMicros_;
@@ -61,6 +64,7 @@ class Terminal : public Keyboard, public Speaker, public Pauses {
     std::array<short, 256> pairOf_{};  // curses pair for fg * 16 + bg, 0 = not yet made
     short nextPair_ = 1;
     std::deque<int> pending_;
+    std::int64_t nextDeadline_ = 0;
 };
 
 }  // namespace platform
