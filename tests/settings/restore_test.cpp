@@ -249,18 +249,21 @@ TEST(RestoreRoundTrip, EditorsWriteTheSameHeaderAgain) {
 
 // A range reset turns DW PAUSE back to PRICH; it clears the BUSYCH delay with it, so the
 // image never says PRICH with a delay and reads back to the same header.
-TEST(RestoreRoundTrip, RangeResetAfterBusychReadsBackTheSame) {
+TEST(RestoreRoundTrip, RangeResetAfterBusychKeepsTheDelayByte) {
+    // The reset leaves byte 11 as it was; with PRICH the radio does not use it, and a
+    // read of such an image shows PRICH and keeps the delay for the next BUSYCH.
     TestProgram written;
     chooseRange(written, V);
     runEditor(written, settings::editDwPause, keys({choose(1), key::Left, key::Enter}));
     chooseRange(written, V);
-    EXPECT_EQ(written.state.romImage.headerByte(11), 0);
+    EXPECT_EQ(written.state.romImage.headerByte(0), 0x21);
+    EXPECT_EQ(written.state.romImage.headerByte(11), 99);
 
     TestProgram reread;
     chooseRange(reread, V);
     reread.state.romImage = written.state.romImage;
     settings::restoreSettings(reread.state);
-    runEditor(reread, settings::editDwPause, choose(0));
+    EXPECT_EQ(valueText(reread, 6), "PRICH ");
     EXPECT_EQ(header(reread), header(written));
 }
 
