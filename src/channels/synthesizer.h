@@ -42,7 +42,8 @@ struct DividerPair {
 DividerPair searchDividers(double f);
 
 // True when the record's bits can hold the divider word of n (else the radio would
-// tune another frequency than the one entered).
+// tune another frequency than the one entered): 0 < n < 65536 with the gap, < 131072
+// without. Ask only for a frequency that is not 0.0; an empty entry has no divider to fit.
 bool dividerFitsRecord(std::int32_t n, bool dividerGap);
 
 }  // namespace channels
