@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/dump.h"
 #include "app/main_menu.h"
 #include "app/program.h"
 #include "platform/console.h"
@@ -72,8 +73,7 @@ int main(int argc, char** argv) {
             }
             return 0;
         case app::Options::Mode::DUMP:
-            std::fprintf(stderr, "romwriter: not available yet\n");
-            return 1;
+            return app::dumpImageFile(options.dumpFile, options.csv, stdout, stderr);
         case app::Options::Mode::RUN:
             break;
     }
