@@ -72,11 +72,17 @@ TEST_F(MainScreen, EndLeavesEndOfJobAndExitsZero) {
     EXPECT_EQ(term.text(1, 2, 20), std::string(20, ' '));
 }
 
-TEST_F(MainScreen, TerminationSignalsGiveTheTerminalBack) {
-    term.signal(SIGTERM);
-    EXPECT_EQ(term.waitForExit(), 128 + SIGTERM);
-    // Back on the terminal's own screen: the program's screen is gone with it.
-    EXPECT_EQ(term.text(30, 1, 18), std::string(18, ' ')) << term.screen();
+TEST(Terminal, SignalsAndCrashesGiveTheTerminalBack) {
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGABRT}) {
+        SCOPED_TRACE(sig);
+        TerminalSession term({"--image", "/nonexistent/romwriter-e2e.rom"});
+        ASSERT_TRUE(term.waitForText(30, 1, TITLE)) << term.screen();
+        term.settle();
+        term.signal(sig);
+        EXPECT_EQ(term.waitForExit(), 128 + sig);
+        // Back on the terminal's own screen: the program's screen is gone with it.
+        EXPECT_EQ(term.text(30, 1, 18), std::string(18, ' ')) << term.screen();
+    }
 }
 
 TEST(Terminal, TooSmallShowsAMessageUntilEnlarged) {
