@@ -92,13 +92,31 @@ TEST(Terminal, TooSmallShowsAMessageUntilEnlarged) {
     EXPECT_TRUE(term.waitForText(30, 1, TITLE)) << term.screen();
 }
 
-TEST(Terminal, WithoutColoursHighlightsAreReverseVideo) {
-    TerminalSession term({"--image", "/nonexistent/romwriter-e2e.rom"}, 80, 25, "vt100");
-    ASSERT_TRUE(term.waitForText(30, 1, TITLE)) << term.screen();
-    term.settle();
-    EXPECT_TRUE(term.cell(30, 1).reverse);
-    EXPECT_TRUE(term.cell(20, 4).reverse);
-    EXPECT_FALSE(term.cell(5, 4).reverse);
+// The same program in the terminals technicians use: the highlight shows and moves.
+TEST(Terminal, WorksInEveryKindOfTerminal) {
+    for (const char* termName : {"xterm-256color", "screen", "tmux-256color", "linux", "vt100"}) {
+        SCOPED_TRACE(termName);
+        TerminalSession term({"--image", "/nonexistent/romwriter-e2e.rom"}, 80, 25, termName);
+        ASSERT_TRUE(term.waitForText(30, 1, TITLE)) << term.screen();
+        term.settle();
+        const bool colours = std::string(termName) != "vt100";
+        auto highlighted = [&](int column, int row) {
+            const e2e::ScreenCell c = term.cell(column, row);
+            return colours ? c.bg == 7 : c.reverse;
+        };
+        const e2e::ScreenCell title = term.cell(30, 1);
+        EXPECT_TRUE(colours ? title.bg == 3 : title.reverse) << "the title bar stands out";
+        EXPECT_TRUE(highlighted(20, 4));
+        EXPECT_FALSE(highlighted(5, 4));
+        term.press(Key::Right);
+        term.settle();
+        EXPECT_TRUE(highlighted(45, 4)) << term.screen();
+        EXPECT_FALSE(highlighted(20, 4));
+        term.press(Key::Down, 7);
+        term.press(Key::Enter);
+        EXPECT_EQ(term.waitForExit(), 0);
+        EXPECT_EQ(term.text(1, 1, 12), " END OF JOB ") << term.screen();
+    }
 }
 
 }  // namespace
