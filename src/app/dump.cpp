@@ -1,0 +1,321 @@
+// romwriter --dump: the image file is accepted as DATA READ accepts an image into a
+// program that has just chosen the file's range, then shown as the main menu and the
+// CH DATA screen would show it.
+#include "app/dump.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdarg>
+#include <cstring>
+#include <initializer_list>
+#include <string_view>
+
+#include "app/program_state.h"
+#include "channels/channel_work.h"
+#include "channels/record.h"
+#include "channels/tones.h"
+#include "image/rom_image.h"
+#include "link/wire.h"
+#include "settings/encoding.h"
+#include "settings/range.h"
+#include "settings/restore.h"
+
+namespace app {
+
+namespace {
+
+constexpr int FILE_SIZE = image::BANK_COUNT * image::BANK_SIZE;
+using FileBytes = std::array<std::uint8_t, FILE_SIZE + 1>;  // one more to see a longer file
+
+void fail(std::FILE* err, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void fail(std::FILE* err, const char* format, ...) {
+    std::fputs("romwriter: ", err);
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(err, format, args);
+    va_end(args);
+    std::fputc('\n', err);
+}
+
+// Reads up to one byte more than an image holds, so the size test needs no stat and
+// also works on a pipe. False after a message on err.
+bool readImageFile(const char* path, image::RomImage& rom, std::FILE* err) {
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        fail(err, "cannot read %s: %s", path, std::strerror(errno));
+        return false;
+    }
+    FileBytes bytes{};
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            fail(err, "cannot read %s: %s", path, std::strerror(error));
+            return false;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    struct stat info {};
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    ::close(fd);
+    if (got != static_cast<std::size_t>(FILE_SIZE)) {
+        if (regular) {
+            fail(err, "%s is not an image file: it has %lld bytes, an image file has %d", path,
+                 static_cast<long long>(info.st_size), FILE_SIZE);
+        } else {
+            fail(err, "%s is not an image file: it has %s %d bytes, an image file has %d", path,
+                 got > static_cast<std::size_t>(FILE_SIZE) ? "more than" : "only",
+                 got > static_cast<std::size_t>(FILE_SIZE) ? FILE_SIZE : static_cast<int>(got),
+                 FILE_SIZE);
+        }
+        return false;
+    }
+    for (int b = 0; b < image::BANK_COUNT; ++b) {
+        for (int offset = 0; offset < image::BANK_SIZE; ++offset) {
+            rom.at(b, offset) = bytes.at(static_cast<std::size_t>(b * image::BANK_SIZE + offset));
+        }
+    }
+    return true;
+}
+
+// The two tests DATA READ makes; the range is the one the program is taken to have chosen.
+bool checkImage(const char* path, const image::RomImage& rom, std::FILE* err) {
+    const std::uint8_t id = rom.headerByte(image::header::ID);
+    if (id != image::IMAGE_ID) {
+        fail(err, "%s has no image mark: byte 15 is 0x%02X, not 0x%02X", path, id, image::IMAGE_ID);
+        return false;
+    }
+    const std::uint8_t range = rom.headerByte(image::header::RANGE);
+    if (range != image::RANGE_U && range != image::RANGE_V) {
+        fail(err,
+             "%s has no known frequency range: byte 14 is 0x%02X, not 0x%02X (U) or 0x%02X (V)",
+             path, range, image::RANGE_U, image::RANGE_V);
+        return false;
+    }
+    return true;
+}
+
+// A fresh program, the file's range chosen, then DATA READ's acceptance, restore and count.
+void acceptImage(ProgramState& s, const image::RomImage& file) {
+    resetProgramState(s);
+    settings::applyFreqRange(s, file.headerByte(image::header::RANGE) == image::RANGE_U
+                                    ? settings::RANGE_CHOICE_U
+                                    : settings::RANGE_CHOICE_V);
+    const bool twoBanks = writerlink::banksDiffer(file);
+    s.romImage.bank[0] = file.bank[0];
+    s.workValues.twoBanks() = twoBanks ? 1 : 0;
+    if (twoBanks) s.romImage.bank[1] = file.bank[1];
+    settings::restoreSettings(s);
+    channels::recountStoredChannels(s);
+}
+
+// One stored channel as the CH DATA screen shows it, each value without padding.
+struct ChannelRow {
+    int chNo = 0;
+    int chInd = 0;
+    std::array<char, 16> rxFrequency{}, rxTone{}, txFrequency{}, txTone{};
+    std::array<bool, 5>
+        switches{};  // Tx TIMER, Tx inh TIMER, BUSY LOCK OUT, CTCSS BUSY LOCK OUT, PRIORITY
+};
+
+void frequencyText(std::array<char, 16>& text, double frequency, bool undefined) {
+    if (undefined) {
+        std::snprintf(text.data(), text.size(), "UNDEFINED");
+    } else if (frequency == 0.0) {
+        std::snprintf(text.data(), text.size(), "OFF");
+    } else {
+        std::snprintf(text.data(), text.size(), "%.5f", frequency);
+    }
+}
+
+// A code no tone row has is shown by its value, as the screen does, since a store keeps it.
+void toneText(std::array<char, 16>& text, double tone, std::uint16_t code) {
+    if (channels::toneRowOfCode(code) < 0) {
+        std::snprintf(text.data(), text.size(), "CODE%02X", static_cast<unsigned>(code & 0xFFu));
+    } else if (tone == 0.0) {
+        std::snprintf(text.data(), text.size(), "NOTONE");
+    } else {
+        std::snprintf(text.data(), text.size(), "%.1f", tone);
+    }
+}
+
+ChannelRow channelRow(const ProgramState& s, int slot) {
+    const image::ChannelRecord record = image::readRecord(s.romImage, slot);
+    const channels::ChannelWork w =
+        channels::decodeChannel(record, channels::ChannelWork{}, channels::synthesizerSettings(s));
+    ChannelRow row;
+    row.chNo = slot + 1;
+    row.chInd = s.channelNumberTable.at(static_cast<std::size_t>(slot));
+    frequencyText(row.rxFrequency, w.rxFrequency, w.rxUndefined);
+    toneText(row.rxTone, w.rxTone, w.rxToneCode);
+    frequencyText(row.txFrequency, w.txFrequency, w.txUndefined);
+    toneText(row.txTone, w.txTone, w.txToneCode);
+    row.switches = {w.channelSwitch[channels::TX_TIMER] != 0,
+                    w.channelSwitch[channels::TX_INHIBIT_TIMER] != 0,
+                    w.channelSwitch[channels::BUSY_LOCK_OUT] != 0,
+                    w.channelSwitch[channels::CTCSS_BUSY_LOCK_OUT] != 0,
+                    s.romImage.headerByte(image::header::PRIORITY_CHANNEL) == slot + 1};
+    return row;
+}
+
+bool slotStored(const ProgramState& s, int slot) {
+    const image::SlotLocation where = image::slotLocation(slot);
+    return s.romImage.at(where.bank, image::recordByteOffset(where.position, 1)) !=
+           image::EMPTY_MARKER;
+}
+
+int slotsInUse(const ProgramState& s) {
+    return s.twoBanks() ? image::SLOT_COUNT : image::SLOTS_PER_BANK;
+}
+
+const char* onOff(bool on) {
+    return on ? "ON" : "OFF";
+}
+
+// The main menu's labels and the units it shows under their values.
+struct SettingLine {
+    const char* label;
+    const char* unit;
+};
+constexpr std::array<SettingLine, 10> SETTING_LINES = {{
+    {"FREQ RANGE", ""},
+    {"MINIMUM CH STEP", "[KHz]"},
+    {"BATTERY SAVE", ""},
+    {"TIME OUT TIMER", "[min]"},
+    {"SCAN RESUME", "[sec]"},
+    {"SCAN SPEED", "[msec]"},
+    {"DW PAUSE", ""},
+    {"NO TONE DELAY", ""},
+    {"AUTO RESET", ""},
+    {"CH DATA", ""},
+}};
+
+std::string_view trimmed(const Text6& t) {
+    std::string_view v = view(t);
+    while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+    while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+    return v;
+}
+
+// The restore keeps a text as it was when no value gives the byte read; on a fresh
+// program that is the range's default, which the image does not hold. Says so, per item.
+bool known(std::uint8_t byte, std::initializer_list<std::uint8_t> values) {
+    for (std::uint8_t v : values) {
+        if (byte == v) return true;
+    }
+    return false;
+}
+
+void noteUndecoded(const image::RomImage& rom, int item, std::FILE* out) {
+    const auto note = [out](const char* what, unsigned value) {
+        std::fprintf(out, "  (%s 0x%02X is no known value; the menu shows its default)", what,
+                     value);
+    };
+    const std::uint8_t step = rom.headerByte(image::header::REF_DIVIDER_LOW);
+    const std::uint8_t txTime = rom.headerByte(image::header::TX_TIME);
+    const std::uint8_t speed = rom.headerByte(image::header::SCAN_SPEED_AUTO_RESET) & 0x0Fu;
+    const std::uint8_t dwPause = rom.headerByte(image::header::DW_PAUSE);
+    switch (item) {
+        case 1:
+            if (!known(step, {0x01, 0x60, 0x80, 0xC0, 0xE0})) note("byte 2", step);
+            break;
+        case 3:
+            if (txTime != 0 && (txTime % 15 != 0 || txTime / 15 > 17)) note("byte 6", txTime);
+            break;
+        case 5:
+            if (!known(speed, {0x4, 0x5, 0x6, 0xC})) note("byte 9 low nibble", speed);
+            break;
+        case 6:
+            if (!known(dwPause, {settings::DW_PAUSE_PRICH, settings::DW_PAUSE_BUSYCH})) {
+                note("byte 0", dwPause);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// file is the image as read: the restore rewrites the reference-divider bytes.
+void printSettings(const ProgramState& s, const image::RomImage& file, const char* path,
+                   std::FILE* out) {
+    std::fprintf(out, "%-17s%s\n", "IMAGE FILE", path);
+    for (std::size_t k = 0; k < SETTING_LINES.size(); ++k) {
+        const std::string_view value = trimmed(s.valueText[static_cast<int>(k)]);
+        const SettingLine& line = SETTING_LINES[k];
+        // A restored TIME OUT TIMER can read OFF, which has no unit.
+        const bool withUnit = line.unit[0] != '\0' && value != "OFF";
+        std::fprintf(out, "%-17s%.*s%s%s", line.label, static_cast<int>(value.size()), value.data(),
+                     withUnit ? " " : "", withUnit ? line.unit : "");
+        noteUndecoded(file, static_cast<int>(k), out);
+        std::fputc('\n', out);
+    }
+    std::fprintf(out, "%-17s%s\n", "BANK 1", s.twoBanks() ? "in use" : "not in use");
+}
+
+void printTable(const ProgramState& s, std::FILE* out) {
+    std::fputc('\n', out);
+    if (s.storedChannelCount == 0) {
+        std::fputs("No channels stored.\n", out);
+        return;
+    }
+    std::fputs("CH NO. CH IND   Rx FREQ Rx TONE   Tx FREQ Tx TONE TIMER INHIB  BUSY CTCSS   PRI\n",
+               out);
+    for (int slot = 0; slot < slotsInUse(s); ++slot) {
+        if (!slotStored(s, slot)) continue;
+        const ChannelRow r = channelRow(s, slot);
+        std::fprintf(out, "%6d %6d %9s %7s %9s %7s %5s %5s %5s %5s %5s\n", r.chNo, r.chInd,
+                     r.rxFrequency.data(), r.rxTone.data(), r.txFrequency.data(), r.txTone.data(),
+                     onOff(r.switches[0]), onOff(r.switches[1]), onOff(r.switches[2]),
+                     onOff(r.switches[3]), onOff(r.switches[4]));
+    }
+    std::fputs(
+        "\nFrequencies in MHz, tones in Hz. TIMER = Tx TIMER, INHIB = Tx inh TIMER,\n"
+        "BUSY = BUSY LOCK OUT, CTCSS = CTCSS BUSY LOCK OUT, PRI = PRIORITY.\n",
+        out);
+}
+
+void printCsv(const ProgramState& s, std::FILE* out) {
+    std::fputs(
+        "CH NO.,CH IND,Rx FREQ [MHz],Rx TONE [Hz],Tx FREQ [MHz],Tx TONE [Hz],Tx TIMER,"
+        "Tx inh TIMER,BUSY LOCK OUT,CTCSS BUSY LOCK OUT,PRIORITY\n",
+        out);
+    for (int slot = 0; slot < slotsInUse(s); ++slot) {
+        if (!slotStored(s, slot)) continue;
+        const ChannelRow r = channelRow(s, slot);
+        std::fprintf(out, "%d,%d,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", r.chNo, r.chInd,
+                     r.rxFrequency.data(), r.rxTone.data(), r.txFrequency.data(), r.txTone.data(),
+                     onOff(r.switches[0]), onOff(r.switches[1]), onOff(r.switches[2]),
+                     onOff(r.switches[3]), onOff(r.switches[4]));
+    }
+}
+
+}  // namespace
+
+int dumpImageFile(const std::string& path, bool csv, std::FILE* out, std::FILE* err) {
+    image::RomImage file{};
+    if (!readImageFile(path.c_str(), file, err) || !checkImage(path.c_str(), file, err)) return 1;
+    ProgramState state;
+    acceptImage(state, file);
+    if (csv) {
+        printCsv(state, out);
+    } else {
+        printSettings(state, file, path.c_str(), out);
+        printTable(state, out);
+    }
+    // A dump that did not reach its reader (a full disk, a closed pipe) is no success.
+    if (std::fflush(out) != 0 || std::ferror(out) != 0) {
+        fail(err, "cannot write the dump of %s: %s", path.c_str(), std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace app
