@@ -1,0 +1,134 @@
+// romwriter --dump run as a technician runs it: the listing and the CSV on stdout,
+// a refused file as one line on stderr and exit status 1.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "image/rom_image.h"
+
+namespace {
+
+using namespace image;
+
+struct CommandRun {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class DumpCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/romwriter-e2e-dump-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
+
+    std::string file(const std::string& name) const { return dir_ + "/" + name; }
+
+    CommandRun run(const std::string& args) const {
+        const std::string errFile = file("stderr.txt");
+        const std::string command =
+            std::string(ROMWRITER_BINARY) + " " + args + " 2>'" + errFile + "' </dev/null";
+        CommandRun r;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr) return r;
+        char buffer[4096];
+        std::size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
+        const int raw = pclose(pipe);
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.err = slurp(errFile);
+        return r;
+    }
+
+    // A one-bank V image at 5 kHz with CH NO. 1 on 150 MHz both ways, 67.0 Hz receive
+    // tone and PRIORITY on, its bytes as DATA TRANSFER leaves them in an image file.
+    std::string writeImage(const std::string& name, std::uint8_t idByte = IMAGE_ID) const {
+        RomBank bank{};
+        for (int p = 0; p < SLOTS_PER_BANK; ++p) {
+            bank[recordByteOffset(p, 1)] = EMPTY_MARKER;
+            bank[recordByteOffset(p, 5)] = EMPTY_MARKER;
+            bank[recordByteOffset(p, 8)] = NO_TONE_CODE;
+            bank[recordByteOffset(p, 9)] = NO_TONE_CODE;
+        }
+        for (int e = 0; e < SLOTS_PER_BANK; ++e)
+            bank[chIndOffset(e)] = static_cast<std::uint8_t>(e + 1);
+        const std::uint8_t header[16] = {0x21, 0x27, 0x60, 0, 0, 0, 0x0F,    0x03,
+                                         0x18, 0x06, 1,    0, 0, 0, RANGE_V, idByte};
+        for (int i = 0; i < 16; ++i) bank[i] = header[i];
+        const std::uint8_t record[12] = {0x00, 0x01, 0x30, 0x8E, 0x00, 0x00,
+                                         0xEA, 0x30, 0xFC, 0xC0, 0x7F, 0x01};
+        for (int j = 0; j < 12; ++j) bank[recordByteOffset(0, j)] = record[j];
+        const std::string path = file(name);
+        std::ofstream out(path, std::ios::binary);
+        for (int copy = 0; copy < 2; ++copy) {
+            out.write(reinterpret_cast<const char*>(bank.data()), BANK_SIZE);
+        }
+        return path;
+    }
+
+  private:
+    std::string dir_;
+};
+
+TEST_F(DumpCommand, ListsTheSettingsAndChannels) {
+    const std::string path = writeImage("radio.rom");
+    const CommandRun r = run("--dump '" + path + "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (const char* line : {"\nFREQ RANGE       V\n", "\nMINIMUM CH STEP  5 [KHz]\n",
+                             "\nTIME OUT TIMER   0.5 [min]\n", "\nCH DATA          1\n",
+                             "\n     1      1 150.00000    67.0 150.00000  NOTONE   OFF   OFF"
+                             "   OFF   OFF    ON\n"}) {
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    }
+}
+
+TEST_F(DumpCommand, CsvIsAHeaderAndOneRowPerChannel) {
+    const std::string path = writeImage("radio.rom");
+    const CommandRun r = run("--dump='" + path + "' --csv");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "CH NO.,CH IND,Rx FREQ [MHz],Rx TONE [Hz],Tx FREQ [MHz],Tx TONE [Hz],Tx TIMER,"
+              "Tx inh TIMER,BUSY LOCK OUT,CTCSS BUSY LOCK OUT,PRIORITY\n"
+              "1,1,150.00000,67.0,150.00000,NOTONE,OFF,OFF,OFF,OFF,ON\n");
+}
+
+TEST_F(DumpCommand, RefusedFilesGiveOneLineOnStderrAndStatusOne) {
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {"no image mark", writeImage("foreign.rom", 0x00), "no image mark"},
+        {"missing", file("missing.rom"), "No such file or directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* csv : {"", " --csv"}) {
+            const CommandRun r = run("--dump '" + c.path + "'" + csv);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+            EXPECT_NE(r.err.find(c.path), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+        }
+    }
+}
+
+}  // namespace
