@@ -177,16 +177,7 @@ void acceptTxFrequency(app::Program& p) {
 }
 
 void clearChannel(app::Program& p) {
-    ChannelWork& w = p.state.channelWork;
-    w.rxFrequency = 0.0;
-    w.txFrequency = 0.0;
-    w.rxToneCode = image::NO_TONE_CODE;
-    w.txToneCode = image::NO_TONE_CODE;
-    w.rxTone = 0.0;
-    w.txTone = 0.0;
-    w.channelSwitch.fill(0);
-    w.rxUndefined = false;
-    w.txUndefined = false;
+    p.state.channelWork.empty();
     for (int k = FIELD_CH_IND; k <= FIELD_PRIORITY; ++k) drawField(p, k);
 }
 

@@ -4,7 +4,11 @@
 #include <array>
 #include <cstdint>
 
+#include "image/rom_image.h"
+
 namespace channels {
+
+using image::NO_TONE_CODE;
 
 inline constexpr int FREQ_TEXT_LENGTH = 9;
 using FreqText = std::array<char, FREQ_TEXT_LENGTH + 1>;  // nine characters and a NUL
@@ -44,6 +48,20 @@ struct ChannelWork {
     // the field says so instead of dividing by zero.
     bool rxUndefined = false;
     bool txUndefined = false;
+
+    // An empty channel: no frequencies, no tones, every switch off. Dividers, references
+    // and the entry texts are left as they are.
+    void empty() {
+        rxFrequency = 0.0;
+        txFrequency = 0.0;
+        rxToneCode = NO_TONE_CODE;
+        txToneCode = NO_TONE_CODE;
+        rxTone = 0.0;
+        txTone = 0.0;
+        channelSwitch.fill(0);
+        rxUndefined = false;
+        txUndefined = false;
+    }
 };
 
 }  // namespace channels

@@ -178,13 +178,7 @@ ChannelWork decodeChannel(const image::ChannelRecord& record, const ChannelWork&
     }
 
     if (record.at(MARKER) == image::EMPTY_MARKER) {
-        w.rxFrequency = 0.0;
-        w.txFrequency = 0.0;
-        w.rxToneCode = image::NO_TONE_CODE;
-        w.txToneCode = image::NO_TONE_CODE;
-        w.rxTone = 0.0;
-        w.txTone = 0.0;
-        w.channelSwitch.fill(0);
+        w.empty();
         return w;
     }
 

@@ -51,7 +51,7 @@ void writeChannelNumbers(app::ProgramState& s) {
     const int banks = s.twoBanks() ? 2 : 1;
     for (int b = 0; b < banks; ++b) {
         for (int e = 0; e < image::SLOTS_PER_BANK; ++e) {
-            // CH IND numbers are 1..36, so the byte holds them whole.
+            // CH IND numbers are kept in 0..99 or came from such a byte, so a byte holds them.
             const std::uint16_t number =
                 s.channelNumberTable.at(static_cast<std::size_t>(b * image::SLOTS_PER_BANK + e));
             s.romImage.at(b, image::chIndOffset(e)) = static_cast<std::uint8_t>(number);
