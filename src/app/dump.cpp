@@ -122,8 +122,8 @@ struct ChannelRow {
     int chNo = 0;
     int chInd = 0;
     std::array<char, 16> rxFrequency{}, rxTone{}, txFrequency{}, txTone{};
-    std::array<bool, 5>
-        switches{};  // Tx TIMER, Tx inh TIMER, BUSY LOCK OUT, CTCSS BUSY LOCK OUT, PRIORITY
+    // Tx TIMER, Tx inh TIMER, BUSY LOCK OUT, CTCSS BUSY LOCK OUT, PRIORITY
+    std::array<bool, 5> switches{};
 };
 
 void frequencyText(std::array<char, 16>& text, double frequency, bool undefined) {
