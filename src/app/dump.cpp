@@ -19,6 +19,7 @@
 #include "channels/record.h"
 #include "channels/tones.h"
 #include "image/rom_image.h"
+#include "link/read.h"
 #include "link/wire.h"
 #include "settings/encoding.h"
 #include "settings/range.h"
@@ -109,11 +110,7 @@ void acceptImage(ProgramState& s, const image::RomImage& file) {
     settings::applyFreqRange(s, file.headerByte(image::header::RANGE) == image::RANGE_U
                                     ? settings::RANGE_CHOICE_U
                                     : settings::RANGE_CHOICE_V);
-    const bool twoBanks = writerlink::banksDiffer(file);
-    s.romImage.bank[0] = file.bank[0];
-    s.workValues.twoBanks() = twoBanks ? 1 : 0;
-    if (twoBanks) s.romImage.bank[1] = file.bank[1];
-    settings::restoreSettings(s);
+    writerlink::loadReadImage(s, file);
     channels::recountStoredChannels(s);
 }
 

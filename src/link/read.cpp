@@ -100,7 +100,6 @@ void checkAndLoad(app::Program& p) {
     app::ProgramState& s = p.state;
     Console& con = p.con;
     const image::RomImage& read = s.readBackImage;
-    const bool twoBanks = banksDiffer(read);
     clearScreen(con);
     if (read.headerByte(image::header::ID) != image::IMAGE_ID) {
         writeResult(con, NOT_ID);
@@ -110,16 +109,20 @@ void checkAndLoad(app::Program& p) {
         writeResult(con, RANGE_UNMATCHED);
         return;
     }
-    s.romImage.bank[0] = read.bank[0];
-    s.workValues.twoBanks() = twoBanks ? 1 : 0;
-    // A one-bank image leaves bank 1 as it was: the radio does not read it.
-    if (twoBanks) s.romImage.bank[1] = read.bank[1];
     clearScreen(con);
     writeResult(con, END_OF_READ);
-    settings::restoreSettings(s);
+    loadReadImage(s, read);
 }
 
 }  // namespace
+
+void loadReadImage(app::ProgramState& s, const image::RomImage& read) {
+    const bool twoBanks = banksDiffer(read);
+    s.romImage.bank[0] = read.bank[0];
+    s.workValues.twoBanks() = twoBanks ? 1 : 0;
+    if (twoBanks) s.romImage.bank[1] = read.bank[1];
+    settings::restoreSettings(s);
+}
 
 ReceivedStream receiveStream(app::Program& p) {
     ReceivedStream r;

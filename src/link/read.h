@@ -22,4 +22,9 @@ struct ReceivedStream {
 // again; a wait longer than the read time-out, or Esc, ends the stream early.
 ReceivedStream receiveStream(app::Program& p);
 
+// Loads an image that passed the checks: bank 0, and bank 1 when the two differ (a
+// one-bank image leaves bank 1 as it was: the radio does not read it), then the
+// settings and CH IND numbers from it. No screen: --dump accepts a file the same way.
+void loadReadImage(app::ProgramState& s, const image::RomImage& read);
+
 }  // namespace writerlink
