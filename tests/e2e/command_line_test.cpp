@@ -1,46 +1,38 @@
 // The built program's command line, run as a user runs it.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-#include <sys/wait.h>
+
+#include "e2e/terminal_fixture.h"
 
 namespace {
 
-struct ProgramRun {
-    int status;
-    std::string output;
-};
-
-ProgramRun runProgram(const std::string& args) {
-    const std::string command = std::string(ROMWRITER_BINARY) + " " + args + " 2>&1 </dev/null";
-    ProgramRun run{-1, {}};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
-}
+using e2e::runCommand;
 
 TEST(CommandLine, VersionAndHelpExitZero) {
-    const ProgramRun version = runProgram("--version");
+    const e2e::CommandRun version = runCommand("--version");
     EXPECT_EQ(version.status, 0);
-    EXPECT_NE(version.output.find("romwriter"), std::string::npos) << version.output;
-    const ProgramRun help = runProgram("--help");
+    EXPECT_NE(version.out.find("romwriter"), std::string::npos) << version.out;
+    const e2e::CommandRun help = runCommand("--help");
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.output.find("--port"), std::string::npos) << help.output;
+    EXPECT_NE(help.out.find("--port"), std::string::npos) << help.out;
 }
 
 TEST(CommandLine, BadOptionsExitTwoWithOneLineAndUsage) {
     for (const char* args : {"--bogus", "--pace", "--pace -5", "--pace abc", "--read-timeout 0",
                              "--port /dev/null --image x.rom", "extra"}) {
-        const ProgramRun run = runProgram(args);
-        EXPECT_EQ(run.status, 2) << args << "\n" << run.output;
-        EXPECT_NE(run.output.find("usage:"), std::string::npos) << args << "\n" << run.output;
+        const e2e::CommandRun run = runCommand(args);
+        EXPECT_EQ(run.status, 2) << args << "\n" << run.err;
+        EXPECT_EQ(run.err.rfind("romwriter: ", 0), 0u) << args << "\n" << run.err;
+        EXPECT_NE(run.err.find("\nusage:"), std::string::npos) << args << "\n" << run.err;
+        EXPECT_TRUE(run.out.empty()) << args;
     }
+}
+
+TEST(CommandLine, WithoutATerminalTheProgramSaysSo) {
+    const e2e::CommandRun run = runCommand("--image /tmp/romwriter-no-terminal.rom");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("terminal"), std::string::npos) << run.err;
 }
 
 }  // namespace

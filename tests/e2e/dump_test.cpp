@@ -2,32 +2,21 @@
 // a refused file as one line on stderr and exit status 1.
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "e2e/terminal_fixture.h"
 #include "image/rom_image.h"
 
 namespace {
 
 using namespace image;
 
-struct CommandRun {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using e2e::CommandRun;
 
 class DumpCommand : public ::testing::Test {
   protected:
@@ -40,21 +29,7 @@ class DumpCommand : public ::testing::Test {
 
     std::string file(const std::string& name) const { return dir_ + "/" + name; }
 
-    CommandRun run(const std::string& args) const {
-        const std::string errFile = file("stderr.txt");
-        const std::string command =
-            std::string(ROMWRITER_BINARY) + " " + args + " 2>'" + errFile + "' </dev/null";
-        CommandRun r;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (pipe == nullptr) return r;
-        char buffer[4096];
-        std::size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-        const int raw = pclose(pipe);
-        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        r.err = slurp(errFile);
-        return r;
-    }
+    CommandRun run(const std::string& args) const { return e2e::runCommand(args); }
 
     // A one-bank V image at 5 kHz with CH NO. 1 on 150 MHz both ways, 67.0 Hz receive
     // tone and PRIORITY on, its bytes as DATA TRANSFER leaves them in an image file.

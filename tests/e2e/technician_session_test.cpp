@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <string>
 
 #include "e2e/terminal_fixture.h"
@@ -57,18 +56,6 @@ struct ImageFile {
     ~ImageFile() { std::remove(path.c_str()); }
 };
 
-std::string runDump(const std::string& path) {
-    const std::string command = std::string(ROMWRITER_BINARY) + " --dump " + path + " 2>&1";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    pclose(pipe);
-    return out;
-}
-
 TEST(TechnicianSession, SettingsAndChannelsSurviveATransferAndAReadBack) {
     ImageFile image;
     std::array<std::string, 10> entered;
@@ -77,43 +64,15 @@ TEST(TechnicianSession, SettingsAndChannelsSurviveATransferAndAReadBack) {
         ASSERT_TRUE(onMainMenu(term)) << term.screen();
         chooseV(term);
 
-        // MINIMUM CH STEP: 2.5 kHz, the first choice.
-        term.press(Key::Right);
-        term.press(Key::Enter, 2);
-        // BATTERY SAVE ON, SAVE ON TIME one step up.
-        term.press(Key::Right);
-        term.press(Key::Enter);
-        term.press(Key::Right);
-        term.press(Key::Enter);
-        term.press(Key::Right);
-        term.press(Key::Enter);
-        // TIME OUT TIMER, SCAN RESUME: one step up each.
-        for (int item = 3; item <= 4; ++item) {
-            term.press(Key::Right);
-            term.press(Key::Enter);
-            term.press(Key::Right);
-            term.press(Key::Enter);
-        }
-        // SCAN SPEED 40.
-        term.press(Key::Right);
-        term.press(Key::Enter);
-        term.press(Key::Right);
-        term.press(Key::Enter);
-        // DW PAUSE BUSYCH with 9.9 s; NO TONE DELAY ON at 100 ms; AUTO RESET ON at 4 s.
-        term.press(Key::Right);
-        term.press(Key::Enter);
-        term.press(Key::Right);
-        term.press(Key::Enter);
-        term.press(Key::Left);
-        term.press(Key::Enter);
-        for (int item = 7; item <= 8; ++item) {
-            term.press(Key::Right);
-            term.press(Key::Enter);
-            term.press(Key::Right);
-            term.press(Key::Enter);
-            term.press(Key::Right);
-            term.press(Key::Enter);
-        }
+        const Key R = Key::Right, L = Key::Left, E = Key::Enter;
+        term.press({R, E, E});           // MINIMUM CH STEP: 2.5 kHz, the first choice
+        term.press({R, E, R, E, R, E});  // BATTERY SAVE ON, SAVE ON TIME one step up
+        term.press({R, E, R, E});        // TIME OUT TIMER one step up
+        term.press({R, E, R, E});        // SCAN RESUME one step up
+        term.press({R, E, R, E});        // SCAN SPEED 40
+        term.press({R, E, R, E, L, E});  // DW PAUSE BUSYCH with 9.9 s
+        term.press({R, E, R, E, R, E});  // NO TONE DELAY ON at 100 ms
+        term.press({R, E, R, E, R, E});  // AUTO RESET ON at 4 s
         ASSERT_TRUE(term.waitForText(68, 10, " ON   ")) << term.screen();
         term.settle();
         entered = mainMenuValues(term);
@@ -232,7 +191,7 @@ TEST(TechnicianSession, SettingsAndChannelsSurviveATransferAndAReadBack) {
         EXPECT_TRUE(term.waitForText(30, 19, "  ON  ")) << term.screen();
     }
 
-    const std::string dump = runDump(image.path);
+    const std::string dump = e2e::runCommand("--dump " + image.path).out;
     for (const char* expected : {"150.00250", "146.00750", "155.00000", "71.9", "BUSYCH"}) {
         EXPECT_NE(dump.find(expected), std::string::npos) << expected << "\n" << dump;
     }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -174,6 +175,10 @@ void TerminalSession::press(Key key, int times) {
     }
 }
 
+void TerminalSession::press(std::initializer_list<Key> keys) {
+    for (Key k : keys) press(k);
+}
+
 bool TerminalSession::waitForText(int column, int row, const std::string& expected,
                                   std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
@@ -260,6 +265,32 @@ int TerminalSession::waitForExit(std::chrono::milliseconds timeout) {
         pump(std::chrono::milliseconds(10));
     }
     return -1;
+}
+
+CommandRun runCommand(const std::string& args) {
+    char errPath[] = "/tmp/romwriter-e2e-stderr-XXXXXX";
+    const int errFd = mkstemp(errPath);
+    CommandRun run;
+    if (errFd < 0) return run;
+    close(errFd);
+    const std::string command =
+        std::string(ROMWRITER_BINARY) + " " + args + " 2>'" + errPath + "' </dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe != nullptr) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
+        const int raw = pclose(pipe);
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    if (FILE* err = fopen(errPath, "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, err)) > 0) run.err.append(buffer, n);
+        fclose(err);
+    }
+    unlink(errPath);
+    return run;
 }
 
 SerialPeer::SerialPeer() {

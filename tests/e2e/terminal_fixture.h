@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ class TerminalSession {
     // up.
     bool waitForText(int column, int row, const std::string& text,
                      std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    void press(std::initializer_list<Key> keys);
     // Reads whatever output arrives within the time.
     void settle(std::chrono::milliseconds quiet = std::chrono::milliseconds(150));
 
@@ -86,6 +88,13 @@ class TerminalSession {
     int bells_ = 0;
     std::size_t outputBytes_ = 0;
 };
+
+// The program run without a terminal, as from a script: stdin from /dev/null.
+struct CommandRun {
+    int status = -1;  // exit status, or -1 when it did not exit normally
+    std::string out, err;
+};
+CommandRun runCommand(const std::string& args);  // args as shell words
 
 // The far end of the program's serial port: a pseudo-terminal whose slave the
 // program opens as its --port device.
