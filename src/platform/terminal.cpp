@@ -122,7 +122,12 @@ bool Terminal::start(std::string& reason) {
     set_escdelay(25);
     intrflush(stdscr, FALSE);
     colours_ = has_colors();
-    if (colours_) start_color();
+    if (colours_) {
+        start_color();
+        // Every cell is drawn with a pair of its own; pair 0 is left to the terminal's
+        // default colours, so curses need not restore white on black after each update.
+        use_default_colors();
+    }
     installSignalHandlers();
     prctl(PR_SET_TIMERSLACK, 1UL);  // pauses of a millisecond want microsecond wake-ups
     fullRedraw_ = true;

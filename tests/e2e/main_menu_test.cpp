@@ -45,13 +45,11 @@ TEST_F(MainScreen, ArrowKeysMoveTheHighlight) {
     EXPECT_NE(term.cell(45, 4).bg, 7);
 }
 
-TEST_F(MainScreen, ACursorMoveRedrawsOnlyTheTwoValueFields) {
-    // Two six-cell fields with their colours and one cursor jump, plus the attribute
-    // reset curses ends every update with: nothing else of the screen goes out again.
+TEST_F(MainScreen, ACursorMoveSendsOnlyTheTwoValueFields) {
     const std::size_t before = term.outputBytes();
     term.press(Key::Right);
     term.settle();
-    EXPECT_LE(term.outputBytes() - before, 70u);
+    EXPECT_LE(term.outputBytes() - before, 64u);
 }
 
 TEST_F(MainScreen, ItemsBeforeARangeIsChosenAreRefusedWithTheBell) {
