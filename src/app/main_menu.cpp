@@ -47,11 +47,10 @@ bool confirmBox(Program& p, int item) {
     con.textColor(LIGHT_GREY);
     con.textBackground(BLACK);
     con.textMode();
-    con.gotoxy(24, 17);
-    con.write("   IF YOU ARE READY,   ");
-    con.gotoxy(24, 19);
-    con.write(item == ITEM_DATA_TRANSFER ? "             PRESS RETURN. "
-                                         : "          PRESS RETURN. ");
+    con.writeAt(24, 17, "   IF YOU ARE READY,   ");
+    con.writeAt(
+        24, 19,
+        item == ITEM_DATA_TRANSFER ? "             PRESS RETURN. " : "          PRESS RETURN. ");
     con.window(22, 25, 56, 25);
     con.clearWindow();
     con.write("   PRESS ESCAPE KEY TO MAIN MENU.  ");
@@ -76,17 +75,12 @@ void actOnItem(Program& p, int k) {
 }
 
 void endProgram(Program& p) {
-    Console& con = p.con;
-    con.textMode();
-    con.clearWindow();
-    con.textColor(LIGHT_GREY);
-    con.write(" END OF JOB \n");
+    clearScreen(p);
+    p.con.write(" END OF JOB \n");
 }
 
 void startUp(Program& p) {
-    Console& con = p.con;
-    con.textMode();
-    con.clearWindow();
+    clearScreen(p);
     image::fillBlankImage(p.state.romImage);
     image::presetNoTone(p.state.romImage);
     numberChannels(p.state);

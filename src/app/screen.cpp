@@ -49,11 +49,6 @@ constexpr std::array<KeyHelp, 4> KEY_HELP = {{
     {10, 68, "<-, -> = SELECT  /  Enter = ESTABLISH  /  Esc = MAIN MENU"},
 }};
 
-void writeAt(Console& con, int column, int row, const char* text) {
-    con.gotoxy(column, row);
-    con.write(text);
-}
-
 void drawItemValue(Program& p, int k, int background, int foreground) {
     Console& con = p.con;
     con.textBackground(background);
@@ -74,28 +69,36 @@ void drawMainScreen(Program& p) {
     con.gotoxy(1, 1);
     con.clearToEol();
     con.textColor(BLACK);
-    writeAt(con, 30, 1, TITLE);
+    con.writeAt(30, 1, TITLE);
     con.textBackground(BLACK);
     con.textColor(LIGHT_GREY);
     for (const Label& label : SETTING_LABELS) {
-        writeAt(con, label.column, label.row, label.text);
+        con.writeAt(label.column, label.row, label.text);
     }
 }
 
 void drawActionLabels(Program& p) {
-    for (const Label& label : ACTION_LABELS) writeAt(p.con, label.column, label.row, label.text);
+    for (const Label& label : ACTION_LABELS) p.con.writeAt(label.column, label.row, label.text);
 }
 
-void redrawMainScreen(Program& p) {
+void clearScreen(Program& p) {
     Console& con = p.con;
     con.textColor(LIGHT_GREY);
     con.textBackground(BLACK);
     con.textMode();
     con.clearWindow();
+}
+
+void drawMenuValues(Program& p) {
     for (int k = 0; k <= ITEM_CH_DATA; ++k) {
-        con.gotoxy(MenuItemColumn.at(k), MenuItemRow.at(k));
-        con.print("%6s", p.state.valueText[k].data());
+        p.con.gotoxy(MenuItemColumn.at(k), MenuItemRow.at(k));
+        p.con.print("%6s", p.state.valueText[k].data());
     }
+}
+
+void redrawMainScreen(Program& p) {
+    clearScreen(p);
+    drawMenuValues(p);
     drawMainScreen(p);
     drawActionLabels(p);
 }
@@ -155,8 +158,7 @@ void showKeyHelp(Program& p, int v) {
     con.textColor(BLACK);
     con.window(help.from, 25, help.to, 25);
     con.clearWindow();
-    con.gotoxy(2, 1);
-    con.write(help.text);
+    con.writeAt(2, 1, help.text);
     con.textColor(LIGHT_GREY);
 }
 

@@ -31,6 +31,10 @@ enum MenuItem : int {
 };
 
 void drawMainScreen(Program& p);
+// The whole screen as the window, cleared in light grey on black.
+void clearScreen(Program& p);
+// ValueText 0..9 beside their items, as the redraw after every item writes them.
+void drawMenuValues(Program& p);
 void drawActionLabels(Program& p);
 // The main loop's redraw: cleared screen, values 0..9, labels.
 void redrawMainScreen(Program& p);

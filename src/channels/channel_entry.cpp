@@ -28,8 +28,7 @@ constexpr int entryRow(int k) {
 // Screen coordinates inside the channel window, which starts on row 2.
 void writeAt(app::Program& p, int column, int row, const char* text) {
     useChannelWindow(p);
-    p.con.gotoxy(column, row - 1);
-    p.con.write(text);
+    p.con.writeAt(column, row - 1, text);
 }
 
 void showBottomBar(app::Program& p, const char* text) {

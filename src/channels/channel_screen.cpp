@@ -45,8 +45,7 @@ constexpr int HIGHEST_CH_IND = 99;
 
 void writeOnScreen(Console& con, const Label& label) {
     con.textMode();
-    con.gotoxy(label.column, label.row);
-    con.write(label.text);
+    con.writeAt(label.column, label.row, label.text);
 }
 
 void drawOverviewCell(app::Program& p, int left, int row, bool highlighted) {
@@ -145,10 +144,7 @@ void runChannelData(app::Program& p) {
         useChannelWindow(p);
         con.clearWindow();
         app::drawMainScreen(p);
-        for (int k = 0; k <= app::ITEM_CH_DATA; ++k) {
-            con.gotoxy(app::MenuItemColumn.at(k), app::MenuItemRow.at(k));
-            con.print("%6s", p.state.valueText[k].data());
-        }
+        app::drawMenuValues(p);
     }
 }
 
@@ -298,8 +294,7 @@ void storeAndGoOn(app::Program& p) {
     messagePause(p);
     useNormalColours(p);
     useChannelWindow(p);
-    p.con.gotoxy(22, 21);
-    p.con.write(STORE_MESSAGE_BLANKS);
+    p.con.writeAt(22, 21, STORE_MESSAGE_BLANKS);
     p.state.workValues.chIndEdit() = storedChIndOfCurrent(p);
     loadChannel(p);
 }

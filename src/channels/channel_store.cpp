@@ -14,8 +14,7 @@ constexpr int HIGHEST_CH_IND = 99;  // the radio shows two digits
 void storeChannel(app::Program& p) {
     app::ProgramState& s = p.state;
     useChannelWindow(p);
-    p.con.gotoxy(22, 21);
-    p.con.write("      END OF CH DATA STORE .     ");
+    p.con.writeAt(22, 21, "      END OF CH DATA STORE .     ");
 
     const int c = s.workValues.currentChannel();
     if (c >= image::SLOTS_PER_BANK) s.workValues.twoBanks() = 1;

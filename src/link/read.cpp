@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/handlers.h"
+#include "app/screen.h"
 #include "channels/record.h"
 #include "link/result_screen.h"
 #include "link/wire.h"
@@ -33,16 +34,8 @@ constexpr Text CANCELLED = {28, "[ DATA READ CANCELLED ]  "};
 constexpr int PROMPT_COLUMN = 22;
 constexpr int PROGRESS_EVERY = 40;  // bytes between updates of the count on the screen
 
-void clearScreen(Console& con) {
-    con.textMode();
-    con.textColor(LIGHT_GREY);
-    con.textBackground(BLACK);
-    con.clearWindow();
-}
-
 void writeResult(Console& con, const Text& t) {
-    con.gotoxy(t.column, RESULT_ROW);
-    con.write(t.text);
+    con.writeAt(t.column, RESULT_ROW, t.text);
 }
 
 void showReceived(app::Program& p, int received) {
@@ -53,7 +46,7 @@ void showReceived(app::Program& p, int received) {
 
 void drawWaitScreen(app::Program& p) {
     Console& con = p.con;
-    clearScreen(con);
+    app::clearScreen(p);
     writeResult(con, READING);
     con.textBackground(LIGHT_GREY);
     con.textColor(BLACK);
@@ -67,7 +60,7 @@ void drawWaitScreen(app::Program& p) {
 // A read that brought no image: what went wrong, the detail, and nothing loaded.
 void showNoImage(app::Program& p, const ReceivedStream& r, const DecodedImage& decoded) {
     Console& con = p.con;
-    clearScreen(con);
+    app::clearScreen(p);
     char detail[80];
     switch (r.outcome) {
         case ReceivedStream::Outcome::FAILED:
@@ -100,7 +93,7 @@ void checkAndLoad(app::Program& p) {
     app::ProgramState& s = p.state;
     Console& con = p.con;
     const image::RomImage& read = s.readBackImage;
-    clearScreen(con);
+    app::clearScreen(p);
     if (read.headerByte(image::header::ID) != image::IMAGE_ID) {
         writeResult(con, NOT_ID);
         return;
@@ -109,7 +102,7 @@ void checkAndLoad(app::Program& p) {
         writeResult(con, RANGE_UNMATCHED);
         return;
     }
-    clearScreen(con);
+    app::clearScreen(p);
     writeResult(con, END_OF_READ);
     loadReadImage(s, read);
 }

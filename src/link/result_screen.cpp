@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "app/screen.h"
 #include "platform/keys.h"
 
 namespace writerlink {
@@ -10,16 +11,13 @@ namespace writerlink {
 using namespace platform;
 
 namespace {
+
 constexpr int PORT_ERROR_COLUMN = 27;
 constexpr const char* PORT_ERROR = "[ ROM WRITER LINK ERROR ]  ";
-}  // namespace
-
-namespace {
 
 void writeCentred(Console& con, int row, std::string_view text) {
     const int length = static_cast<int>(text.size());
-    con.gotoxy(length >= SCREEN_COLUMNS ? 1 : (SCREEN_COLUMNS - length) / 2 + 1, row);
-    con.write(text);
+    con.writeAt(length >= SCREEN_COLUMNS ? 1 : (SCREEN_COLUMNS - length) / 2 + 1, row, text);
 }
 
 }  // namespace
@@ -52,20 +50,14 @@ void showDetail(app::Program& p, const char* text) {
 void waitForEsc(app::Program& p, int promptColumn) {
     Console& con = p.con;
     con.textMode();
-    con.gotoxy(promptColumn, PROMPT_ROW);
-    con.write(ESC_PROMPT);
+    con.writeAt(promptColumn, PROMPT_ROW, ESC_PROMPT);
     while (p.keys.readKey() != KEY_ESC) {
     }
 }
 
 void showPortFailure(app::Program& p, const LinkStatus& why) {
-    Console& con = p.con;
-    con.textMode();
-    con.textColor(LIGHT_GREY);
-    con.textBackground(BLACK);
-    con.clearWindow();
-    con.gotoxy(PORT_ERROR_COLUMN, RESULT_ROW);
-    con.write(PORT_ERROR);
+    app::clearScreen(p);
+    p.con.writeAt(PORT_ERROR_COLUMN, RESULT_ROW, PORT_ERROR);
     showDetail(p, why.reason.data());
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/handlers.h"
+#include "app/screen.h"
 #include "link/result_screen.h"
 #include "link/wire.h"
 #include "platform/keys.h"
@@ -23,8 +24,7 @@ constexpr int PROMPT_COLUMN = 20;
 constexpr int LONG_PAUSES_AFTER_PASS = 9;
 
 void eraseBanner(Console& con) {
-    con.gotoxy(BANNER_ERASE_COLUMN, BANNER_ROW);
-    con.write(BANNER_ERASE);
+    con.writeAt(BANNER_ERASE_COLUMN, BANNER_ROW, BANNER_ERASE);
 }
 
 void showPassesSent(app::Program& p, int passes) {
@@ -88,10 +88,7 @@ LinkStatus sendBank(app::Program& p, int k) {
 
 void transferImage(app::Program& p) {
     Console& con = p.con;
-    con.textMode();
-    con.textColor(LIGHT_GREY);
-    con.textBackground(BLACK);
-    con.clearWindow();
+    app::clearScreen(p);
     const LinkStatus opened = p.link.open();
     if (!opened.ok) {
         endWithPortFailure(p, opened);
@@ -109,11 +106,9 @@ void transferImage(app::Program& p) {
         }
         writeIdByte(p.state);
         writeChannelNumbers(p.state);
-        con.gotoxy(BANNER_COLUMN, BANNER_ROW);
-        con.write(BANNER);
+        con.writeAt(BANNER_COLUMN, BANNER_ROW, BANNER);
         p.pauses.longPause();
-        con.gotoxy(PROMPT_COLUMN, PROMPT_ROW);
-        con.write(ESC_PROMPT);
+        con.writeAt(PROMPT_COLUMN, PROMPT_ROW, ESC_PROMPT);
         con.gotoxy(1, 1);
         if (p.state.twoBanks()) copyHeaderToBank1(p.state);
 

@@ -41,6 +41,11 @@ class Console {
 
     void put(char c);
     void write(std::string_view text);
+    // gotoxy(x, y), then write: text at a place of the current window.
+    void writeAt(int x, int y, std::string_view text) {
+        gotoxy(x, y);
+        write(text);
+    }
     void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
     // Where the cursor is, relative to the current window.

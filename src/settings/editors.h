@@ -18,8 +18,7 @@ inline void writeAt(app::Program& p, int column, int row, const char* text) {
     p.con.textMode();
     p.con.textColor(platform::LIGHT_GREY);
     p.con.textBackground(platform::BLACK);
-    p.con.gotoxy(column, row);
-    p.con.write(text);
+    p.con.writeAt(column, row, text);
 }
 
 }  // namespace settings
