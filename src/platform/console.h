@@ -48,9 +48,6 @@ class Console {
     }
     void print(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-    // Where the cursor is, relative to the current window.
-    int whereX() const { return curX_; }
-    int whereY() const { return curY_; }
     // The cursor on the screen, 1-based.
     int cursorColumn() const { return left_ + curX_ - 1; }
     int cursorRow() const { return top_ + curY_ - 1; }
