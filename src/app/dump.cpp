@@ -15,9 +15,9 @@
 #include <string_view>
 
 #include "app/program_state.h"
+#include "channels/channel_display.h"
 #include "channels/channel_work.h"
 #include "channels/record.h"
-#include "channels/tones.h"
 #include "image/rom_image.h"
 #include "link/read.h"
 #include "link/wire.h"
@@ -123,25 +123,18 @@ struct ChannelRow {
     std::array<bool, 5> switches{};
 };
 
-void frequencyText(std::array<char, 16>& text, double frequency, bool undefined) {
-    if (undefined) {
-        std::snprintf(text.data(), text.size(), "UNDEFINED");
-    } else if (frequency == 0.0) {
-        std::snprintf(text.data(), text.size(), "OFF");
-    } else {
-        std::snprintf(text.data(), text.size(), "%.5f", frequency);
-    }
+std::string_view trimmed(std::string_view v) {
+    while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
+    while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+    return v;
 }
 
-// A code no tone row has is shown by its value, as the screen does, since a store keeps it.
-void toneText(std::array<char, 16>& text, double tone, std::uint16_t code) {
-    if (channels::toneRowOfCode(code) < 0) {
-        std::snprintf(text.data(), text.size(), "CODE%02X", static_cast<unsigned>(code & 0xFFu));
-    } else if (tone == 0.0) {
-        std::snprintf(text.data(), text.size(), "NOTONE");
-    } else {
-        std::snprintf(text.data(), text.size(), "%.1f", tone);
-    }
+// A field's text as the CH DATA screen shows it, without its padding.
+std::array<char, 16> unpadded(const channels::FieldText& field) {
+    const std::string_view v = trimmed(field.data());
+    std::array<char, 16> text{};
+    v.copy(text.data(), text.size() - 1);
+    return text;
 }
 
 ChannelRow channelRow(const ProgramState& s, int slot) {
@@ -151,22 +144,16 @@ ChannelRow channelRow(const ProgramState& s, int slot) {
     ChannelRow row;
     row.chNo = slot + 1;
     row.chInd = s.channelNumberTable.at(static_cast<std::size_t>(slot));
-    frequencyText(row.rxFrequency, w.rxFrequency, w.rxUndefined);
-    toneText(row.rxTone, w.rxTone, w.rxToneCode);
-    frequencyText(row.txFrequency, w.txFrequency, w.txUndefined);
-    toneText(row.txTone, w.txTone, w.txToneCode);
+    row.rxFrequency = unpadded(channels::frequencyFieldText(w.rxFrequency, w.rxUndefined));
+    row.rxTone = unpadded(channels::toneFieldText(w.rxTone, w.rxToneCode));
+    row.txFrequency = unpadded(channels::frequencyFieldText(w.txFrequency, w.txUndefined));
+    row.txTone = unpadded(channels::toneFieldText(w.txTone, w.txToneCode));
     row.switches = {w.channelSwitch[channels::TX_TIMER] != 0,
                     w.channelSwitch[channels::TX_INHIBIT_TIMER] != 0,
                     w.channelSwitch[channels::BUSY_LOCK_OUT] != 0,
                     w.channelSwitch[channels::CTCSS_BUSY_LOCK_OUT] != 0,
                     s.romImage.headerByte(image::header::PRIORITY_CHANNEL) == slot + 1};
     return row;
-}
-
-bool slotStored(const ProgramState& s, int slot) {
-    const image::SlotLocation where = image::slotLocation(slot);
-    return s.romImage.at(where.bank, image::recordByteOffset(where.position, 1)) !=
-           image::EMPTY_MARKER;
 }
 
 int slotsInUse(const ProgramState& s) {
@@ -194,13 +181,6 @@ constexpr std::array<SettingLine, 10> SETTING_LINES = {{
     {"AUTO RESET", ""},
     {"CH DATA", ""},
 }};
-
-std::string_view trimmed(const Text6& t) {
-    std::string_view v = view(t);
-    while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
-    while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
-    return v;
-}
 
 // The restore keeps a text as it was when no value gives the byte read; on a fresh
 // program that is the range's default, which the image does not hold. Says so, per item.
@@ -245,7 +225,7 @@ void printSettings(const ProgramState& s, const image::RomImage& file, const cha
                    std::FILE* out) {
     std::fprintf(out, "%-17s%s\n", "IMAGE FILE", path);
     for (std::size_t k = 0; k < SETTING_LINES.size(); ++k) {
-        const std::string_view value = trimmed(s.valueText[static_cast<int>(k)]);
+        const std::string_view value = trimmed(view(s.valueText[static_cast<int>(k)]));
         const SettingLine& line = SETTING_LINES[k];
         // A restored TIME OUT TIMER can read OFF, which has no unit.
         const bool withUnit = line.unit[0] != '\0' && value != "OFF";
@@ -266,7 +246,7 @@ void printTable(const ProgramState& s, std::FILE* out) {
     std::fputs("CH NO. CH IND   Rx FREQ Rx TONE   Tx FREQ Tx TONE TIMER INHIB  BUSY CTCSS   PRI\n",
                out);
     for (int slot = 0; slot < slotsInUse(s); ++slot) {
-        if (!slotStored(s, slot)) continue;
+        if (!channels::slotStored(s.romImage, slot)) continue;
         const ChannelRow r = channelRow(s, slot);
         std::fprintf(out, "%6d %6d %9s %7s %9s %7s %5s %5s %5s %5s %5s\n", r.chNo, r.chInd,
                      r.rxFrequency.data(), r.rxTone.data(), r.txFrequency.data(), r.txTone.data(),
@@ -285,7 +265,7 @@ void printCsv(const ProgramState& s, std::FILE* out) {
         "Tx inh TIMER,BUSY LOCK OUT,CTCSS BUSY LOCK OUT,PRIORITY\n",
         out);
     for (int slot = 0; slot < slotsInUse(s); ++slot) {
-        if (!slotStored(s, slot)) continue;
+        if (!channels::slotStored(s.romImage, slot)) continue;
         const ChannelRow r = channelRow(s, slot);
         std::fprintf(out, "%d,%d,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", r.chNo, r.chInd,
                      r.rxFrequency.data(), r.rxTone.data(), r.txFrequency.data(), r.txTone.data(),

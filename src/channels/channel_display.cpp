@@ -2,6 +2,7 @@
 #include "channels/channel_display.h"
 
 #include <array>
+#include <cstdio>
 
 #include "channels/tones.h"
 
@@ -42,14 +43,7 @@ bool fieldOpen(const app::Program& p) {
 }
 
 void drawFrequency(Console& con, double frequency, bool undefined) {
-    // A 2.5 kHz record read with reference divider 0 has no frequency to compute.
-    if (undefined) {
-        con.write("UNDEFINED");
-    } else if (frequency == 0.0) {
-        con.write("  OFF    ");
-    } else {
-        con.print("%8.5lf", frequency);
-    }
+    con.write(frequencyFieldText(frequency, undefined).data());
 }
 
 void drawTone(Console& con, double tone, std::uint16_t code, bool open) {
@@ -61,18 +55,37 @@ void drawTone(Console& con, double tone, std::uint16_t code, bool open) {
         }
         return;
     }
-    // A code no tone row has (only from a read image) is shown as read, not as NOTONE,
-    // because the store writes it back unchanged.
-    if (toneRowOfCode(code) < 0) {
-        con.print(" CODE%02X ", static_cast<unsigned>(code & 0xFFu));
-    } else if (tone == 0.0) {
-        con.write(" NOTONE ");
-    } else {
-        con.print("%6.1f", tone);
-    }
+    con.write(toneFieldText(tone, code).data());
 }
 
 }  // namespace
+
+FieldText frequencyFieldText(double frequency, bool undefined) {
+    FieldText text{};
+    // A 2.5 kHz record read with reference divider 0 has no frequency to compute.
+    if (undefined) {
+        std::snprintf(text.data(), text.size(), "UNDEFINED");
+    } else if (frequency == 0.0) {
+        std::snprintf(text.data(), text.size(), "  OFF    ");
+    } else {
+        std::snprintf(text.data(), text.size(), "%8.5lf", frequency);
+    }
+    return text;
+}
+
+FieldText toneFieldText(double tone, std::uint16_t code) {
+    FieldText text{};
+    // A code no tone row has (only from a read image) is shown as read, not as NOTONE,
+    // because the store writes it back unchanged.
+    if (toneRowOfCode(code) < 0) {
+        std::snprintf(text.data(), text.size(), " CODE%02X ", static_cast<unsigned>(code & 0xFFu));
+    } else if (tone == 0.0) {
+        std::snprintf(text.data(), text.size(), " NOTONE ");
+    } else {
+        std::snprintf(text.data(), text.size(), "%6.1f", tone);
+    }
+    return text;
+}
 
 void useChannelWindow(app::Program& p) {
     p.con.window(1, 2, SCREEN_COLUMNS, SCREEN_ROWS);

@@ -3,6 +3,9 @@
 // colours in force at the clear decide how it looks.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "app/program.h"
 
 namespace channels {
@@ -23,6 +26,12 @@ enum Field : int {
     FIELD_PRIORITY = 10,
     FIELD_CH_STORE = 11,
 };
+
+// The text of a frequency or tone field while it is not open, as the screen shows it
+// (the dump prints the same texts, trimmed).
+using FieldText = std::array<char, 16>;
+FieldText frequencyFieldText(double frequency, bool undefined);
+FieldText toneFieldText(double tone, std::uint16_t code);
 
 // Field k's value in the colours in force, k = 0..11.
 void drawField(app::Program& p, int k);

@@ -51,9 +51,10 @@ void loadChannel(app::Program& p) {
     const image::ChannelRecord record = image::readRecord(s.romImage, c);
     s.channelWork = decodeChannel(record, s.channelWork, synthesizerSettings(s));
     // An empty slot shows PRIORITY off whatever the header names.
-    const bool stored = record[1] != image::EMPTY_MARKER;
     s.channelWork.channelSwitch[PRIORITY] =
-        stored && s.romImage.headerByte(image::header::PRIORITY_CHANNEL) == c + 1 ? 1 : 0;
+        slotStored(s.romImage, c) && s.romImage.headerByte(image::header::PRIORITY_CHANNEL) == c + 1
+            ? 1
+            : 0;
 
     for (int k = FIELD_RX_FREQ; k <= FIELD_PRIORITY; ++k) drawField(p, k);
     highlightField(p, FIELD_CH_NO);

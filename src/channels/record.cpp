@@ -219,16 +219,16 @@ double roundTo2500Hz(double f) {
     return static_cast<double>(units) * 0.0001;
 }
 
+bool slotStored(const image::RomImage& rom, int slot) {
+    const image::SlotLocation where = image::slotLocation(slot);
+    return rom.at(where.bank, image::recordByteOffset(where.position, MARKER)) !=
+           image::EMPTY_MARKER;
+}
+
 int countStoredChannels(const image::RomImage& rom, bool twoBanks) {
     int count = 0;
     const int slots = twoBanks ? image::SLOT_COUNT : image::SLOTS_PER_BANK;
-    for (int slot = 0; slot < slots; ++slot) {
-        const image::SlotLocation where = image::slotLocation(slot);
-        if (rom.at(where.bank, image::recordByteOffset(where.position, MARKER)) !=
-            image::EMPTY_MARKER) {
-            ++count;
-        }
-    }
+    for (int slot = 0; slot < slots; ++slot) count += slotStored(rom, slot) ? 1 : 0;
     return count;
 }
 

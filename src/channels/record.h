@@ -35,7 +35,9 @@ ChannelWork decodeChannel(const image::ChannelRecord& record, const ChannelWork&
 // A decoded 2.5 kHz frequency put back on its grid (one 100 Hz unit added when off it).
 double roundTo2500Hz(double f);
 
-// Slots whose byte 1 is not EMPTY_MARKER; bank 1 only when twoBanks.
+// A slot holds a channel when its record's byte 1 is not EMPTY_MARKER.
+bool slotStored(const image::RomImage& rom, int slot);
+// Slots that hold a channel; bank 1 only when twoBanks.
 int countStoredChannels(const image::RomImage& rom, bool twoBanks);
 // The count as the main menu shows it: "   0  ", "   7  ", "  12  ".
 app::Text6 storedCountText(int count);
