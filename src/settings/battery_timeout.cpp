@@ -14,9 +14,6 @@ using namespace platform;
 
 namespace {
 
-constexpr app::ChoiceLabels ON_OFF_LABELS = {text6(" OFF  "), text6(" ON   "), app::SIX_BLANKS,
-                                             app::SIX_BLANKS, app::SIX_BLANKS};
-
 // BATTERY SAVE box, labels and value columns.
 constexpr int BATTERY_BOX_BOTTOM = 22;
 constexpr int BATTERY_LABEL_COLUMN = 25;

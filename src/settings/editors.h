@@ -4,9 +4,14 @@
 
 #include <cstdint>
 
+#include "app/choice_selector.h"
 #include "app/program.h"
 
 namespace settings {
+
+// The choice of BATTERY SAVE, NO TONE DELAY and AUTO RESET.
+inline constexpr app::ChoiceLabels ON_OFF_LABELS = {
+    app::text6(" OFF  "), app::text6(" ON   "), app::SIX_BLANKS, app::SIX_BLANKS, app::SIX_BLANKS};
 
 // Row 0..2 is drawn highlighted.
 void drawBatterySaveValues(app::Program& p, int row, int onTime, int offTime, int resumeTime);

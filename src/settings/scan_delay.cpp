@@ -19,8 +19,6 @@ using image::header::SCAN_SPEED_AUTO_RESET;
 
 namespace {
 
-constexpr app::ChoiceLabels ON_OFF_LABELS = {text6(" OFF  "), text6(" ON   "), app::SIX_BLANKS,
-                                             app::SIX_BLANKS, app::SIX_BLANKS};
 constexpr app::ChoiceLabels SCAN_SPEED_LABELS = {text6("  30  "), text6("  40  "), text6("  50  "),
                                                  text6(" 100  "), app::SIX_BLANKS};
 constexpr app::ChoiceLabels DW_PAUSE_LABELS = {text6("PRICH "), text6("BUSYCH"), app::SIX_BLANKS,
