@@ -9,7 +9,6 @@
 
 namespace settings {
 
-using app::text6;
 using namespace platform;
 
 namespace {
