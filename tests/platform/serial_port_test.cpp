@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -349,12 +350,43 @@ TEST(SerialPortOpen, RefusesWhatIsNotAUsablePort) {
     ::unlink(fileTemplate);
 }
 
+// Root opens any device, so as root the open runs in a child that has dropped to an
+// unprivileged user; the reason comes back through a pipe.
 TEST(SerialPortOpen, PermissionDeniedNamesTheOwningGroup) {
-    if (geteuid() == 0) GTEST_SKIP() << "root opens any device";
     PtyPair pty;
     ASSERT_EQ(::chmod(pty.slave.c_str(), 0), 0);
-    SerialPort port(pty.slave.c_str());
-    const std::string reason = reasonOf(port.open());
+    std::string reason;
+    if (geteuid() != 0) {
+        SerialPort port(pty.slave.c_str());
+        reason = reasonOf(port.open());
+    } else {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            constexpr uid_t NOBODY = 65534;
+            if (::setgid(NOBODY) != 0 || ::setuid(NOBODY) != 0) _exit(3);
+            SerialPort port(pty.slave.c_str());
+            const std::string r = reasonOf(port.open());
+            const bool written =
+                ::write(fds[1], r.data(), r.size()) == static_cast<ssize_t>(r.size());
+            _exit(written ? 0 : 4);
+        }
+        ::close(fds[1]);
+        char buffer[512];
+        ssize_t n = 0;
+        while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
+            reason.append(buffer, static_cast<std::size_t>(n));
+        ::close(fds[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 3) {
+            GTEST_SKIP() << "running as root and cannot drop to user 65534 to be refused the port";
+        }
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    }
     EXPECT_EQ(reason.rfind("permission denied on " + pty.slave + ": ", 0), 0u) << reason;
 }
 
