@@ -14,22 +14,26 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "app/program_state.h"
 #include "channels/channel_display.h"
-#include "channels/channel_work.h"
-#include "channels/record.h"
-#include "image/rom_image.h"
 #include "link/read.h"
-#include "link/wire.h"
-#include "settings/encoding.h"
-#include "settings/range.h"
-#include "settings/restore.h"
+#include "program/image_state.h"
+#include "program/program_state.h"
+#include "rom/channel_record.h"
+#include "rom/channel_work.h"
+#include "rom/image.h"
+#include "rom/range.h"
+#include "rom/restore.h"
+#include "rom/settings_codes.h"
+#include "rom/wire.h"
 
 namespace app {
 
+using program::ProgramState;
+using rom::view;
+
 namespace {
 
-constexpr int FILE_SIZE = image::BANK_COUNT * image::BANK_SIZE;
+constexpr int FILE_SIZE = rom::BANK_COUNT * rom::BANK_SIZE;
 using FileBytes = std::array<std::uint8_t, FILE_SIZE + 1>;  // one more to see a longer file
 
 void fail(std::FILE* err, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -44,7 +48,7 @@ void fail(std::FILE* err, const char* format, ...) {
 
 // Reads up to one byte more than an image holds, so the size test needs no stat and
 // also works on a pipe. False after a message on err.
-bool readImageFile(const char* path, image::RomImage& rom, std::FILE* err) {
+bool readImageFile(const char* path, rom::RomImage& rom, std::FILE* err) {
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         fail(err, "cannot read %s: %s", path, std::strerror(errno));
@@ -79,39 +83,29 @@ bool readImageFile(const char* path, image::RomImage& rom, std::FILE* err) {
         }
         return false;
     }
-    for (int b = 0; b < image::BANK_COUNT; ++b) {
-        for (int offset = 0; offset < image::BANK_SIZE; ++offset) {
-            rom.at(b, offset) = bytes.at(static_cast<std::size_t>(b * image::BANK_SIZE + offset));
+    for (int b = 0; b < rom::BANK_COUNT; ++b) {
+        for (int offset = 0; offset < rom::BANK_SIZE; ++offset) {
+            rom.at(b, offset) = bytes.at(static_cast<std::size_t>(b * rom::BANK_SIZE + offset));
         }
     }
     return true;
 }
 
 // The two tests DATA READ makes; the range is the one the program is taken to have chosen.
-bool checkImage(const char* path, const image::RomImage& rom, std::FILE* err) {
-    const std::uint8_t id = rom.headerByte(image::header::ID);
-    if (id != image::IMAGE_ID) {
-        fail(err, "%s has no image mark: byte 15 is 0x%02X, not 0x%02X", path, id, image::IMAGE_ID);
+bool checkImage(const char* path, const rom::RomImage& rom, std::FILE* err) {
+    const std::uint8_t id = rom.headerByte(rom::header::ID);
+    if (id != rom::IMAGE_ID) {
+        fail(err, "%s has no image mark: byte 15 is 0x%02X, not 0x%02X", path, id, rom::IMAGE_ID);
         return false;
     }
-    const std::uint8_t range = rom.headerByte(image::header::RANGE);
-    if (range != image::RANGE_U && range != image::RANGE_V) {
+    const std::uint8_t range = rom.headerByte(rom::header::RANGE);
+    if (range != rom::RANGE_U && range != rom::RANGE_V) {
         fail(err,
              "%s has no known frequency range: byte 14 is 0x%02X, not 0x%02X (U) or 0x%02X (V)",
-             path, range, image::RANGE_U, image::RANGE_V);
+             path, range, rom::RANGE_U, rom::RANGE_V);
         return false;
     }
     return true;
-}
-
-// A fresh program, the file's range chosen, then DATA READ's acceptance, restore and count.
-void acceptImage(ProgramState& s, const image::RomImage& file) {
-    resetProgramState(s);
-    settings::applyFreqRange(s, file.headerByte(image::header::RANGE) == image::RANGE_U
-                                    ? settings::RANGE_CHOICE_U
-                                    : settings::RANGE_CHOICE_V);
-    writerlink::loadReadImage(s, file);
-    channels::recountStoredChannels(s);
 }
 
 // One stored channel as the CH DATA screen shows it, each value without padding.
@@ -138,9 +132,9 @@ std::array<char, 16> unpadded(const channels::FieldText& field) {
 }
 
 ChannelRow channelRow(const ProgramState& s, int slot) {
-    const image::ChannelRecord record = image::readRecord(s.romImage, slot);
-    const channels::ChannelWork w =
-        channels::decodeChannel(record, channels::ChannelWork{}, channels::synthesizerSettings(s));
+    const rom::ChannelRecord record = rom::readRecord(s.romImage, slot);
+    const rom::ChannelWork w =
+        rom::decodeChannel(record, rom::ChannelWork{}, program::synthesizerSettings(s));
     ChannelRow row;
     row.chNo = slot + 1;
     row.chInd = s.channelNumberTable.at(static_cast<std::size_t>(slot));
@@ -148,16 +142,15 @@ ChannelRow channelRow(const ProgramState& s, int slot) {
     row.rxTone = unpadded(channels::toneFieldText(w.rxTone, w.rxToneCode));
     row.txFrequency = unpadded(channels::frequencyFieldText(w.txFrequency, w.txUndefined));
     row.txTone = unpadded(channels::toneFieldText(w.txTone, w.txToneCode));
-    row.switches = {w.channelSwitch[channels::TX_TIMER] != 0,
-                    w.channelSwitch[channels::TX_INHIBIT_TIMER] != 0,
-                    w.channelSwitch[channels::BUSY_LOCK_OUT] != 0,
-                    w.channelSwitch[channels::CTCSS_BUSY_LOCK_OUT] != 0,
-                    s.romImage.headerByte(image::header::PRIORITY_CHANNEL) == slot + 1};
+    row.switches = {
+        w.channelSwitch[rom::TX_TIMER] != 0, w.channelSwitch[rom::TX_INHIBIT_TIMER] != 0,
+        w.channelSwitch[rom::BUSY_LOCK_OUT] != 0, w.channelSwitch[rom::CTCSS_BUSY_LOCK_OUT] != 0,
+        s.romImage.headerByte(rom::header::PRIORITY_CHANNEL) == slot + 1};
     return row;
 }
 
 int slotsInUse(const ProgramState& s) {
-    return s.twoBanks() ? image::SLOT_COUNT : image::SLOTS_PER_BANK;
+    return s.twoBanks() ? rom::SLOT_COUNT : rom::SLOTS_PER_BANK;
 }
 
 const char* onOff(bool on) {
@@ -191,15 +184,15 @@ bool known(std::uint8_t byte, std::initializer_list<std::uint8_t> values) {
     return false;
 }
 
-void noteUndecoded(const image::RomImage& rom, int item, std::FILE* out) {
+void noteUndecoded(const rom::RomImage& rom, int item, std::FILE* out) {
     const auto note = [out](const char* what, unsigned value) {
         std::fprintf(out, "  (%s 0x%02X is no known value; the menu shows its default)", what,
                      value);
     };
-    const std::uint8_t step = rom.headerByte(image::header::REF_DIVIDER_LOW);
-    const std::uint8_t txTime = rom.headerByte(image::header::TX_TIME);
-    const std::uint8_t speed = rom.headerByte(image::header::SCAN_SPEED_AUTO_RESET) & 0x0Fu;
-    const std::uint8_t dwPause = rom.headerByte(image::header::DW_PAUSE);
+    const std::uint8_t step = rom.headerByte(rom::header::REF_DIVIDER_LOW);
+    const std::uint8_t txTime = rom.headerByte(rom::header::TX_TIME);
+    const std::uint8_t speed = rom.headerByte(rom::header::SCAN_SPEED_AUTO_RESET) & 0x0Fu;
+    const std::uint8_t dwPause = rom.headerByte(rom::header::DW_PAUSE);
     switch (item) {
         case 1:
             if (!known(step, {0x01, 0x60, 0x80, 0xC0, 0xE0})) note("byte 2", step);
@@ -211,7 +204,7 @@ void noteUndecoded(const image::RomImage& rom, int item, std::FILE* out) {
             if (!known(speed, {0x4, 0x5, 0x6, 0xC})) note("byte 9 low nibble", speed);
             break;
         case 6:
-            if (!known(dwPause, {settings::DW_PAUSE_PRICH, settings::DW_PAUSE_BUSYCH})) {
+            if (!known(dwPause, {rom::DW_PAUSE_PRICH, rom::DW_PAUSE_BUSYCH})) {
                 note("byte 0", dwPause);
             }
             break;
@@ -221,7 +214,7 @@ void noteUndecoded(const image::RomImage& rom, int item, std::FILE* out) {
 }
 
 // file is the image as read: the restore rewrites the reference-divider bytes.
-void printSettings(const ProgramState& s, const image::RomImage& file, const char* path,
+void printSettings(const ProgramState& s, const rom::RomImage& file, const char* path,
                    std::FILE* out) {
     std::fprintf(out, "%-17s%s\n", "IMAGE FILE", path);
     for (std::size_t k = 0; k < SETTING_LINES.size(); ++k) {
@@ -246,7 +239,7 @@ void printTable(const ProgramState& s, std::FILE* out) {
     std::fputs("CH NO. CH IND   Rx FREQ Rx TONE   Tx FREQ Tx TONE TIMER INHIB  BUSY CTCSS   PRI\n",
                out);
     for (int slot = 0; slot < slotsInUse(s); ++slot) {
-        if (!channels::slotStored(s.romImage, slot)) continue;
+        if (!rom::slotStored(s.romImage, slot)) continue;
         const ChannelRow r = channelRow(s, slot);
         std::fprintf(out, "%6d %6d %9s %7s %9s %7s %5s %5s %5s %5s %5s\n", r.chNo, r.chInd,
                      r.rxFrequency.data(), r.rxTone.data(), r.txFrequency.data(), r.txTone.data(),
@@ -265,7 +258,7 @@ void printCsv(const ProgramState& s, std::FILE* out) {
         "Tx inh TIMER,BUSY LOCK OUT,CTCSS BUSY LOCK OUT,PRIORITY\n",
         out);
     for (int slot = 0; slot < slotsInUse(s); ++slot) {
-        if (!channels::slotStored(s.romImage, slot)) continue;
+        if (!rom::slotStored(s.romImage, slot)) continue;
         const ChannelRow r = channelRow(s, slot);
         std::fprintf(out, "%d,%d,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", r.chNo, r.chInd,
                      r.rxFrequency.data(), r.rxTone.data(), r.txFrequency.data(), r.txTone.data(),
@@ -277,10 +270,10 @@ void printCsv(const ProgramState& s, std::FILE* out) {
 }  // namespace
 
 int dumpImageFile(const std::string& path, bool csv, std::FILE* out, std::FILE* err) {
-    image::RomImage file{};
+    rom::RomImage file{};
     if (!readImageFile(path.c_str(), file, err) || !checkImage(path.c_str(), file, err)) return 1;
     ProgramState state;
-    acceptImage(state, file);
+    program::acceptImage(state, file);
     if (csv) {
         printCsv(state, out);
     } else {

@@ -3,11 +3,16 @@
 
 #include <array>
 
-#include "app/handlers.h"
-#include "app/screen.h"
+#include "channels/channel_screen.h"
+#include "link/read.h"
+#include "link/transfer.h"
 #include "platform/keys.h"
+#include "program/screen.h"
+#include "settings/settings_items.h"
 
 namespace app {
+
+using namespace program;
 
 using namespace platform;
 
@@ -55,9 +60,9 @@ bool confirmBox(Program& p, int item) {
     con.clearWindow();
     con.write("   PRESS ESCAPE KEY TO MAIN MENU.  ");
     for (;;) {
-        p.state.lastKey = static_cast<std::int16_t>(p.keys.readKey());
-        if (p.state.lastKey == KEY_ENTER) return true;
-        if (p.state.lastKey == KEY_ESC) return false;
+        const int key = p.keys.readKey();
+        if (key == KEY_ENTER) return true;
+        if (key == KEY_ESC) return false;
     }
 }
 
@@ -81,8 +86,8 @@ void endProgram(Program& p) {
 
 void startUp(Program& p) {
     clearScreen(p);
-    image::fillBlankImage(p.state.romImage);
-    image::presetNoTone(p.state.romImage);
+    rom::fillBlankImage(p.state.romImage);
+    rom::presetNoTone(p.state.romImage);
     numberChannels(p.state);
     drawMainScreen(p);
     drawActionLabels(p);

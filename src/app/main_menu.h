@@ -2,9 +2,11 @@
 // the confirmation boxes of DATA TRANSFER and DATA READ, and END.
 #pragma once
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace app {
+
+using program::Program;
 
 // Runs until END; returns the exit status (0).
 int runMainMenu(Program& p);

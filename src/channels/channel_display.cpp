@@ -4,9 +4,11 @@
 #include <array>
 #include <cstdio>
 
-#include "channels/tones.h"
+#include "rom/tones.h"
 
 namespace channels {
+
+using namespace rom;
 
 using namespace platform;
 
@@ -38,8 +40,8 @@ void openValueArea(Console& con, int k) {
     con.clearWindow();
 }
 
-bool fieldOpen(const app::Program& p) {
-    return p.state.workValues.editState() == app::EDIT_CHOICE;
+bool fieldOpen(const program::Program& p) {
+    return p.state.workValues.editState() == program::EDIT_CHOICE;
 }
 
 void drawFrequency(Console& con, double frequency, bool undefined) {
@@ -87,27 +89,27 @@ FieldText toneFieldText(double tone, std::uint16_t code) {
     return text;
 }
 
-void useChannelWindow(app::Program& p) {
+void useChannelWindow(program::Program& p) {
     p.con.window(1, 2, SCREEN_COLUMNS, SCREEN_ROWS);
 }
 
-void useNormalColours(app::Program& p) {
+void useNormalColours(program::Program& p) {
     p.con.textColor(LIGHT_GREY);
     p.con.textBackground(BLACK);
 }
 
-void useHighlightColours(app::Program& p) {
+void useHighlightColours(program::Program& p) {
     p.con.textColor(BLACK);
     p.con.textBackground(LIGHT_GREY);
 }
 
-void drawField(app::Program& p, int k) {
+void drawField(program::Program& p, int k) {
     Console& con = p.con;
     const ChannelWork& w = p.state.channelWork;
     switch (k) {
         case FIELD_CH_NO:
             // While CH NO. or CH IND is open the bracketed number stays on screen.
-            if (p.state.workValues.editState() != app::EDIT_NONE) return;
+            if (p.state.workValues.editState() != program::EDIT_NONE) return;
             openValueArea(con, k);
             con.print("%3d", p.state.workValues.currentChannel() + 1);
             return;
@@ -140,7 +142,7 @@ void drawField(app::Program& p, int k) {
     }
 }
 
-void drawSwitch(app::Program& p, int k) {
+void drawSwitch(program::Program& p, int k) {
     if (k < FIELD_TX_TIMER || k > FIELD_PRIORITY) return;
     Console& con = p.con;
     openValueArea(con, k);
@@ -152,28 +154,28 @@ void drawSwitch(app::Program& p, int k) {
     }
 }
 
-void highlightField(app::Program& p, int k) {
+void highlightField(program::Program& p, int k) {
     useHighlightColours(p);
     drawField(p, k);
     useNormalColours(p);
     useChannelWindow(p);
 }
 
-void unhighlightField(app::Program& p, int k) {
+void unhighlightField(program::Program& p, int k) {
     useNormalColours(p);
     drawField(p, k);
     useChannelWindow(p);
 }
 
-void drawChNoChoice(app::Program& p) {
+void drawChNoChoice(program::Program& p) {
     openValueArea(p.con, FIELD_CH_NO);
     p.con.print("[%2d]", p.state.workValues.currentChannel() + 1);
 }
 
-void drawChInd(app::Program& p) {
+void drawChInd(program::Program& p) {
     openValueArea(p.con, FIELD_CH_IND);
     const int number = p.state.workValues.chIndEdit();
-    if (p.state.workValues.editState() == app::EDIT_CH_IND) {
+    if (p.state.workValues.editState() == program::EDIT_CH_IND) {
         p.con.print("[%2d]", number);
     } else {
         p.con.print("%3d", number);

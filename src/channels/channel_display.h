@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace channels {
 
@@ -34,21 +34,21 @@ FieldText frequencyFieldText(double frequency, bool undefined);
 FieldText toneFieldText(double tone, std::uint16_t code);
 
 // Field k's value in the colours in force, k = 0..11.
-void drawField(app::Program& p, int k);
+void drawField(program::Program& p, int k);
 // The value text of switch field k = 6..10.
-void drawSwitch(app::Program& p, int k);
+void drawSwitch(program::Program& p, int k);
 // Field k's value in highlight or normal colours; both leave normal colours and the
 // screen below the title bar as the window.
-void highlightField(app::Program& p, int k);
-void unhighlightField(app::Program& p, int k);
+void highlightField(program::Program& p, int k);
+void unhighlightField(program::Program& p, int k);
 // The open CH NO. choice: "[%2d]" of the channel number.
-void drawChNoChoice(app::Program& p);
+void drawChNoChoice(program::Program& p);
 // The CH IND value: "[%2d]" while its choice is open, else "%3d".
-void drawChInd(app::Program& p);
+void drawChInd(program::Program& p);
 
 // The channel screen's own window: everything below the title bar.
-void useChannelWindow(app::Program& p);
-void useNormalColours(app::Program& p);
-void useHighlightColours(app::Program& p);
+void useChannelWindow(program::Program& p);
+void useNormalColours(program::Program& p);
+void useHighlightColours(program::Program& p);
 
 }  // namespace channels

@@ -4,13 +4,16 @@
 #include <charconv>
 
 #include "channels/channel_display.h"
-#include "channels/record.h"
-#include "channels/synthesizer.h"
-#include "channels/tones.h"
-#include "image/rom_image.h"
 #include "platform/keys.h"
+#include "program/image_state.h"
+#include "rom/channel_record.h"
+#include "rom/image.h"
+#include "rom/synthesizer.h"
+#include "rom/tones.h"
 
 namespace channels {
+
+using namespace rom;
 
 using namespace platform;
 
@@ -26,26 +29,26 @@ constexpr int entryRow(int k) {
 }
 
 // Screen coordinates inside the channel window, which starts on row 2.
-void writeAt(app::Program& p, int column, int row, const char* text) {
+void writeAt(program::Program& p, int column, int row, const char* text) {
     useChannelWindow(p);
     p.con.writeAt(column, row - 1, text);
 }
 
-void showBottomBar(app::Program& p, const char* text) {
+void showBottomBar(program::Program& p, const char* text) {
     p.con.window(22, BAR_ROW, 56, BAR_ROW);
     p.con.clearToEol();
     p.con.print("%s", text);
 }
 
 // A divider wider than the record would lose its high bits and tune another frequency.
-bool fitsRecord(const app::Program& p, std::int32_t divider) {
+bool fitsRecord(const program::Program& p, std::int32_t divider) {
     return dividerFitsRecord(divider, p.state.dividerGap != 0);
 }
 
-void dropTransmitFrequency(app::Program& p) {
+void dropTransmitFrequency(program::Program& p) {
     ChannelWork& w = p.state.channelWork;
     w.txFrequency = 0.0;
-    w.txToneCode = image::NO_TONE_CODE;
+    w.txToneCode = rom::NO_TONE_CODE;
     w.txTone = 0.0;
     drawField(p, FIELD_TX_TONE);
     w.channelSwitch[TX_TIMER] = 0;
@@ -55,7 +58,7 @@ void dropTransmitFrequency(app::Program& p) {
 }
 
 // The 2.5 kHz step: search a divider pair for f while the bar says to wait.
-DividerPair searchWithBar(app::Program& p, double f) {
+DividerPair searchWithBar(program::Program& p, double f) {
     useHighlightColours(p);
     showBottomBar(p, "          WAIT A MOMENT           ");
     const DividerPair pair = searchDividers(f);
@@ -94,11 +97,11 @@ double entryTextValue(const FreqText& text) {
     return value;
 }
 
-void messagePause(app::Program& p) {
+void messagePause(program::Program& p) {
     for (int i = 0; i < 9; ++i) p.pauses.longPause();
 }
 
-void enterFrequencyText(app::Program& p, int k) {
+void enterFrequencyText(program::Program& p, int k) {
     Console& con = p.con;
     unhighlightField(p, k);
     FreqText& text =
@@ -131,7 +134,7 @@ void enterFrequencyText(app::Program& p, int k) {
     writeAt(p, BOX_COLUMN, row, "           ");
 }
 
-void refuseFrequencyEntry(app::Program& p, FreqText& text) {
+void refuseFrequencyEntry(program::Program& p, FreqText& text) {
     useNormalColours(p);
     writeAt(p, 20, MESSAGE_ROW, "DATA MISTAKE");
     text = blankFreqText();
@@ -139,7 +142,7 @@ void refuseFrequencyEntry(app::Program& p, FreqText& text) {
     writeAt(p, 16, MESSAGE_ROW, "                              ");
 }
 
-void acceptRxFrequency(app::Program& p) {
+void acceptRxFrequency(program::Program& p) {
     ChannelWork& w = p.state.channelWork;
     enterFrequencyText(p, FIELD_RX_FREQ);
     w.rxFrequency = entryTextValue(w.rxFreqText);
@@ -155,7 +158,7 @@ void acceptRxFrequency(app::Program& p) {
     if (w.rxFrequency == 0.0 || w.rxFreqText[0] == ' ') clearChannel(p);
 }
 
-void acceptTxFrequency(app::Program& p) {
+void acceptTxFrequency(program::Program& p) {
     ChannelWork& w = p.state.channelWork;
     enterFrequencyText(p, FIELD_TX_FREQ);
     w.txFrequency = entryTextValue(w.txFreqText);
@@ -175,18 +178,18 @@ void acceptTxFrequency(app::Program& p) {
     }
 }
 
-void clearChannel(app::Program& p) {
+void clearChannel(program::Program& p) {
     p.state.channelWork.empty();
     for (int k = FIELD_CH_IND; k <= FIELD_PRIORITY; ++k) drawField(p, k);
 }
 
-void chooseTone(app::Program& p, int k) {
+void chooseTone(program::Program& p, int k) {
     ChannelWork& w = p.state.channelWork;
     double& tone = k == FIELD_RX_TONE ? w.rxTone : w.txTone;
     int& row = p.state.toneIndex;
     if (row < 0 || row >= TONE_ROWS) row = 0;
     tone = CtcssToneTable.at(static_cast<std::size_t>(row));
-    p.state.workValues.editState() = app::EDIT_CHOICE;
+    p.state.workValues.editState() = program::EDIT_CHOICE;
     unhighlightField(p, k);
     for (;;) {
         const int key = p.keys.readKey();
@@ -197,12 +200,12 @@ void chooseTone(app::Program& p, int k) {
         tone = CtcssToneTable.at(static_cast<std::size_t>(row));
         drawField(p, k);
     }
-    p.state.workValues.editState() = app::EDIT_NONE;
+    p.state.workValues.editState() = program::EDIT_NONE;
 }
 
-void toggleSwitch(app::Program& p, int k) {
+void toggleSwitch(program::Program& p, int k) {
     std::int16_t& value = p.state.channelWork.channelSwitch.at(static_cast<std::size_t>(k - 6));
-    p.state.workValues.editState() = app::EDIT_CHOICE;
+    p.state.workValues.editState() = program::EDIT_CHOICE;
     unhighlightField(p, k);
     for (;;) {
         const int key = p.keys.readKey();
@@ -211,10 +214,10 @@ void toggleSwitch(app::Program& p, int k) {
         value = value == 0 ? 1 : 0;
         drawField(p, k);
     }
-    p.state.workValues.editState() = app::EDIT_NONE;
+    p.state.workValues.editState() = program::EDIT_NONE;
 }
 
-void computeRxDivider(app::Program& p) {
+void computeRxDivider(program::Program& p) {
     ChannelWork& w = p.state.channelWork;
     const SynthesizerSettings synth = synthesizerSettings(p.state);
     const double oscillator = oscillatorFrequency(w.rxFrequency, synth);
@@ -228,7 +231,7 @@ void computeRxDivider(app::Program& p) {
     w.rxDivider = pair.main;
 }
 
-void computeTxDivider(app::Program& p) {
+void computeTxDivider(program::Program& p) {
     ChannelWork& w = p.state.channelWork;
     const int stepIndex = p.state.stepIndex;
     if (stepIndex != 0) {

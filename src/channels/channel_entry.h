@@ -3,33 +3,35 @@
 // divider computation that follows an accepted frequency.
 #pragma once
 
-#include "app/program.h"
-#include "channels/channel_work.h"
+#include "program/program.h"
+#include "rom/channel_work.h"
 
 namespace channels {
+
+using rom::FreqText;
 
 // The number an entry text reads as: the longest leading part made of digits and at
 // most one point; 0.0 when that part has no digit.
 double entryTextValue(const FreqText& text);
 
 // The nine-character box over field k (2 Rx FREQ, 4 Tx FREQ).
-void enterFrequencyText(app::Program& p, int k);
-void acceptRxFrequency(app::Program& p);
-void acceptTxFrequency(app::Program& p);
-void clearChannel(app::Program& p);
+void enterFrequencyText(program::Program& p, int k);
+void acceptRxFrequency(program::Program& p);
+void acceptTxFrequency(program::Program& p);
+void clearChannel(program::Program& p);
 // k = 3 (Rx TONE) or 5 (Tx TONE); leaves the chosen row in toneIndex.
-void chooseTone(app::Program& p, int k);
+void chooseTone(program::Program& p, int k);
 // k = 6..10.
-void toggleSwitch(app::Program& p, int k);
+void toggleSwitch(program::Program& p, int k);
 
 // The dividers of the accepted frequency; with the 2.5 kHz step the search, with its
 // "WAIT A MOMENT" bar, and a frequency of 0.0 when no divider pair is close enough.
-void computeRxDivider(app::Program& p);
-void computeTxDivider(app::Program& p);
+void computeRxDivider(program::Program& p);
+void computeTxDivider(program::Program& p);
 
 // "DATA MISTAKE" on row 22 for the pause; the one refusal of both frequency fields.
-void refuseFrequencyEntry(app::Program& p, FreqText& text);
+void refuseFrequencyEntry(program::Program& p, FreqText& text);
 // Nine long pauses: how long every channel-screen message stands.
-void messagePause(app::Program& p);
+void messagePause(program::Program& p);
 
 }  // namespace channels

@@ -3,15 +3,18 @@
 
 #include <array>
 
-#include "app/screen.h"
 #include "channels/channel_display.h"
 #include "channels/channel_entry.h"
 #include "channels/channel_store.h"
-#include "channels/record.h"
-#include "channels/tones.h"
 #include "platform/keys.h"
+#include "program/image_state.h"
+#include "program/screen.h"
+#include "rom/channel_record.h"
+#include "rom/tones.h"
 
 namespace channels {
+
+using namespace rom;
 
 using namespace platform;
 
@@ -48,7 +51,7 @@ void writeOnScreen(Console& con, const Label& label) {
     con.writeAt(label.column, label.row, label.text);
 }
 
-void drawOverviewCell(app::Program& p, int left, int row, bool highlighted) {
+void drawOverviewCell(program::Program& p, int left, int row, bool highlighted) {
     if (highlighted) {
         useHighlightColours(p);
     } else {
@@ -59,23 +62,23 @@ void drawOverviewCell(app::Program& p, int left, int row, bool highlighted) {
 }
 
 int previousChannel(int c) {
-    return c == 0 ? image::SLOT_COUNT - 1 : c - 1;
+    return c == 0 ? rom::SLOT_COUNT - 1 : c - 1;
 }
 int nextChannel(int c) {
-    return c == image::SLOT_COUNT - 1 ? 0 : c + 1;
+    return c == rom::SLOT_COUNT - 1 ? 0 : c + 1;
 }
 
-std::int16_t& currentChannel(app::Program& p) {
+std::int16_t& currentChannel(program::Program& p) {
     return p.state.workValues.currentChannel();
 }
 
-std::int16_t storedChIndOfCurrent(app::Program& p) {
+std::int16_t storedChIndOfCurrent(program::Program& p) {
     return static_cast<std::int16_t>(
         p.state.channelNumberTable.at(static_cast<std::size_t>(currentChannel(p))));
 }
 
 // Runs the Enter action of field f; a field whose condition does not hold ignores it.
-void actOnField(app::Program& p, int f) {
+void actOnField(program::Program& p, int f) {
     ChannelWork& w = p.state.channelWork;
     const bool hasRx = w.rxFrequency != 0.0;
     const bool hasTx = w.txFrequency != 0.0;
@@ -131,7 +134,7 @@ void actOnField(app::Program& p, int f) {
 
 }  // namespace
 
-void runChannelData(app::Program& p) {
+void runChannelData(program::Program& p) {
     Console& con = p.con;
     for (;;) {
         if (chooseChannel(p) != KEY_ENTER) return;
@@ -143,20 +146,19 @@ void runChannelData(app::Program& p) {
         useNormalColours(p);
         useChannelWindow(p);
         con.clearWindow();
-        app::drawMainScreen(p);
-        app::drawMenuValues(p);
+        program::drawMainScreen(p);
+        program::drawMenuValues(p);
     }
 }
 
-int chooseChannel(app::Program& p) {
-    app::showKeyHelp(p, 3);
-    app::drawFramedBox(p, 22, 14, 56, 22, GREEN);
+int chooseChannel(program::Program& p) {
+    program::showKeyHelp(p, 3);
+    program::drawFramedBox(p, 22, 14, 56, 22, GREEN);
     useNormalColours(p);
     for (const Label& label : OVERVIEW_LABELS) writeOnScreen(p.con, label);
     drawOverviewValues(p);
     for (;;) {
         const int key = p.keys.readKey();
-        p.state.lastKey = static_cast<std::int16_t>(key);
         switch (key) {
             case KEY_LEFT:
                 currentChannel(p) = static_cast<std::int16_t>(previousChannel(currentChannel(p)));
@@ -175,7 +177,7 @@ int chooseChannel(app::Program& p) {
     }
 }
 
-void drawOverviewValues(app::Program& p) {
+void drawOverviewValues(program::Program& p) {
     Console& con = p.con;
     const int c = currentChannel(p);
     drawOverviewCell(p, 42, 16, true);
@@ -183,11 +185,11 @@ void drawOverviewValues(app::Program& p) {
     drawOverviewCell(p, 42, 18, false);
     con.print("%4d", static_cast<int>(storedChIndOfCurrent(p)));
     drawOverviewCell(p, 44, 20, false);
-    const bool priority = p.state.romImage.headerByte(image::header::PRIORITY_CHANNEL) == c + 1;
+    const bool priority = p.state.romImage.headerByte(rom::header::PRIORITY_CHANNEL) == c + 1;
     con.write(priority ? "ON " : "OFF");
 }
 
-void drawChannelScreen(app::Program& p) {
+void drawChannelScreen(program::Program& p) {
     Console& con = p.con;
     useNormalColours(p);
     useChannelWindow(p);
@@ -201,7 +203,7 @@ void drawChannelScreen(app::Program& p) {
     useChannelWindow(p);
 }
 
-void editChannel(app::Program& p) {
+void editChannel(program::Program& p) {
     int f = FIELD_CH_NO;
     p.state.workValues.chIndEdit() = storedChIndOfCurrent(p);
     for (;;) {
@@ -238,8 +240,8 @@ void editChannel(app::Program& p) {
     }
 }
 
-void chooseChannelNumber(app::Program& p) {
-    p.state.workValues.editState() = app::EDIT_CH_NO;
+void chooseChannelNumber(program::Program& p) {
+    p.state.workValues.editState() = program::EDIT_CH_NO;
     useNormalColours(p);
     drawChNoChoice(p);
     for (;;) {
@@ -257,12 +259,12 @@ void chooseChannelNumber(app::Program& p) {
         p.state.workValues.chIndEdit() = storedChIndOfCurrent(p);
         drawChInd(p);
     }
-    p.state.workValues.editState() = app::EDIT_NONE;
+    p.state.workValues.editState() = program::EDIT_NONE;
 }
 
-void chooseChIndNumber(app::Program& p) {
+void chooseChIndNumber(program::Program& p) {
     std::int16_t& number = p.state.workValues.chIndEdit();
-    p.state.workValues.editState() = app::EDIT_CH_IND;
+    p.state.workValues.editState() = program::EDIT_CH_IND;
     useNormalColours(p);
     drawChInd(p);
     for (;;) {
@@ -284,10 +286,10 @@ void chooseChIndNumber(app::Program& p) {
             drawChInd(p);
         }
     }
-    p.state.workValues.editState() = app::EDIT_NONE;
+    p.state.workValues.editState() = program::EDIT_NONE;
 }
 
-void storeAndGoOn(app::Program& p) {
+void storeAndGoOn(program::Program& p) {
     unhighlightField(p, FIELD_CH_STORE);
     storeChannel(p);
     currentChannel(p) = static_cast<std::int16_t>(nextChannel(currentChannel(p)));

@@ -2,23 +2,23 @@
 // editor loop with the CH NO., CH IND and CH STORE fields.
 #pragma once
 
-#include "app/handlers.h"
-#include "app/program.h"
+#include "program/program.h"
 
 namespace channels {
 
-// runChannelData(p), the item's handler, is declared with the other handlers.
+// The CH DATA item: the overview, then the CH DATA screen, until Esc on the overview.
+void runChannelData(program::Program& p);
 
 // The overview: Left/Right pick the channel; returns Enter or Esc.
-int chooseChannel(app::Program& p);
-void drawOverviewValues(app::Program& p);
-void drawChannelScreen(app::Program& p);
+int chooseChannel(program::Program& p);
+void drawOverviewValues(program::Program& p);
+void drawChannelScreen(program::Program& p);
 // The editor key loop; returns on Esc, storing nothing.
-void editChannel(app::Program& p);
+void editChannel(program::Program& p);
 
 // The Enter actions of CH NO., CH IND and CH STORE.
-void chooseChannelNumber(app::Program& p);
-void chooseChIndNumber(app::Program& p);
-void storeAndGoOn(app::Program& p);
+void chooseChannelNumber(program::Program& p);
+void chooseChIndNumber(program::Program& p);
+void storeAndGoOn(program::Program& p);
 
 }  // namespace channels

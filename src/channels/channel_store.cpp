@@ -2,25 +2,28 @@
 #include "channels/channel_store.h"
 
 #include "channels/channel_display.h"
-#include "channels/record.h"
-#include "image/rom_image.h"
+#include "program/image_state.h"
+#include "rom/channel_record.h"
+#include "rom/image.h"
 
 namespace channels {
+
+using namespace rom;
 
 namespace {
 constexpr int HIGHEST_CH_IND = 99;  // the radio shows two digits
 }
 
-void storeChannel(app::Program& p) {
-    app::ProgramState& s = p.state;
+void storeChannel(program::Program& p) {
+    program::ProgramState& s = p.state;
     useChannelWindow(p);
     p.con.writeAt(22, 21, "      END OF CH DATA STORE .     ");
 
     const int c = s.workValues.currentChannel();
-    if (c >= image::SLOTS_PER_BANK) s.workValues.twoBanks() = 1;
+    if (c >= rom::SLOTS_PER_BANK) s.workValues.twoBanks() = 1;
 
     const ChannelWork& w = s.channelWork;
-    std::uint8_t& priority = s.romImage.headerByte(image::header::PRIORITY_CHANNEL);
+    std::uint8_t& priority = s.romImage.headerByte(rom::header::PRIORITY_CHANNEL);
     const auto channelNumber = static_cast<std::uint8_t>(c + 1);
     if (w.channelSwitch[PRIORITY] == 1) {
         priority = channelNumber;
@@ -28,12 +31,12 @@ void storeChannel(app::Program& p) {
         priority = 0;
     }
 
-    image::writeRecord(s.romImage, c, encodeChannel(w, synthesizerSettings(s)));
+    rom::writeRecord(s.romImage, c, encodeChannel(w, synthesizerSettings(s)));
 
     // A changed CH IND number renumbers this channel and every one after it.
     const int k = s.workValues.chIndEdit();
     if (s.channelNumberTable.at(static_cast<std::size_t>(c)) != k) {
-        for (int i = c; i < image::SLOT_COUNT; ++i) {
+        for (int i = c; i < rom::SLOT_COUNT; ++i) {
             const int number = k + (i - c);
             s.channelNumberTable.at(static_cast<std::size_t>(i)) =
                 static_cast<std::uint16_t>(number > HIGHEST_CH_IND ? 0 : number);
@@ -41,18 +44,18 @@ void storeChannel(app::Program& p) {
     }
 }
 
-void loadChannel(app::Program& p) {
-    app::ProgramState& s = p.state;
+void loadChannel(program::Program& p) {
+    program::ProgramState& s = p.state;
     const int c = s.workValues.currentChannel();
     s.workValues.chIndEdit() =
         static_cast<std::int16_t>(s.channelNumberTable.at(static_cast<std::size_t>(c)));
     drawChInd(p);
 
-    const image::ChannelRecord record = image::readRecord(s.romImage, c);
+    const rom::ChannelRecord record = rom::readRecord(s.romImage, c);
     s.channelWork = decodeChannel(record, s.channelWork, synthesizerSettings(s));
     // An empty slot shows PRIORITY off whatever the header names.
     s.channelWork.channelSwitch[PRIORITY] =
-        slotStored(s.romImage, c) && s.romImage.headerByte(image::header::PRIORITY_CHANNEL) == c + 1
+        slotStored(s.romImage, c) && s.romImage.headerByte(rom::header::PRIORITY_CHANNEL) == c + 1
             ? 1
             : 0;
 

@@ -2,16 +2,16 @@
 // moves one channel between the working record and its slot of the image.
 #pragma once
 
-#include "app/program.h"
+#include "program/program.h"
 
 namespace channels {
 
 // Writes the working record into the slot of currentChannel, the PRIORITY switch into
 // the header, chIndEdit into the CH IND numbers (renumbering the channels after it),
 // and shows "END OF CH DATA STORE" on row 22.
-void storeChannel(app::Program& p);
+void storeChannel(program::Program& p);
 // Fills the working record from the slot of currentChannel and draws it, ending with
 // the highlight on CH NO.
-void loadChannel(app::Program& p);
+void loadChannel(program::Program& p);
 
 }  // namespace channels

@@ -3,14 +3,16 @@
 
 #include <cstdio>
 
-#include "app/handlers.h"
-#include "app/screen.h"
-#include "channels/record.h"
 #include "link/result_screen.h"
-#include "link/wire.h"
-#include "settings/restore.h"
+#include "program/image_state.h"
+#include "program/screen.h"
+#include "rom/channel_record.h"
+#include "rom/restore.h"
+#include "rom/wire.h"
 
 namespace writerlink {
+
+using namespace rom;
 
 using namespace platform;
 
@@ -38,15 +40,15 @@ void writeResult(Console& con, const Text& t) {
     con.writeAt(t.column, RESULT_ROW, t.text);
 }
 
-void showReceived(app::Program& p, int received) {
+void showReceived(program::Program& p, int received) {
     char line[40];
     std::snprintf(line, sizeof line, "RECEIVED %4d OF %d BYTES", received, RX_STREAM_LENGTH);
     showDetail(p, line);
 }
 
-void drawWaitScreen(app::Program& p) {
+void drawWaitScreen(program::Program& p) {
     Console& con = p.con;
-    app::clearScreen(p);
+    program::clearScreen(p);
     writeResult(con, READING);
     con.textBackground(LIGHT_GREY);
     con.textColor(BLACK);
@@ -58,9 +60,9 @@ void drawWaitScreen(app::Program& p) {
 }
 
 // A read that brought no image: what went wrong, the detail, and nothing loaded.
-void showNoImage(app::Program& p, const ReceivedStream& r, const DecodedImage& decoded) {
+void showNoImage(program::Program& p, const ReceivedStream& r, const DecodedImage& decoded) {
     Console& con = p.con;
-    app::clearScreen(p);
+    program::clearScreen(p);
     char detail[80];
     switch (r.outcome) {
         case ReceivedStream::Outcome::FAILED:
@@ -89,35 +91,27 @@ void showNoImage(app::Program& p, const ReceivedStream& r, const DecodedImage& d
 
 // Steps 6 to 8 on a complete decode: refuse a foreign image or one of the other
 // range, else load it and rebuild the settings from it.
-void checkAndLoad(app::Program& p) {
-    app::ProgramState& s = p.state;
+void checkAndLoad(program::Program& p) {
+    program::ProgramState& s = p.state;
     Console& con = p.con;
-    const image::RomImage& read = s.readBackImage;
-    app::clearScreen(p);
-    if (read.headerByte(image::header::ID) != image::IMAGE_ID) {
+    const rom::RomImage& read = s.readBackImage;
+    program::clearScreen(p);
+    if (read.headerByte(rom::header::ID) != rom::IMAGE_ID) {
         writeResult(con, NOT_ID);
         return;
     }
-    if (read.headerByte(image::header::RANGE) != s.romImage.headerByte(image::header::RANGE)) {
+    if (read.headerByte(rom::header::RANGE) != s.romImage.headerByte(rom::header::RANGE)) {
         writeResult(con, RANGE_UNMATCHED);
         return;
     }
-    app::clearScreen(p);
+    program::clearScreen(p);
     writeResult(con, END_OF_READ);
     loadReadImage(s, read);
 }
 
 }  // namespace
 
-void loadReadImage(app::ProgramState& s, const image::RomImage& read) {
-    const bool twoBanks = banksDiffer(read);
-    s.romImage.bank[0] = read.bank[0];
-    s.workValues.twoBanks() = twoBanks ? 1 : 0;
-    if (twoBanks) s.romImage.bank[1] = read.bank[1];
-    settings::restoreSettings(s);
-}
-
-ReceivedStream receiveStream(app::Program& p) {
+ReceivedStream receiveStream(program::Program& p) {
     ReceivedStream r;
     RxStream& stream = p.state.rxStream;
     stream.fill(NO_VALUE);
@@ -143,7 +137,7 @@ ReceivedStream receiveStream(app::Program& p) {
     return r;
 }
 
-void readImage(app::Program& p) {
+void readImage(program::Program& p) {
     drawWaitScreen(p);
     const ReceivedStream r = receiveStream(p);
     DecodedImage decoded;
@@ -159,7 +153,7 @@ void readImage(app::Program& p) {
         showNoImage(p, r, decoded);
     }
     waitForEsc(p, PROMPT_COLUMN);
-    channels::recountStoredChannels(p.state);
+    program::recountStoredChannels(p.state);
 }
 
 }  // namespace writerlink

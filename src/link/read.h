@@ -2,13 +2,13 @@
 // image mark and the range now selected, and loaded with its settings.
 #pragma once
 
-#include "app/program.h"
 #include "platform/writer_link.h"
+#include "program/program.h"
 
 namespace writerlink {
 
 // The DATA READ handler.
-void readImage(app::Program& p);
+void readImage(program::Program& p);
 
 struct ReceivedStream {
     enum class Outcome { FULL, TIMED_OUT, CANCELLED, FAILED };
@@ -20,11 +20,6 @@ struct ReceivedStream {
 // Opens the link and fills RxStream with 2240 values, showing the count as they come.
 // Every value starts as one decoding skips, so nothing of an earlier read is decoded
 // again; a wait longer than the read time-out, or Esc, ends the stream early.
-ReceivedStream receiveStream(app::Program& p);
-
-// Loads an image that passed the checks: bank 0, and bank 1 when the two differ (a
-// one-bank image leaves bank 1 as it was: the radio does not read it), then the
-// settings and CH IND numbers from it. No screen: --dump accepts a file the same way.
-void loadReadImage(app::ProgramState& s, const image::RomImage& read);
+ReceivedStream receiveStream(program::Program& p);
 
 }  // namespace writerlink

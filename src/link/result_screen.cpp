@@ -3,10 +3,12 @@
 
 #include <string_view>
 
-#include "app/screen.h"
 #include "platform/keys.h"
+#include "program/screen.h"
 
 namespace writerlink {
+
+using namespace rom;
 
 using namespace platform;
 
@@ -22,7 +24,7 @@ void writeCentred(Console& con, int row, std::string_view text) {
 
 }  // namespace
 
-void showDetail(app::Program& p, const char* text) {
+void showDetail(program::Program& p, const char* text) {
     Console& con = p.con;
     con.textMode();
     con.textColor(LIGHT_GREY);
@@ -47,7 +49,7 @@ void showDetail(app::Program& p, const char* text) {
     if (!rest.empty()) writeCentred(con, DETAIL_ROW + 1, rest);
 }
 
-void waitForEsc(app::Program& p, int promptColumn) {
+void waitForEsc(program::Program& p, int promptColumn) {
     Console& con = p.con;
     con.textMode();
     con.writeAt(promptColumn, PROMPT_ROW, ESC_PROMPT);
@@ -55,8 +57,8 @@ void waitForEsc(app::Program& p, int promptColumn) {
     }
 }
 
-void showPortFailure(app::Program& p, const LinkStatus& why) {
-    app::clearScreen(p);
+void showPortFailure(program::Program& p, const LinkStatus& why) {
+    program::clearScreen(p);
     p.con.writeAt(PORT_ERROR_COLUMN, RESULT_ROW, PORT_ERROR);
     showDetail(p, why.reason.data());
 }

@@ -2,8 +2,8 @@
 // result screens (a message, a line of detail, the Esc prompt) that end them.
 #pragma once
 
-#include "app/program.h"
 #include "platform/writer_link.h"
+#include "program/program.h"
 
 namespace writerlink {
 
@@ -14,12 +14,12 @@ inline constexpr const char* ESC_PROMPT = "PRESS ESC KEY TO RETURN TO MAINMENU";
 
 // Replaces the detail rows with text, centred, light grey on black; the window is
 // the whole screen afterwards.
-void showDetail(app::Program& p, const char* text);
+void showDetail(program::Program& p, const char* text);
 
 // Writes the Esc prompt at promptColumn of row 25 and reads keys until Esc.
-void waitForEsc(app::Program& p, int promptColumn);
+void waitForEsc(program::Program& p, int promptColumn);
 
 // A cleared screen saying the port failed, with the port's reason on row 22.
-void showPortFailure(app::Program& p, const platform::LinkStatus& why);
+void showPortFailure(program::Program& p, const platform::LinkStatus& why);
 
 }  // namespace writerlink

@@ -3,13 +3,14 @@
 
 #include <cstdio>
 
-#include "app/handlers.h"
-#include "app/screen.h"
 #include "link/result_screen.h"
-#include "link/wire.h"
 #include "platform/keys.h"
+#include "program/screen.h"
+#include "rom/wire.h"
 
 namespace writerlink {
+
+using namespace rom;
 
 using namespace platform;
 
@@ -27,7 +28,7 @@ void eraseBanner(Console& con) {
     con.writeAt(BANNER_ERASE_COLUMN, BANNER_ROW, BANNER_ERASE);
 }
 
-void showPassesSent(app::Program& p, int passes) {
+void showPassesSent(program::Program& p, int passes) {
     char line[32];
     std::snprintf(line, sizeof line, "PASSES SENT %6d", passes);
     showDetail(p, line);
@@ -36,37 +37,37 @@ void showPassesSent(app::Program& p, int passes) {
 
 // The port failed: the technician reads why, then goes back to the main menu. The
 // image changes already made are the ones every good transfer leaves too, so they stay.
-void endWithPortFailure(app::Program& p, const LinkStatus& why) {
+void endWithPortFailure(program::Program& p, const LinkStatus& why) {
     showPortFailure(p, why);
     waitForEsc(p, PROMPT_COLUMN);
 }
 
 }  // namespace
 
-void writeIdByte(app::ProgramState& s) {
-    s.romImage.headerByte(image::header::ID) = image::IMAGE_ID;
+void writeIdByte(program::ProgramState& s) {
+    s.romImage.headerByte(rom::header::ID) = rom::IMAGE_ID;
 }
 
-void writeChannelNumbers(app::ProgramState& s) {
+void writeChannelNumbers(program::ProgramState& s) {
     const int banks = s.twoBanks() ? 2 : 1;
     for (int b = 0; b < banks; ++b) {
-        for (int e = 0; e < image::SLOTS_PER_BANK; ++e) {
+        for (int e = 0; e < rom::SLOTS_PER_BANK; ++e) {
             // CH IND numbers are kept in 0..99 or came from such a byte, so a byte holds them.
             const std::uint16_t number =
-                s.channelNumberTable.at(static_cast<std::size_t>(b * image::SLOTS_PER_BANK + e));
-            s.romImage.at(b, image::chIndOffset(e)) = static_cast<std::uint8_t>(number);
+                s.channelNumberTable.at(static_cast<std::size_t>(b * rom::SLOTS_PER_BANK + e));
+            s.romImage.at(b, rom::chIndOffset(e)) = static_cast<std::uint8_t>(number);
         }
     }
 }
 
-void copyHeaderToBank1(app::ProgramState& s) {
-    for (int offset = 0; offset < image::header::SIZE; ++offset) {
+void copyHeaderToBank1(program::ProgramState& s) {
+    for (int offset = 0; offset < rom::header::SIZE; ++offset) {
         s.romImage.at(1, offset) = s.romImage.at(0, offset);
     }
 }
 
-LinkStatus sendBank(app::Program& p, int k) {
-    const image::RomBank& bank = p.state.romImage.bank.at(static_cast<std::size_t>(k));
+LinkStatus sendBank(program::Program& p, int k) {
+    const rom::RomBank& bank = p.state.romImage.bank.at(static_cast<std::size_t>(k));
     Pauses& pauses = p.pauses;
     int position = 0;
     // Every byte, then its pause: two after the command byte, one after the others,
@@ -86,9 +87,9 @@ LinkStatus sendBank(app::Program& p, int k) {
     return LinkStatus::success();
 }
 
-void transferImage(app::Program& p) {
+void transferImage(program::Program& p) {
     Console& con = p.con;
-    app::clearScreen(p);
+    program::clearScreen(p);
     const LinkStatus opened = p.link.open();
     if (!opened.ok) {
         endWithPortFailure(p, opened);

@@ -2,23 +2,23 @@
 // image changes made before every pass (image mark, CH IND numbers, bank 1's header).
 #pragma once
 
-#include "app/program.h"
-#include "app/program_state.h"
 #include "platform/writer_link.h"
+#include "program/program.h"
+#include "program/program_state.h"
 
 namespace writerlink {
 
 // The DATA TRANSFER handler. Returns when Esc has been read between two passes, or
 // after the technician has seen a port failure.
-void transferImage(app::Program& p);
+void transferImage(program::Program& p);
 
 // Bank 0 byte 15 = IMAGE_ID.
-void writeIdByte(app::ProgramState& s);
+void writeIdByte(program::ProgramState& s);
 // The CH IND numbers into bank 0's CH IND area and, with two banks, bank 1's.
-void writeChannelNumbers(app::ProgramState& s);
+void writeChannelNumbers(program::ProgramState& s);
 // Bytes 0..15 of bank 0 into bank 1, so either bank carries the header.
-void copyHeaderToBank1(app::ProgramState& s);
+void copyHeaderToBank1(program::ProgramState& s);
 // One pass over bank k, paced for the writer. Stops at the first byte the link refuses.
-platform::LinkStatus sendBank(app::Program& p, int k);
+platform::LinkStatus sendBank(program::Program& p, int k);
 
 }  // namespace writerlink

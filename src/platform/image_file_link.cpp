@@ -10,20 +10,20 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "image/rom_image.h"
+#include "rom/image.h"
 
 namespace platform {
 
 namespace {
 
-constexpr int FILE_SIZE = image::BANK_COUNT * image::BANK_SIZE;
+constexpr int FILE_SIZE = rom::BANK_COUNT * rom::BANK_SIZE;
 using FileBytes = std::array<std::uint8_t, FILE_SIZE>;
 
-FileBytes fileBytes(const image::RomImage& rom) {
+FileBytes fileBytes(const rom::RomImage& rom) {
     FileBytes bytes{};
-    for (int b = 0; b < image::BANK_COUNT; ++b) {
-        for (int offset = 0; offset < image::BANK_SIZE; ++offset) {
-            bytes.at(static_cast<std::size_t>(b * image::BANK_SIZE + offset)) = rom.at(b, offset);
+    for (int b = 0; b < rom::BANK_COUNT; ++b) {
+        for (int offset = 0; offset < rom::BANK_SIZE; ++offset) {
+            bytes.at(static_cast<std::size_t>(b * rom::BANK_SIZE + offset)) = rom.at(b, offset);
         }
     }
     return bytes;
@@ -41,7 +41,7 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t length) {
 }
 
 // Whole or not at all: a temporary file beside the image, then a rename over it.
-LinkStatus writeImageFile(const char* path, const image::RomImage& rom) {
+LinkStatus writeImageFile(const char* path, const rom::RomImage& rom) {
     std::array<char, PATH_MAX + 16> temp{};
     const int length = std::snprintf(temp.data(), temp.size(), "%s.XXXXXX", path);
     if (length < 0 || static_cast<std::size_t>(length) >= temp.size()) {
@@ -69,7 +69,7 @@ LinkStatus writeImageFile(const char* path, const image::RomImage& rom) {
     return LinkStatus::success();
 }
 
-LinkStatus readImageFile(const char* path, image::RomImage& rom) {
+LinkStatus readImageFile(const char* path, rom::RomImage& rom) {
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return LinkStatus::failure("cannot read %s: %s", path, std::strerror(errno));
     struct stat info {};
@@ -96,9 +96,9 @@ LinkStatus readImageFile(const char* path, image::RomImage& rom) {
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    for (int b = 0; b < image::BANK_COUNT; ++b) {
-        for (int offset = 0; offset < image::BANK_SIZE; ++offset) {
-            rom.at(b, offset) = bytes.at(static_cast<std::size_t>(b * image::BANK_SIZE + offset));
+    for (int b = 0; b < rom::BANK_COUNT; ++b) {
+        for (int offset = 0; offset < rom::BANK_SIZE; ++offset) {
+            rom.at(b, offset) = bytes.at(static_cast<std::size_t>(b * rom::BANK_SIZE + offset));
         }
     }
     return LinkStatus::success();
@@ -116,7 +116,7 @@ ImageFileLink::ImageFileLink(std::string_view path) {
 
 LinkStatus ImageFileLink::open() {
     if (pathTooLong_) return LinkStatus::failure("image file name too long: %s...", path_.data());
-    sent_.fill(writerlink::NO_VALUE);
+    sent_.fill(rom::NO_VALUE);
     sentCount_ = 0;
     bank1CommandSeen_ = false;
     loaded_ = false;
@@ -126,15 +126,15 @@ LinkStatus ImageFileLink::open() {
 
 LinkStatus ImageFileLink::send(std::uint8_t byte) {
     // Four passes hold the image whatever the banks; later ones repeat it.
-    if (sentCount_ >= writerlink::RX_STREAM_LENGTH) return LinkStatus::success();
+    if (sentCount_ >= rom::RX_STREAM_LENGTH) return LinkStatus::success();
     sent_.at(static_cast<std::size_t>(sentCount_++)) = byte;
-    if (byte == writerlink::BANK_COMMAND_1) bank1CommandSeen_ = true;
-    if (sentCount_ % writerlink::PASS_LENGTH != 0) return LinkStatus::success();
+    if (byte == rom::BANK_COMMAND_1) bank1CommandSeen_ = true;
+    if (sentCount_ % rom::PASS_LENGTH != 0) return LinkStatus::success();
     return storeReceived();
 }
 
 LinkStatus ImageFileLink::storeReceived() {
-    writerlink::DecodedImage decoded = writerlink::decodeStream(sent_, image::RomImage{});
+    rom::DecodedImage decoded = rom::decodeStream(sent_, rom::RomImage{});
     if (!decoded.complete) {
         // Bank 0 alone, and no bank 1 on the way: the image has one bank.
         if (!decoded.bank0Complete || bank1CommandSeen_) return LinkStatus::success();
@@ -144,12 +144,12 @@ LinkStatus ImageFileLink::storeReceived() {
 }
 
 LinkStatus ImageFileLink::loadImage() {
-    image::RomImage rom{};
+    rom::RomImage rom{};
     const LinkStatus status = readImageFile(path_.data(), rom);
     if (!status.ok) return status;
-    twoBanks_ = writerlink::banksDiffer(rom);
-    passes_[0] = writerlink::encodePass(rom.bank[0], 0);
-    passes_[1] = writerlink::encodePass(rom.bank[1], 1);
+    twoBanks_ = rom::banksDiffer(rom);
+    passes_[0] = rom::encodePass(rom.bank[0], 0);
+    passes_[1] = rom::encodePass(rom.bank[1], 1);
     loaded_ = true;
     return status;
 }
@@ -159,10 +159,10 @@ ReceiveOutcome ImageFileLink::receive(std::uint8_t& byte, int, Keyboard&, LinkSt
         why = loadImage();
         if (!why.ok) return ReceiveOutcome::FAILED;
     }
-    const long pass = sendPosition_ / writerlink::PASS_LENGTH;
+    const long pass = sendPosition_ / rom::PASS_LENGTH;
     const int bank = twoBanks_ ? static_cast<int>(pass % 2) : 0;
     byte = passes_.at(static_cast<std::size_t>(bank))
-               .at(static_cast<std::size_t>(sendPosition_ % writerlink::PASS_LENGTH));
+               .at(static_cast<std::size_t>(sendPosition_ % rom::PASS_LENGTH));
     ++sendPosition_;
     return ReceiveOutcome::BYTE;
 }

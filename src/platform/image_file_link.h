@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "link/stream.h"
-#include "link/wire.h"
 #include "platform/writer_link.h"
+#include "rom/stream.h"
+#include "rom/wire.h"
 
 namespace platform {
 
@@ -41,14 +41,14 @@ class ImageFileLink : public WriterLink {
     bool pathTooLong_ = false;
 
     // What the writer has been sent since open().
-    writerlink::RxStream sent_{};
+    rom::RxStream sent_{};
     int sentCount_ = 0;
     bool bank1CommandSeen_ = false;
 
     // What it sends back: the file's passes, loaded at the first receive().
     bool loaded_ = false;
     bool twoBanks_ = false;
-    std::array<writerlink::PassBytes, 2> passes_{};
+    std::array<rom::PassBytes, 2> passes_{};
     long sendPosition_ = 0;
 };
 

@@ -1,13 +1,15 @@
 // BATTERY SAVE and TIME OUT TIMER: the two editors with more than one time, moved
 // between with Up and Down and set with Left and Right.
-#include "app/choice_selector.h"
-#include "app/handlers.h"
-#include "app/screen.h"
 #include "platform/keys.h"
+#include "program/choice_selector.h"
+#include "program/screen.h"
+#include "rom/settings_codes.h"
 #include "settings/editors.h"
-#include "settings/encoding.h"
+#include "settings/settings_items.h"
 
 namespace settings {
+
+using namespace rom;
 
 using namespace platform;
 
@@ -43,14 +45,14 @@ constexpr const char* TIMEOUT_LABELS[2] = {
 constexpr Limits TIMEOUT_LIMITS[2] = {{5, 5, 85}, {2, 2, 500}};
 
 // Clears the value area of one row in the row's colours; the value takes them.
-void startValue(app::Program& p, int from, int to, int row, bool highlighted) {
+void startValue(program::Program& p, int from, int to, int row, bool highlighted) {
     p.con.textColor(highlighted ? BLACK : LIGHT_GREY);
     p.con.textBackground(highlighted ? LIGHT_GREY : BLACK);
     p.con.window(from, row, to, row);
     p.con.clearWindow();
 }
 
-void endValues(app::Program& p) {
+void endValues(program::Program& p) {
     p.con.textColor(LIGHT_GREY);
     p.con.textBackground(BLACK);
 }
@@ -83,7 +85,7 @@ bool stepRows(int key, int& row, int rowCount, std::int16_t* const values[],
 
 }  // namespace
 
-void drawBatterySaveValues(app::Program& p, int row, int onTime, int offTime, int resumeTime) {
+void drawBatterySaveValues(program::Program& p, int row, int onTime, int offTime, int resumeTime) {
     const int values[3] = {onTime, offTime, resumeTime};
     for (int i = 0; i < 3; ++i) {
         startValue(p, BATTERY_VALUE_FROM, BATTERY_VALUE_TO, BATTERY_FIRST_ROW + 2 * i, i == row);
@@ -92,23 +94,23 @@ void drawBatterySaveValues(app::Program& p, int row, int onTime, int offTime, in
     endValues(p);
 }
 
-void editBatterySave(app::Program& p) {
-    app::ProgramState& s = p.state;
+void editBatterySave(program::Program& p) {
+    program::ProgramState& s = p.state;
     if (!s.rangeChosen()) {
-        app::refusalBeep(p);
+        program::refusalBeep(p);
         return;
     }
-    image::RomImage& rom = s.romImage;
-    if (app::chooseLabel(p, app::ITEM_BATTERY_SAVE, 1, ON_OFF_LABELS) == 0) {
+    rom::RomImage& rom = s.romImage;
+    if (program::chooseLabel(p, program::ITEM_BATTERY_SAVE, 1, OFF_ON_LABELS) == 0) {
         // The times stay in WorkValues for the next ON.
-        rom.headerByte(image::header::SAVE_OFF_TIME) = 0;
-        rom.headerByte(image::header::SAVE_ON_TIME) = 0;
-        rom.headerByte(image::header::RESUME_TIME) = 0;
+        rom.headerByte(rom::header::SAVE_OFF_TIME) = 0;
+        rom.headerByte(rom::header::SAVE_ON_TIME) = 0;
+        rom.headerByte(rom::header::RESUME_TIME) = 0;
         return;
     }
-    app::WorkValues& w = s.workValues;
-    app::showKeyHelp(p, 1);
-    app::drawFramedBox(p, 22, 14, 56, BATTERY_BOX_BOTTOM, GREEN);
+    program::WorkValues& w = s.workValues;
+    program::showKeyHelp(p, 1);
+    program::drawFramedBox(p, 22, 14, 56, BATTERY_BOX_BOTTOM, GREEN);
     for (int i = 0; i < 3; ++i) {
         writeAt(p, BATTERY_LABEL_COLUMN, BATTERY_FIRST_ROW + 2 * i, BATTERY_LABELS[i]);
     }
@@ -121,12 +123,12 @@ void editBatterySave(app::Program& p) {
         }
     }
     // ON goes to byte 4 and OFF to byte 3; the restore reads them the same way round.
-    rom.headerByte(image::header::SAVE_ON_TIME) = timeCode(w.saveOnTime());
-    rom.headerByte(image::header::SAVE_OFF_TIME) = timeCode(w.saveOffTime());
-    rom.headerByte(image::header::RESUME_TIME) = resumeTimeByte(w.resumeTime());
+    rom.headerByte(rom::header::SAVE_ON_TIME) = timeCode(w.saveOnTime());
+    rom.headerByte(rom::header::SAVE_OFF_TIME) = timeCode(w.saveOffTime());
+    rom.headerByte(rom::header::RESUME_TIME) = resumeTimeByte(w.resumeTime());
 }
 
-void drawTimeOutValues(app::Program& p, int row, int txTime, int txInhTime) {
+void drawTimeOutValues(program::Program& p, int row, int txTime, int txInhTime) {
     startValue(p, TIMEOUT_VALUE_FROM, TIMEOUT_VALUE_TO, TIMEOUT_ROWS[0], row == 0);
     p.con.print("%4.1f", static_cast<double>(txTime) / 10.0);
     startValue(p, TIMEOUT_VALUE_FROM, TIMEOUT_VALUE_TO, TIMEOUT_ROWS[1], row == 1);
@@ -135,15 +137,15 @@ void drawTimeOutValues(app::Program& p, int row, int txTime, int txInhTime) {
 }
 
 // No on/off choice here: the time-out timer is always set.
-void editTimeOutTimer(app::Program& p) {
-    app::ProgramState& s = p.state;
+void editTimeOutTimer(program::Program& p) {
+    program::ProgramState& s = p.state;
     if (!s.rangeChosen()) {
-        app::refusalBeep(p);
+        program::refusalBeep(p);
         return;
     }
-    app::WorkValues& w = s.workValues;
-    app::showKeyHelp(p, 1);
-    app::drawFramedBox(p, 22, 14, 56, TIMEOUT_BOX_BOTTOM, GREEN);
+    program::WorkValues& w = s.workValues;
+    program::showKeyHelp(p, 1);
+    program::drawFramedBox(p, 22, 14, 56, TIMEOUT_BOX_BOTTOM, GREEN);
     for (int i = 0; i < 2; ++i)
         writeAt(p, TIMEOUT_LABEL_COLUMN, TIMEOUT_ROWS[i], TIMEOUT_LABELS[i]);
     std::int16_t* const values[2] = {&w.txTime(), &w.txInhTime()};
@@ -154,9 +156,9 @@ void editTimeOutTimer(app::Program& p) {
             drawTimeOutValues(p, row, w.txTime(), w.txInhTime());
         }
     }
-    s.romImage.headerByte(image::header::TX_TIME) = txTimeByte(w.txTime());
-    s.romImage.headerByte(image::header::TX_INHIBIT_TIME) = txInhibitByte(w.txInhTime());
-    app::setValueText(s, app::ITEM_TIME_OUT_TIMER, tenthsText(w.txTime()));
+    s.romImage.headerByte(rom::header::TX_TIME) = txTimeByte(w.txTime());
+    s.romImage.headerByte(rom::header::TX_INHIBIT_TIME) = txInhibitByte(w.txInhTime());
+    program::setValueText(s, program::ITEM_TIME_OUT_TIMER, tenthsText(w.txTime()));
 }
 
 }  // namespace settings

@@ -4,22 +4,18 @@
 
 #include <cstdint>
 
-#include "app/choice_selector.h"
-#include "app/program.h"
+#include "program/choice_selector.h"
+#include "program/program.h"
 
 namespace settings {
 
-// The choice of BATTERY SAVE, NO TONE DELAY and AUTO RESET.
-inline constexpr app::ChoiceLabels ON_OFF_LABELS = {
-    app::text6(" OFF  "), app::text6(" ON   "), app::SIX_BLANKS, app::SIX_BLANKS, app::SIX_BLANKS};
-
 // Row 0..2 is drawn highlighted.
-void drawBatterySaveValues(app::Program& p, int row, int onTime, int offTime, int resumeTime);
+void drawBatterySaveValues(program::Program& p, int row, int onTime, int offTime, int resumeTime);
 // Row 0..1 is drawn highlighted.
-void drawTimeOutValues(app::Program& p, int row, int txTime, int txInhTime);
+void drawTimeOutValues(program::Program& p, int row, int txTime, int txInhTime);
 
 // Writes text at a screen column and row (1-based) in light grey on black.
-inline void writeAt(app::Program& p, int column, int row, const char* text) {
+inline void writeAt(program::Program& p, int column, int row, const char* text) {
     p.con.textMode();
     p.con.textColor(platform::LIGHT_GREY);
     p.con.textBackground(platform::BLACK);

@@ -1,28 +1,27 @@
 // SCAN RESUME, SCAN SPEED, DW PAUSE, NO TONE DELAY and AUTO RESET: a choice, a single
 // time set with Left and Right, or both.
-#include "app/choice_selector.h"
-#include "app/handlers.h"
-#include "app/screen.h"
 #include "platform/keys.h"
+#include "program/choice_selector.h"
+#include "program/screen.h"
+#include "rom/settings_codes.h"
 #include "settings/editors.h"
-#include "settings/encoding.h"
+#include "settings/settings_items.h"
 
 namespace settings {
 
-using app::text6;
+using namespace rom;
+
+using rom::DW_PAUSE_LABELS;
+using rom::OFF_ON_LABELS;
+using rom::SCAN_SPEED_LABELS;
 using namespace platform;
-using image::header::DW_PAUSE;
-using image::header::NO_TONE_DELAY;
-using image::header::PRI_DELAY;
-using image::header::SCAN_RESUME;
-using image::header::SCAN_SPEED_AUTO_RESET;
+using rom::header::DW_PAUSE;
+using rom::header::NO_TONE_DELAY;
+using rom::header::PRI_DELAY;
+using rom::header::SCAN_RESUME;
+using rom::header::SCAN_SPEED_AUTO_RESET;
 
 namespace {
-
-constexpr app::ChoiceLabels SCAN_SPEED_LABELS = {text6("  30  "), text6("  40  "), text6("  50  "),
-                                                 text6(" 100  "), app::SIX_BLANKS};
-constexpr app::ChoiceLabels DW_PAUSE_LABELS = {text6("PRICH "), text6("BUSYCH"), app::SIX_BLANKS,
-                                               app::SIX_BLANKS, app::SIX_BLANKS};
 
 // One time in a box of its own, stepped with Left and Right between its limits.
 struct SingleValue {
@@ -45,7 +44,7 @@ constexpr SingleValue NO_TONE_DELAY_ENTRY = {
 constexpr SingleValue AUTO_RESET_ENTRY = {
     "AUTO RESET TIME        [sec]", 25, 42, false, 2, 2, 30, -1};
 
-void drawSingleValue(app::Program& p, const SingleValue& e, std::int16_t value) {
+void drawSingleValue(program::Program& p, const SingleValue& e, std::int16_t value) {
     p.con.textColor(LIGHT_GREY);
     p.con.textBackground(BLACK);
     p.con.window(e.valueColumn, ENTRY_ROW, e.valueColumn + 3, ENTRY_ROW);
@@ -61,9 +60,9 @@ void drawSingleValue(app::Program& p, const SingleValue& e, std::int16_t value) 
 }
 
 // Runs until Enter; the value in its WorkValues slot is the result.
-void runSingleValueEntry(app::Program& p, const SingleValue& e, std::int16_t& value) {
-    app::showKeyHelp(p, 2);
-    app::drawFramedBox(p, 22, 14, 56, 20, GREEN);
+void runSingleValueEntry(program::Program& p, const SingleValue& e, std::int16_t& value) {
+    program::showKeyHelp(p, 2);
+    program::drawFramedBox(p, 22, 14, 56, 20, GREEN);
     writeAt(p, e.labelColumn, ENTRY_ROW, e.label);
     drawSingleValue(p, e, value);
     for (int key = p.keys.readKey(); key != KEY_ENTER; key = p.keys.readKey()) {
@@ -74,33 +73,33 @@ void runSingleValueEntry(app::Program& p, const SingleValue& e, std::int16_t& va
     }
 }
 
-bool refuseWithoutRange(app::Program& p) {
+bool refuseWithoutRange(program::Program& p) {
     if (p.state.rangeChosen()) return false;
-    app::refusalBeep(p);
+    program::refusalBeep(p);
     return true;
 }
 
 }  // namespace
 
-void editScanResume(app::Program& p) {
+void editScanResume(program::Program& p) {
     if (refuseWithoutRange(p)) return;
     std::int16_t& time = p.state.workValues.scanResumeTime();
     runSingleValueEntry(p, SCAN_RESUME_ENTRY, time);
-    app::setValueText(p.state, app::ITEM_SCAN_RESUME, tenthsText(time));
+    program::setValueText(p.state, program::ITEM_SCAN_RESUME, tenthsText(time));
 }
 
-void chooseScanSpeed(app::Program& p) {
+void chooseScanSpeed(program::Program& p) {
     if (refuseWithoutRange(p)) return;
-    const int choice = app::chooseLabel(p, app::ITEM_SCAN_SPEED, 3, SCAN_SPEED_LABELS);
+    const int choice = program::chooseLabel(p, program::ITEM_SCAN_SPEED, 3, SCAN_SPEED_LABELS);
     std::uint8_t& byte9 = p.state.romImage.headerByte(SCAN_SPEED_AUTO_RESET);
     byte9 = withScanSpeed(byte9, choice);
 }
 
 // The delay is not shown on the main menu; PRICH keeps it for the next BUSYCH.
-void editDwPause(app::Program& p) {
+void editDwPause(program::Program& p) {
     if (refuseWithoutRange(p)) return;
-    image::RomImage& rom = p.state.romImage;
-    if (app::chooseLabel(p, app::ITEM_DW_PAUSE, 1, DW_PAUSE_LABELS) == 0) {
+    rom::RomImage& rom = p.state.romImage;
+    if (program::chooseLabel(p, program::ITEM_DW_PAUSE, 1, DW_PAUSE_LABELS) == 0) {
         rom.headerByte(DW_PAUSE) = DW_PAUSE_PRICH;
         rom.headerByte(PRI_DELAY) = 0;
         return;
@@ -110,10 +109,10 @@ void editDwPause(app::Program& p) {
 }
 
 // OFF forgets the time, so the next ON starts again from 50 ms.
-void editNoToneDelay(app::Program& p) {
+void editNoToneDelay(program::Program& p) {
     if (refuseWithoutRange(p)) return;
     std::int16_t& time = p.state.workValues.noToneDelayTime();
-    if (app::chooseLabel(p, app::ITEM_NO_TONE_DELAY, 1, ON_OFF_LABELS) == 0) {
+    if (program::chooseLabel(p, program::ITEM_NO_TONE_DELAY, 1, OFF_ON_LABELS) == 0) {
         time = 0;
     } else {
         if (time == 0) time = 50;
@@ -123,10 +122,10 @@ void editNoToneDelay(app::Program& p) {
 }
 
 // OFF forgets the time, so the next ON starts again from 2 s.
-void editAutoReset(app::Program& p) {
+void editAutoReset(program::Program& p) {
     if (refuseWithoutRange(p)) return;
     std::int16_t& time = p.state.workValues.autoResetTime();
-    if (app::chooseLabel(p, app::ITEM_AUTO_RESET, 1, ON_OFF_LABELS) == 0) {
+    if (program::chooseLabel(p, program::ITEM_AUTO_RESET, 1, OFF_ON_LABELS) == 0) {
         time = 0;
     } else {
         if (time == 0) time = 2;

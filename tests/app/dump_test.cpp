@@ -16,15 +16,15 @@
 #include "app/main_menu.h"
 #include "channels/channel_screen.h"
 #include "channels/channel_store.h"
-#include "image/rom_image.h"
 #include "platform/image_file_link.h"
+#include "rom/image.h"
 #include "support/test_program.h"
 
 namespace {
 
 using testing_support::TestProgram;
 namespace key = testing_support::key;
-using namespace image;
+using namespace rom;
 
 // A private directory for the test's files, removed with everything in it.
 class TempDir {
@@ -140,12 +140,12 @@ struct Session {
     std::string image = dir.file("session.rom");
     TestProgram t;
     platform::ImageFileLink fileLink{image};
-    app::Program program{t.state, t.console, t.keys, t.speaker, t.pauses, fileLink};
+    program::Program program{t.state, t.console, t.keys, t.speaker, t.pauses, fileLink};
     int status = -1;
 
     Session() {
         t.keys.add(sessionKeys());
-        t.run([&](app::Program&) { status = app::runMainMenu(program); });
+        t.run([&](program::Program&) { status = app::runMainMenu(program); });
     }
 
     // The CH DATA screen's field texts for channel index c, from the session's image.

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/screen.h"
+#include "program/screen.h"
 #include "support/test_program.h"
 
 namespace {
@@ -18,13 +18,14 @@ using platform::LIGHT_GREY;
 struct MainMenu : ::testing::Test {
     TestProgram t;
     void start() {
-        t.run([](app::Program& p) { app::startUp(p); });
+        t.run([](program::Program& p) { app::startUp(p); });
     }
     // The item highlighted now: the one value field drawn black on light grey.
     int highlightedItem() const {
         int found = -1;
-        for (int k = 0; k < app::MENU_ITEM_COUNT; ++k) {
-            if (t.coloured(app::MenuItemColumn[k], app::MenuItemRow[k], 6, BLACK, LIGHT_GREY)) {
+        for (int k = 0; k < program::MENU_ITEM_COUNT; ++k) {
+            if (t.coloured(program::MenuItemColumn[k], program::MenuItemRow[k], 6, BLACK,
+                           LIGHT_GREY)) {
                 EXPECT_EQ(found, -1) << "two fields highlighted";
                 found = k;
             }
@@ -103,7 +104,7 @@ TEST_F(MainMenu, NavigationTableAtEveryEdge) {
         fresh.keys.add(c.keyCodes);
         fresh.keys.add(key::Enter);
         int chosen = -1;
-        fresh.run([&](app::Program& p) { chosen = app::navigateMenu(p, c.from); });
+        fresh.run([&](program::Program& p) { chosen = program::navigateMenu(p, c.from); });
         EXPECT_EQ(chosen, c.to) << c.name;
         EXPECT_EQ(fresh.speaker.beeps, 0) << c.name;
     }
@@ -112,15 +113,15 @@ TEST_F(MainMenu, NavigationTableAtEveryEdge) {
 TEST_F(MainMenu, AfterEnterNoFieldIsHighlighted) {
     start();
     t.keys.add({key::Right, key::Enter});
-    t.run([](app::Program& p) { app::navigateMenu(p, 0); });
+    t.run([](program::Program& p) { program::navigateMenu(p, 0); });
     EXPECT_EQ(highlightedItem(), -1);
 }
 
 TEST_F(MainMenu, BeforeARangeOnlyFreqRangeAndEndAct) {
     for (int item = 1; item <= 11; ++item) {
         TestProgram fresh;
-        const app::ProgramState before = fresh.state;
-        fresh.run([&](app::Program& p) { app::actOnItem(p, item); });
+        const program::ProgramState before = fresh.state;
+        fresh.run([&](program::Program& p) { app::actOnItem(p, item); });
         EXPECT_EQ(fresh.speaker.beeps, 1) << "item " << item;
         EXPECT_EQ(fresh.state.romImage, before.romImage) << "item " << item;
         EXPECT_EQ(fresh.keys.readCount(), 0) << "item " << item;
@@ -129,16 +130,16 @@ TEST_F(MainMenu, BeforeARangeOnlyFreqRangeAndEndAct) {
 
 TEST_F(MainMenu, RedrawAfterARefusalKeepsTheHighlight) {
     t.keys.add({key::Down, key::Down, key::Down, key::Enter});  // CH DATA
-    t.run([](app::Program& p) { app::runMainMenu(p); });
+    t.run([](program::Program& p) { app::runMainMenu(p); });
     EXPECT_EQ(t.speaker.beeps, 1);
     EXPECT_EQ(highlightedItem(), 9);
     EXPECT_EQ(t.text(28, 14, 17), "[    CH DATA    ]");
 }
 
 TEST_F(MainMenu, FreqRangeIsRefusedOnceChannelsAreStored) {
-    t.state.valueText[0] = app::text6("  V   ");
+    t.state.valueText[0] = rom::text6("  V   ");
     t.state.storedChannelCount = 1;
-    t.run([](app::Program& p) { app::actOnItem(p, app::ITEM_FREQ_RANGE); });
+    t.run([](program::Program& p) { app::actOnItem(p, program::ITEM_FREQ_RANGE); });
     EXPECT_EQ(t.speaker.beeps, 1);
 }
 
@@ -150,23 +151,23 @@ TEST_F(MainMenu, ConfirmationBoxes) {
         bool confirmed;
         const char* secondLine;
     } cases[] = {
-        {"transfer, Enter", app::ITEM_DATA_TRANSFER, key::Enter, true,
+        {"transfer, Enter", program::ITEM_DATA_TRANSFER, key::Enter, true,
          "             PRESS RETURN. "},
         {"transfer, other keys then Esc",
-         app::ITEM_DATA_TRANSFER,
+         program::ITEM_DATA_TRANSFER,
          {'x', ' ', 8, 0, 'H', 0, 80, 'q', 27},
          false,
          "             PRESS RETURN. "},
-        {"read, Esc", app::ITEM_DATA_READ, key::Esc, false, "          PRESS RETURN. "},
-        {"read, other keys then Enter", app::ITEM_DATA_READ, key::text("abc\r"), true,
+        {"read, Esc", program::ITEM_DATA_READ, key::Esc, false, "          PRESS RETURN. "},
+        {"read, other keys then Enter", program::ITEM_DATA_READ, key::text("abc\r"), true,
          "          PRESS RETURN. "},
     };
     for (const Case& c : cases) {
         TestProgram fresh;
-        fresh.run([](app::Program& p) { app::startUp(p); });
+        fresh.run([](program::Program& p) { app::startUp(p); });
         fresh.keys.add(c.keyCodes);
         bool confirmed = !c.confirmed;
-        fresh.run([&](app::Program& p) { confirmed = app::confirmBox(p, c.item); });
+        fresh.run([&](program::Program& p) { confirmed = app::confirmBox(p, c.item); });
         EXPECT_EQ(confirmed, c.confirmed) << c.name;
         EXPECT_EQ(fresh.keys.remaining(), 0u) << c.name;
         EXPECT_EQ(fresh.text(24, 17, 23), "   IF YOU ARE READY,   ") << c.name;
@@ -183,9 +184,9 @@ TEST_F(MainMenu, ConfirmationBoxes) {
 }
 
 TEST_F(MainMenu, EscInTheBoxRunsNothingAndReturnsToTheMenu) {
-    t.state.valueText[0] = app::text6("  V   ");
+    t.state.valueText[0] = rom::text6("  V   ");
     t.keys.add({key::Down, key::Down, key::Down, key::Down, key::Enter, key::Esc});
-    t.run([](app::Program& p) { app::runMainMenu(p); });
+    t.run([](program::Program& p) { app::runMainMenu(p); });
     EXPECT_EQ(t.link.opens, 0);
     EXPECT_EQ(t.text(28, 16, 17), "[ DATA TRANSFER ]");
     EXPECT_EQ(t.text(24, 17, 10), std::string(10, ' '));
@@ -195,7 +196,7 @@ TEST_F(MainMenu, EndClearsTheScreenAndReturnsZero) {
     t.keys.add(key::repeat(key::Down, 7));
     t.keys.add(key::Enter);
     int status = -1;
-    t.run([&](app::Program& p) { status = app::runMainMenu(p); });
+    t.run([&](program::Program& p) { status = app::runMainMenu(p); });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(t.text(1, 1, 13), " END OF JOB  ");
     EXPECT_TRUE(t.coloured(1, 1, 12, LIGHT_GREY, BLACK));
@@ -214,7 +215,7 @@ TEST(KeyHelp, VariantsAndTheMissingOne) {
     };
     for (const Case& c : cases) {
         TestProgram t;
-        t.run([&](app::Program& p) { app::showKeyHelp(p, c.variant); });
+        t.run([&](program::Program& p) { program::showKeyHelp(p, c.variant); });
         const int len = static_cast<int>(std::string(c.text).size());
         EXPECT_EQ(t.text(c.from + 1, 25, len), c.text);
         EXPECT_TRUE(t.coloured(c.from, 25, c.to - c.from + 1, BLACK, LIGHT_GREY)) << c.variant;
@@ -222,15 +223,15 @@ TEST(KeyHelp, VariantsAndTheMissingOne) {
         EXPECT_EQ(t.cell(c.to + 1, 25).bg, BLACK) << c.variant;
     }
     TestProgram t;
-    t.run([](app::Program& p) { app::showKeyHelp(p, 4); });
+    t.run([](program::Program& p) { program::showKeyHelp(p, 4); });
     EXPECT_TRUE(t.coloured(1, 25, 80, LIGHT_GREY, BLACK));
     EXPECT_EQ(t.console.version(), 0u);
 }
 
 TEST(FramedBox, InteriorIsTheWindowAfterwards) {
     TestProgram t;
-    t.run([](app::Program& p) {
-        app::drawFramedBox(p, 22, 14, 56, 22, GREEN);
+    t.run([](program::Program& p) {
+        program::drawFramedBox(p, 22, 14, 56, 22, GREEN);
         p.con.gotoxy(2, 3);
         p.con.write("X");
     });

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "app/main_menu.h"
-#include "app/program_state.h"
-#include "channels/record.h"
-#include "image/rom_image.h"
-#include "link/wire.h"
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "program/program_state.h"
+#include "rom/channel_record.h"
+#include "rom/image.h"
+#include "rom/wire.h"
 #include "support/test_program.h"
 
 namespace {
@@ -70,31 +70,31 @@ bool mainMenuWaiting(const Console& con) {
 
 // An image a writer might hold: a random header of the given range and records that are
 // either empty or arbitrary bytes with a marker a stored channel can have.
-image::RomImage madeUpImage(std::mt19937& rng, std::uint8_t range, bool twoBanks) {
-    image::RomImage rom = image::blankImage();
+rom::RomImage madeUpImage(std::mt19937& rng, std::uint8_t range, bool twoBanks) {
+    rom::RomImage rom = rom::blankImage();
     constexpr std::uint8_t STEP_BYTES[] = {0x01, 0x60, 0x80, 0xC0, 0xE0, 0x40};
-    for (int b = 0; b < image::BANK_COUNT; ++b) {
-        for (int p = 0; p < image::SLOTS_PER_BANK; ++p) {
+    for (int b = 0; b < rom::BANK_COUNT; ++b) {
+        for (int p = 0; p < rom::SLOTS_PER_BANK; ++p) {
             if (rng() % 2 == 0) continue;
-            for (int j = 0; j < image::RECORD_SIZE; ++j) {
+            for (int j = 0; j < rom::RECORD_SIZE; ++j) {
                 auto v = static_cast<std::uint8_t>(rng());
-                if ((j == 1 || j == 5) && v != image::EMPTY_MARKER) v &= 0xFDu;
-                if (j == 5 && rng() % 4 == 0) v = image::EMPTY_MARKER;
-                rom.at(b, image::recordByteOffset(p, j)) = v;
+                if ((j == 1 || j == 5) && v != rom::EMPTY_MARKER) v &= 0xFDu;
+                if (j == 5 && rng() % 4 == 0) v = rom::EMPTY_MARKER;
+                rom.at(b, rom::recordByteOffset(p, j)) = v;
             }
         }
-        for (int e = 0; e < image::SLOTS_PER_BANK; ++e) {
-            rom.at(b, image::chIndOffset(e)) = static_cast<std::uint8_t>(rng() % 100);
+        for (int e = 0; e < rom::SLOTS_PER_BANK; ++e) {
+            rom.at(b, rom::chIndOffset(e)) = static_cast<std::uint8_t>(rng() % 100);
         }
     }
-    for (int i = 0; i < image::header::SIZE; ++i) {
+    for (int i = 0; i < rom::header::SIZE; ++i) {
         rom.headerByte(i) = static_cast<std::uint8_t>(rng());
     }
-    if (rng() % 2 == 0) rom.headerByte(image::header::REF_DIVIDER_LOW) = STEP_BYTES[rng() % 6];
-    rom.headerByte(image::header::PRIORITY_CHANNEL) = static_cast<std::uint8_t>(rng() % 40);
-    rom.headerByte(image::header::RANGE) = range;
-    rom.headerByte(image::header::ID) = rng() % 8 == 0 ? 0x55 : image::IMAGE_ID;
-    for (int i = 0; i < image::header::SIZE; ++i) rom.at(1, i) = rom.headerByte(i);
+    if (rng() % 2 == 0) rom.headerByte(rom::header::REF_DIVIDER_LOW) = STEP_BYTES[rng() % 6];
+    rom.headerByte(rom::header::PRIORITY_CHANNEL) = static_cast<std::uint8_t>(rng() % 40);
+    rom.headerByte(rom::header::RANGE) = range;
+    rom.headerByte(rom::header::ID) = rng() % 8 == 0 ? 0x55 : rom::IMAGE_ID;
+    for (int i = 0; i < rom::header::SIZE; ++i) rom.at(1, i) = rom.headerByte(i);
     if (!twoBanks) rom.bank[1] = rom.bank[0];
     return rom;
 }
@@ -128,36 +128,36 @@ class SoakKeyboard : public Keyboard {
 
     // The invariants, run before every key and once more when a run ends.
     void check() {
-        const app::ProgramState& s = t_.state;
+        const program::ProgramState& s = t_.state;
         const Console& con = t_.console;
-        const image::RomImage& rom = s.romImage;
-        for (int b = 0; b < image::BANK_COUNT; ++b) {
-            for (int p = 0; p < image::SLOTS_PER_BANK; ++p) {
+        const rom::RomImage& rom = s.romImage;
+        for (int b = 0; b < rom::BANK_COUNT; ++b) {
+            for (int p = 0; p < rom::SLOTS_PER_BANK; ++p) {
                 for (int j : {1, 5}) {
-                    const std::uint8_t marker = rom.at(b, image::recordByteOffset(p, j));
-                    expect(marker == image::EMPTY_MARKER || (marker & 0x02u) == 0, [&] {
+                    const std::uint8_t marker = rom.at(b, rom::recordByteOffset(p, j));
+                    expect(marker == rom::EMPTY_MARKER || (marker & 0x02u) == 0, [&] {
                         return "bank " + std::to_string(b) + " position " + std::to_string(p) +
                                " byte " + std::to_string(j) + " is " + std::to_string(marker);
                     });
                 }
             }
         }
-        const std::uint8_t id = rom.headerByte(image::header::ID);
-        const std::uint8_t range = rom.headerByte(image::header::RANGE);
-        expect(id == 0 || id == image::IMAGE_ID,
+        const std::uint8_t id = rom.headerByte(rom::header::ID);
+        const std::uint8_t range = rom.headerByte(rom::header::RANGE);
+        expect(id == 0 || id == rom::IMAGE_ID,
                [&] { return "header byte 15 is " + std::to_string(id); });
-        expect(range == 0 || range == image::RANGE_U || range == image::RANGE_V,
+        expect(range == 0 || range == rom::RANGE_U || range == rom::RANGE_V,
                [&] { return "header byte 14 is " + std::to_string(range); });
         for (int k = 0; k < 16; ++k) {
-            const app::Text6& text = s.valueText[k];
+            const rom::Text6& text = s.valueText[k];
             bool printable = text[6] == '\0';
             for (int i = 0; i < 6; ++i)
                 printable = printable && text.at(i) >= ' ' && text.at(i) < 127;
             expect(printable,
                    [&] { return "ValueText " + std::to_string(k) + " is not six characters"; });
         }
-        const app::WorkValues& w = s.workValues;
-        expect(w.slot[0] >= 0 && w.slot[0] < image::SLOT_COUNT,
+        const program::WorkValues& w = s.workValues;
+        expect(w.slot[0] >= 0 && w.slot[0] < rom::SLOT_COUNT,
                [&] { return "currentChannel out of range"; });
         expect(w.slot[1] >= 0 && w.slot[1] <= 99, [&] { return "chIndEdit out of range"; });
         expect(w.slot[2] >= 0 && w.slot[2] <= 3, [&] { return "editState out of range"; });
@@ -188,15 +188,15 @@ class SoakKeyboard : public Keyboard {
         if (mainMenuWaiting(con)) {
             ++reach_.mainMenuWaits;
             expect(w.slot[2] == 0, [&] { return "editState not 0 on the main menu"; });
-            const int count = channels::countStoredChannels(rom, s.twoBanks());
+            const int count = rom::countStoredChannels(rom, s.twoBanks());
             expect(s.storedChannelCount == count, [&] {
                 return "storedChannelCount " + std::to_string(s.storedChannelCount) + ", recount " +
                        std::to_string(count);
             });
             // Until a range is chosen nothing stands beside CH DATA.
-            expect(s.valueText[9] ==
-                       (s.rangeChosen() ? channels::storedCountText(count) : app::SIX_BLANKS),
-                   [&] { return "the CH DATA text is not the count"; });
+            expect(
+                s.valueText[9] == (s.rangeChosen() ? rom::storedCountText(count) : rom::SIX_BLANKS),
+                [&] { return "the CH DATA text is not the count"; });
             reach_.bankOneUsed = reach_.bankOneUsed || s.twoBanks();
         }
         feedWriter();
@@ -228,7 +228,7 @@ class SoakKeyboard : public Keyboard {
     // send, and what was sent to it is trimmed to the last stream's worth.
     void feedWriter() {
         testing_support::RecordingLink& link = t_.link;
-        constexpr std::size_t STREAM = writerlink::RX_STREAM_LENGTH;
+        constexpr std::size_t STREAM = rom::RX_STREAM_LENGTH;
         if (!link.sent.empty()) reach_.transferred = true;
         if (link.sent.size() > 2 * STREAM) {
             link.sent.erase(link.sent.begin(),
@@ -243,19 +243,18 @@ class SoakKeyboard : public Keyboard {
             link.toReceive.assign(link.sent.end() - static_cast<std::ptrdiff_t>(STREAM),
                                   link.sent.end());
         } else if (choice < 8) {
-            const std::uint8_t current = t_.state.romImage.headerByte(image::header::RANGE);
-            const std::uint8_t other = current == image::RANGE_U ? image::RANGE_V : image::RANGE_U;
+            const std::uint8_t current = t_.state.romImage.headerByte(rom::header::RANGE);
+            const std::uint8_t other = current == rom::RANGE_U ? rom::RANGE_V : rom::RANGE_U;
             const bool twoBanks = below(2) == 0;
-            const image::RomImage rom =
-                madeUpImage(rng_, below(4) == 0 ? other : current, twoBanks);
+            const rom::RomImage rom = madeUpImage(rng_, below(4) == 0 ? other : current, twoBanks);
             // Five passes as the writer repeats them, read from anywhere in the first.
             std::vector<std::uint8_t> passes;
             for (int pass = 0; pass < 5; ++pass) {
                 const int bank = twoBanks ? pass % 2 : 0;
-                const writerlink::PassBytes bytes = writerlink::encodePass(rom.bank.at(bank), bank);
+                const rom::PassBytes bytes = rom::encodePass(rom.bank.at(bank), bank);
                 passes.insert(passes.end(), bytes.begin(), bytes.end());
             }
-            const std::size_t start = below(writerlink::PASS_LENGTH);
+            const std::size_t start = below(rom::PASS_LENGTH);
             const std::size_t length = below(5) == 0 ? below(STREAM) : STREAM;  // some stop short
             link.toReceive.assign(passes.begin() + static_cast<std::ptrdiff_t>(start),
                                   passes.begin() + static_cast<std::ptrdiff_t>(start + length));
@@ -263,7 +262,7 @@ class SoakKeyboard : public Keyboard {
             // Noise that never starts a bank.
             for (std::size_t i = 0; i < STREAM; ++i) {
                 auto v = static_cast<std::uint8_t>(rng_());
-                link.toReceive.push_back(v == writerlink::BANK_COMMAND_0 ? 0 : v);
+                link.toReceive.push_back(v == rom::BANK_COMMAND_0 ? 0 : v);
             }
         }
         // Otherwise the writer stays silent.
@@ -277,7 +276,7 @@ class SoakKeyboard : public Keyboard {
 
     // A frequency on every step's grid (whole 25 kHz), in the band of the range or not.
     std::string gridFrequency() {
-        const bool v = t_.state.romImage.headerByte(image::header::RANGE) == image::RANGE_V;
+        const bool v = t_.state.romImage.headerByte(rom::header::RANGE) == rom::RANGE_V;
         const std::uint32_t mhz = below(8) == 0 ? below(1100)
                                   : v           ? 136 + below(39)
                                                 : 400 + below(71);
@@ -331,7 +330,7 @@ class SoakKeyboard : public Keyboard {
 
     void drawGroup() {
         const bool channelEditor = t_.console.text(11, 5, 7) == "CH DATA" &&
-                                   t_.state.workValues.editState() == app::EDIT_NONE;
+                                   t_.state.workValues.editState() == program::EDIT_NONE;
         if (channelEditor && below(100) < 6) {
             fillAndStoreChannel();
             return;
@@ -382,7 +381,7 @@ class SoakKeyboard : public Keyboard {
     std::deque<int> pending_;
     long budget_ = KEYS_PER_RUN;
     std::uint64_t checkedVersion_ = ~std::uint64_t{0};
-    image::RomImage lastImage_{};
+    rom::RomImage lastImage_{};
 };
 
 TEST(Soak, RandomKeysThroughTheWholeProgramKeepTheStateSound) {
@@ -395,7 +394,7 @@ TEST(Soak, RandomKeysThroughTheWholeProgramKeepTheStateSound) {
         trace.keysBefore = keys;
         TestProgram t;
         SoakKeyboard keyboard(t, seed, trace, reach);
-        app::Program program{t.state, t.console, keyboard, t.speaker, t.pauses, t.link};
+        program::Program program{t.state, t.console, keyboard, t.speaker, t.pauses, t.link};
         try {
             try {
                 app::runMainMenu(program);

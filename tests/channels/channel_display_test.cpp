@@ -11,9 +11,9 @@
 namespace {
 
 using namespace channel_testing;
-using channels::ChannelWork;
 using platform::BLACK;
 using platform::LIGHT_GREY;
+using rom::ChannelWork;
 
 struct Area {
     int column, row, width;

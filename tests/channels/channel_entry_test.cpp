@@ -5,16 +5,16 @@
 #include <gtest/gtest.h>
 
 #include "channel_screen_fixture.h"
-#include "channels/tones.h"
+#include "rom/tones.h"
 
 namespace {
 
 using namespace channel_testing;
 using channels::entryTextValue;
-using channels::FreqText;
+using rom::FreqText;
 
 FreqText freqText(const char* s) {
-    FreqText t = channels::blankFreqText();
+    FreqText t = rom::blankFreqText();
     for (int i = 0; s[i] != '\0' && i < 9; ++i) t[static_cast<std::size_t>(i)] = s[i];
     return t;
 }
@@ -54,7 +54,7 @@ TEST(EntryBox, TakesDigitsAndPointOnlyUpToNine) {
     for (const Case& c : cases) {
         ChannelScreen t;
         t.openEditor();
-        t.runWith({c.keys}, [](app::Program& p) { channels::enterFrequencyText(p, 2); });
+        t.runWith({c.keys}, [](program::Program& p) { channels::enterFrequencyText(p, 2); });
         EXPECT_EQ(t.text(29, 11, 11), c.shown) << c.name;
     }
 }
@@ -64,7 +64,7 @@ TEST(EntryBox, EnterClosesTheBoxAndKeepsWhatWasTyped) {
     t.openEditor();
     t.work().txFreqText = freqText("999");
     t.runWith({seq({key::text("150.25"), key::Backspace, key::Enter})},
-              [](app::Program& p) { channels::enterFrequencyText(p, 4); });
+              [](program::Program& p) { channels::enterFrequencyText(p, 4); });
     EXPECT_EQ(std::string(t.work().txFreqText.data()), "150.2    ");
     EXPECT_EQ(t.text(29, 13, 11), "           ");
     EXPECT_EQ(t.keys.remaining(), 0u);
@@ -139,8 +139,8 @@ TEST(ReceiveEntry, AcceptRefuseOrEmpty) {
             EXPECT_EQ(t.work().rxToneCode, 0x38);
         } else {
             EXPECT_EQ(t.work().txFrequency, 0.0);
-            EXPECT_EQ(t.work().rxToneCode, image::NO_TONE_CODE);
-            EXPECT_EQ(t.work().txToneCode, image::NO_TONE_CODE);
+            EXPECT_EQ(t.work().rxToneCode, rom::NO_TONE_CODE);
+            EXPECT_EQ(t.work().txToneCode, rom::NO_TONE_CODE);
             EXPECT_EQ(t.work().rxTone, 0.0);
             EXPECT_EQ(t.work().channelSwitch, (std::array<std::int16_t, 6>{}));
             EXPECT_EQ(t.text(60, 11, 8), " NOTONE ");
@@ -204,7 +204,7 @@ TEST(TransmitEntry, AcceptOrRefuse) {
         EXPECT_EQ(t.snapshots.longPauses, c.mistake ? 9 : 0);
         if (c.frequency == 0.0) {
             const bool kept = c.keepsToneAndTimers;
-            EXPECT_EQ(t.work().txToneCode, kept ? 0x38 : image::NO_TONE_CODE);
+            EXPECT_EQ(t.work().txToneCode, kept ? 0x38 : rom::NO_TONE_CODE);
             EXPECT_EQ(t.work().txTone, kept ? 88.5 : 0.0);
             EXPECT_EQ(t.work().channelSwitch[0], kept ? 1 : 0);
             EXPECT_EQ(t.work().channelSwitch[1], kept ? 1 : 0);
@@ -253,7 +253,7 @@ TEST(ToneChoice, TheRingOfRows) {
         ChannelScreen t;
         t.openEditor();
         t.state.toneIndex = c.startRow;
-        t.runWith({c.keys}, [](app::Program& p) { channels::chooseTone(p, 5); });
+        t.runWith({c.keys}, [](program::Program& p) { channels::chooseTone(p, 5); });
         EXPECT_EQ(t.text(60, 13, 8), c.shown) << c.name;
         EXPECT_EQ(t.work().txTone, c.tone) << c.name;
         EXPECT_EQ(t.state.workValues.editState(), 3) << c.name << ": still open";
@@ -263,10 +263,10 @@ TEST(ToneChoice, TheRingOfRows) {
 TEST(SwitchChoice, LeftAndRightBothFlip) {
     ChannelScreen t;
     t.openEditor();
-    t.runWith({key::Left}, [](app::Program& p) { channels::toggleSwitch(p, 8); });
+    t.runWith({key::Left}, [](program::Program& p) { channels::toggleSwitch(p, 8); });
     EXPECT_EQ(t.text(30, 17, 7), "[ ON  ]");
     t.runWith({key::Right, key::Esc, key::Up, key::Left, key::Enter},
-              [](app::Program& p) { channels::toggleSwitch(p, 8); });
+              [](program::Program& p) { channels::toggleSwitch(p, 8); });
     EXPECT_EQ(t.work().channelSwitch[2], 1);
     EXPECT_EQ(t.state.workValues.editState(), 0);
 }

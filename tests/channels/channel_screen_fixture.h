@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "channels/channel_display.h"
 #include "channels/channel_screen.h"
 #include "channels/channel_store.h"
-#include "image/rom_image.h"
+#include "program/program.h"
+#include "rom/image.h"
 #include "support/test_program.h"
 
 namespace channel_testing {
@@ -47,14 +47,14 @@ inline const std::vector<int> look = {LOOK};
 
 struct Look {
     platform::Console screen;
-    app::ProgramState state;
+    program::ProgramState state;
     std::string text(int column, int row, int len) const { return screen.text(column, row, len); }
 };
 
 class LookingKeyboard : public platform::Keyboard {
   public:
     LookingKeyboard(testing_support::ScriptedKeyboard& script, const platform::Console& con,
-                    const app::ProgramState& state)
+                    const program::ProgramState& state)
         : script_(script), con_(con), state_(state) {}
     int readKey() override {
         for (;;) {
@@ -69,18 +69,18 @@ class LookingKeyboard : public platform::Keyboard {
   private:
     testing_support::ScriptedKeyboard& script_;
     const platform::Console& con_;
-    const app::ProgramState& state_;
+    const program::ProgramState& state_;
 };
 
 struct ChannelScreen : TestProgram {
     SnapshotPauses snapshots{console};
     LookingKeyboard looking{keys, console, state};
-    app::Program prog{state, console, looking, speaker, snapshots, link};
+    program::Program prog{state, console, looking, speaker, snapshots, link};
 
     explicit ChannelScreen(Range range = Range::V, int stepIndex = STEP_5) {
-        state.valueText[0] = app::text6(range == Range::V ? "  V   " : "  U   ");
-        state.romImage.headerByte(image::header::RANGE) =
-            range == Range::V ? image::RANGE_V : image::RANGE_U;
+        state.valueText[0] = rom::text6(range == Range::V ? "  V   " : "  U   ");
+        state.romImage.headerByte(rom::header::RANGE) =
+            range == Range::V ? rom::RANGE_V : rom::RANGE_U;
         state.ifFrequency = 44.95;
         state.lowSideInjection = range == Range::U ? 1 : 0;
         state.dividerGap = range == Range::V ? 1 : 0;
@@ -114,8 +114,8 @@ struct ChannelScreen : TestProgram {
         }
     }
 
-    channels::ChannelWork& work() { return state.channelWork; }
-    image::ChannelRecord record(int c) const { return image::readRecord(state.romImage, c); }
+    rom::ChannelWork& work() { return state.channelWork; }
+    rom::ChannelRecord record(int c) const { return rom::readRecord(state.romImage, c); }
 };
 
 // Keys that move the editor's cursor from CH NO. to field f along the rows.

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "channel_screen_fixture.h"
-#include "channels/tones.h"
+#include "rom/tones.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ int cursorField(const platform::Console& screen) {
 
 // A stored V-range 5 kHz channel: 150.0 MHz both ways, 88.5 Hz receive tone, BUSY LOCK OUT.
 void storeSampleChannel(ChannelScreen& t, int c) {
-    image::writeRecord(t.state.romImage, c,
-                       {0x00, 0x01, 0x30, 0x8E, 0x00, 0x00, 0xEA, 0x30, 0x38, 0xC0, 0x7F, 0x09});
+    rom::writeRecord(t.state.romImage, c,
+                     {0x00, 0x01, 0x30, 0x8E, 0x00, 0x00, 0xEA, 0x30, 0x38, 0xC0, 0x7F, 0x09});
 }
 
 TEST(ChannelOverview, PicksAChannelWithWrap) {
@@ -65,7 +65,7 @@ TEST(ChannelOverview, BoxLabelsAndValues) {
     ChannelScreen t;
     t.state.workValues.currentChannel() = 20;
     t.state.channelNumberTable[20] = 7;
-    t.state.romImage.headerByte(image::header::PRIORITY_CHANNEL) = 21;
+    t.state.romImage.headerByte(rom::header::PRIORITY_CHANNEL) = 21;
     t.runWith({}, channels::chooseChannel);
     EXPECT_EQ(t.text(11, 25, 57), "<-, -> = SELECT  /  Enter = ESTABLISH  /  Esc = MAIN MENU");
     EXPECT_EQ(t.cell(22, 14).bg, GREEN);
@@ -86,7 +86,7 @@ TEST(ChannelOverview, EnterAndEscCloseIt) {
         ChannelScreen t;
         int result = -1;
         t.runWith({key::Right, {closing}},
-                  [&](app::Program& p) { result = channels::chooseChannel(p); });
+                  [&](program::Program& p) { result = channels::chooseChannel(p); });
         EXPECT_EQ(result, closing);
         EXPECT_EQ(t.state.workValues.currentChannel(), 1);
     }
@@ -185,7 +185,7 @@ TEST(ChannelEditor, EnterOpensAFieldOnlyWhenItsConditionHolds) {
         if (c.setup != EMPTY) t.work().rxFrequency = 150.0;
         if (c.setup == RX_TX || c.setup == RX_TX_TIMER) t.work().txFrequency = 150.0;
         if (c.setup == RX_TX_TIMER) t.work().channelSwitch[0] = 1;
-        const channels::ChannelWork before = t.work();
+        const rom::ChannelWork before = t.work();
         t.edit({toField(c.field), key::Enter});
         // An opened field is still waiting for its own keys when the script ends.
         const bool waitingInBox = t.text(29, 11, 1) == "[" || t.text(29, 13, 1) == "[";
@@ -298,8 +298,8 @@ TEST(ChannelEditor, ChStoreOnChannel36GoesOnToChannel1) {
     t.openEditor(35);
     t.edit({toField(2), key::Enter, entry("150.0"), key::repeat(key::Down, 4), key::Right,
             key::Enter});
-    EXPECT_EQ(t.record(35), (image::ChannelRecord{0x00, 0x01, 0x30, 0x8E, 0x00, 0x02, 0x00, 0x00,
-                                                  0xC0, 0xC0, 0x7F, 0x00}));
+    EXPECT_EQ(t.record(35), (rom::ChannelRecord{0x00, 0x01, 0x30, 0x8E, 0x00, 0x02, 0x00, 0x00,
+                                                0xC0, 0xC0, 0x7F, 0x00}));
     EXPECT_EQ(t.state.workValues.twoBanks(), 1);
     // The message stood for the whole pause and is gone.
     ASSERT_EQ(t.snapshots.longPauses, 9);
@@ -319,7 +319,7 @@ TEST(ChannelEditor, EscLeavesTheImageAsItWas) {
     ChannelScreen t;
     storeSampleChannel(t, 3);
     t.openEditor(3);
-    const image::RomImage before = t.state.romImage;
+    const rom::RomImage before = t.state.romImage;
     const auto numbersBefore = t.state.channelNumberTable;
     t.edit({toField(2), key::Enter, entry("160.0"), key::Up, key::Right, key::Enter, key::Right,
             key::Enter, key::Esc, key::Down});
@@ -331,12 +331,12 @@ TEST(ChannelEditor, EscLeavesTheImageAsItWas) {
 
 TEST(ChannelData, StoredChannelCountOnTheWayBack) {
     ChannelScreen t;
-    t.state.valueText[9] = app::text6("   0  ");
+    t.state.valueText[9] = rom::text6("   0  ");
     t.runWith({key::Enter, toField(2), key::Enter, entry("150.0"), key::repeat(key::Down, 4),
                key::Right, key::Enter, key::Esc},
               channels::runChannelData);
     EXPECT_EQ(t.state.storedChannelCount, 1);
-    EXPECT_EQ(std::string(app::view(t.state.valueText[9])), "   1  ");
+    EXPECT_EQ(std::string(rom::view(t.state.valueText[9])), "   1  ");
     // The overview is up again over the main screen, on the channel after the stored one.
     EXPECT_EQ(t.text(42, 16, 5), "   2 ");
     EXPECT_EQ(t.cell(22, 14).bg, GREEN);
@@ -346,7 +346,7 @@ TEST(ChannelData, StoredChannelCountOnTheWayBack) {
     // Esc in the overview ends the item.
     t.keys.add(key::Esc);
     bool returned = false;
-    t.runWith({}, [&](app::Program& p) {
+    t.runWith({}, [&](program::Program& p) {
         channels::runChannelData(p);
         returned = true;
     });

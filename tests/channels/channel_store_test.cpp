@@ -10,7 +10,7 @@
 namespace {
 
 using namespace channel_testing;
-using image::ChannelRecord;
+using rom::ChannelRecord;
 
 // Enters rx (and tx, "" meaning the receive frequency) the way the editor does.
 void enterChannel(ChannelScreen& t, const std::string& rx, const std::string& tx) {
@@ -86,7 +86,7 @@ TEST(StoreChannel, BankOnePositionAndTwoBanks) {
     ChannelScreen t;
     t.openEditor(20);
     enterChannel(t, "150.0", "");
-    const image::RomBank bank0 = t.state.romImage.bank[0];
+    const rom::RomBank bank0 = t.state.romImage.bank[0];
     channels::storeChannel(t.prog);
     const ChannelRecord bytes = {0x00, 0x01, 0x30, 0x8E, 0x00, 0x00,
                                  0xEA, 0x30, 0xC0, 0xC0, 0x7F, 0x01};
@@ -149,26 +149,26 @@ TEST(StoreChannel, PriorityByteFollowsThePrioritySwitch) {
     for (const Step& s : steps) {
         t.openEditor(s.channel);
         enterChannel(t, "150.0", "");
-        t.work().channelSwitch[channels::PRIORITY] = s.priority ? 1 : 0;
+        t.work().channelSwitch[rom::PRIORITY] = s.priority ? 1 : 0;
         channels::storeChannel(t.prog);
-        EXPECT_EQ(t.state.romImage.headerByte(image::header::PRIORITY_CHANNEL), s.header)
+        EXPECT_EQ(t.state.romImage.headerByte(rom::header::PRIORITY_CHANNEL), s.header)
             << "channel index " << s.channel;
     }
 }
 
 TEST(LoadChannel, PriorityShowsOnlyForAStoredChannelTheHeaderNames) {
     ChannelScreen t;
-    t.state.romImage.headerByte(image::header::PRIORITY_CHANNEL) = 21;
+    t.state.romImage.headerByte(rom::header::PRIORITY_CHANNEL) = 21;
     t.openEditor(20);
-    EXPECT_EQ(t.work().channelSwitch[channels::PRIORITY], 0) << "empty slot";
+    EXPECT_EQ(t.work().channelSwitch[rom::PRIORITY], 0) << "empty slot";
     EXPECT_EQ(t.text(30, 19, 7), "  OFF  ");
-    image::writeRecord(t.state.romImage, 20,
-                       {0x00, 0x01, 0x30, 0x8E, 0x00, 0x00, 0xEA, 0x30, 0xC0, 0xC0, 0x7F, 0x3F});
+    rom::writeRecord(t.state.romImage, 20,
+                     {0x00, 0x01, 0x30, 0x8E, 0x00, 0x00, 0xEA, 0x30, 0xC0, 0xC0, 0x7F, 0x3F});
     t.openEditor(20);
     EXPECT_EQ(t.work().channelSwitch, (std::array<std::int16_t, 6>{1, 1, 1, 1, 1, 1}));
     EXPECT_EQ(t.text(30, 19, 7), "  ON   ");
     t.openEditor(19);
-    EXPECT_EQ(t.work().channelSwitch[channels::PRIORITY], 0);
+    EXPECT_EQ(t.work().channelSwitch[rom::PRIORITY], 0);
 }
 
 TEST(LoadChannel, ValuesOnlyAReadImageCanHold) {
@@ -176,7 +176,7 @@ TEST(LoadChannel, ValuesOnlyAReadImageCanHold) {
     // A 2.5 kHz receive half with reference 0, and tone codes no tone row has.
     const ChannelRecord odd = {0x00, 0x01, 0x30, 0x8E, 0x27, 0x60,
                                0xEA, 0x30, 0x3F, 0x01, 0x7F, 0x00};
-    image::writeRecord(t.state.romImage, 2, odd);
+    rom::writeRecord(t.state.romImage, 2, odd);
     t.openEditor(2);
     EXPECT_EQ(t.text(30, 11, 9), "UNDEFINED");
     EXPECT_EQ(t.text(30, 13, 9), "150.00000");

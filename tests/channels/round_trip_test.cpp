@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "channels/record.h"
-#include "channels/synthesizer.h"
+#include "rom/channel_record.h"
+#include "rom/synthesizer.h"
 
 namespace {
 
-using namespace channels;
+using namespace rom;
 
 // The double an entry text gives, like the entry box's reading of "150.0025".
 double typed(long long hz) {
@@ -86,7 +86,7 @@ TEST(ChannelRoundTrip, StoreLoadStoreKeepsFrequencyFlagsAndBytes) {
             ChannelWork w;
             w.rxFrequency = f;
             w.txFrequency = f;  // transmits on its receive frequency
-            w.rxToneCode = image::NO_TONE_CODE;
+            w.rxToneCode = rom::NO_TONE_CODE;
             w.txToneCode = 0x34;
             w.channelSwitch = {static_cast<std::int16_t>(i & 1),
                                static_cast<std::int16_t>(i >> 1 & 1),
@@ -101,7 +101,7 @@ TEST(ChannelRoundTrip, StoreLoadStoreKeepsFrequencyFlagsAndBytes) {
             }
             ++stored;
 
-            const image::ChannelRecord record = encodeChannel(w, s);
+            const rom::ChannelRecord record = encodeChannel(w, s);
             ASSERT_EQ(record[11] & 0x01, 1) << f;
             const ChannelWork back = decodeChannel(record, ChannelWork{}, s);
             EXPECT_NEAR(back.rxFrequency, f, tolerance) << f;
@@ -116,7 +116,7 @@ TEST(ChannelRoundTrip, StoreLoadStoreKeepsFrequencyFlagsAndBytes) {
             if (back.rxFrequency != back.txFrequency) sawUnequalDoubles = true;
 
             // Loaded and stored again without an edit: not one byte may change.
-            const image::ChannelRecord again = encodeChannel(back, s);
+            const rom::ChannelRecord again = encodeChannel(back, s);
             ASSERT_EQ(again, record) << f << " loaded as " << shown(back.rxFrequency);
         }
         EXPECT_GT(stored, 0);

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "e2e/terminal_fixture.h"
-#include "image/rom_image.h"
+#include "rom/image.h"
 
 namespace {
 
-using namespace image;
+using namespace rom;
 
 using e2e::CommandRun;
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "e2e/terminal_fixture.h"
-#include "image/rom_image.h"
+#include "rom/image.h"
 
 namespace {
 
@@ -60,27 +60,27 @@ std::vector<std::uint8_t> writerStream(const Bank& bank0, const Bank* bank1, int
 // the image mark, SCAN SPEED 100 ms and CH IND numbers counting down from 18.
 Bank writerBank(std::uint8_t range, std::uint8_t id, std::initializer_list<int> stored) {
     Bank bank{};
-    for (int p = 0; p < image::SLOTS_PER_BANK; ++p) {
-        bank.at(static_cast<std::size_t>(image::recordByteOffset(p, 1))) = image::EMPTY_MARKER;
-        bank.at(static_cast<std::size_t>(image::recordByteOffset(p, 5))) = image::EMPTY_MARKER;
-        bank.at(static_cast<std::size_t>(image::recordByteOffset(p, 8))) = image::NO_TONE_CODE;
-        bank.at(static_cast<std::size_t>(image::recordByteOffset(p, 9))) = image::NO_TONE_CODE;
+    for (int p = 0; p < rom::SLOTS_PER_BANK; ++p) {
+        bank.at(static_cast<std::size_t>(rom::recordByteOffset(p, 1))) = rom::EMPTY_MARKER;
+        bank.at(static_cast<std::size_t>(rom::recordByteOffset(p, 5))) = rom::EMPTY_MARKER;
+        bank.at(static_cast<std::size_t>(rom::recordByteOffset(p, 8))) = rom::NO_TONE_CODE;
+        bank.at(static_cast<std::size_t>(rom::recordByteOffset(p, 9))) = rom::NO_TONE_CODE;
     }
     for (int p : stored) {
-        bank.at(static_cast<std::size_t>(image::recordByteOffset(p, 0))) = 0x01;
-        bank.at(static_cast<std::size_t>(image::recordByteOffset(p, 1))) = 0x30;
-        bank.at(static_cast<std::size_t>(image::recordByteOffset(p, 2))) = 0x8E;
+        bank.at(static_cast<std::size_t>(rom::recordByteOffset(p, 0))) = 0x01;
+        bank.at(static_cast<std::size_t>(rom::recordByteOffset(p, 1))) = 0x30;
+        bank.at(static_cast<std::size_t>(rom::recordByteOffset(p, 2))) = 0x8E;
     }
-    for (int e = 0; e < image::SLOTS_PER_BANK; ++e) {
-        bank.at(static_cast<std::size_t>(image::chIndOffset(e))) =
-            static_cast<std::uint8_t>(image::SLOTS_PER_BANK - e);
+    for (int e = 0; e < rom::SLOTS_PER_BANK; ++e) {
+        bank.at(static_cast<std::size_t>(rom::chIndOffset(e))) =
+            static_cast<std::uint8_t>(rom::SLOTS_PER_BANK - e);
     }
-    bank.at(image::header::REF_DIVIDER_HIGH) = 0x27;  // the 5 kHz step of range U
-    bank.at(image::header::REF_DIVIDER_LOW) = 0x60;
-    bank.at(image::header::SCAN_SPEED_AUTO_RESET) = 0x0C;
-    bank.at(image::header::DW_PAUSE) = 0x21;
-    bank.at(image::header::RANGE) = range;
-    bank.at(image::header::ID) = id;
+    bank.at(rom::header::REF_DIVIDER_HIGH) = 0x27;  // the 5 kHz step of range U
+    bank.at(rom::header::REF_DIVIDER_LOW) = 0x60;
+    bank.at(rom::header::SCAN_SPEED_AUTO_RESET) = 0x0C;
+    bank.at(rom::header::DW_PAUSE) = 0x21;
+    bank.at(rom::header::RANGE) = range;
+    bank.at(rom::header::ID) = id;
     return bank;
 }
 
@@ -155,11 +155,11 @@ TEST_F(Link, TransferSendsPacedPassesUntilEsc) {
         }
     }
     EXPECT_EQ(passOf(bank, 0), first) << "the pass's framing";
-    EXPECT_EQ(bank.at(14), image::RANGE_U);
-    EXPECT_EQ(bank.at(15), image::IMAGE_ID);
+    EXPECT_EQ(bank.at(14), rom::RANGE_U);
+    EXPECT_EQ(bank.at(15), rom::IMAGE_ID);
     for (int e = 0; e < 18; ++e)
-        EXPECT_EQ(bank.at(static_cast<std::size_t>(image::chIndOffset(e))), e + 1);
-    EXPECT_EQ(bank.at(17), image::EMPTY_MARKER);
+        EXPECT_EQ(bank.at(static_cast<std::size_t>(rom::chIndOffset(e))), e + 1);
+    EXPECT_EQ(bank.at(17), rom::EMPTY_MARKER);
 
     // Pacing: the gap after a pass (ten long pauses and a short one) against the
     // short gaps inside it.
@@ -178,7 +178,7 @@ TEST_F(Link, TransferSendsPacedPassesUntilEsc) {
 }
 
 TEST_F(Link, TransferAfterATwoBankReadAlternatesWithTheHeaderCopied) {
-    const Bank bank0 = writerBank(image::RANGE_U, image::IMAGE_ID, {0});
+    const Bank bank0 = writerBank(rom::RANGE_U, rom::IMAGE_ID, {0});
     Bank bank1 = writerBank(0x00, 0x00, {3});
     startRead();
     peer.send(writerStream(bank0, &bank1));
@@ -203,7 +203,7 @@ TEST_F(Link, ReadLoadsTheImageAndItsSettings) {
     startRead();
     // Start the stream part-way into a pass, as a writer already sending would.
     std::vector<std::uint8_t> stream =
-        writerStream(writerBank(image::RANGE_U, image::IMAGE_ID, {0, 5}), nullptr, 2240 + 200);
+        writerStream(writerBank(rom::RANGE_U, rom::IMAGE_ID, {0, 5}), nullptr, 2240 + 200);
     stream.erase(stream.begin(), stream.begin() + 200);
     peer.send(stream);
     ASSERT_TRUE(term.waitForText(28, 20, "[ END OF DATA READ ]")) << term.screen();
@@ -223,13 +223,13 @@ TEST_F(Link, ReadRefusals) {
         int column;
         const char* message;
     } cases[] = {
-        {"not an image of this program",
-         writerStream(writerBank(image::RANGE_U, 0x00, {0}), nullptr), 30, "[ NOT ID DATA ]  "},
+        {"not an image of this program", writerStream(writerBank(rom::RANGE_U, 0x00, {0}), nullptr),
+         30, "[ NOT ID DATA ]  "},
         {"an image of the other range",
-         writerStream(writerBank(image::RANGE_V, image::IMAGE_ID, {0}), nullptr), 28,
+         writerStream(writerBank(rom::RANGE_V, rom::IMAGE_ID, {0}), nullptr), 28,
          "[ FREQ RENGE UNMACHED ]  "},
         {"a writer that stops after one pass",
-         writerStream(writerBank(image::RANGE_U, image::IMAGE_ID, {0}), nullptr, PASS), 30,
+         writerStream(writerBank(rom::RANGE_U, rom::IMAGE_ID, {0}), nullptr, PASS), 30,
          "[ DATA INCOMPLETE ]  "},
         {"a silent writer", {}, 26, "[ NO DATA FROM ROM WRITER ]  "},
     };
@@ -296,8 +296,8 @@ TEST(LinkImageFile, TransferThenReadBackThroughTheFile) {
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
     ASSERT_EQ(bytes.size(), 512u);
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + 256, bytes.begin() + 256));
-    EXPECT_EQ(bytes.at(14), image::RANGE_U);
-    EXPECT_EQ(bytes.at(15), image::IMAGE_ID);
+    EXPECT_EQ(bytes.at(14), rom::RANGE_U);
+    EXPECT_EQ(bytes.at(15), rom::IMAGE_ID);
 
     TerminalSession term{{"--image", file}};
     ASSERT_TRUE(term.waitForText(30, 1, TITLE)) << term.screen();

@@ -7,15 +7,17 @@
 #include <deque>
 #include <string>
 
-#include "channels/record.h"
 #include "link/transfer.h"
-#include "link/wire.h"
-#include "settings/encoding.h"
-#include "settings/range.h"
-#include "settings/restore.h"
+#include "rom/channel_record.h"
+#include "rom/range.h"
+#include "rom/restore.h"
+#include "rom/settings_codes.h"
+#include "rom/wire.h"
 #include "support/test_program.h"
 
 namespace {
+
+using namespace rom;
 
 using namespace testing_support;
 using namespace writerlink;
@@ -25,32 +27,32 @@ constexpr const char* PROMPT = "PRESS ESC KEY TO RETURN TO MAINMENU";
 // What the writer holds: a range-U image with settings off their defaults, a channel
 // in each bank and CH IND numbers in reverse. `state` shows what loading it must give.
 struct WriterImage {
-    app::ProgramState state;
-    explicit WriterImage(std::uint8_t range = image::RANGE_U) {
-        app::resetProgramState(state);
-        settings::applyFreqRange(
-            state, range == image::RANGE_U ? settings::RANGE_CHOICE_U : settings::RANGE_CHOICE_V);
-        image::RomImage& rom = state.romImage;
-        rom.headerByte(image::header::SCAN_SPEED_AUTO_RESET) =
-            settings::withScanSpeed(rom.headerByte(image::header::SCAN_SPEED_AUTO_RESET), 3);
-        rom.headerByte(image::header::DW_PAUSE) = settings::DW_PAUSE_BUSYCH;
-        image::writeRecord(rom, 0, {1, 0x30, 0x8E, 0, 1, 0x30, 0x8E, 0, 0xC0, 0xC0, 0, 0});
-        image::writeRecord(rom, 20, {1, 0x31, 0x8E, 0, 1, 0x31, 0x8E, 0, 0xC0, 0xC0, 0, 0});
-        for (int i = 0; i < image::SLOT_COUNT; ++i) {
+    program::ProgramState state;
+    explicit WriterImage(std::uint8_t range = rom::RANGE_U) {
+        program::resetProgramState(state);
+        program::applyFreqRange(state,
+                                range == rom::RANGE_U ? rom::RANGE_CHOICE_U : rom::RANGE_CHOICE_V);
+        rom::RomImage& rom = state.romImage;
+        rom.headerByte(rom::header::SCAN_SPEED_AUTO_RESET) =
+            rom::withScanSpeed(rom.headerByte(rom::header::SCAN_SPEED_AUTO_RESET), 3);
+        rom.headerByte(rom::header::DW_PAUSE) = rom::DW_PAUSE_BUSYCH;
+        rom::writeRecord(rom, 0, {1, 0x30, 0x8E, 0, 1, 0x30, 0x8E, 0, 0xC0, 0xC0, 0, 0});
+        rom::writeRecord(rom, 20, {1, 0x31, 0x8E, 0, 1, 0x31, 0x8E, 0, 0xC0, 0xC0, 0, 0});
+        for (int i = 0; i < rom::SLOT_COUNT; ++i) {
             state.channelNumberTable.at(static_cast<std::size_t>(i)) =
-                static_cast<std::uint16_t>(image::SLOT_COUNT - i);
+                static_cast<std::uint16_t>(rom::SLOT_COUNT - i);
         }
         state.workValues.twoBanks() = 1;
         writeIdByte(state);
         writeChannelNumbers(state);
         copyHeaderToBank1(state);
-        settings::restoreSettings(state);
+        program::restoreSettings(state);
     }
-    const image::RomImage& rom() const { return state.romImage; }
+    const rom::RomImage& rom() const { return state.romImage; }
 };
 
 // count bytes of the writer's passes from `start`: bank 0 only, or banks alternating.
-std::deque<std::uint8_t> writerStream(const image::RomImage& rom, bool alternate, int start = 0,
+std::deque<std::uint8_t> writerStream(const rom::RomImage& rom, bool alternate, int start = 0,
                                       int count = RX_STREAM_LENGTH) {
     const PassBytes passes[2] = {encodePass(rom.bank[0], 0), encodePass(rom.bank[1], 1)};
     std::deque<std::uint8_t> bytes;
@@ -64,8 +66,8 @@ std::deque<std::uint8_t> writerStream(const image::RomImage& rom, bool alternate
 // The program reading: range U chosen, its own marks in bank 1 to see whether they stay.
 struct Reader : TestProgram {
     Reader() {
-        settings::applyFreqRange(state, settings::RANGE_CHOICE_U);
-        image::writeRecord(state.romImage, 30, {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7});
+        program::applyFreqRange(state, rom::RANGE_CHOICE_U);
+        rom::writeRecord(state.romImage, 30, {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7});
         link.watchKeys = false;
     }
 };
@@ -73,7 +75,7 @@ struct Reader : TestProgram {
 TEST(ReadImage, OneBankImageIsLoadedWithItsSettings) {
     const WriterImage writer;
     Reader t;
-    const image::RomBank ownBank1 = t.state.romImage.bank[1];
+    const rom::RomBank ownBank1 = t.state.romImage.bank[1];
     t.link.toReceive = writerStream(writer.rom(), false, 300);
     t.keys.add({{'a'}, key::Up, key::Enter, key::Esc});
     t.run(readImage);
@@ -85,14 +87,14 @@ TEST(ReadImage, OneBankImageIsLoadedWithItsSettings) {
     EXPECT_EQ(t.state.romImage.bank[1], ownBank1) << "a one-bank image leaves bank 1";
     EXPECT_EQ(t.state.workValues.twoBanks(), 0);
     for (int k = 1; k <= 8; ++k) {
-        EXPECT_EQ(app::view(t.state.valueText[k]), app::view(writer.state.valueText[k])) << k;
+        EXPECT_EQ(rom::view(t.state.valueText[k]), rom::view(writer.state.valueText[k])) << k;
     }
-    for (int e = 0; e < image::SLOTS_PER_BANK; ++e) {
-        EXPECT_EQ(t.state.channelNumberTable.at(static_cast<std::size_t>(e)), image::SLOT_COUNT - e)
+    for (int e = 0; e < rom::SLOTS_PER_BANK; ++e) {
+        EXPECT_EQ(t.state.channelNumberTable.at(static_cast<std::size_t>(e)), rom::SLOT_COUNT - e)
             << e;
     }
     EXPECT_EQ(t.state.storedChannelCount, 1);
-    EXPECT_EQ(app::view(t.state.valueText[9]), "   1  ");
+    EXPECT_EQ(rom::view(t.state.valueText[9]), "   1  ");
     EXPECT_EQ(t.link.opens, 1);
     EXPECT_EQ(t.link.closes, 1);
 }
@@ -115,8 +117,8 @@ TEST(ReadImage, TwoBankImageFromAnyPointOfTheStream) {
 TEST(ReadImage, NothingLoadedWhenTheReadBringsNoImage) {
     const WriterImage writer;
     WriterImage notOurs;
-    notOurs.state.romImage.headerByte(image::header::ID) = 0x55;
-    const WriterImage otherRange(image::RANGE_V);
+    notOurs.state.romImage.headerByte(rom::header::ID) = 0x55;
+    const WriterImage otherRange(rom::RANGE_V);
 
     const PassBytes bank1Pass = encodePass(writer.rom().bank[1], 1);
     std::deque<std::uint8_t> bank1Only;
@@ -160,9 +162,9 @@ TEST(ReadImage, NothingLoadedWhenTheReadBringsNoImage) {
         Reader t;
         t.program.readTimeoutSeconds = 3;
         t.state.workValues.twoBanks() = 1;
-        settings::restoreSettings(t.state);
-        channels::recountStoredChannels(t.state);
-        const app::ProgramState before = t.state;
+        program::restoreSettings(t.state);
+        program::recountStoredChannels(t.state);
+        const program::ProgramState before = t.state;
         t.link.toReceive = c.stream;
         t.link.failOpen = c.failOpen;
         t.link.failAfterReceives = c.failAfterReceives;
@@ -181,7 +183,7 @@ TEST(ReadImage, NothingLoadedWhenTheReadBringsNoImage) {
         EXPECT_EQ(t.state.workValues.slot, before.workValues.slot) << c.name;
         EXPECT_EQ(t.state.channelNumberTable, before.channelNumberTable) << c.name;
         for (int k = 0; k < 16; ++k) {
-            EXPECT_EQ(app::view(t.state.valueText[k]), app::view(before.valueText[k]))
+            EXPECT_EQ(rom::view(t.state.valueText[k]), rom::view(before.valueText[k]))
                 << c.name << " value " << k;
         }
     }
@@ -205,7 +207,7 @@ TEST(ReadImage, BytesOfAnEarlierReadAreNeverTakenForThisOne) {
 
     // Bank 0 of another image, then noise: bank 1 would come only from the first read.
     WriterImage second;
-    second.state.romImage.headerByte(image::header::SCAN_RESUME) = 0x33;
+    second.state.romImage.headerByte(rom::header::SCAN_RESUME) = 0x33;
     std::deque<std::uint8_t> stream = writerStream(second.rom(), false, 0, PASS_LENGTH);
     while (stream.size() < RX_STREAM_LENGTH) stream.push_back(0x7E);
     t.link.toReceive = stream;
@@ -242,7 +244,7 @@ TEST(ReadImage, WaitScreenShowsTheBytesReceived) {
     Reader t;
     WatchingLink link(t, 1000);
     link.toReceive = writerStream(writer.rom(), true);
-    app::Program p{t.state, t.console, t.keys, t.speaker, t.pauses, link};
+    program::Program p{t.state, t.console, t.keys, t.speaker, t.pauses, link};
     t.keys.add(key::Esc);
     readImage(p);
     EXPECT_EQ(link.reading, "[ DATA READING ]");

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "link/wire.h"
+#include "rom/wire.h"
 #include "support/test_program.h"
 
 namespace {
+
+using namespace rom;
 
 using namespace testing_support;
 using namespace writerlink;
@@ -19,13 +21,13 @@ constexpr const char* PROMPT = "PRESS ESC KEY TO RETURN TO MAINMENU";
 
 // A range-U image with something in it, and CH IND numbers that are not 1..36.
 void prepare(TestProgram& t, bool twoBanks) {
-    t.state.romImage.headerByte(image::header::RANGE) = image::RANGE_U;
-    t.state.romImage.headerByte(image::header::SCAN_RESUME) = 0x5C;
-    image::writeRecord(t.state.romImage, 0, {1, 0x30, 0x8E, 4, 5, 6, 7, 8, 9, 10, 11, 12});
-    image::writeRecord(t.state.romImage, 20, {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9});
-    for (int i = 0; i < image::SLOT_COUNT; ++i) {
+    t.state.romImage.headerByte(rom::header::RANGE) = rom::RANGE_U;
+    t.state.romImage.headerByte(rom::header::SCAN_RESUME) = 0x5C;
+    rom::writeRecord(t.state.romImage, 0, {1, 0x30, 0x8E, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    rom::writeRecord(t.state.romImage, 20, {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9});
+    for (int i = 0; i < rom::SLOT_COUNT; ++i) {
         t.state.channelNumberTable.at(static_cast<std::size_t>(i)) =
-            static_cast<std::uint16_t>(image::SLOT_COUNT - i);
+            static_cast<std::uint16_t>(rom::SLOT_COUNT - i);
     }
     t.state.workValues.twoBanks() = twoBanks ? 1 : 0;
 }
@@ -35,7 +37,7 @@ std::vector<std::uint8_t> passOf(const std::vector<std::uint8_t>& sent, int pass
     return {from, from + PASS_LENGTH};
 }
 
-std::vector<std::uint8_t> expectedPass(const image::RomImage& rom, int bank) {
+std::vector<std::uint8_t> expectedPass(const rom::RomImage& rom, int bank) {
     const PassBytes pass = encodePass(rom.bank.at(static_cast<std::size_t>(bank)), bank);
     return {pass.begin(), pass.end()};
 }
@@ -43,14 +45,14 @@ std::vector<std::uint8_t> expectedPass(const image::RomImage& rom, int bank) {
 TEST(TransferImage, OneBankPassIsTheMarkedImage) {
     TestProgram t;
     prepare(t, false);
-    const image::RomBank bank1Before = t.state.romImage.bank[1];
+    const rom::RomBank bank1Before = t.state.romImage.bank[1];
     t.keys.add(key::Esc);
     t.run(transferImage);
 
     ASSERT_EQ(t.link.sent.size(), static_cast<std::size_t>(PASS_LENGTH));
-    EXPECT_EQ(t.state.romImage.headerByte(image::header::ID), image::IMAGE_ID);
-    for (int e = 0; e < image::SLOTS_PER_BANK; ++e) {
-        EXPECT_EQ(t.state.romImage.at(0, image::chIndOffset(e)), image::SLOT_COUNT - e) << e;
+    EXPECT_EQ(t.state.romImage.headerByte(rom::header::ID), rom::IMAGE_ID);
+    for (int e = 0; e < rom::SLOTS_PER_BANK; ++e) {
+        EXPECT_EQ(t.state.romImage.at(0, rom::chIndOffset(e)), rom::SLOT_COUNT - e) << e;
     }
     EXPECT_EQ(t.state.romImage.bank[1], bank1Before) << "bank 1 is not in use";
     EXPECT_EQ(passOf(t.link.sent, 0), expectedPass(t.state.romImage, 0));
@@ -65,12 +67,12 @@ TEST(TransferImage, TwoBanksAlternateWithTheHeaderCopied) {
     t.run(transferImage);
 
     ASSERT_EQ(t.link.sent.size(), static_cast<std::size_t>(3 * PASS_LENGTH));
-    const image::RomImage& rom = t.state.romImage;
-    for (int offset = 0; offset < image::header::SIZE; ++offset) {
+    const rom::RomImage& rom = t.state.romImage;
+    for (int offset = 0; offset < rom::header::SIZE; ++offset) {
         EXPECT_EQ(rom.at(1, offset), rom.at(0, offset)) << offset;
     }
-    for (int e = 0; e < image::SLOTS_PER_BANK; ++e) {
-        EXPECT_EQ(rom.at(1, image::chIndOffset(e)), image::SLOTS_PER_BANK - e) << e;
+    for (int e = 0; e < rom::SLOTS_PER_BANK; ++e) {
+        EXPECT_EQ(rom.at(1, rom::chIndOffset(e)), rom::SLOTS_PER_BANK - e) << e;
     }
     EXPECT_EQ(passOf(t.link.sent, 0), expectedPass(rom, 0));
     EXPECT_EQ(passOf(t.link.sent, 1), expectedPass(rom, 1));
@@ -144,7 +146,7 @@ TEST(TransferImage, ScreenDuringAndAfterThePasses) {
     TestProgram t;
     prepare(t, false);
     WatchingLink link(t);
-    app::Program p{t.state, t.console, t.keys, t.speaker, t.pauses, link};
+    program::Program p{t.state, t.console, t.keys, t.speaker, t.pauses, link};
     t.keys.add({{'x'}, key::Esc});
     try {
         transferImage(p);
@@ -197,7 +199,7 @@ TEST(TransferImage, PortFailureIsShownAndEndsTheTransfer) {
 TEST(TransferImage, FailedOpenLeavesTheImageAlone) {
     TestProgram t;
     prepare(t, true);
-    const image::RomImage before = t.state.romImage;
+    const rom::RomImage before = t.state.romImage;
     t.link.failOpen = true;
     t.keys.add(key::Esc);
     t.run(transferImage);

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "channels/record.h"
 #include "link/read.h"
 #include "link/transfer.h"
-#include "link/wire.h"
-#include "settings/encoding.h"
-#include "settings/range.h"
-#include "settings/restore.h"
+#include "rom/channel_record.h"
+#include "rom/range.h"
+#include "rom/restore.h"
+#include "rom/settings_codes.h"
+#include "rom/wire.h"
 #include "support/test_program.h"
 
 namespace {
@@ -53,7 +53,7 @@ void writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
               static_cast<std::streamsize>(bytes.size()));
 }
 
-std::vector<std::uint8_t> fileOf(const image::RomImage& rom) {
+std::vector<std::uint8_t> fileOf(const rom::RomImage& rom) {
     std::vector<std::uint8_t> bytes(rom.bank[0].begin(), rom.bank[0].end());
     bytes.insert(bytes.end(), rom.bank[1].begin(), rom.bank[1].end());
     return bytes;
@@ -69,10 +69,10 @@ std::string trimmed(const std::string& s) {
 struct FileProgram {
     TestProgram t;
     platform::ImageFileLink link;
-    app::Program program{t.state, t.console, t.keys, t.speaker, t.pauses, link};
+    program::Program program{t.state, t.console, t.keys, t.speaker, t.pauses, link};
 
     explicit FileProgram(const fs::path& file) : link(file.string()) {
-        settings::applyFreqRange(t.state, settings::RANGE_CHOICE_U);
+        program::applyFreqRange(t.state, rom::RANGE_CHOICE_U);
     }
     template <typename F>
     void run(F&& f) {
@@ -84,21 +84,21 @@ struct FileProgram {
 };
 
 // Settings off their defaults, channels and CH IND numbers; two banks when asked.
-void fillIn(app::ProgramState& s, bool twoBanks) {
-    image::RomImage& rom = s.romImage;
-    rom.headerByte(image::header::SCAN_SPEED_AUTO_RESET) =
-        settings::withScanSpeed(rom.headerByte(image::header::SCAN_SPEED_AUTO_RESET), 0);
-    rom.headerByte(image::header::DW_PAUSE) = settings::DW_PAUSE_BUSYCH;
-    image::writeRecord(rom, 2, {1, 0x30, 0x8E, 0, 1, 0x30, 0x8E, 0, 0xC0, 0xC0, 0, 0});
-    image::writeRecord(rom, 5, {1, 0x32, 0x8E, 0, 1, 0x32, 0x8E, 0, 0xC0, 0xC0, 0, 0});
-    if (twoBanks) image::writeRecord(rom, 33, {1, 0x31, 0x8E, 0, 0, 0, 0, 0, 0xC0, 0xC0, 0, 0});
-    for (int i = 0; i < image::SLOT_COUNT; ++i) {
+void fillIn(program::ProgramState& s, bool twoBanks) {
+    rom::RomImage& rom = s.romImage;
+    rom.headerByte(rom::header::SCAN_SPEED_AUTO_RESET) =
+        rom::withScanSpeed(rom.headerByte(rom::header::SCAN_SPEED_AUTO_RESET), 0);
+    rom.headerByte(rom::header::DW_PAUSE) = rom::DW_PAUSE_BUSYCH;
+    rom::writeRecord(rom, 2, {1, 0x30, 0x8E, 0, 1, 0x30, 0x8E, 0, 0xC0, 0xC0, 0, 0});
+    rom::writeRecord(rom, 5, {1, 0x32, 0x8E, 0, 1, 0x32, 0x8E, 0, 0xC0, 0xC0, 0, 0});
+    if (twoBanks) rom::writeRecord(rom, 33, {1, 0x31, 0x8E, 0, 0, 0, 0, 0, 0xC0, 0xC0, 0, 0});
+    for (int i = 0; i < rom::SLOT_COUNT; ++i) {
         s.channelNumberTable.at(static_cast<std::size_t>(i)) =
-            static_cast<std::uint16_t>((i * 5) % image::SLOT_COUNT + 1);
+            static_cast<std::uint16_t>((i * 5) % rom::SLOT_COUNT + 1);
     }
     s.workValues.twoBanks() = twoBanks ? 1 : 0;
-    settings::restoreSettings(s);
-    channels::recountStoredChannels(s);
+    program::restoreSettings(s);
+    program::recountStoredChannels(s);
 }
 
 TEST(ImageFileLink, TransferThenReadInAFreshProgram) {
@@ -120,7 +120,7 @@ TEST(ImageFileLink, TransferThenReadInAFreshProgram) {
         sender.t.keys.add(c.keys);
         sender.run(writerlink::transferImage);
 
-        image::RomImage expected = sender.t.state.romImage;
+        rom::RomImage expected = sender.t.state.romImage;
         if (!c.twoBanks) expected.bank[1] = expected.bank[0];
         EXPECT_EQ(readFile(file), fileOf(expected));
         EXPECT_EQ(dir.names(), std::vector<std::string>{"radio.img"}) << "no temporary left";
@@ -128,8 +128,8 @@ TEST(ImageFileLink, TransferThenReadInAFreshProgram) {
         FileProgram reader(file);
         reader.t.keys.add(key::Esc);
         reader.run(writerlink::readImage);
-        const app::ProgramState& want = sender.t.state;
-        const app::ProgramState& got = reader.t.state;
+        const program::ProgramState& want = sender.t.state;
+        const program::ProgramState& got = reader.t.state;
         EXPECT_EQ(reader.t.text(28, 20, 20), "[ END OF DATA READ ]") << reader.t.screenDump();
         EXPECT_EQ(got.romImage.bank[0], want.romImage.bank[0]);
         if (c.twoBanks) {
@@ -138,9 +138,9 @@ TEST(ImageFileLink, TransferThenReadInAFreshProgram) {
         EXPECT_EQ(got.workValues.slot, want.workValues.slot);
         EXPECT_EQ(got.storedChannelCount, want.storedChannelCount);
         for (int k = 0; k <= 9; ++k) {
-            EXPECT_EQ(app::view(got.valueText[k]), app::view(want.valueText[k])) << k;
+            EXPECT_EQ(rom::view(got.valueText[k]), rom::view(want.valueText[k])) << k;
         }
-        const int inUse = c.twoBanks ? image::SLOT_COUNT : image::SLOTS_PER_BANK;
+        const int inUse = c.twoBanks ? rom::SLOT_COUNT : rom::SLOTS_PER_BANK;
         for (int i = 0; i < inUse; ++i) {
             EXPECT_EQ(got.channelNumberTable.at(static_cast<std::size_t>(i)),
                       want.channelNumberTable.at(static_cast<std::size_t>(i)))
@@ -159,8 +159,8 @@ TEST(ImageFileLink, SendsTheFileAsTheWriterSendsPasses) {
     for (const Case& c : cases) {
         TempDir dir;
         const fs::path file = dir.path / "in.img";
-        image::RomImage rom = image::blankImage();
-        rom.at(0, 15) = image::IMAGE_ID;
+        rom::RomImage rom = rom::blankImage();
+        rom.at(0, 15) = rom::IMAGE_ID;
         rom.bank[1] = rom.bank[0];
         if (c.banksDiffer) rom.at(1, 100) = 0x42;
         writeFile(file, fileOf(rom));
@@ -169,16 +169,16 @@ TEST(ImageFileLink, SendsTheFileAsTheWriterSendsPasses) {
         ScriptedKeyboard keys;
         ASSERT_TRUE(link.open().ok);
         std::vector<std::uint8_t> got;
-        for (int i = 0; i < 3 * writerlink::PASS_LENGTH; ++i) {
+        for (int i = 0; i < 3 * rom::PASS_LENGTH; ++i) {
             std::uint8_t byte = 0;
             platform::LinkStatus why;
             ASSERT_EQ(link.receive(byte, 1000, keys, why), platform::ReceiveOutcome::BYTE);
             got.push_back(byte);
         }
         const int secondBank = c.banksDiffer ? 1 : 0;
-        const auto first = writerlink::encodePass(rom.bank[0], 0);
+        const auto first = rom::encodePass(rom.bank[0], 0);
         const auto second =
-            writerlink::encodePass(rom.bank[static_cast<std::size_t>(secondBank)], secondBank);
+            rom::encodePass(rom.bank[static_cast<std::size_t>(secondBank)], secondBank);
         EXPECT_TRUE(std::equal(first.begin(), first.end(), got.begin())) << c.name;
         EXPECT_TRUE(std::equal(second.begin(), second.end(), got.begin() + 560)) << c.name;
         EXPECT_TRUE(std::equal(first.begin(), first.end(), got.begin() + 1120)) << c.name;
@@ -212,7 +212,7 @@ TEST(ImageFileLink, FileProblemsAreShownAndNothingChanges) {
         if (!c.contents.empty()) writeFile(file, c.contents);
         FileProgram p(file);
         p.t.state.workValues.twoBanks() = 1;
-        const app::ProgramState before = p.t.state;
+        const program::ProgramState before = p.t.state;
         p.t.keys.add({key::Esc, {'z'}});
         p.run(c.transfer ? writerlink::transferImage : writerlink::readImage);
 

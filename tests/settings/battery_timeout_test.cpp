@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "settings/encoding.h"
+#include "rom/settings_codes.h"
 #include "settings_session.h"
 
 namespace {
@@ -102,7 +102,7 @@ TEST(BatterySave, RestoredOffTimeBelowTheEditorLimit) {
     runEditor(raised, settings::editBatterySave,
               keys({choose(1), key::Down, key::Left, key::Right, key::Enter}));
     EXPECT_EQ(raised.state.workValues.saveOffTime(), 150);
-    EXPECT_EQ(raised.state.romImage.headerByte(3), settings::timeCode(150));
+    EXPECT_EQ(raised.state.romImage.headerByte(3), rom::timeCode(150));
 }
 
 TEST(TimeOutTimer, BytesAtStartUpValuesAndLimits) {

@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "app/screen.h"
-#include "settings/range.h"
+#include "program/screen.h"
+#include "rom/range.h"
 #include "settings_session.h"
 
 namespace {
@@ -66,7 +66,7 @@ TEST(FreqRange, ResetWritesEveryHeaderByteAndText) {
         SCOPED_TRACE(c.name);
         TestProgram t;
         setEverythingOn(t);
-        const app::WorkValues before = t.state.workValues;
+        const program::WorkValues before = t.state.workValues;
         chooseRange(t, c.range);
 
         EXPECT_EQ(header(t), c.header);
@@ -143,7 +143,7 @@ TEST(ChannelStep, UBoxShowsOnlyTwoStepsAndOpensOnTheFirst) {
 TEST(Refusals, EveryEditorBeepsBeforeARangeIsChosen) {
     struct Case {
         const char* name;
-        void (*editor)(app::Program&);
+        void (*editor)(program::Program&);
     } cases[] = {
         {"MINIMUM CH STEP", settings::chooseChannelStep},
         {"BATTERY SAVE", settings::editBatterySave},
@@ -157,7 +157,7 @@ TEST(Refusals, EveryEditorBeepsBeforeARangeIsChosen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestProgram t;
-        const app::ProgramState before = t.state;
+        const program::ProgramState before = t.state;
         const std::string screen = t.screenDump();
         runEditor(t, c.editor, choose(1));
         EXPECT_EQ(t.speaker.beeps, 1);

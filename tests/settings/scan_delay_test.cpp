@@ -72,7 +72,7 @@ TEST(ScanResume, OpeningWritesTheByteBeforeEnter) {
 
 TEST(Byte9, ScanSpeedAndAutoResetShareIt) {
     struct Step {
-        void (*editor)(app::Program&);
+        void (*editor)(program::Program&);
         std::vector<int> script;
     };
     struct Case {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/handlers.h"
+#include "settings/settings_items.h"
 #include "support/test_program.h"
 
 namespace settings_test {
@@ -40,7 +40,7 @@ inline void chooseRange(TestProgram& t, Range r) {
 }
 
 inline std::string valueText(const TestProgram& t, int k) {
-    return std::string(app::view(t.state.valueText[k]));
+    return std::string(rom::view(t.state.valueText[k]));
 }
 
 // The editors' boxes: columns 22..56 of a frame row in green.

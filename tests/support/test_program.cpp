@@ -63,7 +63,7 @@ platform::ReceiveOutcome RecordingLink::receive(std::uint8_t& byte, int timeoutM
 }
 
 TestProgram::TestProgram() {
-    app::resetProgramState(state);
+    program::resetProgramState(state);
 }
 
 bool TestProgram::coloured(int column, int row, int len, int fg, int bg) const {

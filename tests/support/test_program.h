@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "app/program.h"
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "program/image_state.h"
+#include "program/program.h"
 
 namespace testing_support {
 
@@ -78,8 +79,8 @@ class RecordingLink : public platform::WriterLink {
     std::deque<std::uint8_t> toReceive;  // what the writer sends back; empty = it stays silent
     int opens = 0, closes = 0;
     bool failOpen = false;
-    int failAfterSends = -1;  // fail the send after this many bytes (-1 never)
-    bool watchKeys = true;    // false: receive() leaves the keys for the screen's own prompt
+    int failAfterSends = -1;     // fail the send after this many bytes (-1 never)
+    bool watchKeys = true;       // false: receive() leaves the keys for the screen's own prompt
     int failAfterReceives = -1;  // fail the receive after this many bytes (-1 never)
     int received = 0;            // bytes handed out by receive()
     int lastTimeoutMs = -1;      // the time-out the last receive() was given
@@ -88,13 +89,13 @@ class RecordingLink : public platform::WriterLink {
 struct TestProgram {
     TestProgram();
 
-    app::ProgramState state;
+    program::ProgramState state;
     platform::Console console;
     ScriptedKeyboard keys;
     RecordingSpeaker speaker;
     RecordingPauses pauses;
     RecordingLink link;
-    app::Program program{state, console, keys, speaker, pauses, link};
+    program::Program program{state, console, keys, speaker, pauses, link};
 
     // Runs f(program) until it returns or the key script runs out.
     template <typename F>

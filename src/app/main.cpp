@@ -1,0 +1,81 @@
+// romwriter: prepares the programming ROM of a two-way FM radio and sends it to a ROM
+// writer over a serial port (or into an image file), and reads an image back.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/dump.h"
+#include "app/main_menu.h"
+#include "platform/console.h"
+#include "platform/image_file_link.h"
+#include "platform/port_list.h"
+#include "platform/serial_port.h"
+#include "platform/terminal.h"
+#include "platform/trace_link.h"
+#include "platform/writer_link.h"
+#include "program/program.h"
+
+namespace {
+
+int runProgram(const app::Options& options) {
+    static program::ProgramState state;  // one for the run, never on the stack
+    platform::Console console;
+    platform::Terminal terminal(console, options.paceMicros);
+    platform::SerialPort port(options.port.c_str());
+    platform::ImageFileLink imageFile(options.imageFile);
+    platform::WriterLink& writer = options.imageFile.empty()
+                                       ? static_cast<platform::WriterLink&>(port)
+                                       : static_cast<platform::WriterLink&>(imageFile);
+    platform::SystemTraceClock clock;
+    const std::string& label = options.imageFile.empty() ? options.port : options.imageFile;
+    platform::TraceLink trace(writer, label.c_str(), clock);
+    if (!options.traceFile.empty()) {
+        const platform::LinkStatus opened = trace.openTrace(options.traceFile.c_str());
+        if (!opened.ok) {
+            std::fprintf(stderr, "romwriter: %s\n", opened.reason.data());
+            return 1;
+        }
+    }
+    platform::WriterLink& link = options.traceFile.empty() ? writer : trace;
+    std::string reason;
+    if (!terminal.start(reason)) {
+        std::fprintf(stderr, "romwriter: %s\n", reason.c_str());
+        return 1;
+    }
+    program::Program program{
+        state, console, terminal, terminal, terminal, link, options.readTimeoutSeconds};
+    const int status = app::runMainMenu(program);
+    terminal.stop(true);
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const app::ParsedCommandLine parsed = app::parseCommandLine(args);
+    if (!parsed.ok) {
+        std::fprintf(stderr, "romwriter: %s\n%s", parsed.error.c_str(), app::usage().c_str());
+        return 2;
+    }
+    const app::Options& options = parsed.options;
+    switch (options.mode) {
+        case app::Options::Mode::HELP:
+            std::fputs(app::usage().c_str(), stdout);
+            return 0;
+        case app::Options::Mode::VERSION:
+            std::printf("romwriter %s\n", ROMWRITER_VERSION);
+            return 0;
+        case app::Options::Mode::LIST_PORTS:
+            if (platform::printSerialPorts(stdout) == 0) {
+                std::fputs("romwriter: no serial ports found\n", stderr);
+            }
+            return 0;
+        case app::Options::Mode::DUMP:
+            return app::dumpImageFile(options.dumpFile, options.csv, stdout, stderr);
+        case app::Options::Mode::RUN:
+            break;
+    }
+    return runProgram(options);
+}

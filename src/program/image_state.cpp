@@ -1,0 +1,127 @@
+// The state-side halves of the range reset, the restore and the channel count.
+#include "program/image_state.h"
+
+#include "rom/channel_record.h"
+#include "rom/settings_codes.h"
+#include "rom/wire.h"
+
+namespace program {
+
+using namespace rom;
+
+namespace {
+
+// Menu items 1..8 are the restore's texts 0..7.
+constexpr int FIRST_SETTING_ITEM = 1;
+
+rom::MenuSettings menuSettingsOf(const ProgramState& s) {
+    const WorkValues& w = s.workValues;
+    rom::MenuSettings m;
+    m.stepIndex = s.stepIndex;
+    for (int t = 0; t < rom::SETTING_TEXT_COUNT; ++t) {
+        m.text.at(static_cast<std::size_t>(t)) = s.valueText[FIRST_SETTING_ITEM + t];
+    }
+    m.saveOnTime = w.slot[3];
+    m.saveOffTime = w.slot[4];
+    m.resumeTime = w.slot[5];
+    m.priDelayTime = w.slot[6];
+    m.txTime = w.slot[7];
+    m.txInhTime = w.slot[8];
+    m.scanResumeTime = w.slot[9];
+    m.noToneDelayTime = w.slot[10];
+    m.autoResetTime = w.slot[11];
+    return m;
+}
+
+void takeMenuSettings(ProgramState& s, const rom::MenuSettings& m) {
+    WorkValues& w = s.workValues;
+    s.stepIndex = m.stepIndex;
+    for (int t = 0; t < rom::SETTING_TEXT_COUNT; ++t) {
+        setValueText(s, FIRST_SETTING_ITEM + t, m.text.at(static_cast<std::size_t>(t)));
+    }
+    w.saveOnTime() = m.saveOnTime;
+    w.saveOffTime() = m.saveOffTime;
+    w.resumeTime() = m.resumeTime;
+    w.priDelayTime() = m.priDelayTime;
+    w.txTime() = m.txTime;
+    w.txInhTime() = m.txInhTime;
+    w.scanResumeTime() = m.scanResumeTime;
+    w.noToneDelayTime() = m.noToneDelayTime;
+    w.autoResetTime() = m.autoResetTime;
+}
+
+}  // namespace
+
+void writeRefDivider(ProgramState& s) {
+    rom::writeRefDivider(s.romImage, s.stepIndex);
+}
+
+void applyFreqRange(ProgramState& s, rom::FreqRange range) {
+    const rom::RangeDefaults& r = rom::rangeDefaults(range);
+    rom::writeRangeDefaults(s.romImage, range);
+    s.ifFrequency = rom::IF_FREQUENCY_MHZ;
+    s.lowSideInjection = r.lowSideInjection;
+    s.dividerGap = r.dividerGap;
+    s.stepIndex = r.stepIndex;
+    writeRefDivider(s);
+    // The defaults shown on the main menu; the WorkValues keep the times last entered.
+    for (int k = 0; k < static_cast<int>(r.menuText.size()); ++k) {
+        setValueText(s, k, r.menuText.at(static_cast<std::size_t>(k)));
+    }
+}
+
+bool inRangeV(const ProgramState& s) {
+    return s.romImage.headerByte(rom::header::RANGE) == rom::RANGE_V;
+}
+
+void restoreChannelStep(ProgramState& s) {
+    rom::MenuSettings m = menuSettingsOf(s);
+    const rom::MenuSettings restored = rom::restoreSettings(s.romImage, m);
+    s.stepIndex = restored.stepIndex;
+    setValueText(s, FIRST_SETTING_ITEM + rom::TEXT_CH_STEP, restored.text[rom::TEXT_CH_STEP]);
+    writeRefDivider(s);
+}
+
+void restoreChannelNumbers(ProgramState& s) {
+    s.channelNumberTable =
+        rom::restoreChannelNumbers(s.romImage, s.twoBanks(), s.channelNumberTable);
+}
+
+void restoreSettings(ProgramState& s) {
+    takeMenuSettings(s, rom::restoreSettings(s.romImage, menuSettingsOf(s)));
+    writeRefDivider(s);
+    restoreChannelNumbers(s);
+}
+
+void loadReadImage(ProgramState& s, const rom::RomImage& read) {
+    const bool twoBanks = rom::banksDiffer(read);
+    s.romImage.bank[0] = read.bank[0];
+    s.workValues.twoBanks() = twoBanks ? 1 : 0;
+    if (twoBanks) s.romImage.bank[1] = read.bank[1];
+    restoreSettings(s);
+}
+
+void acceptImage(ProgramState& s, const rom::RomImage& image) {
+    resetProgramState(s);
+    rom::FreqRange range = rom::RANGE_CHOICE_U;
+    rom::rangeOfImage(image, range);
+    applyFreqRange(s, range);
+    loadReadImage(s, image);
+    recountStoredChannels(s);
+}
+
+void recountStoredChannels(ProgramState& s) {
+    const int count = rom::countStoredChannels(s.romImage, s.twoBanks());
+    s.storedChannelCount = static_cast<std::uint16_t>(count);
+    setValueText(s, 9, rom::storedCountText(count));
+}
+
+rom::SynthesizerSettings synthesizerSettings(const ProgramState& s) {
+    return {.stepIndex = s.stepIndex,
+            .ifFrequency = s.ifFrequency,
+            .lowSideInjection = s.lowSideInjection != 0,
+            .dividerGap = s.dividerGap != 0,
+            .vRange = inRangeV(s)};
+}
+
+}  // namespace program

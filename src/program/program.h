@@ -1,0 +1,22 @@
+// The running program: its state and the devices it draws on, reads from and sends to.
+// Every procedure takes this one reference, so a test can hand it a fresh state and doubles.
+#pragma once
+
+#include "platform/console.h"
+#include "platform/devices.h"
+#include "platform/writer_link.h"
+#include "program/program_state.h"
+
+namespace program {
+
+struct Program {
+    ProgramState& state;
+    platform::Console& con;
+    platform::Keyboard& keys;
+    platform::Speaker& speaker;
+    platform::Pauses& pauses;
+    platform::WriterLink& link;
+    int readTimeoutSeconds = 10;  // how long DATA READ waits for the writer's next byte
+};
+
+}  // namespace program

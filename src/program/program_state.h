@@ -1,0 +1,86 @@
+// Everything the program keeps for one run, in one place: created at start-up,
+// fixed in size, kept until END. Procedures take it explicitly so a test can build a fresh one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "rom/channel_work.h"
+#include "rom/image.h"
+#include "rom/stream.h"
+#include "rom/text.h"
+
+namespace program {
+
+using rom::SIX_BLANKS;
+using rom::Text6;
+
+struct ValueText {
+    std::array<Text6, 16> entry = [] {
+        std::array<Text6, 16> e{};
+        e.fill(SIX_BLANKS);
+        return e;
+    }();
+
+    Text6& operator[](int k) { return entry.at(k); }
+    const Text6& operator[](int k) const { return entry.at(k); }
+};
+
+// Thirteen signed 16-bit slots kept between editor calls; named accessors for each.
+struct WorkValues {
+    std::array<std::int16_t, 13> slot = {0, 0, 0, 800, 200, 6, 100, 5, 6, 24, 0, 0, 0};
+
+    std::int16_t& currentChannel() { return slot[0]; }
+    std::int16_t& chIndEdit() { return slot[1]; }
+    std::int16_t& editState() { return slot[2]; }
+    std::int16_t& saveOnTime() { return slot[3]; }        // ms
+    std::int16_t& saveOffTime() { return slot[4]; }       // ms
+    std::int16_t& resumeTime() { return slot[5]; }        // s
+    std::int16_t& priDelayTime() { return slot[6]; }      // 0.1 s
+    std::int16_t& txTime() { return slot[7]; }            // 0.1 min
+    std::int16_t& txInhTime() { return slot[8]; }         // s
+    std::int16_t& scanResumeTime() { return slot[9]; }    // 0.1 s
+    std::int16_t& noToneDelayTime() { return slot[10]; }  // ms, 0 = off
+    std::int16_t& autoResetTime() { return slot[11]; }    // s, 0 = off
+    std::int16_t& twoBanks() { return slot[12]; }
+
+    std::int16_t currentChannel() const { return slot[0]; }
+    std::int16_t editState() const { return slot[2]; }
+    std::int16_t twoBanks() const { return slot[12]; }
+};
+
+// What editState holds.
+enum EditState : std::int16_t { EDIT_NONE = 0, EDIT_CH_NO = 1, EDIT_CH_IND = 2, EDIT_CHOICE = 3 };
+
+using rom::ChannelNumberTable;
+
+struct ProgramState {
+    rom::RomImage romImage{};
+    ValueText valueText{};
+    WorkValues workValues{};
+    ChannelNumberTable channelNumberTable{};
+    std::uint16_t storedChannelCount = 0;
+    std::int16_t stepIndex = 0;  // 0 = 2.5, 1 = 5, 2 = 6.25, 3 = 12.5, 4 = 25 kHz
+    double ifFrequency = 0.0;    // MHz
+    std::int16_t lowSideInjection = 0;
+    std::int16_t dividerGap = 0;
+    rom::ChannelWork channelWork{};
+    int toneIndex = 0;
+    rom::RomImage readBackImage{};
+    rom::RxStream rxStream{};
+
+    bool rangeChosen() const { return std::memcmp(valueText[0].data(), SIX_BLANKS.data(), 6) != 0; }
+    bool twoBanks() const { return workValues.twoBanks() != 0; }
+};
+
+// Sets text entry k; the main loop's redraw shows it.
+inline void setValueText(ProgramState& s, int k, const Text6& text) {
+    s.valueText[k] = text;
+}
+
+// The start-up state: blank image, channels numbered 1..36.
+void resetProgramState(ProgramState& s);
+void numberChannels(ProgramState& s);
+
+}  // namespace program

@@ -1,0 +1,51 @@
+// The pieces every screen is drawn from: the main screen and its menu highlight,
+// the framed boxes, the key-help bar and the refusal beep.
+#pragma once
+
+#include <array>
+
+#include "program/program.h"
+
+namespace program {
+
+inline constexpr int MENU_ITEM_COUNT = 13;
+inline constexpr std::array<int, MENU_ITEM_COUNT> MenuItemRow = {4,  4,  4,  7,  7,  7, 10,
+                                                                 10, 10, 14, 16, 18, 20};
+inline constexpr std::array<int, MENU_ITEM_COUNT> MenuItemColumn = {20, 45, 68, 20, 45, 68, 20,
+                                                                    45, 68, 46, 46, 46, 46};
+
+enum MenuItem : int {
+    ITEM_FREQ_RANGE = 0,
+    ITEM_CH_STEP = 1,
+    ITEM_BATTERY_SAVE = 2,
+    ITEM_TIME_OUT_TIMER = 3,
+    ITEM_SCAN_RESUME = 4,
+    ITEM_SCAN_SPEED = 5,
+    ITEM_DW_PAUSE = 6,
+    ITEM_NO_TONE_DELAY = 7,
+    ITEM_AUTO_RESET = 8,
+    ITEM_CH_DATA = 9,
+    ITEM_DATA_TRANSFER = 10,
+    ITEM_DATA_READ = 11,
+    ITEM_END = 12,
+};
+
+void drawMainScreen(Program& p);
+// The whole screen as the window, cleared in light grey on black.
+void clearScreen(Program& p);
+// ValueText 0..9 beside their items, as the redraw after every item writes them.
+void drawMenuValues(Program& p);
+void drawActionLabels(Program& p);
+// The main loop's redraw: cleared screen, values 0..9, labels.
+void redrawMainScreen(Program& p);
+void highlightItem(Program& p, int k);
+void unhighlightItem(Program& p, int k);
+int navigateMenu(Program& p, int k);
+
+// v in 0..3; anything else draws nothing.
+void showKeyHelp(Program& p, int v);
+// Leaves the interior as the current window, background black.
+void drawFramedBox(Program& p, int left, int top, int right, int bottom, int frameColour);
+void refusalBeep(Program& p);
+
+}  // namespace program

@@ -1,0 +1,142 @@
+// The settings restore: each header byte back to the editor value that writes it.
+// Where no candidate reproduces a byte the value keeps what it had; the text is set anyway.
+#include "rom/restore.h"
+
+#include "rom/settings_codes.h"
+
+namespace rom {
+
+namespace {
+
+struct StepByte {
+    std::uint8_t byte2;
+    std::int16_t stepIndex;
+    Text6 text;
+};
+
+// The 6.25 kHz text is right-aligned here, one column off the step editor's " 6.25 ".
+constexpr StepByte STEP_BYTES[] = {
+    {0x01, 0, text6("  2.5 ")}, {0x60, 1, text6("  5   ")}, {0x80, 2, text6("  6.25")},
+    {0xC0, 3, text6(" 12.5 ")}, {0xE0, 4, text6("  25  ")},
+};
+constexpr StepByte UNKNOWN_STEP = {0x60, 1, text6("  5   ")};
+
+void restoreChannelStep(const RomImage& rom, MenuSettings& m) {
+    const std::uint8_t byte2 = rom.headerByte(header::REF_DIVIDER_LOW);
+    const StepByte* found = &UNKNOWN_STEP;
+    for (const StepByte& b : STEP_BYTES) {
+        if (b.byte2 == byte2) found = &b;
+    }
+    m.stepIndex = found->stepIndex;
+    m.text[TEXT_CH_STEP] = found->text;
+}
+
+void restoreBatterySave(const RomImage& rom, MenuSettings& m) {
+    if (rom.headerByte(header::SAVE_OFF_TIME) == 0) {
+        m.text[TEXT_BATTERY_SAVE] = OFF_TEXT;
+        return;
+    }
+    m.text[TEXT_BATTERY_SAVE] = ON_TEXT;
+    for (int g = 50; g <= 2000; g += 50) {
+        const std::uint8_t code = timeCode(g);
+        if (code == rom.headerByte(header::SAVE_ON_TIME))
+            m.saveOnTime = static_cast<std::int16_t>(g);
+        if (code == rom.headerByte(header::SAVE_OFF_TIME)) {
+            m.saveOffTime = static_cast<std::int16_t>(g);
+        }
+    }
+    for (int g = 0; g <= 500; g += 2) {
+        if (resumeTimeByte(g) == rom.headerByte(header::RESUME_TIME)) {
+            m.resumeTime = static_cast<std::int16_t>(g);
+        }
+    }
+}
+
+// The editor has no OFF, but a byte 6 of 0 says the timer is off and the text says so.
+void restoreTimeOutTimer(const RomImage& rom, MenuSettings& m) {
+    if (rom.headerByte(header::TX_TIME) == 0) {
+        m.text[TEXT_TIME_OUT_TIMER] = OFF_TEXT;
+        return;
+    }
+    for (int t = 5; t <= 85; t += 5) {
+        if (txTimeByte(t) == rom.headerByte(header::TX_TIME))
+            m.txTime = static_cast<std::int16_t>(t);
+    }
+    for (int g = 2; g <= 500; g += 2) {
+        if (txInhibitByte(g) == rom.headerByte(header::TX_INHIBIT_TIME)) {
+            m.txInhTime = static_cast<std::int16_t>(g);
+        }
+    }
+    m.text[TEXT_TIME_OUT_TIMER] = tenthsText(m.txTime);
+}
+
+// Any byte is taken as it is; the text stands one column right of the editor's.
+void restoreScanResume(const RomImage& rom, MenuSettings& m) {
+    m.scanResumeTime = rom.headerByte(header::SCAN_RESUME);
+    m.text[TEXT_SCAN_RESUME] = shiftedTenthsText(m.scanResumeTime);
+}
+
+void restoreScanSpeed(const RomImage& rom, MenuSettings& m) {
+    const int code = rom.headerByte(header::SCAN_SPEED_AUTO_RESET) & 0x0F;
+    for (int i = 0; i < SCAN_SPEED_COUNT; ++i) {
+        if (SCAN_SPEED_CODES[i] == code) m.text[TEXT_SCAN_SPEED] = SCAN_SPEED_LABELS.at(i);
+    }
+}
+
+void restoreDwPause(const RomImage& rom, MenuSettings& m) {
+    const std::uint8_t mode = rom.headerByte(header::DW_PAUSE);
+    if (mode == DW_PAUSE_PRICH) {
+        m.text[TEXT_DW_PAUSE] = DW_PAUSE_LABELS[0];
+    } else if (mode == DW_PAUSE_BUSYCH) {
+        m.text[TEXT_DW_PAUSE] = DW_PAUSE_LABELS[1];
+        m.priDelayTime = rom.headerByte(header::PRI_DELAY);
+    }
+}
+
+void restoreNoToneDelay(const RomImage& rom, MenuSettings& m) {
+    const std::uint8_t byte12 = rom.headerByte(header::NO_TONE_DELAY);
+    if (byte12 == 0) {
+        m.text[TEXT_NO_TONE_DELAY] = OFF_TEXT;
+        return;
+    }
+    m.text[TEXT_NO_TONE_DELAY] = ON_TEXT;
+    for (int g = 50; g <= 2000; g += 50) {
+        if (timeCode(g) == byte12) m.noToneDelayTime = static_cast<std::int16_t>(g);
+    }
+}
+
+void restoreAutoReset(const RomImage& rom, MenuSettings& m) {
+    const int nibble = rom.headerByte(header::SCAN_SPEED_AUTO_RESET) >> 4;
+    m.autoResetTime = static_cast<std::int16_t>(nibble * 2);
+    m.text[TEXT_AUTO_RESET] = nibble == 0 ? OFF_TEXT : ON_TEXT;
+}
+
+}  // namespace
+
+MenuSettings restoreSettings(const RomImage& image, const MenuSettings& previous) {
+    MenuSettings m = previous;
+    restoreChannelStep(image, m);
+    restoreBatterySave(image, m);
+    restoreTimeOutTimer(image, m);
+    restoreScanResume(image, m);
+    restoreScanSpeed(image, m);
+    restoreDwPause(image, m);
+    restoreNoToneDelay(image, m);
+    restoreAutoReset(image, m);
+    return m;
+}
+
+ChannelNumberTable restoreChannelNumbers(const RomImage& image, bool twoBanks,
+                                         const ChannelNumberTable& previous) {
+    ChannelNumberTable numbers = previous;
+    const int banks = twoBanks ? 2 : 1;
+    for (int b = 0; b < banks; ++b) {
+        for (int e = 0; e < SLOTS_PER_BANK; ++e) {
+            numbers.at(static_cast<std::size_t>(b * SLOTS_PER_BANK + e)) =
+                image.at(b, chIndOffset(e));
+        }
+    }
+    return numbers;
+}
+
+}  // namespace rom

@@ -1,0 +1,50 @@
+// Reading the radio-wide settings and the CH IND numbers back from an image's header,
+// as the values the main menu and the editors hold. Pure: values in, values out.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "rom/image.h"
+#include "rom/text.h"
+
+namespace rom {
+
+// Main menu items 1..8, in the order of MenuSettings::text.
+enum SettingText : int {
+    TEXT_CH_STEP = 0,
+    TEXT_BATTERY_SAVE,
+    TEXT_TIME_OUT_TIMER,
+    TEXT_SCAN_RESUME,
+    TEXT_SCAN_SPEED,
+    TEXT_DW_PAUSE,
+    TEXT_NO_TONE_DELAY,
+    TEXT_AUTO_RESET,
+    SETTING_TEXT_COUNT
+};
+
+// What the settings are shown and edited as: the step, the menu texts and the editors' times.
+struct MenuSettings {
+    std::int16_t stepIndex = 0;  // 0 = 2.5, 1 = 5, 2 = 6.25, 3 = 12.5, 4 = 25 kHz
+    std::array<Text6, SETTING_TEXT_COUNT> text{};
+    std::int16_t saveOnTime = 800;     // ms
+    std::int16_t saveOffTime = 200;    // ms
+    std::int16_t resumeTime = 6;       // s
+    std::int16_t priDelayTime = 100;   // 0.1 s
+    std::int16_t txTime = 5;           // 0.1 min
+    std::int16_t txInhTime = 6;        // s
+    std::int16_t scanResumeTime = 24;  // 0.1 s
+    std::int16_t noToneDelayTime = 0;  // ms, 0 = off
+    std::int16_t autoResetTime = 0;    // s, 0 = off
+};
+
+// Each header byte back to the editor value that writes it. Where no candidate
+// reproduces a byte, the value (and for SCAN SPEED and DW PAUSE the text) of
+// `previous` stays; an unknown step byte reads as 5 kHz.
+MenuSettings restoreSettings(const RomImage& image, const MenuSettings& previous);
+
+// The inverse of the copy DATA TRANSFER makes: bank 1's entries only when it is in use.
+ChannelNumberTable restoreChannelNumbers(const RomImage& image, bool twoBanks,
+                                         const ChannelNumberTable& previous);
+
+}  // namespace rom

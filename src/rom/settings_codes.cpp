@@ -1,0 +1,91 @@
+// The settings' encodings: time codes, tenths texts, stepping and header bytes.
+#include "rom/settings_codes.h"
+
+#include <algorithm>
+
+#include "rom/synthesizer.h"
+
+namespace rom {
+
+namespace {
+std::uint8_t toByte(int v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
+}
+
+char digit(int v) {
+    return static_cast<char>('0' + v % 10);
+}
+
+// Lays the digits of v (tenths) over a template whose units digit sits at unitsAt.
+Text6 tenthsInto(Text6 t, int tenths, int unitsAt) {
+    const int v = std::clamp(tenths, 0, 999);
+    if (v >= 100) t.at(static_cast<std::size_t>(unitsAt - 3)) = digit(v / 100);
+    if (v >= 10) t.at(static_cast<std::size_t>(unitsAt - 2)) = digit(v / 10);
+    t.at(static_cast<std::size_t>(unitsAt)) = digit(v);
+    return t;
+}
+}  // namespace
+
+std::uint8_t timeCode(int ms) {
+    // Truncated to a signed count first: a negative double converted to unsigned is undefined.
+    const auto units = static_cast<std::int32_t>(static_cast<double>(ms) / 8.192 + 0.5);
+    return toByte(units);
+}
+
+Text6 tenthsText(int tenths) {
+    return tenthsInto(text6(" 0.0  "), tenths, 3);
+}
+
+Text6 shiftedTenthsText(int tenths) {
+    return tenthsInto(text6("  0.0 "), tenths, 4);
+}
+
+std::int16_t stepUp(std::int16_t value, int step, int upper) {
+    if (value >= upper) return value;
+    return static_cast<std::int16_t>(std::min(value + step, upper));
+}
+
+std::int16_t stepDown(std::int16_t value, int step, int lower) {
+    if (value <= lower) return value;
+    return static_cast<std::int16_t>(std::max(value - step, lower));
+}
+
+std::uint8_t resumeTimeByte(int seconds) {
+    return toByte(static_cast<std::int32_t>(static_cast<double>(seconds) / 2.0 + 0.5));
+}
+
+std::uint8_t txTimeByte(int tenthsOfMinute) {
+    return toByte(tenthsOfMinute / 5 * 15);
+}
+
+std::uint8_t txInhibitByte(int seconds) {
+    return toByte(seconds / 2);
+}
+
+std::uint8_t withScanSpeed(std::uint8_t byte9, int choice) {
+    const int code = SCAN_SPEED_CODES[std::clamp(choice, 0, SCAN_SPEED_COUNT - 1)];
+    return static_cast<std::uint8_t>((byte9 & 0xF0) | code);
+}
+
+std::uint8_t withAutoReset(std::uint8_t byte9, int seconds) {
+    return static_cast<std::uint8_t>((((seconds / 2) << 4) & 0xF0) | (byte9 & 0x0F));
+}
+
+RefDivider refDividerBytes(int stepIndex, std::uint8_t currentHigh) {
+    // The radio works the step in single precision; 2.5, 5, 6.25, 12.5 and 25 are exact there.
+    constexpr float STEP_KHZ[] = {2.5F, 5.0F, 6.25F, 12.5F, 25.0F};
+    const float step = stepIndex >= 0 && stepIndex <= 3 ? STEP_KHZ[stepIndex] : STEP_KHZ[4];
+    if (step == 2.5F) return {currentHigh, 0x01};
+    constexpr auto REFERENCE_KHZ = static_cast<float>(SYNTH_REFERENCE_MHZ * 1000.0);
+    const auto r = static_cast<std::int32_t>(REFERENCE_KHZ / step);
+    const auto x = static_cast<std::uint16_t>(4 * r);
+    return {static_cast<std::uint8_t>(x >> 8), static_cast<std::uint8_t>(x & 0xFF)};
+}
+
+void writeRefDivider(RomImage& image, int stepIndex) {
+    const RefDivider d = refDividerBytes(stepIndex, image.headerByte(header::REF_DIVIDER_HIGH));
+    image.headerByte(header::REF_DIVIDER_HIGH) = d.high;
+    image.headerByte(header::REF_DIVIDER_LOW) = d.low;
+}
+
+}  // namespace rom

@@ -1,0 +1,52 @@
+// The synthesizer's divider arithmetic: the step grid, the main divider for the fixed
+// steps, and the reference/main divider search of the 2.5 kHz step (12.6 MHz reference).
+// Pure: values in, values out.
+#pragma once
+
+#include <cstdint>
+
+namespace rom {
+
+// The synthesizer's reference oscillator; the 2.5 kHz step divides it per channel.
+inline constexpr double SYNTH_REFERENCE_MHZ = 12.6;
+
+// What the range and step choices give the channel arithmetic.
+struct SynthesizerSettings {
+    int stepIndex = 0;  // 0 = 2.5, 1 = 5, 2 = 6.25, 3 = 12.5, 4 = 25 kHz
+    double ifFrequency = 0.0;
+    bool lowSideInjection = false;  // U range: oscillator = receive - IF
+    bool dividerGap = false;        // V range: a zero bit at bit 6 of the divider word
+    bool vRange = false;            // header byte 14 is RANGE_V
+};
+
+// x truncated toward zero, saturated at the 32-bit limits (NaN gives 0): a frequency
+// times a scale never reaches an out-of-range conversion.
+std::int32_t truncateToInt32(double x);
+
+bool isOnStepGrid(double f, int stepIndex);
+
+// The receive oscillator's frequency for a receive frequency (MHz).
+double oscillatorFrequency(double rxFrequency, const SynthesizerSettings& synth);
+
+// The single-precision step divisor (MHz) of steps 1..4.
+float stepDivisor(int stepIndex);
+
+// f / step divisor, truncated toward zero; steps 1..4.
+std::int32_t mainDivider(double f, int stepIndex);
+
+struct DividerPair {
+    std::int32_t reference = 0;  // R; 0 with main 0 when no pair came within 500 Hz
+    std::int32_t main = 0;       // N
+
+    friend bool operator==(const DividerPair&, const DividerPair&) = default;
+};
+
+// The 2.5 kHz step's search: fixed pairs first, then R = 1260..2570.
+DividerPair searchDividers(double f);
+
+// True when the record's bits can hold the divider word of n (else the radio would
+// tune another frequency than the one entered): 0 < n < 65536 with the gap, < 131072
+// without. Ask only for a frequency that is not 0.0; an empty entry has no divider to fit.
+bool dividerFitsRecord(std::int32_t n, bool dividerGap);
+
+}  // namespace rom

@@ -1,0 +1,105 @@
+// Encoding a bank as a pass and decoding a received stream back into two banks.
+#include "rom/wire.h"
+
+namespace rom {
+
+std::uint8_t passByte(const RomBank& bank, int bankNumber, int position) {
+    const int block = position / BLOCK_LENGTH;
+    const int inBlock = position % BLOCK_LENGTH;
+    if (inBlock == 0) return static_cast<std::uint8_t>(BANK_COMMAND_0 + bankNumber);
+    if (inBlock == 1) return static_cast<std::uint8_t>(ADDRESS_HIGH + block);
+    if (inBlock == 2) return ADDRESS_LOW;
+    const int i = (inBlock - 3) / 2;
+    const std::uint8_t v = bank.at(static_cast<std::size_t>(BLOCK_DATA * block + i));
+    const bool highNibble = (inBlock - 3) % 2 == 0;
+    return highNibble ? static_cast<std::uint8_t>(DATA_HIGH + v / 16)
+                      : static_cast<std::uint8_t>(DATA_LOW + v % 16);
+}
+
+PassBytes encodePass(const RomBank& bank, int bankNumber) {
+    PassBytes pass{};
+    for (int position = 0; position < PASS_LENGTH; ++position) {
+        pass.at(static_cast<std::size_t>(position)) = passByte(bank, bankNumber, position);
+    }
+    return pass;
+}
+
+namespace {
+
+enum DecoderState : int {
+    SEEKING_BANK_0 = 0,
+    BANK_0_COMMAND_SEEN = 1,
+    BLOCK_0_HIGH_SEEN = 2,
+    WAITING_DATA_HIGH = 3,
+    WAITING_DATA_LOW = 4,
+};
+
+struct Decoder {
+    const RxStream& stream;
+    int position = 0;
+    int state = SEEKING_BANK_0;
+
+    bool atEnd() const { return position >= RX_STREAM_LENGTH; }
+    std::uint16_t next() { return stream.at(static_cast<std::size_t>(position++)); }
+
+    // A data pair into byte n of the bank; true when the pair is complete.
+    bool takeData(int tag, int v, std::uint8_t& byte) {
+        if (tag == 4 && state == WAITING_DATA_HIGH) {
+            byte = static_cast<std::uint8_t>(16 * v + 15);
+            state = WAITING_DATA_LOW;
+        } else if (tag == 5 && state == WAITING_DATA_LOW) {
+            // The high nibble was stored with a low nibble of 15, so the AND keeps it.
+            byte = static_cast<std::uint8_t>(byte & (0xF0 + v));
+            state = WAITING_DATA_HIGH;
+            return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+DecodedImage decodeStream(const RxStream& stream, const RomImage& previous) {
+    DecodedImage out;
+    out.banks = previous;
+    Decoder d{stream};
+
+    int n = 0;
+    while (n < BANK_SIZE && !d.atEnd()) {
+        const std::uint16_t x = d.next();
+        if (x > 0xFF) continue;
+        const int tag = x / 16;
+        const int v = x % 16;
+        if (tag == 1 && v == 0 && d.state == SEEKING_BANK_0) {
+            d.state = BANK_0_COMMAND_SEEN;
+        } else if (tag == 1 && v == 1) {
+            d.state = SEEKING_BANK_0;
+        } else if (tag == 2 && v == 0 &&
+                   (d.state == BANK_0_COMMAND_SEEN || d.state == WAITING_DATA_HIGH)) {
+            d.state = BLOCK_0_HIGH_SEEN;
+        } else if (tag == 3 && v == 0 && d.state == BLOCK_0_HIGH_SEEN) {
+            d.state = WAITING_DATA_HIGH;
+        } else if (d.takeData(tag, v, out.banks.at(0, n))) {
+            ++n;
+        }
+    }
+    out.valuesUsed = d.position;
+    out.bank0Complete = n == BANK_SIZE;
+    if (!out.bank0Complete) return out;
+
+    n = 0;
+    while (n < BANK_SIZE && !d.atEnd()) {
+        const std::uint16_t x = d.next();
+        if (x > 0xFF) continue;
+        if (d.takeData(x / 16, x % 16, out.banks.at(1, n))) ++n;
+    }
+    out.valuesUsed = d.position;
+    out.complete = n == BANK_SIZE;
+    return out;
+}
+
+bool banksDiffer(const RomImage& rom) {
+    return rom.bank[0] != rom.bank[1];
+}
+
+}  // namespace rom

@@ -1,0 +1,52 @@
+// The ROM writer's wire format: a bank as a pass of tagged nibbles, and the decoder
+// that rebuilds the two banks of an image from a received stream. Pure: no I/O.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "rom/image.h"
+#include "rom/stream.h"
+
+namespace rom {
+
+inline constexpr std::uint8_t BANK_COMMAND_0 = 0x10;
+inline constexpr std::uint8_t BANK_COMMAND_1 = 0x11;
+inline constexpr std::uint8_t ADDRESS_HIGH = 0x20;
+inline constexpr std::uint8_t ADDRESS_LOW = 0x30;
+inline constexpr std::uint8_t DATA_HIGH = 0x40;
+inline constexpr std::uint8_t DATA_LOW = 0x50;
+
+inline constexpr int BLOCK_COUNT = 16;
+inline constexpr int BLOCK_DATA = 16;                    // image bytes per block
+inline constexpr int BLOCK_LENGTH = 3 + 2 * BLOCK_DATA;  // 35 wire bytes
+static_assert(BLOCK_COUNT * BLOCK_LENGTH == PASS_LENGTH);
+
+// A stream value no byte can have: a failed or missing read, which decoding skips.
+inline constexpr std::uint16_t NO_VALUE = 0xFFFF;
+
+using PassBytes = std::array<std::uint8_t, PASS_LENGTH>;
+
+// Wire byte `position` (0..559) of a pass over `bank`, sent as bank `bankNumber` (0 or 1).
+std::uint8_t passByte(const RomBank& bank, int bankNumber, int position);
+// The whole pass: blocks 0..15, each a command, two address bytes and sixteen nibble pairs.
+PassBytes encodePass(const RomBank& bank, int bankNumber);
+
+struct DecodedImage {
+    RomImage banks{};
+    bool bank0Complete = false;
+    bool complete = false;  // both banks filled; only then are the banks a whole image
+    int valuesUsed = 0;     // stream values looked at; when complete, up to the last one used
+};
+
+// Rebuilds the banks from the stream. Bank 0 starts at the first block 0 of a bank-0
+// pass (0x10, 0x20, 0x30; a 0x11 sends the search back to waiting for 0x10) and takes
+// the next 256 data pairs; bank 1 takes the 256 data pairs that follow, whatever the
+// commands and addresses between them. Bytes decoding does not reach keep their
+// values from `previous`.
+DecodedImage decodeStream(const RxStream& stream, const RomImage& previous);
+
+// True when the banks differ in at least one byte: the read image uses both.
+bool banksDiffer(const RomImage& rom);
+
+}  // namespace rom
