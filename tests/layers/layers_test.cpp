@@ -1,0 +1,121 @@
+// The layers' one-way rule, checked over every source file: rom < platform < program <
+// settings | channels | link < app. An include that runs upward or sideways, an I/O
+// header in rom/, or curses/termios outside platform/ fails here with its file and line.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What each folder may include of the project's own folders.
+const std::map<std::string, std::set<std::string>> ALLOWED = {
+    {"rom", {"rom"}},
+    {"platform", {"rom", "platform"}},
+    {"program", {"rom", "platform", "program"}},
+    {"settings", {"rom", "platform", "program", "settings"}},
+    {"channels", {"rom", "platform", "program", "channels"}},
+    {"link", {"rom", "platform", "program", "link"}},
+    {"app", {"rom", "platform", "program", "settings", "channels", "link", "app"}},
+};
+
+// rom/ is bytes and values only: no header that reaches a device, a file, a clock or a screen.
+const std::set<std::string> ROM_FORBIDDEN = {
+    "cstdio",   "fstream",   "iostream", "ostream",  "istream",    "filesystem",  "chrono",
+    "thread",   "fcntl.h",   "unistd.h", "poll.h",   "sys/stat.h", "sys/ioctl.h", "termios.h",
+    "curses.h", "ncurses.h", "csignal",  "signal.h", "sys/file.h", "ctime",       "time.h"};
+// Only the platform layer speaks to the terminal and the port.
+const std::set<std::string> PLATFORM_ONLY = {"curses.h", "ncurses.h", "term.h", "termios.h",
+                                             "sys/ioctl.h"};
+
+struct Violation {
+    std::string where;
+    std::string what;
+};
+
+// The header an #include line names, and whether it is "quoted" or <bracketed>.
+bool includedHeader(const std::string& line, char& opening, std::string& header) {
+    std::size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line[at] != '#') return false;
+    at = line.find_first_not_of(" \t", at + 1);
+    if (at == std::string::npos || line.compare(at, 7, "include") != 0) return false;
+    at = line.find_first_of("<\"", at + 7);
+    if (at == std::string::npos) return false;
+    opening = line[at];
+    const std::size_t end = line.find(opening == '<' ? '>' : '"', at + 1);
+    if (end == std::string::npos) return false;
+    header = line.substr(at + 1, end - at - 1);
+    return true;
+}
+
+std::vector<Violation> checkTree(const fs::path& src) {
+    std::vector<Violation> found;
+    for (const auto& entry : fs::recursive_directory_iterator(src)) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path relative = fs::relative(entry.path(), src);
+        const std::string folder = relative.begin()->string();
+        if (relative.has_parent_path() == false || ALLOWED.count(folder) == 0) {
+            found.push_back({relative.string(), "is outside the layer folders"});
+            continue;
+        }
+        std::ifstream in(entry.path());
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            char opening = 0;
+            std::string header;
+            if (!includedHeader(line, opening, header)) continue;
+            const std::string where = relative.string() + ":" + std::to_string(number);
+            if (opening == '"') {
+                const std::string target = header.substr(0, header.find('/'));
+                if (ALLOWED.at(folder).count(target) == 0) {
+                    found.push_back({where, folder + "/ includes " + header});
+                }
+            } else {
+                if (folder == "rom" && ROM_FORBIDDEN.count(header) != 0) {
+                    found.push_back({where, "rom/ includes the I/O header <" + header + ">"});
+                }
+                if (folder != "platform" && PLATFORM_ONLY.count(header) != 0) {
+                    found.push_back({where, folder + "/ includes <" + header + ">"});
+                }
+            }
+        }
+    }
+    return found;
+}
+
+TEST(Layers, EveryIncludeRunsDownward) {
+    const std::vector<Violation> found = checkTree(ROMWRITER_SOURCE_DIR);
+    for (const Violation& v : found) ADD_FAILURE() << v.where << ": " << v.what;
+}
+
+// The check itself: a small tree with one fault of each kind must give each.
+TEST(Layers, TheCheckSeesEachKindOfFault) {
+    const fs::path root =
+        fs::temp_directory_path() / ("romwriter-layers-" + std::to_string(::getpid()));
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"rom/a.cpp", "#include \"program/x.h\"\n"},
+        {"rom/b.cpp", "#include <cstdio>\n"},
+        {"channels/c.cpp", "#include \"link/read.h\"\n"},
+        {"program/d.cpp", "#include <curses.h>\n"},
+        {"settings/ok.cpp", "#include \"program/program.h\"\n#include <array>\n"},
+    };
+    for (const auto& [name, text] : files) {
+        fs::create_directories((root / name).parent_path());
+        std::ofstream(root / name) << text;
+    }
+    const std::vector<Violation> found = checkTree(root);
+    fs::remove_all(root);
+    std::set<std::string> places;
+    for (const Violation& v : found) places.insert(v.where);
+    EXPECT_EQ(places, (std::set<std::string>{"rom/a.cpp:1", "rom/b.cpp:1", "channels/c.cpp:1",
+                                             "program/d.cpp:1"}));
+}
+
+}  // namespace
