@@ -44,7 +44,6 @@ constexpr std::array<Label, 8> SCREEN_LABELS = {{
 
 constexpr const char* ESCAPE_BAR = "   PRESS ESCAPE KEY TO MAIN MENU .  ";
 constexpr const char* STORE_MESSAGE_BLANKS = "                              ";
-constexpr int HIGHEST_CH_IND = 99;
 
 void writeOnScreen(Console& con, const Label& label) {
     con.textMode();

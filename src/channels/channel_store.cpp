@@ -10,9 +10,7 @@ namespace channels {
 
 using namespace rom;
 
-namespace {
-constexpr int HIGHEST_CH_IND = 99;  // the radio shows two digits
-}
+namespace {}
 
 void storeChannel(program::Program& p) {
     program::ProgramState& s = p.state;

@@ -6,6 +6,7 @@
 #include "link/result_screen.h"
 #include "platform/keys.h"
 #include "program/screen.h"
+#include "rom/transfer_image.h"
 #include "rom/wire.h"
 
 namespace writerlink {
@@ -43,28 +44,6 @@ void endWithPortFailure(program::Program& p, const LinkStatus& why) {
 }
 
 }  // namespace
-
-void writeIdByte(program::ProgramState& s) {
-    s.romImage.headerByte(rom::header::ID) = rom::IMAGE_ID;
-}
-
-void writeChannelNumbers(program::ProgramState& s) {
-    const int banks = s.twoBanks() ? 2 : 1;
-    for (int b = 0; b < banks; ++b) {
-        for (int e = 0; e < rom::SLOTS_PER_BANK; ++e) {
-            // CH IND numbers are kept in 0..99 or came from such a byte, so a byte holds them.
-            const std::uint16_t number =
-                s.channelNumberTable.at(static_cast<std::size_t>(b * rom::SLOTS_PER_BANK + e));
-            s.romImage.at(b, rom::chIndOffset(e)) = static_cast<std::uint8_t>(number);
-        }
-    }
-}
-
-void copyHeaderToBank1(program::ProgramState& s) {
-    for (int offset = 0; offset < rom::header::SIZE; ++offset) {
-        s.romImage.at(1, offset) = s.romImage.at(0, offset);
-    }
-}
 
 LinkStatus sendBank(program::Program& p, int k) {
     const rom::RomBank& bank = p.state.romImage.bank.at(static_cast<std::size_t>(k));
@@ -105,13 +84,13 @@ void transferImage(program::Program& p) {
             p.link.close();
             return;
         }
-        writeIdByte(p.state);
-        writeChannelNumbers(p.state);
+        writeIdByte(p.state.romImage);
+        writeChannelNumbers(p.state.romImage, p.state.channelNumberTable, p.state.twoBanks());
         con.writeAt(BANNER_COLUMN, BANNER_ROW, BANNER);
         p.pauses.longPause();
         con.writeAt(PROMPT_COLUMN, PROMPT_ROW, ESC_PROMPT);
         con.gotoxy(1, 1);
-        if (p.state.twoBanks()) copyHeaderToBank1(p.state);
+        if (p.state.twoBanks()) copyHeaderToBank1(p.state.romImage);
 
         const LinkStatus sent = sendBank(p, bank);
         if (!sent.ok) {

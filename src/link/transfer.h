@@ -12,12 +12,6 @@ namespace writerlink {
 // after the technician has seen a port failure.
 void transferImage(program::Program& p);
 
-// Bank 0 byte 15 = IMAGE_ID.
-void writeIdByte(program::ProgramState& s);
-// The CH IND numbers into bank 0's CH IND area and, with two banks, bank 1's.
-void writeChannelNumbers(program::ProgramState& s);
-// Bytes 0..15 of bank 0 into bank 1, so either bank carries the header.
-void copyHeaderToBank1(program::ProgramState& s);
 // One pass over bank k, paced for the writer. Stops at the first byte the link refuses.
 platform::LinkStatus sendBank(program::Program& p, int k);
 

@@ -12,7 +12,7 @@ using namespace rom;
 namespace {
 
 // Menu items 1..8 are the restore's texts 0..7.
-constexpr int FIRST_SETTING_ITEM = 1;
+constexpr int FIRST_SETTING_ITEM = ITEM_CH_STEP;
 
 rom::MenuSettings menuSettingsOf(const ProgramState& s) {
     const WorkValues& w = s.workValues;
@@ -113,7 +113,7 @@ void acceptImage(ProgramState& s, const rom::RomImage& image) {
 void recountStoredChannels(ProgramState& s) {
     const int count = rom::countStoredChannels(s.romImage, s.twoBanks());
     s.storedChannelCount = static_cast<std::uint16_t>(count);
-    setValueText(s, 9, rom::storedCountText(count));
+    setValueText(s, ITEM_CH_DATA, rom::storedCountText(count));
 }
 
 rom::SynthesizerSettings synthesizerSettings(const ProgramState& s) {

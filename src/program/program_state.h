@@ -16,6 +16,23 @@ namespace program {
 using rom::SIX_BLANKS;
 using rom::Text6;
 
+// The main menu's thirteen items; ValueText k is the value shown beside item k (0..9).
+enum MenuItem : int {
+    ITEM_FREQ_RANGE = 0,
+    ITEM_CH_STEP = 1,
+    ITEM_BATTERY_SAVE = 2,
+    ITEM_TIME_OUT_TIMER = 3,
+    ITEM_SCAN_RESUME = 4,
+    ITEM_SCAN_SPEED = 5,
+    ITEM_DW_PAUSE = 6,
+    ITEM_NO_TONE_DELAY = 7,
+    ITEM_AUTO_RESET = 8,
+    ITEM_CH_DATA = 9,
+    ITEM_DATA_TRANSFER = 10,
+    ITEM_DATA_READ = 11,
+    ITEM_END = 12,
+};
+
 struct ValueText {
     std::array<Text6, 16> entry = [] {
         std::array<Text6, 16> e{};
@@ -70,7 +87,9 @@ struct ProgramState {
     rom::RomImage readBackImage{};
     rom::RxStream rxStream{};
 
-    bool rangeChosen() const { return std::memcmp(valueText[0].data(), SIX_BLANKS.data(), 6) != 0; }
+    bool rangeChosen() const {
+        return std::memcmp(valueText[ITEM_FREQ_RANGE].data(), SIX_BLANKS.data(), 6) != 0;
+    }
     bool twoBanks() const { return workValues.twoBanks() != 0; }
 };
 

@@ -14,22 +14,6 @@ inline constexpr std::array<int, MENU_ITEM_COUNT> MenuItemRow = {4,  4,  4,  7, 
 inline constexpr std::array<int, MENU_ITEM_COUNT> MenuItemColumn = {20, 45, 68, 20, 45, 68, 20,
                                                                     45, 68, 46, 46, 46, 46};
 
-enum MenuItem : int {
-    ITEM_FREQ_RANGE = 0,
-    ITEM_CH_STEP = 1,
-    ITEM_BATTERY_SAVE = 2,
-    ITEM_TIME_OUT_TIMER = 3,
-    ITEM_SCAN_RESUME = 4,
-    ITEM_SCAN_SPEED = 5,
-    ITEM_DW_PAUSE = 6,
-    ITEM_NO_TONE_DELAY = 7,
-    ITEM_AUTO_RESET = 8,
-    ITEM_CH_DATA = 9,
-    ITEM_DATA_TRANSFER = 10,
-    ITEM_DATA_READ = 11,
-    ITEM_END = 12,
-};
-
 void drawMainScreen(Program& p);
 // The whole screen as the window, cleared in light grey on black.
 void clearScreen(Program& p);

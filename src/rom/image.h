@@ -13,6 +13,9 @@ inline constexpr int SLOT_COUNT = 36;
 inline constexpr int SLOTS_PER_BANK = 18;
 inline constexpr int RECORD_SIZE = 12;
 
+// CH IND numbers run 0..99: the radio shows two digits.
+inline constexpr int HIGHEST_CH_IND = 99;
+
 inline constexpr std::uint8_t EMPTY_MARKER = 2;
 inline constexpr std::uint8_t NO_TONE_CODE = 0xC0;
 inline constexpr std::uint8_t RANGE_U = 0x81;

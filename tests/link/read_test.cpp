@@ -12,6 +12,7 @@
 #include "rom/range.h"
 #include "rom/restore.h"
 #include "rom/settings_codes.h"
+#include "rom/transfer_image.h"
 #include "rom/wire.h"
 #include "support/test_program.h"
 
@@ -43,9 +44,7 @@ struct WriterImage {
                 static_cast<std::uint16_t>(rom::SLOT_COUNT - i);
         }
         state.workValues.twoBanks() = 1;
-        writeIdByte(state);
-        writeChannelNumbers(state);
-        copyHeaderToBank1(state);
+        prepareForTransfer(state.romImage, state.channelNumberTable, state.twoBanks());
         program::restoreSettings(state);
     }
     const rom::RomImage& rom() const { return state.romImage; }
