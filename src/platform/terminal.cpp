@@ -9,8 +9,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace platform {
@@ -49,6 +52,73 @@ void installSignalHandlers() {
 constexpr std::array<short, 8> CURSES_COLOUR = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
                                                 COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
                                                 COLOR_YELLOW, COLOR_WHITE};
+
+// What a PC's numeric keypad sends in keypad mode (DEC application keypad, as xterm,
+// screen and tmux send it), bound for every terminal to what the key means: many
+// terminal descriptions (screen, tmux) have no entry for these, and some (vt100) call
+// them function keys, so without this keypad Enter would arrive as Esc and letters.
+struct KeypadKey {
+    const char* sequence;
+    int code;  // the curses key code getch() returns for it
+};
+constexpr std::array<KeypadKey, 16> KEYPAD_KEYS = {{
+    {"\033OM", KEY_ENTER},
+    {"\033Op", '0'},
+    {"\033Oq", '1'},
+    {"\033Or", '2'},
+    {"\033Os", '3'},
+    {"\033Ot", '4'},
+    {"\033Ou", '5'},
+    {"\033Ov", '6'},
+    {"\033Ow", '7'},
+    {"\033Ox", '8'},
+    {"\033Oy", '9'},
+    {"\033On", '.'},
+    {"\033Ok", '+'},
+    {"\033Om", '-'},
+    {"\033Oj", '*'},
+    {"\033Oo", '/'},
+}};
+
+void bindKeypadKeys() {
+    for (const KeypadKey& key : KEYPAD_KEYS) {
+        define_key(key.sequence, 0);  // drop what the terminal description calls it
+        define_key(key.sequence, key.code);
+    }
+}
+
+// The escape delay in milliseconds: ESCDELAY from the environment when it is a whole
+// non-negative number, as ncurses reads it, else 25 ms.
+int escapeDelayMillis() {
+    constexpr int DEFAULT_MILLIS = 25;
+    const char* text = std::getenv("ESCDELAY");
+    if (text == nullptr || *text < '0' || *text > '9') return DEFAULT_MILLIS;
+    char* end = nullptr;
+    errno = 0;
+    const long millis = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || millis > INT_MAX) return DEFAULT_MILLIS;
+    return static_cast<int>(millis);
+}
+
+// Whether the terminal named by TERM can be drawn on: it is known and can place the
+// cursor. Looked at before ncurses takes the terminal, so a refusal leaves it untouched.
+bool usableTerminal(std::string& reason) {
+    int error = 0;
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
+        reason = "cannot use this terminal (is TERM set?)";
+        return false;
+    }
+    const char* cup = tigetstr(const_cast<char*>("cup"));
+    const bool addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+    del_curterm(cur_term);
+    if (!addressable) {
+        const char* name = std::getenv("TERM");
+        reason = std::string("terminal '") + (name != nullptr ? name : "") +
+                 "' cannot move the cursor (is TERM right?)";
+        return false;
+    }
+    return true;
+}
 
 // Scan codes of the keys that arrive as 0 and a second code.
 int scanCode(int ch) {
@@ -109,6 +179,7 @@ bool Terminal::start(std::string& reason) {
         reason = "standard input and output must be a terminal";
         return false;
     }
+    if (!usableTerminal(reason)) return false;
     if (newterm(nullptr, stdout, stdin) == nullptr) {
         reason = "cannot use this terminal (is TERM set?)";
         return false;
@@ -119,7 +190,8 @@ bool Terminal::start(std::string& reason) {
     noecho();
     nonl();
     keypad(stdscr, TRUE);
-    set_escdelay(25);
+    bindKeypadKeys();
+    set_escdelay(escapeDelayMillis());
     intrflush(stdscr, FALSE);
     colours_ = has_colors();
     if (colours_) {
@@ -138,6 +210,10 @@ void Terminal::stop(bool endOfJob) {
     if (!active_) return;
     active_ = false;
     cursesActive = 0;
+    // endwin gives the terminal back its Ctrl-C and Ctrl-\ keys: pressed now they would kill
+    // a program that is only finishing, so from here on they are ignored.
+    std::signal(SIGINT, SIG_IGN);
+    std::signal(SIGQUIT, SIG_IGN);
     endwin();
     if (endOfJob) {
         const char* clear = tigetstr(const_cast<char*>("clear"));
@@ -153,11 +229,25 @@ int Terminal::pollFd() const {
 
 void Terminal::drawTooSmall() {
     erase();
-    char message[160];
+    char message[200];
     std::snprintf(message, sizeof message,
-                  "This terminal is %d x %d. romwriter needs at least %d x %d: please enlarge it.",
+                  "This terminal is %d x %d. romwriter needs at least %d x %d: please enlarge it. "
+                  "Until then keys are ignored.",
                   COLS, LINES, SCREEN_COLUMNS, SCREEN_ROWS);
-    mvaddnstr(0, 0, message, COLS);
+    // Wrapped at the spaces, so it reads whole in the narrowest window; a word longer
+    // than a line is cut.
+    const char* rest = message;
+    for (int row = 0; row < LINES && *rest != '\0'; ++row) {
+        while (*rest == ' ') ++rest;
+        int length = static_cast<int>(std::strlen(rest));
+        if (length > COLS) {
+            length = COLS;
+            while (length > 0 && rest[length] != ' ') --length;
+            if (length == 0) length = COLS;
+        }
+        mvaddnstr(row, 0, rest, length);
+        rest += length;
+    }
     refresh();
 }
 
@@ -170,6 +260,8 @@ void Terminal::present() {
         return;
     }
     if (tooSmall_ || fullRedraw_) {
+        // Keys typed at the message and not yet read were meant for no screen.
+        if (tooSmall_) flushinp();
         tooSmall_ = false;
         fullRedraw_ = false;
         erase();
@@ -219,6 +311,7 @@ void Terminal::translate(int ch) {
         present();
         return;
     }
+    if (tooSmall_) return;  // the screen they would act on cannot be seen
     if (ch == KEY_ENTER || ch == '\r' || ch == '\n') {
         pending_.push_back(PC_ENTER);
         return;

@@ -264,6 +264,32 @@ TEST_F(Link, AdapterPulledOutDuringATransfer) {
     EXPECT_EQ(term.text(20, 4, 6), "  U   ") << "the settings stay";
 }
 
+// With a pace long enough to measure, the gap between two passes against the gap
+// between two bytes: two short pauses and ten long ones of thirty short ones each.
+TEST(LinkPacing, ALongPauseIsThirtyShortOnes) {
+    SerialPeer peer;
+    TerminalSession term{{"--port", peer.devicePath(), "--pace", "2000"}};
+    ASSERT_TRUE(term.waitForText(30, 1, TITLE)) << term.screen();
+    Link::chooseRangeU(term);
+    Link::start(term, 4);
+    const std::vector<SerialPeer::TimedByte> got = peer.receive(2 * PASS + 1, 10s);
+    term.press(Key::Esc);
+    ASSERT_EQ(got.size(), static_cast<std::size_t>(2 * PASS + 1));
+    std::vector<double> inside, between;
+    for (std::size_t i = 1; i < got.size(); ++i) {
+        const double gap =
+            std::chrono::duration<double, std::micro>(got[i].at - got[i - 1].at).count();
+        (i % PASS == 0 ? between : inside).push_back(gap);
+    }
+    std::sort(inside.begin(), inside.end());
+    const double shortGap = inside[inside.size() / 2];
+    constexpr double EXPECTED = 2 + 10 * 30;
+    for (double gap : between) {
+        EXPECT_GT(gap / shortGap, 0.75 * EXPECTED) << "short gap " << shortGap << " us";
+        EXPECT_LT(gap / shortGap, 1.3 * EXPECTED) << "short gap " << shortGap << " us";
+    }
+}
+
 TEST(LinkPort, ADeviceThatDoesNotExist) {
     TerminalSession term{{"--port", "/dev/romwriter-no-such-port", "--pace", "50"}};
     ASSERT_TRUE(term.waitForText(30, 1, TITLE)) << term.screen();

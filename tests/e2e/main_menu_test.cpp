@@ -2,7 +2,11 @@
 // a terminal too small, and the terminal given back on a signal.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "e2e/terminal_fixture.h"
 
@@ -70,6 +74,23 @@ TEST_F(MainScreen, EndLeavesEndOfJobAndExitsZero) {
     EXPECT_EQ(term.text(1, 2, 20), std::string(20, ' '));
 }
 
+TEST_F(MainScreen, CtrlCWhileEndFinishesStillExitsZero) {
+    term.press(Key::Down, 7);
+    term.press(Key::Enter);
+    // Ctrl-C pressed again and again while the program ends, until it has ended.
+    std::atomic<bool> ended{false};
+    std::thread presser([&] {
+        while (!ended) {
+            term.sendRaw("\x03");
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    const int status = term.waitForExit();
+    ended = true;
+    presser.join();
+    EXPECT_EQ(status, 0);
+}
+
 TEST(Terminal, SignalsAndCrashesGiveTheTerminalBack) {
     for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGSEGV, SIGABRT}) {
         SCOPED_TRACE(sig);
@@ -88,6 +109,64 @@ TEST(Terminal, TooSmallShowsAMessageUntilEnlarged) {
     ASSERT_TRUE(term.waitForText(1, 1, "This terminal is 60 x 20")) << term.screen();
     term.resize(80, 25);
     EXPECT_TRUE(term.waitForText(30, 1, TITLE)) << term.screen();
+}
+
+TEST(Terminal, TheTooSmallMessageWrapsWholeWordsAtAnyWidth) {
+    for (int columns : {20, 33, 70}) {
+        SCOPED_TRACE(columns);
+        TerminalSession term({"--image", "/nonexistent/romwriter-e2e.rom"}, columns, 20);
+        ASSERT_TRUE(term.waitForText(1, 1, "This terminal is")) << term.screen();
+        term.settle();
+        std::string shown;
+        for (int row = 1; row <= 20; ++row) {
+            std::string line = term.text(1, row, columns);
+            line.erase(line.find_last_not_of(' ') + 1);
+            if (!line.empty()) shown += (shown.empty() ? "" : " ") + line;
+        }
+        EXPECT_EQ(shown, "This terminal is " + std::to_string(columns) +
+                             " x 20. romwriter needs at least 80 x 25: please enlarge it. "
+                             "Until then keys are ignored.")
+            << term.screen();
+    }
+}
+
+// Keys typed at the message would act on a screen nobody sees.
+TEST(Terminal, KeysTypedWhileTooSmallAreDropped) {
+    struct Case {
+        const char* name;
+        std::vector<Key> keys;
+    } cases[] = {
+        {"Enter, Right, Enter would choose range V", {Key::Enter, Key::Right, Key::Enter}},
+        {"Enter on END would quit",
+         {Key::Down, Key::Down, Key::Down, Key::Down, Key::Down, Key::Down, Key::Down, Key::Enter}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TerminalSession term({"--image", "/nonexistent/romwriter-e2e.rom"}, 60, 20);
+        ASSERT_TRUE(term.waitForText(1, 1, "This terminal is 60 x 20")) << term.screen();
+        for (Key k : c.keys) term.press(k);
+        term.settle();
+        term.resize(80, 25);
+        ASSERT_TRUE(term.waitForText(30, 1, TITLE)) << term.screen();
+        term.settle();
+        EXPECT_EQ(term.cell(20, 4).bg, 7) << "the highlight stays on FREQ RANGE\n" << term.screen();
+        EXPECT_EQ(term.text(20, 4, 6), "      ") << "no range chosen";
+        EXPECT_EQ(term.text(25, 17, 12), std::string(12, ' ')) << "no choice box open";
+        EXPECT_EQ(term.waitForExit(std::chrono::milliseconds(200)), -1) << "still running";
+    }
+}
+
+// Without cursor addressing only the title line could be drawn: refused as a missing
+// TERM is, with one line on stderr.
+TEST(Terminal, ATerminalThatCannotPlaceTheCursorIsRefused) {
+    for (const char* termName : {"dumb", ""}) {
+        SCOPED_TRACE(termName);
+        TerminalSession term({"--image", "/nonexistent/romwriter-e2e.rom"}, 80, 25, termName);
+        EXPECT_EQ(term.waitForExit(), 1);
+        EXPECT_EQ(term.text(1, 1, 11), "romwriter: ") << term.screen();
+        EXPECT_NE(term.text(1, 1, 80).find("terminal"), std::string::npos) << term.screen();
+        EXPECT_EQ(term.text(1, 2, 80), std::string(80, ' ')) << term.screen();
+    }
 }
 
 // The same program in the terminals technicians use: the highlight shows and moves.

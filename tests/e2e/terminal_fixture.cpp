@@ -55,17 +55,24 @@ int pcColour(const VTermColor& c, bool isDefault) {
 }  // namespace
 
 TerminalSession::TerminalSession(const std::vector<std::string>& args, int columns, int rows,
-                                 const std::string& term) {
+                                 const std::string& term,
+                                 const std::vector<std::string>& environment) {
     winsize size{};
     size.ws_col = static_cast<unsigned short>(columns);
     size.ws_row = static_cast<unsigned short>(rows);
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ < 0) throw std::runtime_error("forkpty failed");
     if (pid_ == 0) {
-        setenv("TERM", term.c_str(), 1);
+        if (term.empty()) {
+            unsetenv("TERM");
+        } else {
+            setenv("TERM", term.c_str(), 1);
+        }
         setenv("LC_ALL", "C.UTF-8", 1);
         unsetenv("COLUMNS");
         unsetenv("LINES");
+        unsetenv("ESCDELAY");
+        for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(ROMWRITER_BINARY));
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -122,6 +129,16 @@ void TerminalSession::type(const std::string& text) {
     for (char c : text) vterm_keyboard_unichar(vt_, static_cast<unsigned char>(c), VTERM_MOD_NONE);
 }
 
+void TerminalSession::typeOnKeypad(const std::string& text) {
+    for (char c : text) {
+        VTermKey k = VTERM_KEY_NONE;
+        if (c >= '0' && c <= '9') k = static_cast<VTermKey>(VTERM_KEY_KP_0 + (c - '0'));
+        if (c == '.') k = VTERM_KEY_KP_PERIOD;
+        if (k == VTERM_KEY_NONE) throw std::invalid_argument("not a keypad key");
+        vterm_keyboard_key(vt_, k, VTERM_MOD_NONE);
+    }
+}
+
 void TerminalSession::press(Key key, int times) {
     VTermKey k = VTERM_KEY_NONE;
     switch (key) {
@@ -166,6 +183,9 @@ void TerminalSession::press(Key key, int times) {
             break;
         case Key::Delete:
             k = VTERM_KEY_DEL;
+            break;
+        case Key::KeypadEnter:
+            k = VTERM_KEY_KP_ENTER;
             break;
     }
     for (int i = 0; i < times; ++i) {

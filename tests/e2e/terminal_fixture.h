@@ -37,20 +37,25 @@ enum class Key {
     PageUp,
     PageDown,
     Insert,
-    Delete
+    Delete,
+    KeypadEnter
 };
 
 class TerminalSession {
   public:
     // Starts build/romwriter with these arguments in a new pseudo-terminal of the
-    // given size, with TERM=term and LC_ALL=C.UTF-8.
+    // given size, with TERM=term (unset when empty), LC_ALL=C.UTF-8, ESCDELAY unset and
+    // then the NAME=VALUE settings of environment.
     explicit TerminalSession(const std::vector<std::string>& args, int columns = 80, int rows = 25,
-                             const std::string& term = "screen");
+                             const std::string& term = "screen",
+                             const std::vector<std::string>& environment = {});
     ~TerminalSession();  // ends the program if it still runs
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
 
     void type(const std::string& text);  // printable characters as typed
+    // Digits and '.' on the numeric keypad; in keypad mode they arrive as ESC O and a letter.
+    void typeOnKeypad(const std::string& text);
     void press(Key key, int times = 1);
     void sendRaw(const std::string& bytes);
 
