@@ -395,7 +395,7 @@ TEST(Soak, RandomKeysThroughTheWholeProgramKeepTheStateSound) {
         trace.keysBefore = keys;
         TestProgram t;
         SoakKeyboard keyboard(t, seed, trace, reach);
-        app::Program program{t.state, t.console, keyboard, t.speaker, t.pauses, t.link};
+        app::Program program{t.state, t.console, keyboard, t.speaker, t.pauses, t.linkPauses, t.link};
         try {
             try {
                 app::runMainMenu(program);

@@ -75,7 +75,7 @@ class LookingKeyboard : public platform::Keyboard {
 struct ChannelScreen : TestProgram {
     SnapshotPauses snapshots{console};
     LookingKeyboard looking{keys, console, state};
-    app::Program prog{state, console, looking, speaker, snapshots, link};
+    app::Program prog{state, console, looking, speaker, snapshots, linkPauses, link};
 
     explicit ChannelScreen(Range range = Range::V, int stepIndex = STEP_5) {
         state.valueText[0] = app::text6(range == Range::V ? "  V   " : "  U   ");

@@ -242,7 +242,7 @@ TEST(ReadImage, WaitScreenShowsTheBytesReceived) {
     Reader t;
     WatchingLink link(t, 1000);
     link.toReceive = writerStream(writer.rom(), true);
-    app::Program p{t.state, t.console, t.keys, t.speaker, t.pauses, link};
+    app::Program p{t.state, t.console, t.keys, t.speaker, t.pauses, t.linkPauses, link};
     t.keys.add(key::Esc);
     readImage(p);
     EXPECT_EQ(link.reading, "[ DATA READING ]");

@@ -69,7 +69,7 @@ std::string trimmed(const std::string& s) {
 struct FileProgram {
     TestProgram t;
     platform::ImageFileLink link;
-    app::Program program{t.state, t.console, t.keys, t.speaker, t.pauses, link};
+    app::Program program{t.state, t.console, t.keys, t.speaker, t.pauses, t.linkPauses, link};
 
     explicit FileProgram(const fs::path& file) : link(file.string()) {
         settings::applyFreqRange(t.state, settings::RANGE_CHOICE_U);

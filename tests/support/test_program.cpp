@@ -42,6 +42,7 @@ platform::LinkStatus RecordingLink::send(std::uint8_t byte) {
         return platform::LinkStatus::failure("/dev/ttyTEST: Input/output error");
     }
     sent.push_back(byte);
+    if (timeline != nullptr) timeline->push_back('b');
     return platform::LinkStatus::success();
 }
 
@@ -64,6 +65,8 @@ platform::ReceiveOutcome RecordingLink::receive(std::uint8_t& byte, int timeoutM
 
 TestProgram::TestProgram() {
     app::resetProgramState(state);
+    linkPauses.timeline = &linkTimeline;
+    link.timeline = &linkTimeline;
 }
 
 bool TestProgram::coloured(int column, int row, int len, int fg, int bg) const {
