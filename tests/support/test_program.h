@@ -83,6 +83,7 @@ class RecordingLink : public platform::WriterLink {
 
     std::vector<std::uint8_t> sent;
     std::deque<std::uint8_t> toReceive;  // what the writer sends back; empty = it stays silent
+    int silentWaits = 0;  // receives that time out before anything else, Esc included
     int opens = 0, closes = 0;
     bool failOpen = false;
     int failAfterSends = -1;     // fail the send after this many bytes (-1 never)
@@ -90,6 +91,7 @@ class RecordingLink : public platform::WriterLink {
     int failAfterReceives = -1;  // fail the receive after this many bytes (-1 never)
     int received = 0;            // bytes handed out by receive()
     int lastTimeoutMs = -1;      // the time-out the last receive() was given
+    int timeOuts = 0;            // receives that timed out
     std::string* timeline = nullptr;  // when set, gets a 'b' for every byte sent
 };
 
