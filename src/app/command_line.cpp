@@ -38,7 +38,7 @@ std::string usage() {
            "  --port DEVICE           serial device of the ROM writer (default /dev/ttyS0)\n"
            "  --image FILE            use an image file as the ROM writer (512 bytes)\n"
            "  --pace MICROSECONDS     the short pause between bytes sent (default 1000)\n"
-           "  --read-timeout SECONDS  how long DATA READ waits for the writer (default 10)\n"
+           "  --read-timeout SECONDS  longest gap after the first byte read (default 10)\n"
            "  --trace FILE            append a timestamped hex trace of the serial traffic\n"
            "  --dump FILE             print an image file for a person and exit\n"
            "  --csv                   with --dump: print the channels as CSV\n"

@@ -9,6 +9,7 @@
 #include "app/main_menu.h"
 #include "platform/console.h"
 #include "platform/image_file_link.h"
+#include "platform/pauses.h"
 #include "platform/port_list.h"
 #include "platform/serial_port.h"
 #include "platform/terminal.h"
@@ -21,7 +22,9 @@ namespace {
 int runProgram(const app::Options& options) {
     static program::ProgramState state;  // one for the run, never on the stack
     platform::Console console;
-    platform::Terminal terminal(console, options.paceMicros);
+    platform::Terminal terminal(console);
+    platform::TimedPauses screenPauses(terminal, platform::NOMINAL_SHORT_PAUSE_MICROS);
+    platform::TimedPauses linkPauses(terminal, options.paceMicros);
     platform::SerialPort port(options.port.c_str());
     platform::ImageFileLink imageFile(options.imageFile);
     platform::WriterLink& writer = options.imageFile.empty()
@@ -43,8 +46,8 @@ int runProgram(const app::Options& options) {
         std::fprintf(stderr, "romwriter: %s\n", reason.c_str());
         return 1;
     }
-    program::Program program{
-        state, console, terminal, terminal, terminal, link, options.readTimeoutSeconds};
+    program::Program program{state,        console,    terminal, terminal,
+                         screenPauses, linkPauses, link,     options.readTimeoutSeconds};
     const int status = app::runMainMenu(program);
     terminal.stop(true);
     return status;

@@ -30,7 +30,6 @@ constexpr Text NOT_ID = {30, "[ NOT ID DATA ]  "};
 constexpr Text RANGE_UNMATCHED = {28, "[ FREQ RENGE UNMACHED ]  "};  // the original's spelling
 constexpr Text END_OF_READ = {28, "[ END OF DATA READ ]"};
 // The ways a read can end without an image, in the style of the messages above.
-constexpr Text NO_DATA = {26, "[ NO DATA FROM ROM WRITER ]  "};
 constexpr Text INCOMPLETE = {30, "[ DATA INCOMPLETE ]  "};
 constexpr Text CANCELLED = {28, "[ DATA READ CANCELLED ]  "};
 constexpr int PROMPT_COLUMN = 22;
@@ -74,7 +73,7 @@ void showNoImage(program::Program& p, const ReceivedStream& r, const DecodedImag
                           RX_STREAM_LENGTH);
             break;
         case ReceivedStream::Outcome::TIMED_OUT:
-            writeResult(con, r.received == 0 ? NO_DATA : INCOMPLETE);
+            writeResult(con, INCOMPLETE);
             std::snprintf(detail, sizeof detail, "RECEIVED %d OF %d BYTES, THEN NOTHING FOR %d S",
                           r.received, RX_STREAM_LENGTH, p.readTimeoutSeconds);
             break;
@@ -126,6 +125,9 @@ ReceivedStream receiveStream(program::Program& p) {
     while (r.received < RX_STREAM_LENGTH) {
         std::uint8_t byte = 0;
         const ReceiveOutcome got = p.link.receive(byte, timeoutMs, p.keys, r.why);
+        // The technician may still be walking to the writer: before its first byte only
+        // Esc or a failed link ends the wait; the time-out bounds a silence after it.
+        if (got == ReceiveOutcome::TIMED_OUT && r.received == 0) continue;
         if (got == ReceiveOutcome::TIMED_OUT) r.outcome = ReceivedStream::Outcome::TIMED_OUT;
         if (got == ReceiveOutcome::CANCELLED) r.outcome = ReceivedStream::Outcome::CANCELLED;
         if (got == ReceiveOutcome::FAILED) r.outcome = ReceivedStream::Outcome::FAILED;

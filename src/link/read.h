@@ -19,7 +19,8 @@ struct ReceivedStream {
 
 // Opens the link and fills RxStream with 2240 values, showing the count as they come.
 // Every value starts as one decoding skips, so nothing of an earlier read is decoded
-// again; a wait longer than the read time-out, or Esc, ends the stream early.
+// again. The wait for the first byte lasts until Esc or a failed link; after it, a silence
+// longer than the read time-out, or Esc, ends the stream early.
 ReceivedStream receiveStream(program::Program& p);
 
 }  // namespace writerlink

@@ -47,7 +47,7 @@ void endWithPortFailure(program::Program& p, const LinkStatus& why) {
 
 LinkStatus sendBank(program::Program& p, int k) {
     const rom::RomBank& bank = p.state.romImage.bank.at(static_cast<std::size_t>(k));
-    Pauses& pauses = p.pauses;
+    Pauses& pauses = p.linkPauses;
     int position = 0;
     // Every byte, then its pause: two after the command byte, one after the others,
     // and one more at the end of each block.
@@ -87,7 +87,7 @@ void transferImage(program::Program& p) {
         writeIdByte(p.state.romImage);
         writeChannelNumbers(p.state.romImage, p.state.channelNumberTable, p.state.twoBanks());
         con.writeAt(BANNER_COLUMN, BANNER_ROW, BANNER);
-        p.pauses.longPause();
+        p.linkPauses.longPause();
         con.writeAt(PROMPT_COLUMN, PROMPT_ROW, ESC_PROMPT);
         con.gotoxy(1, 1);
         if (p.state.twoBanks()) copyHeaderToBank1(p.state.romImage);
@@ -101,7 +101,7 @@ void transferImage(program::Program& p) {
         showPassesSent(p, ++passes);
 
         eraseBanner(con);
-        for (int i = 0; i < LONG_PAUSES_AFTER_PASS; ++i) p.pauses.longPause();
+        for (int i = 0; i < LONG_PAUSES_AFTER_PASS; ++i) p.linkPauses.longPause();
         // A pass that has started always goes out whole; a key is looked at only here.
         if (p.keys.keyWaiting() && p.keys.readKey() == KEY_ESC) stop = true;
         if (p.state.twoBanks()) bank = 1 - bank;

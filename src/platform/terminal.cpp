@@ -167,8 +167,7 @@ bool terminalGone() {
 
 }  // namespace
 
-Terminal::Terminal(Console& console, long shortPauseMicros)
-    : console_(console), shortPauseMicros_(shortPauseMicros) {}
+Terminal::Terminal(Console& console) : console_(console) {}
 
 Terminal::~Terminal() {
     stop(false);
@@ -376,14 +375,9 @@ void Terminal::beep() {
     sleepMicros(100000);
 }
 
-void Terminal::shortPause() {
+void Terminal::pauseFor(long micros) {
     presentIfChanged();
-    sleepMicros(shortPauseMicros_);
-}
-
-void Terminal::longPause() {
-    presentIfChanged();
-    sleepMicros(30 * shortPauseMicros_);
+    sleepMicros(micros);
 }
 
 }  // namespace platform

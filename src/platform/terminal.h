@@ -1,4 +1,4 @@
-// The real terminal behind Console, Keyboard, Speaker and Pauses, through ncurses.
+// The real terminal behind Console, Keyboard, Speaker and the pauses, through ncurses.
 //
 // The program draws into its Console (an 80 x 25 cell buffer); the terminal shows that
 // buffer in the top-left 80 x 25 of the window whenever the program waits for a key or
@@ -21,12 +21,13 @@
 
 #include "platform/console.h"
 #include "platform/devices.h"
+#include "platform/pauses.h"
 
 namespace platform {
 
-class Terminal : public Keyboard, public Speaker, public Pauses {
+class Terminal : public Keyboard, public Speaker, public PauseClock {
   public:
-    Terminal(Console& console, long shortPauseMicros);
+    explicit Terminal(Console& console);
     ~Terminal() override;
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
@@ -43,8 +44,8 @@ class Terminal : public Keyboard, public Speaker, public Pauses {
     bool keyWaiting() override;
     int pollFd() const override;
     void beep() override;
-    void shortPause() override;
-    void longPause() override;
+    // Shows the console, then sleeps: the time of every pause, the screen's and the link's.
+    void pauseFor(long micros) override;
 
   private:
     void presentIfChanged();
@@ -57,7 +58,6 @@ class Terminal : public Keyboard, public Speaker, public Pauses {
     static constexpr std::int64_t CATCH_UP_MICROS = 300;
 
     Console& console_;
-    long shortPauseMicros_;
     bool active_ = false;
     bool colours_ = false;
     bool tooSmall_ = false;

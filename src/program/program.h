@@ -14,9 +14,10 @@ struct Program {
     platform::Console& con;
     platform::Keyboard& keys;
     platform::Speaker& speaker;
-    platform::Pauses& pauses;
+    platform::Pauses& pauses;      // the screen's: how long a message stands, never paced
+    platform::Pauses& linkPauses;  // the link's: between the bytes and passes, as --pace sets
     platform::WriterLink& link;
-    int readTimeoutSeconds = 10;  // how long DATA READ waits for the writer's next byte
+    int readTimeoutSeconds = 10;  // the silence DATA READ bears once the writer has begun
 };
 
 }  // namespace program

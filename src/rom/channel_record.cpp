@@ -159,12 +159,28 @@ ChannelRecord encodeChannel(const ChannelWork& work, const SynthesizerSettings& 
     record.at(TX_TONE) = lowByte(work.txToneCode);
     record.at(BAND) = bandCode(work.rxFrequency, synth.vRange);
     record.at(FLAGS) = channelFlags(work);
+    // A half with no frequency to show, nobody having entered one, keeps the bytes it was
+    // read with; the band code and flag bit 0 depend on it, so they stay as read too.
+    const auto keepAsRead = [&](int first, int count) {
+        for (int j = first; j < first + count; ++j) {
+            record.at(static_cast<std::size_t>(j)) = work.asRead.at(static_cast<std::size_t>(j));
+        }
+    };
+    if (work.rxUndefined) {
+        keepAsRead(0, TX_HALF);
+        keepAsRead(BAND, 1);
+    }
+    if (work.txUndefined) keepAsRead(TX_HALF, TX_HALF);
+    if (work.rxUndefined || work.txUndefined) {
+        record.at(FLAGS) = lowByte((record.at(FLAGS) & 0xFEU) | (work.asRead.at(FLAGS) & 0x01U));
+    }
     return record;
 }
 
 ChannelWork decodeChannel(const ChannelRecord& record, const ChannelWork& previous,
                           const SynthesizerSettings& synth) {
     ChannelWork w = previous;
+    w.asRead = record;
     w.rxFreqText = blankFreqText();
     w.txFreqText = blankFreqText();
     w.rxUndefined = false;

@@ -21,7 +21,8 @@ std::uint8_t bandCode(double rxFrequency, bool vRange);
 // Record byte 11. Bit 0 (receive equals transmit) compares within half the smallest step.
 std::uint8_t channelFlags(const ChannelWork& work);
 
-// The record CH STORE writes for the working record.
+// The record CH STORE writes for the working record. An undefined half (see
+// decodeChannel) is written back as it was read, so an untouched record keeps its bytes.
 ChannelRecord encodeChannel(const ChannelWork& work, const SynthesizerSettings& synth);
 
 // The working record a stored record loads as. Starts from `previous` because an empty
@@ -29,6 +30,7 @@ ChannelRecord encodeChannel(const ChannelWork& work, const SynthesizerSettings& 
 // Entry texts become blanks; PRIORITY (channelSwitch[4]) comes back off, for the caller
 // that knows the header. A 2.5 kHz half whose reference reads 0 sets rxUndefined or
 // txUndefined with frequency 0.0; a tone code no row has is kept as read, with tone 0.0.
+// The record itself is kept in asRead.
 ChannelWork decodeChannel(const ChannelRecord& record, const ChannelWork& previous,
                           const SynthesizerSettings& synth);
 

@@ -46,6 +46,9 @@ struct ChannelWork {
     // the field says so instead of dividing by zero.
     bool rxUndefined = false;
     bool txUndefined = false;
+    // The record as loaded. An undefined half goes back as these bytes (and, with it, what
+    // cannot be worked out without its frequency), as an unknown tone code does.
+    ChannelRecord asRead{};
 
     // An empty channel: no frequencies, no tones, every switch off. Dividers, references
     // and the entry texts are left as they are.

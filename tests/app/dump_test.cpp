@@ -140,7 +140,7 @@ struct Session {
     std::string image = dir.file("session.rom");
     TestProgram t;
     platform::ImageFileLink fileLink{image};
-    program::Program program{t.state, t.console, t.keys, t.speaker, t.pauses, fileLink};
+    program::Program program{t.state, t.console, t.keys, t.speaker, t.pauses, t.linkPauses, fileLink};
     int status = -1;
 
     Session() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "program/screen.h"
+#include "rom/channel_record.h"
 #include "support/test_program.h"
 
 namespace {
@@ -141,6 +142,28 @@ TEST_F(MainMenu, FreqRangeIsRefusedOnceChannelsAreStored) {
     t.state.storedChannelCount = 1;
     t.run([](program::Program& p) { app::actOnItem(p, program::ITEM_FREQ_RANGE); });
     EXPECT_EQ(t.speaker.beeps, 1);
+}
+
+TEST_F(MainMenu, StoredCountBesideChData) {
+    struct Case {
+        int stored;
+        const char* shown;
+    } cases[] = {
+        {9, "   9  "}, {10, "  10  "},  // the first count of two digits
+    };
+    for (const Case& c : cases) {
+        TestProgram fresh;
+        fresh.run([](program::Program& p) { app::startUp(p); });
+        for (int slot = 0; slot < c.stored; ++slot) {
+            rom::writeRecord(
+                fresh.state.romImage, slot,
+                {0x00, 0x01, 0x30, 0x8E, 0x00, 0x00, 0xEA, 0x30, 0xC0, 0xC0, 0x7F, 0x01});
+        }
+        program::recountStoredChannels(fresh.state);
+        fresh.run([](program::Program& p) { program::redrawMainScreen(p); });
+        EXPECT_EQ(fresh.text(46, 14, 6), c.shown) << c.stored;
+        EXPECT_EQ(fresh.state.storedChannelCount, c.stored);
+    }
 }
 
 TEST_F(MainMenu, ConfirmationBoxes) {

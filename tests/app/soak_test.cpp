@@ -394,7 +394,7 @@ TEST(Soak, RandomKeysThroughTheWholeProgramKeepTheStateSound) {
         trace.keysBefore = keys;
         TestProgram t;
         SoakKeyboard keyboard(t, seed, trace, reach);
-        program::Program program{t.state, t.console, keyboard, t.speaker, t.pauses, t.link};
+        program::Program program{t.state, t.console, keyboard, t.speaker, t.pauses, t.linkPauses, t.link};
         try {
             try {
                 app::runMainMenu(program);

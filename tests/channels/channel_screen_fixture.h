@@ -75,7 +75,7 @@ class LookingKeyboard : public platform::Keyboard {
 struct ChannelScreen : TestProgram {
     SnapshotPauses snapshots{console};
     LookingKeyboard looking{keys, console, state};
-    program::Program prog{state, console, looking, speaker, snapshots, link};
+    program::Program prog{state, console, looking, speaker, snapshots, linkPauses, link};
 
     explicit ChannelScreen(Range range = Range::V, int stepIndex = STEP_5) {
         state.valueText[0] = rom::text6(range == Range::V ? "  V   " : "  U   ");

@@ -303,6 +303,7 @@ TEST(ChannelEditor, ChStoreOnChannel36GoesOnToChannel1) {
     EXPECT_EQ(t.state.workValues.twoBanks(), 1);
     // The message stood for the whole pause and is gone.
     ASSERT_EQ(t.snapshots.longPauses, 9);
+    EXPECT_EQ(t.linkPauses.events, "") << "a message stands for the screen's pauses, not --pace";
     EXPECT_EQ(t.snapshots.row22.front().substr(21, 33), "      END OF CH DATA STORE .     ");
     EXPECT_EQ(t.snapshots.row22.back().substr(21, 33), "      END OF CH DATA STORE .     ");
     EXPECT_EQ(t.text(16, 22, 50), std::string(50, ' '));

@@ -193,6 +193,48 @@ TEST(LoadChannel, ValuesOnlyAReadImageCanHold) {
               (ChannelRecord{0x27, 0x61, 0x30, 0x8E}));
 }
 
+TEST(StoreChannel, AnUndefinedHalfKeepsTheBytesItWasReadWith) {
+    // 2.5 kHz records from a radio with a reference of 0 in one half or both. Word bit 6
+    // (dropped by the V range's divider gap), the band code and flag bit 0 all stand as no
+    // frequency would give them, so only bytes kept as read come back the same.
+    const ChannelRecord rxUndefined = {0x00, 0x01, 0x30, 0xCE, 0x27, 0x60,
+                                       0xEA, 0x30, 0xC0, 0xFC, 0xBF, 0x09};
+    const ChannelRecord txUndefined = {0x1E, 0x98, 0xEC, 0x97, 0x00, 0x01,
+                                       0x30, 0xCE, 0xC0, 0xC0, 0x7F, 0x01};
+    const ChannelRecord bothUndefined = {0x00, 0x01, 0x30, 0xCE, 0x00, 0x00,
+                                         0xEA, 0x30, 0x3F, 0x01, 0x5A, 0x01};
+    const std::vector<int> chStore = seq({toField(channels::FIELD_CH_STORE), key::Enter});
+    struct Case {
+        const char* name;
+        ChannelRecord read;
+        std::vector<int> keys;
+        ChannelRecord stored;
+    } cases[] = {
+        {"receive undefined, untouched", rxUndefined, chStore, rxUndefined},
+        {"transmit undefined, untouched", txUndefined, chStore, txUndefined},
+        {"both undefined, untouched", bothUndefined, chStore, bothUndefined},
+        {"receive entered",
+         rxUndefined,
+         seq({toField(channels::FIELD_RX_FREQ), key::Enter, entry("150.0025"),
+              key::repeat(key::Down, 4), key::Right, key::Enter}),
+         {0x1E, 0x98, 0xEC, 0x97, 0x27, 0x60, 0xEA, 0x30, 0xC0, 0xFC, 0x7F, 0x08}},
+        {"transmit entered",
+         txUndefined,
+         seq({toField(channels::FIELD_TX_FREQ), key::Enter, entry("150.0"),
+              key::repeat(key::Down, 3), key::Right, key::Enter}),
+         {0x1E, 0x98, 0xEC, 0x97, 0x27, 0x60, 0xEA, 0x30, 0xC0, 0xC0, 0x7F, 0x00}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChannelScreen t(Range::V, STEP_2_5);
+        rom::writeRecord(t.state.romImage, 2, c.read);
+        t.openEditor(2);
+        t.edit({c.keys});
+        EXPECT_EQ(t.state.workValues.currentChannel(), 3) << "CH STORE went on to the next";
+        EXPECT_EQ(t.record(2), c.stored);
+    }
+}
+
 // A frequency in Hz as a technician types it: no trailing zeros, at most nine characters.
 std::string typed(long long hz) {
     char text[32];

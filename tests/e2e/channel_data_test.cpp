@@ -17,7 +17,8 @@ std::string imagePath() {
 }
 
 TEST(ChannelDataEndToEnd, OneChannelFromEntryToTheMainMenu) {
-    TerminalSession term{{"--image", imagePath()}};
+    // --pace 0 paces the link alone: the CH STORE message still stands long enough to read.
+    TerminalSession term{{"--image", imagePath(), "--pace", "0"}};
     ASSERT_TRUE(term.waitForText(28, 20, "[      END      ]")) << term.screen();
 
     // FREQ RANGE: V; the step stays 5 kHz.

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/terminal_fixture.h"
@@ -231,7 +232,6 @@ TEST_F(Link, ReadRefusals) {
         {"a writer that stops after one pass",
          writerStream(writerBank(rom::RANGE_U, rom::IMAGE_ID, {0}), nullptr, PASS), 30,
          "[ DATA INCOMPLETE ]  "},
-        {"a silent writer", {}, 26, "[ NO DATA FROM ROM WRITER ]  "},
     };
     int downs = 5;
     for (const Case& c : cases) {
@@ -244,6 +244,16 @@ TEST_F(Link, ReadRefusals) {
         EXPECT_EQ(term.text(46, 14, 6), "   0  ") << "nothing loaded\n" << term.screen();
         EXPECT_EQ(term.text(68, 7, 6), "  50  ");
     }
+}
+
+TEST_F(Link, AWriterThatStartsAfterTheTimeOutIsStillRead) {
+    startRead();
+    std::this_thread::sleep_for(1500ms);  // longer than --read-timeout 1
+    EXPECT_EQ(term.text(30, 20, 16), "[ DATA READING ]") << "still waiting\n" << term.screen();
+    peer.send(writerStream(writerBank(rom::RANGE_U, rom::IMAGE_ID, {0}), nullptr));
+    ASSERT_TRUE(term.waitForText(28, 20, "[ END OF DATA READ ]", 5s)) << term.screen();
+    backToMenu();
+    EXPECT_EQ(term.text(46, 14, 6), "   1  ") << term.screen();
 }
 
 TEST_F(Link, EscEndsAWaitForTheWriter) {

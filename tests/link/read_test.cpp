@@ -131,20 +131,15 @@ TEST(ReadImage, NothingLoadedWhenTheReadBringsNoImage) {
         bool escDuringRead = false;
         int column;
         const char* message;
-        const char* detail;  // part of row 22, or "" for none
+        const char* detail;   // part of row 22, or "" for none
+        int silentWaits = 0;  // read time-outs the writer lets pass before anything else
     } cases[] = {
         {"not an image of this program", writerStream(notOurs.rom(), true), false, -1, false, 30,
          "[ NOT ID DATA ]  ", ""},
         {"an image of the other range", writerStream(otherRange.rom(), true), false, -1, false, 28,
          "[ FREQ RENGE UNMACHED ]  ", ""},
-        {"a silent writer",
-         {},
-         false,
-         -1,
-         false,
-         26,
-         "[ NO DATA FROM ROM WRITER ]  ",
-         "RECEIVED 0 OF 2240 BYTES, THEN NOTHING FOR 3 S"},
+        {"a writer that stops after its first byte", writerStream(writer.rom(), true, 0, 1), false,
+         -1, false, 30, "[ DATA INCOMPLETE ]  ", "RECEIVED 1 OF 2240 BYTES, THEN NOTHING FOR 3 S"},
         {"a writer that stops after two passes", writerStream(writer.rom(), true, 0, 1120), false,
          -1, false, 30, "[ DATA INCOMPLETE ]  ",
          "RECEIVED 1120 OF 2240 BYTES, THEN NOTHING FOR 3 S"},
@@ -152,6 +147,15 @@ TEST(ReadImage, NothingLoadedWhenTheReadBringsNoImage) {
          "NO COMPLETE BANK 0 IN 2240 BYTES"},
         {"Esc while waiting", writerStream(writer.rom(), true), false, -1, true, 28,
          "[ DATA READ CANCELLED ]  ", "RECEIVED 0 OF 2240 BYTES"},
+        {"Esc after waiting longer than the time-out",
+         {},
+         false,
+         -1,
+         true,
+         28,
+         "[ DATA READ CANCELLED ]  ",
+         "RECEIVED 0 OF 2240 BYTES",
+         5},
         {"a port that does not open", writerStream(writer.rom(), true), true, -1, false, 27,
          "[ ROM WRITER LINK ERROR ]  ", "cannot open /dev/ttyTEST: No such file or directory"},
         {"the adapter pulled out", writerStream(writer.rom(), true), false, 1500, false, 27,
@@ -168,6 +172,7 @@ TEST(ReadImage, NothingLoadedWhenTheReadBringsNoImage) {
         t.link.failOpen = c.failOpen;
         t.link.failAfterReceives = c.failAfterReceives;
         t.link.watchKeys = c.escDuringRead;
+        t.link.silentWaits = c.silentWaits;
         if (c.escDuringRead) t.keys.add(key::Esc);
         t.keys.add({key::Esc, {'z'}});
         t.run(readImage);
@@ -188,12 +193,18 @@ TEST(ReadImage, NothingLoadedWhenTheReadBringsNoImage) {
     }
 }
 
-TEST(ReadImage, WaitsAsLongAsTheTimeOutSays) {
+TEST(ReadImage, AWriterThatStartsLateIsStillRead) {
+    const WriterImage writer;
     Reader t;
     t.program.readTimeoutSeconds = 7;
+    t.link.silentWaits = 4;  // four read time-outs of silence before the first byte
+    t.link.toReceive = writerStream(writer.rom(), true);
     t.keys.add(key::Esc);
     t.run(readImage);
-    EXPECT_EQ(t.link.lastTimeoutMs, 7000);
+    EXPECT_EQ(t.text(28, 20, 20), "[ END OF DATA READ ]") << t.screenDump();
+    EXPECT_EQ(t.state.romImage, writer.rom());
+    EXPECT_EQ(t.link.timeOuts, 4);
+    EXPECT_EQ(t.link.lastTimeoutMs, 7000) << "the time-out bounds the silence after it";
 }
 
 TEST(ReadImage, BytesOfAnEarlierReadAreNeverTakenForThisOne) {
@@ -243,7 +254,7 @@ TEST(ReadImage, WaitScreenShowsTheBytesReceived) {
     Reader t;
     WatchingLink link(t, 1000);
     link.toReceive = writerStream(writer.rom(), true);
-    program::Program p{t.state, t.console, t.keys, t.speaker, t.pauses, link};
+    program::Program p{t.state, t.console, t.keys, t.speaker, t.pauses, t.linkPauses, link};
     t.keys.add(key::Esc);
     readImage(p);
     EXPECT_EQ(link.reading, "[ DATA READING ]");

@@ -113,15 +113,17 @@ TEST(TransferImage, PacingOfEveryPass) {
     t.keys.add({{'x'}, key::Esc});
     t.run(transferImage);
 
-    std::string block = "ss";  // after the command byte
-    block += std::string(BLOCK_LENGTH - 1, 's');
-    block += "s";            // the end of the block
-    std::string pass = "L";  // after the banner
+    // Every byte, then its pause: two after the command byte, one after each of the others,
+    // one more at the end of the block; the pass between long pauses.
+    std::string block = "bss";
+    for (int i = 1; i < BLOCK_LENGTH; ++i) block += "bs";
+    block += "s";
+    std::string pass = "L";  // the banner
     for (int b = 0; b < BLOCK_COUNT; ++b) pass += block;
     pass += std::string(9, 'L');
-    EXPECT_EQ(t.pauses.events, pass + pass);
-    EXPECT_EQ(t.pauses.count('s'), 2 * 592);
-    EXPECT_EQ(t.pauses.count('L'), 2 * 10);
+    EXPECT_EQ(t.linkTimeline, pass + pass);
+    EXPECT_EQ(t.linkPauses.count('s'), 2 * 592);
+    EXPECT_EQ(t.pauses.events, "") << "the screen's pauses are not the link's";
 }
 
 // Looks at the screen when the first byte of a pass goes out.
@@ -146,7 +148,7 @@ TEST(TransferImage, ScreenDuringAndAfterThePasses) {
     TestProgram t;
     prepare(t, false);
     WatchingLink link(t);
-    program::Program p{t.state, t.console, t.keys, t.speaker, t.pauses, link};
+    program::Program p{t.state, t.console, t.keys, t.speaker, t.pauses, t.linkPauses, link};
     t.keys.add({{'x'}, key::Esc});
     try {
         transferImage(p);

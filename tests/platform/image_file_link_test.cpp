@@ -69,7 +69,7 @@ std::string trimmed(const std::string& s) {
 struct FileProgram {
     TestProgram t;
     platform::ImageFileLink link;
-    program::Program program{t.state, t.console, t.keys, t.speaker, t.pauses, link};
+    program::Program program{t.state, t.console, t.keys, t.speaker, t.pauses, t.linkPauses, link};
 
     explicit FileProgram(const fs::path& file) : link(file.string()) {
         program::applyFreqRange(t.state, rom::RANGE_CHOICE_U);

@@ -3,6 +3,10 @@
 
 namespace testing_support {
 
+namespace {
+constexpr int MAX_TIME_OUTS = 1000;
+}
+
 namespace key {
 std::vector<int> text(const std::string& s) {
     std::vector<int> codes;
@@ -42,6 +46,7 @@ platform::LinkStatus RecordingLink::send(std::uint8_t byte) {
         return platform::LinkStatus::failure("/dev/ttyTEST: Input/output error");
     }
     sent.push_back(byte);
+    if (timeline != nullptr) timeline->push_back('b');
     return platform::LinkStatus::success();
 }
 
@@ -49,13 +54,22 @@ platform::ReceiveOutcome RecordingLink::receive(std::uint8_t& byte, int timeoutM
                                                 platform::Keyboard& keys,
                                                 platform::LinkStatus& why) {
     lastTimeoutMs = timeoutMs;
+    if (silentWaits > 0) {
+        --silentWaits;
+        ++timeOuts;
+        return platform::ReceiveOutcome::TIMED_OUT;
+    }
     if (watchKeys && keys.keyWaiting() && keys.readKey() == platform::KEY_ESC)
         return platform::ReceiveOutcome::CANCELLED;
     if (failAfterReceives >= 0 && received >= failAfterReceives) {
         why = platform::LinkStatus::failure("/dev/ttyTEST: Input/output error");
         return platform::ReceiveOutcome::FAILED;
     }
-    if (toReceive.empty()) return platform::ReceiveOutcome::TIMED_OUT;
+    if (toReceive.empty()) {
+        // A reader that waits on without end would hang the test: fail it instead.
+        if (++timeOuts > MAX_TIME_OUTS) throw std::runtime_error("receive() kept timing out");
+        return platform::ReceiveOutcome::TIMED_OUT;
+    }
     byte = toReceive.front();
     toReceive.pop_front();
     ++received;
@@ -64,6 +78,8 @@ platform::ReceiveOutcome RecordingLink::receive(std::uint8_t& byte, int timeoutM
 
 TestProgram::TestProgram() {
     program::resetProgramState(state);
+    linkPauses.timeline = &linkTimeline;
+    link.timeline = &linkTimeline;
 }
 
 bool TestProgram::coloured(int column, int row, int len, int fg, int bg) const {

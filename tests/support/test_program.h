@@ -61,10 +61,17 @@ class RecordingSpeaker : public platform::Speaker {
 
 class RecordingPauses : public platform::Pauses {
   public:
-    void shortPause() override { events.push_back('s'); }
-    void longPause() override { events.push_back('L'); }
+    void shortPause() override { add('s'); }
+    void longPause() override { add('L'); }
     int count(char kind) const;
-    std::string events;  // 's' short, 'L' long, in order
+    std::string events;               // 's' short, 'L' long, in order
+    std::string* timeline = nullptr;  // also here, when set, among the link's bytes
+
+  private:
+    void add(char kind) {
+        events.push_back(kind);
+        if (timeline != nullptr) timeline->push_back(kind);
+    }
 };
 
 class RecordingLink : public platform::WriterLink {
@@ -77,6 +84,7 @@ class RecordingLink : public platform::WriterLink {
 
     std::vector<std::uint8_t> sent;
     std::deque<std::uint8_t> toReceive;  // what the writer sends back; empty = it stays silent
+    int silentWaits = 0;  // receives that time out before anything else, Esc included
     int opens = 0, closes = 0;
     bool failOpen = false;
     int failAfterSends = -1;     // fail the send after this many bytes (-1 never)
@@ -84,6 +92,8 @@ class RecordingLink : public platform::WriterLink {
     int failAfterReceives = -1;  // fail the receive after this many bytes (-1 never)
     int received = 0;            // bytes handed out by receive()
     int lastTimeoutMs = -1;      // the time-out the last receive() was given
+    int timeOuts = 0;            // receives that timed out
+    std::string* timeline = nullptr;  // when set, gets a 'b' for every byte sent
 };
 
 struct TestProgram {
@@ -93,9 +103,12 @@ struct TestProgram {
     platform::Console console;
     ScriptedKeyboard keys;
     RecordingSpeaker speaker;
-    RecordingPauses pauses;
+    RecordingPauses pauses;      // the screen's
+    RecordingPauses linkPauses;  // the link's
     RecordingLink link;
-    program::Program program{state, console, keys, speaker, pauses, link};
+    // The bytes sent ('b') and the link's pauses ('s', 'L') as they followed one another.
+    std::string linkTimeline;
+    program::Program program{state, console, keys, speaker, pauses, linkPauses, link};
 
     // Runs f(program) until it returns or the key script runs out.
     template <typename F>
