@@ -1,6 +1,8 @@
 // romwriter: prepares the programming ROM of a two-way FM radio and sends it to a ROM
 // writer over a serial port (or into an image file), and reads an image back.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -50,7 +52,20 @@ int runProgram(const app::Options& options) {
                          screenPauses, linkPauses, link,     options.readTimeoutSeconds};
     const int status = app::runMainMenu(program);
     terminal.stop(true);
+    // Shown now, on the terminal given back: the screens have no place for it.
+    if (trace.traceFailure()[0] != '\0')
+        std::fprintf(stderr, "romwriter: %s\n", trace.traceFailure());
     return status;
+}
+
+// What --help, --version and --list-ports print is their whole result: a full disk or a
+// closed pipe must not pass for success.
+int outputWritten() {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+    const int error = errno;
+    std::fprintf(stderr, "romwriter: cannot write to standard output: %s\n",
+                 std::strerror(error != 0 ? error : EIO));
+    return 1;
 }
 
 }  // namespace
@@ -66,15 +81,15 @@ int main(int argc, char** argv) {
     switch (options.mode) {
         case app::Options::Mode::HELP:
             std::fputs(app::usage().c_str(), stdout);
-            return 0;
+            return outputWritten();
         case app::Options::Mode::VERSION:
             std::printf("romwriter %s\n", ROMWRITER_VERSION);
-            return 0;
+            return outputWritten();
         case app::Options::Mode::LIST_PORTS:
             if (platform::printSerialPorts(stdout) == 0) {
                 std::fputs("romwriter: no serial ports found\n", stderr);
             }
-            return 0;
+            return outputWritten();
         case app::Options::Mode::DUMP:
             return app::dumpImageFile(options.dumpFile, options.csv, stdout, stderr);
         case app::Options::Mode::RUN:

@@ -13,11 +13,18 @@
 // serial service did. The read decoder skips what does not fit the stream, and the ID
 // and range checks refuse an image that is not right.
 //
-// send() writes one byte and waits with tcdrain() until it has left the port, so the
-// pause that follows is a pause on the wire. receive() waits in poll() on the port and
+// send() writes one byte and waits until it has left the port, so the pause that
+// follows is a pause on the wire. The wait watches the output queue (TIOCOUTQ) against
+// a deadline rather than calling tcdrain(), which on a stuck USB adapter can block for
+// good where neither Esc nor a time-out can end it; once the queue is empty the byte is
+// in the UART, and one character time later it is out. receive() waits in poll() on the port and
 // on the keyboard together, against a deadline: Esc cancels, silence times out, and the
 // process sleeps meanwhile. A hang-up, EIO, ENXIO or an end of file mean the adapter
-// has gone (a USB adapter pulled out). close() puts back the settings it found.
+// has gone (a USB adapter pulled out). close() puts back the settings it found; so does
+// a signal that ends the program while the port is open (see signal_restore.h).
+//
+// The terminal the program runs on is refused as a port: the writer's bytes would be
+// drawn over the screen and its keys taken for the writer's.
 #include "platform/serial_port.h"
 
 #include <fcntl.h>
@@ -33,8 +40,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 
 #include "platform/keys.h"
+#include "platform/signal_restore.h"
 
 namespace platform {
 
@@ -44,6 +53,58 @@ namespace {
 constexpr int KEY_CHECK_MS = 50;
 // How long a port may refuse to take a byte before the send gives up.
 constexpr int SEND_STALL_MS = 2000;
+// How long a sent byte may take to leave the output queue. At 9600 baud it needs about
+// a millisecond and a USB adapter adds a few more; a byte still queued after a second
+// sits behind an adapter that has stopped sending.
+constexpr std::int64_t DRAIN_LIMIT_MICROS = 1000000;
+// How often the queue is looked at meanwhile: short against a character time, so the
+// pause after the byte starts nearly when the byte has gone.
+constexpr long DRAIN_STEP_MICROS = 100;
+// One character at 9600 baud: start bit, 8 data bits, parity, 2 stop bits.
+constexpr long CHARACTER_MICROS = 12 * 1000000 / 9600;
+
+// The output queue of an open port, as TIOCOUTQ tells it.
+class PortQueue : public OutputQueue {
+  public:
+    explicit PortQueue(int fd) : fd_(fd) {}
+    int queued(int& error) override {
+        int count = 0;
+        if (::ioctl(fd_, TIOCOUTQ, &count) == 0) return count;
+        error = errno;
+        // A driver that cannot tell has nothing we could wait for.
+        return error == ENOTTY || error == EINVAL ? 0 : -1;
+    }
+    std::int64_t nowMicros() override {
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        return static_cast<std::int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+    }
+    void sleepMicros(long micros) override {
+        timespec left{micros / 1000000, (micros % 1000000) * 1000};
+        while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+        }
+    }
+
+  private:
+    int fd_;
+};
+
+// True when the device open on `fd` is the terminal this program runs on: its
+// controlling terminal under any name (/dev/tty always is), or the terminal of its
+// standard input, output or error.
+bool isOwnTerminal(int fd) {
+    struct stat port {};
+    if (::fstat(fd, &port) != 0 || !S_ISCHR(port.st_mode)) return false;
+    if (::tcgetsid(fd) != -1) return true;
+    for (int own : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        struct stat info {};
+        if (::fstat(own, &info) == 0 && S_ISCHR(info.st_mode) && info.st_rdev == port.st_rdev) {
+            return true;
+        }
+    }
+    struct stat tty {};
+    return ::stat("/dev/tty", &tty) == 0 && S_ISCHR(tty.st_mode) && tty.st_rdev == port.st_rdev;
+}
 
 bool adapterGone(int error) {
     return error == EIO || error == ENXIO || error == ENODEV;
@@ -73,6 +134,17 @@ void owningGroup(const char* device, std::array<char, 64>& out) {
 }
 
 }  // namespace
+
+DrainOutcome waitUntilSent(OutputQueue& queue, std::int64_t limitMicros, int& error) {
+    const std::int64_t deadline = queue.nowMicros() + limitMicros;
+    for (;;) {
+        const int queued = queue.queued(error);
+        if (queued == 0) return DrainOutcome::EMPTY;
+        if (queued < 0 && error != EINTR) return DrainOutcome::FAILED;
+        if (queue.nowMicros() >= deadline) return DrainOutcome::STUCK;
+        queue.sleepMicros(DRAIN_STEP_MICROS);
+    }
+}
 
 termios writerLineSettings(const termios& original) {
     termios t = original;
@@ -151,6 +223,13 @@ LinkStatus SerialPort::open() {
         if (error == EACCES || error == EPERM) owningGroup(name, group);
         return openFailure(name, error, group.data());
     }
+    // Checked before anything is changed on it: bytes for the writer would land on the
+    // technician's screen, and the port's settings would be the screen's.
+    if (isOwnTerminal(fd)) {
+        ::close(fd);
+        return LinkStatus::failure(
+            "%s is the terminal romwriter runs on, not the ROM writer's port", name);
+    }
     // Every way out below closes the descriptor again; after tcsetattr it also puts the
     // old settings back.
     termios original{};
@@ -192,12 +271,15 @@ LinkStatus SerialPort::open() {
     }
 
     int lines = TIOCM_DTR | TIOCM_RTS;
-    if (::ioctl(fd, TIOCMBIS, &lines) != 0 && errno != ENOTTY && errno != EINVAL) {
+    const bool modemLines = ::ioctl(fd, TIOCMBIS, &lines) == 0;
+    if (!modemLines && errno != ENOTTY && errno != EINVAL) {
         return giveUp(failedWith("cannot raise DTR and RTS", errno));
     }
 
     fd_ = fd;
     original_ = original;
+    wire_ = modemLines;
+    rememberPort(fd, original);
     return LinkStatus::success();
 }
 
@@ -220,9 +302,20 @@ LinkStatus SerialPort::send(std::uint8_t byte) {
         }
         if ((out.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return disconnected();
     }
-    while (::tcdrain(fd_) != 0) {
-        if (errno != EINTR) return failedWith("cannot send", errno);
+    PortQueue queue{fd_};
+    int error = 0;
+    switch (waitUntilSent(queue, DRAIN_LIMIT_MICROS, error)) {
+        case DrainOutcome::EMPTY:
+            break;
+        case DrainOutcome::STUCK:
+            return LinkStatus::failure("%s: the port takes no more data", device_.data());
+        case DrainOutcome::FAILED:
+            return failedWith("cannot send", error);
     }
+    // The queue is empty once the UART or the USB adapter has taken the byte; it is on
+    // the wire one character time later (its last stop bit). A pseudo-terminal (no modem
+    // lines) has no wire and passes the byte on at once.
+    if (wire_) queue.sleepMicros(CHARACTER_MICROS);
     return LinkStatus::success();
 }
 
@@ -305,7 +398,11 @@ ReceiveOutcome SerialPort::receive(std::uint8_t& byte, int timeoutMs, Keyboard& 
 
 void SerialPort::close() {
     if (fd_ < 0) return;
+    forgetPort(fd_);
     // Best effort: on an adapter that has gone these fail, and there is nothing to keep.
+    // Every byte sent was drained or its send has failed; what a stuck adapter still
+    // holds would only keep close() waiting.
+    ::tcflush(fd_, TCOFLUSH);
     ::tcsetattr(fd_, TCSANOW, &original_);
     ::ioctl(fd_, TIOCNXCL);
     ::close(fd_);

@@ -23,6 +23,22 @@ termios writerLineSettings(const termios& original);
 // permission failure into the usual fix.
 LinkStatus openFailure(const char* device, int error, const char* group);
 
+// What waiting for a sent byte to leave needs: the port's output queue and a clock.
+class OutputQueue {
+  public:
+    virtual ~OutputQueue() = default;
+    // Bytes not yet handed to the UART; -1 with `error` set when the port cannot say.
+    virtual int queued(int& error) = 0;
+    virtual std::int64_t nowMicros() = 0;
+    virtual void sleepMicros(long micros) = 0;
+};
+
+enum class DrainOutcome { EMPTY, STUCK, FAILED };
+
+// Looks at the queue until it is empty, for at most `limitMicros`: STUCK when it was
+// not empty by then, FAILED with `error` when the port failed.
+DrainOutcome waitUntilSent(OutputQueue& queue, std::int64_t limitMicros, int& error);
+
 class SerialPort : public WriterLink {
   public:
     explicit SerialPort(const char* device);
@@ -46,6 +62,7 @@ class SerialPort : public WriterLink {
     bool nameTooLong_ = false;
     int fd_ = -1;
     termios original_{};
+    bool wire_ = false;  // a real line with modem lines, not a pseudo-terminal
 };
 
 }  // namespace platform

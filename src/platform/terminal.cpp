@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/prctl.h>
 #include <term.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +17,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/signal_restore.h"
+
 namespace platform {
 
 namespace {
@@ -24,27 +27,24 @@ namespace {
 constexpr int PC_PREFIX = 0, PC_ENTER = 13, PC_BACKSPACE = 8;
 constexpr int PC_UP = 72, PC_DOWN = 80, PC_LEFT = 75, PC_RIGHT = 77;
 
-// The one terminal the signal handlers restore.
-volatile std::sig_atomic_t cursesActive = 0;
+// The sequences that give the terminal's screen back, gathered through tputs (which
+// also spells out any padding) for the signal handler, which cannot ask curses.
+std::array<char, 256> resetText{};
+std::size_t resetUsed = 0;
 
-void restoreOnSignal(int sig) {
-    if (cursesActive != 0) {
-        cursesActive = 0;
-        endwin();
-    }
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
+int appendReset(int ch) {
+    if (resetUsed + 1 < resetText.size()) resetText[resetUsed++] = static_cast<char>(ch);
+    return ch;
 }
 
-void installSignalHandlers() {
-    // After initscr: ncurses' own SIGTERM handler exits without our clean-up.
-    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
-        struct sigaction action {};
-        action.sa_handler = restoreOnSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = 0;
-        sigaction(sig, &action, nullptr);
+void gatherResetSequence() {
+    resetUsed = 0;
+    // Attributes and colours off, cursor shown, keypad back to normal, normal screen.
+    for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) {
+        const char* text = tigetstr(const_cast<char*>(name));
+        if (text != nullptr && text != reinterpret_cast<char*>(-1)) tputs(text, 1, appendReset);
     }
+    resetText[resetUsed] = '\0';
 }
 
 // PC colour number to curses colour: the PC order is black, blue, green, cyan, red,
@@ -179,12 +179,13 @@ bool Terminal::start(std::string& reason) {
         return false;
     }
     if (!usableTerminal(reason)) return false;
+    termios modes{};
+    const bool haveModes = tcgetattr(STDOUT_FILENO, &modes) == 0;
     if (newterm(nullptr, stdout, stdin) == nullptr) {
         reason = "cannot use this terminal (is TERM set?)";
         return false;
     }
     active_ = true;
-    cursesActive = 1;
     raw();
     noecho();
     nonl();
@@ -199,7 +200,10 @@ bool Terminal::start(std::string& reason) {
         // default colours, so curses need not restore white on black after each update.
         use_default_colors();
     }
-    installSignalHandlers();
+    // After newterm: ncurses' own SIGTERM handler exits without our clean-up.
+    gatherResetSequence();
+    if (haveModes) rememberTerminal(STDOUT_FILENO, modes, resetText.data());
+    installSignalRestore();
     prctl(PR_SET_TIMERSLACK, 1UL);  // pauses of a millisecond want microsecond wake-ups
     fullRedraw_ = true;
     return true;
@@ -208,7 +212,7 @@ bool Terminal::start(std::string& reason) {
 void Terminal::stop(bool endOfJob) {
     if (!active_) return;
     active_ = false;
-    cursesActive = 0;
+    forgetTerminal();
     // endwin gives the terminal back its Ctrl-C and Ctrl-\ keys: pressed now they would kill
     // a program that is only finishing, so from here on they are ignored.
     std::signal(SIGINT, SIG_IGN);

@@ -1,7 +1,8 @@
-// The traffic trace. Each line goes out in one write() on a descriptor opened with
-// O_APPEND, so lines from two runs never interleave mid-line and an existing trace is
-// never cut short. Writing the trace is best effort: a full disk must not stop a
-// transfer, so a failed write is dropped.
+// The traffic trace. Each line is put together whole and goes out on a descriptor
+// opened with O_APPEND, in one write() unless the system takes less, so lines from two
+// runs never interleave mid-line and an existing trace is never cut short. A full disk
+// must not stop a transfer: a write that fails ends the trace (the link goes on) and
+// leaves a reason the program shows when it ends.
 #include "platform/trace_link.h"
 
 #include <fcntl.h>
@@ -41,6 +42,8 @@ TraceLink::~TraceLink() {
 LinkStatus TraceLink::openTrace(const char* path) {
     flushBurst();
     if (fd_ >= 0) ::close(fd_);
+    failure_[0] = '\0';
+    std::snprintf(path_.data(), path_.size(), "%s", path);
     fd_ = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
     if (fd_ < 0) {
         std::array<char, 128> reason{};
@@ -158,8 +161,25 @@ void TraceLink::writeLine(std::int64_t at, const char* text) {
     const std::size_t size = static_cast<std::size_t>(length) < line.size()
                                  ? static_cast<std::size_t>(length)
                                  : line.size() - 1;
-    const ssize_t ignored = ::write(fd_, line.data(), size);
-    static_cast<void>(ignored);
+    const char* next = line.data();
+    std::size_t left = size;
+    while (left > 0) {
+        const ssize_t written = ::write(fd_, next, left);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            stopTracing(written < 0 ? errno : ENOSPC);
+            return;
+        }
+        next += written;
+        left -= static_cast<std::size_t>(written);
+    }
+}
+
+void TraceLink::stopTracing(int error) {
+    std::snprintf(failure_.data(), failure_.size(), "the trace %s stopped: cannot write: %s",
+                  path_.data(), std::strerror(error));
+    ::close(fd_);
+    fd_ = -1;
 }
 
 }  // namespace platform

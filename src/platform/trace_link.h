@@ -39,6 +39,8 @@ class TraceLink : public WriterLink {
 
     // Opens FILE for appending (created if missing, never truncated).
     LinkStatus openTrace(const char* path);
+    // Why the trace stopped part-way (a write failed), or "" while it goes on.
+    const char* traceFailure() const { return failure_.data(); }
 
     LinkStatus open() override;
     LinkStatus send(std::uint8_t byte) override;
@@ -52,10 +54,13 @@ class TraceLink : public WriterLink {
     void flushBurst();
     void note(std::int64_t at, const char* format, ...) __attribute__((format(printf, 3, 4)));
     void writeLine(std::int64_t at, const char* text);
+    void stopTracing(int error);
 
     WriterLink& inner_;
     TraceClock& clock_;
     std::array<char, 256> label_{};
+    std::array<char, 4096> path_{};
+    std::array<char, 4400> failure_{};
     int fd_ = -1;
 
     Direction burstDirection_ = Direction::NONE;  // NONE when no burst is pending

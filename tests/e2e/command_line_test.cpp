@@ -18,6 +18,18 @@ TEST(CommandLine, VersionAndHelpExitZero) {
     EXPECT_NE(help.out.find("--port"), std::string::npos) << help.out;
 }
 
+TEST(CommandLine, OutputThatCannotBeWrittenIsAFailure) {
+    const bool portsListed = !runCommand("--list-ports").out.empty();
+    for (const char* args : {"--help", "--version", "--list-ports"}) {
+        if (std::string(args) == "--list-ports" && !portsListed) continue;  // nothing to write
+        const e2e::CommandRun run = runCommand(std::string(args) + " >/dev/full");
+        EXPECT_EQ(run.status, 1) << args << "\n" << run.err;
+        EXPECT_EQ(run.err.rfind("romwriter: cannot write to standard output: ", 0), 0u)
+            << args << "\n"
+            << run.err;
+    }
+}
+
 TEST(CommandLine, BadOptionsExitTwoWithOneLineAndUsage) {
     for (const char* args : {"--bogus", "--pace", "--pace -5", "--pace abc", "--read-timeout 0",
                              "--port /dev/null --image x.rom", "extra"}) {

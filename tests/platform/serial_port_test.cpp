@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/keys.h"
@@ -113,6 +114,59 @@ TEST(OpenFailure, NamesTheDeviceAndTheReason) {
         const LinkStatus s = platform::openFailure("/dev/ttyUSB7", c.error, c.group);
         EXPECT_FALSE(s.ok) << c.name;
         EXPECT_EQ(reasonOf(s), c.expected) << c.name;
+    }
+}
+
+// ---- waiting for a sent byte to leave ----------------------------------------------
+
+// An output queue that reads as scripted, on a clock that only the waits move.
+class ScriptedQueue : public platform::OutputQueue {
+  public:
+    explicit ScriptedQueue(std::vector<int> readings, int error = 0)
+        : readings_(std::move(readings)), error_(error) {}
+    int queued(int& error) override {
+        const int r = next_ < readings_.size() ? readings_[next_++] : readings_.back();
+        if (r < 0) error = error_;
+        return r;
+    }
+    std::int64_t nowMicros() override { return now_; }
+    void sleepMicros(long micros) override { now_ += micros; }
+    std::int64_t now_ = 0;
+
+  private:
+    std::vector<int> readings_;
+    std::size_t next_ = 0;
+    int error_;
+};
+
+TEST(WaitUntilSent, EndsWhenTheQueueEmptiesAndGivesUpOnAStuckOne) {
+    constexpr std::int64_t LIMIT = 1000000;
+    struct Case {
+        const char* name;
+        std::vector<int> readings;
+        int error;
+        platform::DrainOutcome expected;
+    } cases[] = {
+        {"already gone", {0}, 0, platform::DrainOutcome::EMPTY},
+        {"leaves after a while", {1, 1, 1, 0}, 0, platform::DrainOutcome::EMPTY},
+        {"an interrupted look is repeated", {1, -1, 0}, EINTR, platform::DrainOutcome::EMPTY},
+        {"an adapter that never sends it", {1}, 0, platform::DrainOutcome::STUCK},
+        {"the adapter pulled out", {1, -1}, EIO, platform::DrainOutcome::FAILED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedQueue queue(c.readings, c.error);
+        int error = 0;
+        EXPECT_EQ(platform::waitUntilSent(queue, LIMIT, error), c.expected);
+        if (c.expected == platform::DrainOutcome::FAILED) {
+            EXPECT_EQ(error, c.error);
+        }
+        if (c.expected == platform::DrainOutcome::STUCK) {
+            EXPECT_GE(queue.now_, LIMIT);
+            EXPECT_LT(queue.now_, LIMIT + 1000) << "given up at the limit, not long after";
+        } else {
+            EXPECT_LT(queue.now_, 1000) << "no longer than the byte takes";
+        }
     }
 }
 

@@ -167,4 +167,20 @@ TEST_F(Trace, ATraceFileThatCannotBeOpenedSaysWhy) {
     EXPECT_EQ(inner.sent.size(), 1u);
 }
 
+TEST_F(Trace, AFullDiskEndsTheTraceButNotTheLink) {
+    TraceLink trace(inner, "writer", clock);
+    ASSERT_TRUE(trace.openTrace("/dev/full").ok) << "it opens; the first line is what fails";
+    EXPECT_STREQ(trace.traceFailure(),
+                 "the trace /dev/full stopped: cannot write: No space left on device");
+    EXPECT_TRUE(trace.open().ok);
+    sendAt(trace, 1000, 0x10);
+    sendAt(trace, 90000, 0x20);
+    trace.close();
+    EXPECT_EQ(inner.sent.size(), 2u) << "every byte still reaches the writer";
+    EXPECT_EQ(inner.closes, 1);
+
+    ASSERT_TRUE(trace.openTrace(path.c_str()).ok);
+    EXPECT_STREQ(trace.traceFailure(), "") << "a new trace starts afresh";
+}
+
 }  // namespace

@@ -1,0 +1,23 @@
+// What a signal that ends the program must put back: the terminal's modes and screen,
+// and the serial port's settings, kept where a signal handler can reach them.
+#pragma once
+
+#include <termios.h>
+
+namespace platform {
+
+// The terminal on descriptor `fd` had `saved` before the program took it over; `reset`
+// (copied, cut at 255 bytes) gives its screen back: attributes, cursor, keypad, the
+// normal screen.
+void rememberTerminal(int fd, const termios& saved, const char* reset);
+void forgetTerminal();
+
+// The serial port on `fd` had `saved` when it was opened.
+void rememberPort(int fd, const termios& saved);
+void forgetPort(int fd);
+
+// Makes SIGTERM, SIGHUP, SIGINT, SIGQUIT and the crash signals put back what is
+// remembered and then end the program as the signal would have.
+void installSignalRestore();
+
+}  // namespace platform
