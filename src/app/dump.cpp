@@ -3,7 +3,6 @@
 // CH DATA screen would show it.
 #include "app/dump.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,8 @@
 
 #include "channels/channel_display.h"
 #include "link/read.h"
+#include "platform/printable_name.h"
+#include "platform/regular_file.h"
 #include "program/image_state.h"
 #include "program/program_state.h"
 #include "rom/channel_record.h"
@@ -36,6 +37,12 @@ namespace {
 constexpr int FILE_SIZE = rom::BANK_COUNT * rom::BANK_SIZE;
 using FileBytes = std::array<std::uint8_t, FILE_SIZE + 1>;  // one more to see a longer file
 
+// Every file name printed goes through this: an escape sequence in a name must not
+// drive the terminal.
+platform::PrintableName shown(const char* path) {
+    return platform::PrintableName(path);
+}
+
 void fail(std::FILE* err, const char* format, ...) __attribute__((format(printf, 2, 3)));
 void fail(std::FILE* err, const char* format, ...) {
     std::fputs("romwriter: ", err);
@@ -46,12 +53,14 @@ void fail(std::FILE* err, const char* format, ...) {
     std::fputc('\n', err);
 }
 
-// Reads up to one byte more than an image holds, so the size test needs no stat and
-// also works on a pipe. False after a message on err.
+// Opened as the image-file writer opens it: never blocking, a regular file only. Reads
+// up to one byte more than an image holds, so a file that grows meanwhile is seen too.
+// False after a message on err.
 bool readImageFile(const char* path, rom::RomImage& rom, std::FILE* err) {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    platform::LinkStatus why;
+    const int fd = platform::openRegularFileForReading(path, why);
     if (fd < 0) {
-        fail(err, "cannot read %s: %s", path, std::strerror(errno));
+        fail(err, "%s", why.reason.data());
         return false;
     }
     FileBytes bytes{};
@@ -62,25 +71,20 @@ bool readImageFile(const char* path, rom::RomImage& rom, std::FILE* err) {
         if (n < 0) {
             const int error = errno;
             ::close(fd);
-            fail(err, "cannot read %s: %s", path, std::strerror(error));
+            fail(err, "cannot read %s: %s", shown(path).c_str(), std::strerror(error));
             return false;
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
     struct stat info {};
-    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    const bool sized = ::fstat(fd, &info) == 0;
     ::close(fd);
     if (got != static_cast<std::size_t>(FILE_SIZE)) {
-        if (regular) {
-            fail(err, "%s is not an image file: it has %lld bytes, an image file has %d", path,
-                 static_cast<long long>(info.st_size), FILE_SIZE);
-        } else {
-            fail(err, "%s is not an image file: it has %s %d bytes, an image file has %d", path,
-                 got > static_cast<std::size_t>(FILE_SIZE) ? "more than" : "only",
-                 got > static_cast<std::size_t>(FILE_SIZE) ? FILE_SIZE : static_cast<int>(got),
-                 FILE_SIZE);
-        }
+        const long long size =
+            sized ? static_cast<long long>(info.st_size) : static_cast<long long>(got);
+        fail(err, "%s is not an image file: it has %lld bytes, an image file has %d",
+             shown(path).c_str(), size, FILE_SIZE);
         return false;
     }
     for (int b = 0; b < rom::BANK_COUNT; ++b) {
@@ -95,14 +99,15 @@ bool readImageFile(const char* path, rom::RomImage& rom, std::FILE* err) {
 bool checkImage(const char* path, const rom::RomImage& rom, std::FILE* err) {
     const std::uint8_t id = rom.headerByte(rom::header::ID);
     if (id != rom::IMAGE_ID) {
-        fail(err, "%s has no image mark: byte 15 is 0x%02X, not 0x%02X", path, id, rom::IMAGE_ID);
+        fail(err, "%s has no image mark: byte 15 is 0x%02X, not 0x%02X", shown(path).c_str(), id,
+             rom::IMAGE_ID);
         return false;
     }
     const std::uint8_t range = rom.headerByte(rom::header::RANGE);
     if (range != rom::RANGE_U && range != rom::RANGE_V) {
         fail(err,
              "%s has no known frequency range: byte 14 is 0x%02X, not 0x%02X (U) or 0x%02X (V)",
-             path, range, rom::RANGE_U, rom::RANGE_V);
+             shown(path).c_str(), range, rom::RANGE_U, rom::RANGE_V);
         return false;
     }
     return true;
@@ -184,13 +189,22 @@ bool known(std::uint8_t byte, std::initializer_list<std::uint8_t> values) {
     return false;
 }
 
+// Whether some editor value first..last (in steps) encodes to byte: the restore's own test.
+bool encodes(std::uint8_t byte, std::uint8_t (*encode)(int), int first, int last, int step) {
+    for (int v = first; v <= last; v += step) {
+        if (encode(v) == byte) return true;
+    }
+    return false;
+}
+
 void noteUndecoded(const rom::RomImage& rom, int item, std::FILE* out) {
-    const auto note = [out](const char* what, unsigned value) {
-        std::fprintf(out, "  (%s 0x%02X is no known value; the menu shows its default)", what,
-                     value);
+    const auto note = [out](const char* what, unsigned value,
+                            const char* kept = "the menu shows its default") {
+        std::fprintf(out, "  (%s 0x%02X is no known value; %s)", what, value, kept);
     };
     const std::uint8_t step = rom.headerByte(rom::header::REF_DIVIDER_LOW);
     const std::uint8_t txTime = rom.headerByte(rom::header::TX_TIME);
+    const std::uint8_t txInhibit = rom.headerByte(rom::header::TX_INHIBIT_TIME);
     const std::uint8_t speed = rom.headerByte(rom::header::SCAN_SPEED_AUTO_RESET) & 0x0Fu;
     const std::uint8_t dwPause = rom.headerByte(rom::header::DW_PAUSE);
     switch (item) {
@@ -198,7 +212,14 @@ void noteUndecoded(const rom::RomImage& rom, int item, std::FILE* out) {
             if (!known(step, {0x01, 0x60, 0x80, 0xC0, 0xE0})) note("byte 2", step);
             break;
         case 3:
-            if (txTime != 0 && (txTime % 15 != 0 || txTime / 15 > 17)) note("byte 6", txTime);
+            // Byte 6 of 0 is OFF, and then byte 7 is not looked at. Otherwise byte 6 is
+            // one of 15, 30, .., 255 and byte 7 one of 1..250, or the restore keeps the
+            // value it had; byte 7 is not on the menu but its editor opens on it.
+            if (txTime == 0) break;
+            if (!encodes(txTime, rom::txTimeByte, 5, 85, 5)) note("byte 6", txTime);
+            if (!encodes(txInhibit, rom::txInhibitByte, 2, 500, 2)) {
+                note("byte 7", txInhibit, "Tx inh TIME keeps its default");
+            }
             break;
         case 5:
             if (!known(speed, {0x4, 0x5, 0x6, 0xC})) note("byte 9 low nibble", speed);
@@ -216,7 +237,7 @@ void noteUndecoded(const rom::RomImage& rom, int item, std::FILE* out) {
 // file is the image as read: the restore rewrites the reference-divider bytes.
 void printSettings(const ProgramState& s, const rom::RomImage& file, const char* path,
                    std::FILE* out) {
-    std::fprintf(out, "%-17s%s\n", "IMAGE FILE", path);
+    std::fprintf(out, "%-17s%s\n", "IMAGE FILE", shown(path).c_str());
     for (std::size_t k = 0; k < SETTING_LINES.size(); ++k) {
         const std::string_view value = trimmed(view(s.valueText[static_cast<int>(k)]));
         const SettingLine& line = SETTING_LINES[k];
@@ -282,7 +303,9 @@ int dumpImageFile(const std::string& path, bool csv, std::FILE* out, std::FILE* 
     }
     // A dump that did not reach its reader (a full disk, a closed pipe) is no success.
     if (std::fflush(out) != 0 || std::ferror(out) != 0) {
-        fail(err, "cannot write the dump of %s: %s", path.c_str(), std::strerror(errno));
+        const int error = errno;
+        fail(err, "cannot write the dump of %s: %s", shown(path.c_str()).c_str(),
+             std::strerror(error));
         return 1;
     }
     return 0;

@@ -2,6 +2,7 @@
 #include "link/transfer.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "link/result_screen.h"
 #include "platform/keys.h"
@@ -34,6 +35,16 @@ void showPassesSent(program::Program& p, int passes) {
     std::snprintf(line, sizeof line, "PASSES SENT %6d", passes);
     showDetail(p, line);
     p.con.gotoxy(1, 1);
+}
+
+// The writer did not take a whole image (only the image-file writer can tell): why, on
+// the free row above the pass count, until Esc.
+void endWithImageNotTaken(program::Program& p, const LinkStatus& why) {
+    const std::string_view text = why.reason.data();
+    const int length = static_cast<int>(text.size());
+    p.con.writeAt(length >= SCREEN_COLUMNS ? 1 : (SCREEN_COLUMNS - length) / 2 + 1, RESULT_ROW,
+                  text);
+    waitForEsc(p, PROMPT_COLUMN);
 }
 
 // The port failed: the technician reads why, then goes back to the main menu. The
@@ -81,7 +92,9 @@ void transferImage(program::Program& p) {
     for (;;) {
         if (stop) {
             eraseBanner(con);
+            const LinkStatus taken = p.link.finishTransfer();
             p.link.close();
+            if (!taken.ok) endWithImageNotTaken(p, taken);
             return;
         }
         writeIdByte(p.state.romImage);

@@ -8,7 +8,8 @@
 
 namespace writerlink {
 
-// The DATA TRANSFER handler. Returns when Esc has been read between two passes, or
+// The DATA TRANSFER handler. Returns when Esc has been read between two passes (and
+// again, after a writer that did not take a whole image has said so), or
 // after the technician has seen a port failure.
 void transferImage(program::Program& p);
 

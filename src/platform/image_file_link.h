@@ -2,12 +2,14 @@
 // trying the program without hardware.
 //
 // It behaves as the writer does. Sent passes are decoded with the program's own
-// stream decoder, and the image is stored in the file after each of the first
-// passes, through a temporary file in the same directory and a rename, so the file
-// always holds a whole image. One bank in use (no bank-1 command seen) stores
-// bank 0 twice, as a read of such a stream gives. Asked for data, it sends the
-// file's image as passes, alternating the banks when they differ. Nothing here
-// waits: send() and receive() return at once.
+// stream decoder, and once two whole passes have come the image is stored in the
+// file (bank 0 twice when the second pass is bank 0 again: one bank in use), through
+// a temporary file beside it and a rename, so the file always holds a whole image.
+// A transfer that ends before that leaves the file as it was, and finishTransfer()
+// says so. A symbolic link is written through to its target; the file keeps its mode.
+// Asked for data, it sends the file's image as passes, alternating the banks when
+// they differ. Nothing here waits: send() and receive() return at once, and only a
+// regular file is ever opened.
 #pragma once
 
 #include <array>
@@ -29,6 +31,8 @@ class ImageFileLink : public WriterLink {
     LinkStatus send(std::uint8_t byte) override;
     ReceiveOutcome receive(std::uint8_t& byte, int timeoutMs, Keyboard& keys,
                            LinkStatus& why) override;
+    // Fails, saying why, when passes came but no whole image: the file is unchanged.
+    LinkStatus finishTransfer() override;
     void close() override {}
 
     const char* path() const { return path_.data(); }
@@ -43,7 +47,7 @@ class ImageFileLink : public WriterLink {
     // What the writer has been sent since open().
     rom::RxStream sent_{};
     int sentCount_ = 0;
-    bool bank1CommandSeen_ = false;
+    bool stored_ = false;  // a whole image has gone into the file
 
     // What it sends back: the file's passes, loaded at the first receive().
     bool loaded_ = false;

@@ -46,6 +46,7 @@ class TraceLink : public WriterLink {
     LinkStatus send(std::uint8_t byte) override;
     ReceiveOutcome receive(std::uint8_t& byte, int timeoutMs, Keyboard& keys,
                            LinkStatus& why) override;
+    LinkStatus finishTransfer() override { return inner_.finishTransfer(); }
     void close() override;
 
   private:

@@ -30,6 +30,9 @@ class WriterLink {
     // Waits up to timeoutMs for one byte; Esc on the keyboard cancels the wait.
     virtual ReceiveOutcome receive(std::uint8_t& byte, int timeoutMs, Keyboard& keys,
                                    LinkStatus& why) = 0;
+    // After the last pass of a transfer: whether the writer took a whole image. A real
+    // writer gives no reply, so only the image-file writer can say it did not.
+    virtual LinkStatus finishTransfer() { return LinkStatus::success(); }
     virtual void close() = 0;
 };
 

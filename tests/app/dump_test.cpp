@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -140,7 +141,8 @@ struct Session {
     std::string image = dir.file("session.rom");
     TestProgram t;
     platform::ImageFileLink fileLink{image};
-    program::Program program{t.state, t.console, t.keys, t.speaker, t.pauses, t.linkPauses, fileLink};
+    program::Program program{t.state,  t.console,    t.keys,  t.speaker,
+                             t.pauses, t.linkPauses, fileLink};
     int status = -1;
 
     Session() {
@@ -374,6 +376,7 @@ TEST(Dump, SettingsAreTheRestoredMenuTexts) {
         {"bytes no setting value gives: the range's defaults, each with a note",
          {{header::REF_DIVIDER_LOW, 0x40},
           {header::TX_TIME, 20},
+          {header::TX_INHIBIT_TIME, 3},
           {header::SCAN_SPEED_AUTO_RESET, 0x07},
           {header::DW_PAUSE, 0x22}},
          {"FREQ RANGE       U",
@@ -385,6 +388,36 @@ TEST(Dump, SettingsAreTheRestoredMenuTexts) {
           "its default)",
           "DW PAUSE         PRICH  (byte 0 0x22 is no known value; the menu shows its default)",
           "NO TONE DELAY    OFF", "AUTO RESET       OFF"}},
+        // Byte 6 runs 15, 30, .., 255 (0.5 .. 8.5 min), byte 7 1..250 (2 .. 500 s); the
+        // restore looks at byte 7 only when byte 6 is not 0 (OFF).
+        {"the longest time-out, 8.5 min, with a Tx inh TIME byte above 250",
+         {{header::TX_TIME, 255},
+          {header::TX_INHIBIT_TIME, 251},
+          {header::SCAN_SPEED_AUTO_RESET, 0x04},
+          {header::DW_PAUSE, 0x21}},
+         {"FREQ RANGE       U", "MINIMUM CH STEP  6.25 [KHz]", "BATTERY SAVE     OFF",
+          "TIME OUT TIMER   8.5 [min]  (byte 7 0xFB is no known value; Tx inh TIME keeps its "
+          "default)",
+          "SCAN RESUME      0.0 [sec]", "SCAN SPEED       30 [msec]", "DW PAUSE         PRICH",
+          "NO TONE DELAY    OFF", "AUTO RESET       OFF"}},
+        {"a time-out off the grid and a Tx inh TIME byte of 0",
+         {{header::TX_TIME, 0xF1},
+          {header::TX_INHIBIT_TIME, 0},
+          {header::SCAN_SPEED_AUTO_RESET, 0x04},
+          {header::DW_PAUSE, 0x21}},
+         {"FREQ RANGE       U", "MINIMUM CH STEP  6.25 [KHz]", "BATTERY SAVE     OFF",
+          "TIME OUT TIMER   0.5 [min]  (byte 6 0xF1 is no known value; the menu shows its "
+          "default)  (byte 7 0x00 is no known value; Tx inh TIME keeps its default)",
+          "SCAN RESUME      0.0 [sec]", "SCAN SPEED       30 [msec]", "DW PAUSE         PRICH",
+          "NO TONE DELAY    OFF", "AUTO RESET       OFF"}},
+        {"timer OFF: byte 7 is not looked at",
+         {{header::TX_TIME, 0},
+          {header::TX_INHIBIT_TIME, 0},
+          {header::SCAN_SPEED_AUTO_RESET, 0x04},
+          {header::DW_PAUSE, 0x21}},
+         {"FREQ RANGE       U", "MINIMUM CH STEP  6.25 [KHz]", "BATTERY SAVE     OFF",
+          "TIME OUT TIMER   OFF", "SCAN RESUME      0.0 [sec]", "SCAN SPEED       30 [msec]",
+          "DW PAUSE         PRICH", "NO TONE DELAY    OFF", "AUTO RESET       OFF"}},
     };
     TempDir dir;
     const std::string path = dir.file("settings.rom");
@@ -422,7 +455,16 @@ TEST(Dump, RefusesWhatIsNoImageFile) {
         const char* reason;
     } cases[] = {
         {"missing file", [&] { return dir.file("missing.rom"); }, "No such file or directory"},
-        {"a directory", [&] { return dir.file(""); }, "Is a directory"},
+        {"a directory", [&] { return dir.file(""); }, ": not a regular file but a directory"},
+        // Opening a FIFO for reading waits for a writer: the dump must refuse it at once.
+        {"a named pipe",
+         [&] {
+             ::mkfifo(dir.file("pipe.rom").c_str(), 0600);
+             return dir.file("pipe.rom");
+         },
+         "pipe.rom: not a regular file but a named pipe"},
+        {"a device", [] { return std::string("/dev/null"); },
+         "/dev/null: not a regular file but a character device"},
         {"empty file",
          [&] {
              writeBytes(dir.file("empty.rom"), {});
@@ -464,6 +506,7 @@ TEST(Dump, RefusesWhatIsNoImageFile) {
          },
          "no known frequency range: byte 14 is 0x82"},
     };
+    ::alarm(20);  // an open() that blocks ends the run instead of hanging it
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = c.make();
@@ -476,6 +519,44 @@ TEST(Dump, RefusesWhatIsNoImageFile) {
             EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
         }
     }
+    ::alarm(0);
+}
+
+// A file name is printed with its control characters escaped, in the listing and in
+// every message, so a name holding an escape sequence cannot drive the terminal.
+TEST(Dump, FileNamesAreShownEscaped) {
+    TempDir dir;
+    const std::string raw = "radio\033]0;owned\007\n\xc3\xa9.rom";
+    const std::string shown = "radio\\x1b]0;owned\\x07\\x0a\xc3\xa9.rom";  // é is kept
+    const std::string good = dir.file(raw);
+    writeBytes(good, fileBytes(ImageBuilder(RANGE_V, 0x60).record(0, V150).rom));
+    std::vector<std::uint8_t> noMark = fileBytes(ImageBuilder(RANGE_V, 0x60).rom);
+    noMark.at(header::ID) = 0;
+    const std::string bad = dir.file("bad\033[2J" + raw);
+    writeBytes(bad, noMark);
+
+    const DumpRun listed = dump(good, false);
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(lines(listed.out).at(0), "IMAGE FILE       " + dir.file(shown));
+    struct Case {
+        const char* name;
+        std::string path;
+    } refused[] = {
+        {"missing", dir.file("gone\033[2J" + raw)},
+        {"no image mark", bad},
+        {"a directory", dir.file("") + "\033[2J"},
+    };
+    ::mkdir(refused[2].path.c_str(), 0700);
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        const DumpRun run = dump(c.path, false);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(lines(run.err).size(), 1u) << run.err;
+        EXPECT_EQ(run.err.find('\033'), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("\\x1b[2J"), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(listed.out.find('\033'), std::string::npos);
+    EXPECT_EQ(listed.out.find('\007'), std::string::npos);
 }
 
 TEST(Dump, OutputThatCannotBeWrittenIsAFailure) {

@@ -324,7 +324,19 @@ TEST(LinkImageFile, TransferThenReadBackThroughTheFile) {
         TerminalSession term{{"--image", file}};
         ASSERT_TRUE(term.waitForText(30, 1, TITLE)) << term.screen();
         Link::chooseRangeU(term);
+        // Esc read after the first pass: one bank or two, the writer cannot tell yet, so
+        // the file is not written and the screen says so until a second Esc.
         Link::start(term, 4);
+        term.press(Key::Esc);
+        ASSERT_TRUE(term.waitForText(
+            11, 20, "image file unchanged: 1 whole pass arrived, an image takes 2", 5s))
+            << term.screen();
+        EXPECT_FALSE(std::ifstream(file).good());
+        term.press(Key::Esc);
+        ASSERT_TRUE(term.waitForText(28, 16, "[ DATA TRANSFER ]", 5s)) << term.screen();
+        // Two passes of bank 0: one bank in use, stored twice.
+        Link::start(term, 0);
+        ASSERT_TRUE(term.waitForText(32, 22, "PASSES SENT      2", 10s)) << term.screen();
         term.press(Key::Esc);
         ASSERT_TRUE(term.waitForText(28, 16, "[ DATA TRANSFER ]", 5s)) << term.screen();
     }

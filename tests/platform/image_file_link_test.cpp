@@ -3,13 +3,17 @@
 #include "platform/image_file_link.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "link/read.h"
@@ -107,7 +111,7 @@ TEST(ImageFileLink, TransferThenReadInAFreshProgram) {
         bool twoBanks;
         std::vector<int> keys;
     } cases[] = {
-        {"one bank, one pass", false, key::Esc},
+        {"one bank, two passes", false, {'x', platform::KEY_ESC}},
         {"two banks, both passes", true, {'x', platform::KEY_ESC}},
         {"two banks, five passes", true, {'1', '2', '3', '4', platform::KEY_ESC}},
     };
@@ -199,6 +203,18 @@ TEST(ImageFileLink, FileProblemsAreShownAndNothingChanges) {
          "is not an image file: 100 bytes, not 512"},
         {"read of a long file", false, std::vector<std::uint8_t>(513, 0xAA), "long.img",
          "is not an image file: 513 bytes, not 512"},
+        {"read of a directory", false, {}, "adir", "adir: not a regular file but a directory"},
+        {"read of a named pipe, which must not hang",
+         false,
+         {},
+         "fifo.img",
+         "fifo.img: not a regular file but a named pipe"},
+        {"transfer onto a directory", true, {}, "adir", "adir: not a regular file but a directory"},
+        {"transfer onto a named pipe",
+         true,
+         {},
+         "fifo.img",
+         "fifo.img: not a regular file but a named pipe"},
         {"transfer into a missing directory", true, {}, "no/such/dir/out.img", "cannot write "},
         {"a reason too long for one row",
          true,
@@ -210,6 +226,11 @@ TEST(ImageFileLink, FileProblemsAreShownAndNothingChanges) {
         TempDir dir;
         const fs::path file = dir.path / c.fileName;
         if (!c.contents.empty()) writeFile(file, c.contents);
+        if (file.filename() == "adir") fs::create_directory(file);
+        if (file.filename() == "fifo.img") {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        }
+        ::alarm(20);  // an open() that blocks ends the test run instead of hanging it
         FileProgram p(file);
         p.t.state.workValues.twoBanks() = 1;
         const program::ProgramState before = p.t.state;
@@ -228,6 +249,224 @@ TEST(ImageFileLink, FileProblemsAreShownAndNothingChanges) {
         EXPECT_EQ(p.t.state.workValues.slot, before.workValues.slot) << c.name;
         if (!c.contents.empty()) {
             EXPECT_EQ(readFile(file), c.contents) << c.name;
+        }
+        ::alarm(0);
+        const bool special = file.filename() == "adir" || file.filename() == "fifo.img";
+        EXPECT_TRUE(!special || fs::is_directory(file) || fs::is_fifo(file)) << "left as it was";
+        EXPECT_TRUE(!special || dir.names() == std::vector<std::string>{file.filename().string()})
+            << c.name << ": no temporary left";
+    }
+}
+
+// The writer sees only passes; it stores an image once two whole passes have come (a
+// second bank-0 pass means one bank in use). Anything less leaves the file as it was.
+// What a transfer sends: each pass given as its bank and how many of its bytes went out.
+std::vector<std::uint8_t> passesOf(const rom::RomImage& rom,
+                                   const std::vector<std::pair<int, int>>& passes) {
+    std::vector<std::uint8_t> stream;
+    for (const auto& [bank, bytes] : passes) {
+        const auto pass = rom::encodePass(rom.bank[static_cast<std::size_t>(bank)], bank);
+        stream.insert(stream.end(), pass.begin(), pass.begin() + bytes);
+    }
+    return stream;
+}
+
+TEST(ImageFileLink, OnlyAWholeImageIsStored) {
+    rom::RomImage sent = rom::blankImage();
+    sent.at(0, 15) = rom::IMAGE_ID;
+    sent.bank[1] = sent.bank[0];
+    sent.at(0, 100) = 0x11;
+    sent.at(1, 100) = 0x22;
+    rom::RomImage old = rom::blankImage();
+    old.at(0, 15) = rom::IMAGE_ID;
+    old.bank[1] = old.bank[0];
+    old.at(1, 40) = 0x77;  // a two-bank image: channels 19..36 the user must not lose
+    rom::RomImage oneBank = sent;
+    oneBank.bank[1] = sent.bank[0];
+
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> passes;  // bank, bytes sent of its pass
+        const rom::RomImage* stored;              // nullptr: the file stays as it was
+        const char* reason;                       // of finishTransfer; "" when it is fine
+    } cases[] = {
+        {"stopped during bank 0", {{0, 300}}, nullptr, "0 whole passes arrived, an image takes 2"},
+        {"stopped once bank 0 was complete",
+         {{0, 560}},
+         nullptr,
+         "1 whole pass arrived, an image takes 2"},
+        {"stopped during bank 1",
+         {{0, 560}, {1, 300}},
+         nullptr,
+         "1 whole pass arrived, an image takes 2"},
+        {"bank 0 then bank 1", {{0, 560}, {1, 560}}, &sent, ""},
+        {"bank 0, bank 1, stopped during bank 0 again", {{0, 560}, {1, 560}, {0, 300}}, &sent, ""},
+        {"bank 0 twice: one bank in use", {{0, 560}, {0, 560}}, &oneBank, ""},
+    };
+    for (const Case& c : cases) {
+        for (bool oldFile : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (oldFile ? ", over an old image" : ", no file yet"));
+            TempDir dir;
+            const fs::path file = dir.path / "radio.img";
+            if (oldFile) writeFile(file, fileOf(old));
+            platform::ImageFileLink link(file.string());
+            ASSERT_TRUE(link.open().ok);
+            for (std::uint8_t byte : passesOf(sent, c.passes)) ASSERT_TRUE(link.send(byte).ok);
+            const platform::LinkStatus finished = link.finishTransfer();
+            link.close();
+
+            EXPECT_EQ(finished.ok, c.reason[0] == '\0');
+            EXPECT_EQ(std::string(finished.reason.data()),
+                      c.reason[0] == '\0' ? "" : std::string("image file unchanged: ") + c.reason);
+            if (c.stored != nullptr) {
+                EXPECT_EQ(readFile(file), fileOf(*c.stored));
+            } else if (oldFile) {
+                EXPECT_EQ(readFile(file), fileOf(old));
+            } else {
+                EXPECT_FALSE(fs::exists(file));
+            }
+            EXPECT_EQ(dir.names().size(), oldFile || c.stored != nullptr ? 1u : 0u)
+                << "no temporary left";
+        }
+    }
+}
+
+// On the DATA TRANSFER screen: Esc before a whole image has gone out leaves the file
+// alone and says so on row 20, above the pass count, until a second Esc.
+TEST(ImageFileLink, TransferStoppedTooEarlyIsShownAndTheFileKept) {
+    struct Case {
+        const char* name;
+        bool twoBanks;
+        std::vector<int> keys;  // read after each pass
+        bool stored;
+    } cases[] = {
+        {"two banks, Esc during bank 0", true, {platform::KEY_ESC}, false},
+        {"one bank, Esc during the first pass", false, {platform::KEY_ESC}, false},
+        {"two banks, Esc during bank 1", true, {'x', platform::KEY_ESC}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path file = dir.path / "radio.img";
+        rom::RomImage old = rom::blankImage();
+        old.at(0, 15) = rom::IMAGE_ID;
+        old.at(1, 40) = 0x77;
+        writeFile(file, fileOf(old));
+
+        FileProgram p(file);
+        fillIn(p.t.state, c.twoBanks);
+        p.t.keys.add(c.keys);
+        p.t.keys.add({key::Esc, {'z'}});
+        p.run(writerlink::transferImage);
+
+        const std::string notice = "image file unchanged: 1 whole pass arrived, an image takes 2";
+        if (c.stored) {
+            EXPECT_EQ(readFile(file), fileOf(p.t.state.romImage));
+            EXPECT_EQ(trimmed(p.t.text(1, 20, 80)), "");
+            EXPECT_EQ(p.t.keys.remaining(), 2u) << "returned at the first Esc";
+        } else {
+            EXPECT_EQ(readFile(file), fileOf(old));
+            EXPECT_EQ(trimmed(p.t.text(1, 20, 80)), notice) << p.t.screenDump();
+            EXPECT_EQ(p.t.text(11, 20, static_cast<int>(notice.size())), notice) << "centred";
+            EXPECT_EQ(trimmed(p.t.text(1, 22, 80)), "PASSES SENT      1");
+            EXPECT_EQ(p.t.text(20, 25, 35), "PRESS ESC KEY TO RETURN TO MAINMENU");
+            EXPECT_EQ(p.t.keys.remaining(), 1u) << "returned at the second Esc";
+        }
+    }
+}
+
+// The file is the one the user named: a symbolic link is written through, the mode
+// stays, and a file the user may not write is refused rather than replaced.
+TEST(ImageFileLink, WritesThroughLinksAndKeepsTheFileAsTheUserSetItUp) {
+    TempDir dir;
+    const fs::path real = dir.path / "images";
+    fs::create_directory(real);
+    const fs::path target = real / "radio.img";
+    const fs::path link = dir.path / "current.img";
+    const std::vector<std::uint8_t> before(512, 0x00);
+    writeFile(target, before);
+    ::chmod(target.c_str(), 0640);
+    fs::create_symlink("images/radio.img", link);
+
+    FileProgram p(link);
+    fillIn(p.t.state, true);
+    p.t.keys.add({'x', platform::KEY_ESC});
+    p.run(writerlink::transferImage);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readFile(target), fileOf(p.t.state.romImage));
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(dir.names().size(), 2u) << "no temporary beside the link";
+    std::vector<std::string> inReal;
+    for (const auto& e : fs::directory_iterator(real)) inReal.push_back(e.path().filename());
+    EXPECT_EQ(inReal, std::vector<std::string>{"radio.img"}) << "no temporary beside the target";
+
+    struct Refusal {
+        const char* name;
+        std::function<fs::path()> make;
+        const char* reason;
+    } refusals[] = {
+        {"a link to a file that is not there",
+         [&] {
+             fs::create_symlink("images/missing.img", dir.path / "dangling.img");
+             return dir.path / "dangling.img";
+         },
+         "dangling.img: a symbolic link to a file"},
+        {"a read-only file",
+         [&] {
+             writeFile(dir.path / "locked.img", before);
+             ::chmod((dir.path / "locked.img").c_str(), 0444);
+             return dir.path / "locked.img";
+         },
+         "locked.img: Permission denied"},
+    };
+    // The transfer and what it shows, as the screen's reason; run as nobody when the
+    // tests run as root, who may write any file.
+    const auto transferInto = [](const fs::path& file) {
+        FileProgram q(file);
+        fillIn(q.t.state, true);
+        q.t.keys.add({'x', platform::KEY_ESC, 'z'});
+        q.run(writerlink::transferImage);
+        return q.t.text(27, 20, 27) + "|" + trimmed(q.t.text(1, 22, 80)) +
+               trimmed(q.t.text(1, 23, 80));
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.name);
+        const fs::path file = r.make();
+        std::string shown;
+        if (::geteuid() == 0) {
+            ::chmod(dir.path.c_str(), 0777);
+            int pipeFds[2];
+            ASSERT_EQ(::pipe(pipeFds), 0);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(pipeFds[0]);
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+                const std::string text = transferInto(file);
+                const bool sent = ::write(pipeFds[1], text.data(), text.size()) ==
+                                  static_cast<ssize_t>(text.size());
+                ::_exit(sent ? 0 : 4);
+            }
+            ::close(pipeFds[1]);
+            char buffer[512];
+            for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
+                shown.append(buffer, static_cast<std::size_t>(n));
+            }
+            ::close(pipeFds[0]);
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        } else {
+            shown = transferInto(file);
+        }
+        EXPECT_EQ(shown.substr(0, 28), "[ ROM WRITER LINK ERROR ]  |") << shown;
+        EXPECT_NE(shown.find(r.reason), std::string::npos) << shown;
+        if (fs::is_regular_file(file)) {
+            EXPECT_EQ(readFile(file), before);
+            ASSERT_EQ(::stat(file.c_str(), &info), 0);
+            EXPECT_EQ(info.st_mode & 07777, 0444u);
         }
     }
 }

@@ -1,0 +1,20 @@
+// Opening an image file for reading without ever blocking. open() of a FIFO waits for a
+// writer, and of a device can wait for carrier or raise its modem lines, so only a
+// regular file is opened, and non-blocking at that; everything else is a clear refusal.
+#pragma once
+
+#include <sys/types.h>
+
+#include "platform/writer_link.h"
+
+namespace platform {
+
+// The descriptor of the regular file at path, open for reading (blocking again, close
+// on exec); or -1 with why naming the file and the reason: "cannot read NAME: <strerror>"
+// or "NAME: not a regular file but a directory" (a named pipe, a device, a socket).
+int openRegularFileForReading(const char* path, LinkStatus& why);
+
+// "NAME: not a regular file but a directory", for a file of that mode.
+LinkStatus notRegularFile(const char* path, mode_t mode);
+
+}  // namespace platform
