@@ -15,8 +15,8 @@
 
 #include "channels/channel_display.h"
 #include "link/read.h"
+#include "platform/image_file.h"
 #include "platform/printable_name.h"
-#include "platform/regular_file.h"
 #include "program/image_state.h"
 #include "program/program_state.h"
 #include "rom/channel_record.h"
@@ -34,11 +34,6 @@ using rom::view;
 
 namespace {
 
-constexpr int FILE_SIZE = rom::BANK_COUNT * rom::BANK_SIZE;
-using FileBytes = std::array<std::uint8_t, FILE_SIZE + 1>;  // one more to see a longer file
-
-// Every file name printed goes through this: an escape sequence in a name must not
-// drive the terminal.
 platform::PrintableName shown(const char* path) {
     return platform::PrintableName(path);
 }
@@ -51,66 +46,6 @@ void fail(std::FILE* err, const char* format, ...) {
     std::vfprintf(err, format, args);
     va_end(args);
     std::fputc('\n', err);
-}
-
-// Opened as the image-file writer opens it: never blocking, a regular file only. Reads
-// up to one byte more than an image holds, so a file that grows meanwhile is seen too.
-// False after a message on err.
-bool readImageFile(const char* path, rom::RomImage& rom, std::FILE* err) {
-    platform::LinkStatus why;
-    const int fd = platform::openRegularFileForReading(path, why);
-    if (fd < 0) {
-        fail(err, "%s", why.reason.data());
-        return false;
-    }
-    FileBytes bytes{};
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            fail(err, "cannot read %s: %s", shown(path).c_str(), std::strerror(error));
-            return false;
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    struct stat info {};
-    const bool sized = ::fstat(fd, &info) == 0;
-    ::close(fd);
-    if (got != static_cast<std::size_t>(FILE_SIZE)) {
-        const long long size =
-            sized ? static_cast<long long>(info.st_size) : static_cast<long long>(got);
-        fail(err, "%s is not an image file: it has %lld bytes, an image file has %d",
-             shown(path).c_str(), size, FILE_SIZE);
-        return false;
-    }
-    for (int b = 0; b < rom::BANK_COUNT; ++b) {
-        for (int offset = 0; offset < rom::BANK_SIZE; ++offset) {
-            rom.at(b, offset) = bytes.at(static_cast<std::size_t>(b * rom::BANK_SIZE + offset));
-        }
-    }
-    return true;
-}
-
-// The two tests DATA READ makes; the range is the one the program is taken to have chosen.
-bool checkImage(const char* path, const rom::RomImage& rom, std::FILE* err) {
-    const std::uint8_t id = rom.headerByte(rom::header::ID);
-    if (id != rom::IMAGE_ID) {
-        fail(err, "%s has no image mark: byte 15 is 0x%02X, not 0x%02X", shown(path).c_str(), id,
-             rom::IMAGE_ID);
-        return false;
-    }
-    const std::uint8_t range = rom.headerByte(rom::header::RANGE);
-    if (range != rom::RANGE_U && range != rom::RANGE_V) {
-        fail(err,
-             "%s has no known frequency range: byte 14 is 0x%02X, not 0x%02X (U) or 0x%02X (V)",
-             shown(path).c_str(), range, rom::RANGE_U, rom::RANGE_V);
-        return false;
-    }
-    return true;
 }
 
 // One stored channel as the CH DATA screen shows it, each value without padding.
@@ -292,7 +227,11 @@ void printCsv(const ProgramState& s, std::FILE* out) {
 
 int dumpImageFile(const std::string& path, bool csv, std::FILE* out, std::FILE* err) {
     rom::RomImage file{};
-    if (!readImageFile(path.c_str(), file, err) || !checkImage(path.c_str(), file, err)) return 1;
+    const platform::Status read = platform::readAcceptedImageFile(path.c_str(), file);
+    if (!read.ok) {
+        fail(err, "%s", read.reason.data());
+        return 1;
+    }
     ProgramState state;
     program::acceptImage(state, file);
     if (csv) {

@@ -36,7 +36,7 @@ int runProgram(const app::Options& options) {
     const std::string& label = options.imageFile.empty() ? options.port : options.imageFile;
     platform::TraceLink trace(writer, label.c_str(), clock);
     if (!options.traceFile.empty()) {
-        const platform::LinkStatus opened = trace.openTrace(options.traceFile.c_str());
+        const platform::Status opened = trace.openTrace(options.traceFile.c_str());
         if (!opened.ok) {
             std::fprintf(stderr, "romwriter: %s\n", opened.reason.data());
             return 1;
@@ -49,7 +49,7 @@ int runProgram(const app::Options& options) {
         return 1;
     }
     program::Program program{state,        console,    terminal, terminal,
-                         screenPauses, linkPauses, link,     options.readTimeoutSeconds};
+                             screenPauses, linkPauses, link,     options.readTimeoutSeconds};
     const int status = app::runMainMenu(program);
     terminal.stop(true);
     // Shown now, on the terminal given back: the screens have no place for it.

@@ -114,7 +114,7 @@ ReceivedStream receiveStream(program::Program& p) {
     ReceivedStream r;
     RxStream& stream = p.state.rxStream;
     stream.fill(NO_VALUE);
-    const LinkStatus opened = p.link.open();
+    const Status opened = p.link.open();
     if (!opened.ok) {
         r.outcome = ReceivedStream::Outcome::FAILED;
         r.why = opened;

@@ -14,7 +14,7 @@ struct ReceivedStream {
     enum class Outcome { FULL, TIMED_OUT, CANCELLED, FAILED };
     Outcome outcome = Outcome::FULL;
     int received = 0;          // values read from the writer
-    platform::LinkStatus why;  // the port's reason when FAILED
+    platform::Status why;  // the port's reason when FAILED
 };
 
 // Opens the link and fills RxStream with 2240 values, showing the count as they come.

@@ -57,7 +57,7 @@ void waitForEsc(program::Program& p, int promptColumn) {
     }
 }
 
-void showPortFailure(program::Program& p, const LinkStatus& why) {
+void showPortFailure(program::Program& p, const Status& why) {
     program::clearScreen(p);
     p.con.writeAt(PORT_ERROR_COLUMN, RESULT_ROW, PORT_ERROR);
     showDetail(p, why.reason.data());

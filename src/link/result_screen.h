@@ -20,6 +20,6 @@ void showDetail(program::Program& p, const char* text);
 void waitForEsc(program::Program& p, int promptColumn);
 
 // A cleared screen saying the port failed, with the port's reason on row 22.
-void showPortFailure(program::Program& p, const platform::LinkStatus& why);
+void showPortFailure(program::Program& p, const platform::Status& why);
 
 }  // namespace writerlink

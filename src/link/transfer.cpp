@@ -39,7 +39,7 @@ void showPassesSent(program::Program& p, int passes) {
 
 // The writer did not take a whole image (only the image-file writer can tell): why, on
 // the free row above the pass count, until Esc.
-void endWithImageNotTaken(program::Program& p, const LinkStatus& why) {
+void endWithImageNotTaken(program::Program& p, const Status& why) {
     const std::string_view text = why.reason.data();
     const int length = static_cast<int>(text.size());
     p.con.writeAt(length >= SCREEN_COLUMNS ? 1 : (SCREEN_COLUMNS - length) / 2 + 1, RESULT_ROW,
@@ -49,38 +49,38 @@ void endWithImageNotTaken(program::Program& p, const LinkStatus& why) {
 
 // The port failed: the technician reads why, then goes back to the main menu. The
 // image changes already made are the ones every good transfer leaves too, so they stay.
-void endWithPortFailure(program::Program& p, const LinkStatus& why) {
+void endWithPortFailure(program::Program& p, const Status& why) {
     showPortFailure(p, why);
     waitForEsc(p, PROMPT_COLUMN);
 }
 
 }  // namespace
 
-LinkStatus sendBank(program::Program& p, int k) {
+Status sendBank(program::Program& p, int k) {
     const rom::RomBank& bank = p.state.romImage.bank.at(static_cast<std::size_t>(k));
     Pauses& pauses = p.linkPauses;
     int position = 0;
     // Every byte, then its pause: two after the command byte, one after the others,
     // and one more at the end of each block.
     auto send = [&](int pausesAfter) {
-        const LinkStatus status = p.link.send(passByte(bank, k, position++));
+        const Status status = p.link.send(passByte(bank, k, position++));
         if (!status.ok) return status;
         for (int i = 0; i < pausesAfter; ++i) pauses.shortPause();
         return status;
     };
     for (int block = 0; block < BLOCK_COUNT; ++block) {
-        LinkStatus status = send(2);
+        Status status = send(2);
         for (int i = 1; i < BLOCK_LENGTH && status.ok; ++i) status = send(1);
         if (!status.ok) return status;
         pauses.shortPause();
     }
-    return LinkStatus::success();
+    return Status::success();
 }
 
 void transferImage(program::Program& p) {
     Console& con = p.con;
     program::clearScreen(p);
-    const LinkStatus opened = p.link.open();
+    const Status opened = p.link.open();
     if (!opened.ok) {
         endWithPortFailure(p, opened);
         return;
@@ -92,7 +92,7 @@ void transferImage(program::Program& p) {
     for (;;) {
         if (stop) {
             eraseBanner(con);
-            const LinkStatus taken = p.link.finishTransfer();
+            const Status taken = p.link.finishTransfer();
             p.link.close();
             if (!taken.ok) endWithImageNotTaken(p, taken);
             return;
@@ -105,7 +105,7 @@ void transferImage(program::Program& p) {
         con.gotoxy(1, 1);
         if (p.state.twoBanks()) copyHeaderToBank1(p.state.romImage);
 
-        const LinkStatus sent = sendBank(p, bank);
+        const Status sent = sendBank(p, bank);
         if (!sent.ok) {
             p.link.close();
             endWithPortFailure(p, sent);

@@ -14,6 +14,6 @@ namespace writerlink {
 void transferImage(program::Program& p);
 
 // One pass over bank k, paced for the writer. Stops at the first byte the link refuses.
-platform::LinkStatus sendBank(program::Program& p, int k);
+platform::Status sendBank(program::Program& p, int k);
 
 }  // namespace writerlink

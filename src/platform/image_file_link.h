@@ -27,19 +27,18 @@ class ImageFileLink : public WriterLink {
   public:
     explicit ImageFileLink(std::string_view path);
 
-    LinkStatus open() override;
-    LinkStatus send(std::uint8_t byte) override;
-    ReceiveOutcome receive(std::uint8_t& byte, int timeoutMs, Keyboard& keys,
-                           LinkStatus& why) override;
+    Status open() override;
+    Status send(std::uint8_t byte) override;
+    ReceiveOutcome receive(std::uint8_t& byte, int timeoutMs, Keyboard& keys, Status& why) override;
     // Fails, saying why, when passes came but no whole image: the file is unchanged.
-    LinkStatus finishTransfer() override;
+    Status finishTransfer() override;
     void close() override {}
 
     const char* path() const { return path_.data(); }
 
   private:
-    LinkStatus storeReceived();
-    LinkStatus loadImage();
+    Status storeReceived();
+    Status loadImage();
 
     std::array<char, PATH_MAX> path_{};
     bool pathTooLong_ = false;

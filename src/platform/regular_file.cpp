@@ -25,19 +25,18 @@ const char* kindOf(mode_t mode) {
     return "of another kind";
 }
 
-LinkStatus cannotRead(const char* path, int error) {
-    return LinkStatus::failure("cannot read %s: %s", PrintableName(path).c_str(),
-                               std::strerror(error));
+Status cannotRead(const char* path, int error) {
+    return Status::failure("cannot read %s: %s", PrintableName(path).c_str(), std::strerror(error));
 }
 
 }  // namespace
 
-LinkStatus notRegularFile(const char* path, mode_t mode) {
-    return LinkStatus::failure("%s: not a regular file but %s", PrintableName(path).c_str(),
-                               kindOf(mode));
+Status notRegularFile(const char* path, mode_t mode) {
+    return Status::failure("%s: not a regular file but %s", PrintableName(path).c_str(),
+                           kindOf(mode));
 }
 
-int openRegularFileForReading(const char* path, LinkStatus& why) {
+int openRegularFileForReading(const char* path, Status& why) {
     struct stat info {};
     if (::stat(path, &info) != 0) {
         why = cannotRead(path, errno);
@@ -63,7 +62,7 @@ int openRegularFileForReading(const char* path, LinkStatus& why) {
         ::close(fd);
         return -1;
     }
-    why = LinkStatus::success();
+    why = Status::success();
     return fd;
 }
 

@@ -12,9 +12,9 @@ namespace platform {
 // The descriptor of the regular file at path, open for reading (blocking again, close
 // on exec); or -1 with why naming the file and the reason: "cannot read NAME: <strerror>"
 // or "NAME: not a regular file but a directory" (a named pipe, a device, a socket).
-int openRegularFileForReading(const char* path, LinkStatus& why);
+int openRegularFileForReading(const char* path, Status& why);
 
 // "NAME: not a regular file but a directory", for a file of that mode.
-LinkStatus notRegularFile(const char* path, mode_t mode);
+Status notRegularFile(const char* path, mode_t mode);
 
 }  // namespace platform

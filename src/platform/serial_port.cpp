@@ -163,28 +163,28 @@ termios writerLineSettings(const termios& original) {
     return t;
 }
 
-LinkStatus openFailure(const char* device, int error, const char* group) {
+Status openFailure(const char* device, int error, const char* group) {
     switch (error) {
         case ENOENT:
         case ENODEV:
         case ENXIO:
-            return LinkStatus::failure("cannot open %s: no such device", device);
+            return Status::failure("cannot open %s: no such device", device);
         case EACCES:
         case EPERM:
             if (group != nullptr && group[0] != '\0') {
-                return LinkStatus::failure(
+                return Status::failure(
                     "permission denied on %s: add your user to the group '%s' (sudo usermod "
                     "-aG %s $USER) and log in again",
                     device, group, group);
             }
-            return LinkStatus::failure("permission denied on %s: your user may not use it", device);
+            return Status::failure("permission denied on %s: your user may not use it", device);
         case EBUSY:
         case EWOULDBLOCK:
-            return LinkStatus::failure("%s is in use by another program", device);
+            return Status::failure("%s is in use by another program", device);
         default: {
             std::array<char, 128> reason{};
             lowerReason(error, reason);
-            return LinkStatus::failure("cannot open %s: %s", device, reason.data());
+            return Status::failure("cannot open %s: %s", device, reason.data());
         }
     }
 }
@@ -199,21 +199,21 @@ SerialPort::~SerialPort() {
     close();
 }
 
-LinkStatus SerialPort::disconnected() const {
-    return LinkStatus::failure("%s: the serial adapter was disconnected", device_.data());
+Status SerialPort::disconnected() const {
+    return Status::failure("%s: the serial adapter was disconnected", device_.data());
 }
 
-LinkStatus SerialPort::failedWith(const char* doing, int error) const {
+Status SerialPort::failedWith(const char* doing, int error) const {
     if (adapterGone(error)) return disconnected();
     std::array<char, 128> reason{};
     lowerReason(error, reason);
-    return LinkStatus::failure("%s: %s: %s", device_.data(), doing, reason.data());
+    return Status::failure("%s: %s: %s", device_.data(), doing, reason.data());
 }
 
-LinkStatus SerialPort::open() {
+Status SerialPort::open() {
     close();
-    if (nameTooLong_) return LinkStatus::failure("the serial device name is too long");
-    if (device_[0] == '\0') return LinkStatus::failure("no serial device was given");
+    if (nameTooLong_) return Status::failure("the serial device name is too long");
+    if (device_[0] == '\0') return Status::failure("no serial device was given");
     const char* const name = device_.data();
 
     const int fd = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -227,14 +227,14 @@ LinkStatus SerialPort::open() {
     // technician's screen, and the port's settings would be the screen's.
     if (isOwnTerminal(fd)) {
         ::close(fd);
-        return LinkStatus::failure(
-            "%s is the terminal romwriter runs on, not the ROM writer's port", name);
+        return Status::failure("%s is the terminal romwriter runs on, not the ROM writer's port",
+                               name);
     }
     // Every way out below closes the descriptor again; after tcsetattr it also puts the
     // old settings back.
     termios original{};
     bool settingsChanged = false;
-    const auto giveUp = [&](LinkStatus why) {
+    const auto giveUp = [&](Status why) {
         if (settingsChanged) ::tcsetattr(fd, TCSANOW, &original);
         ::ioctl(fd, TIOCNXCL);
         ::close(fd);
@@ -244,7 +244,7 @@ LinkStatus SerialPort::open() {
     if (::tcgetattr(fd, &original) != 0) {
         const int error = errno;
         if (error == ENOTTY || error == EINVAL) {
-            return giveUp(LinkStatus::failure("%s is not a serial port", name));
+            return giveUp(Status::failure("%s is not a serial port", name));
         }
         return giveUp(failedWith("cannot read the line settings", error));
     }
@@ -267,7 +267,7 @@ LinkStatus SerialPort::open() {
     }
     if (::cfgetospeed(&applied) != B9600 ||
         (applied.c_cflag & static_cast<tcflag_t>(CSIZE)) != static_cast<tcflag_t>(CS8)) {
-        return giveUp(LinkStatus::failure("%s does not take 9600 baud, 8 data bits", name));
+        return giveUp(Status::failure("%s does not take 9600 baud, 8 data bits", name));
     }
 
     int lines = TIOCM_DTR | TIOCM_RTS;
@@ -280,11 +280,11 @@ LinkStatus SerialPort::open() {
     original_ = original;
     wire_ = modemLines;
     rememberPort(fd, original);
-    return LinkStatus::success();
+    return Status::success();
 }
 
-LinkStatus SerialPort::send(std::uint8_t byte) {
-    if (fd_ < 0) return LinkStatus::failure("%s is not open", device_.data());
+Status SerialPort::send(std::uint8_t byte) {
+    if (fd_ < 0) return Status::failure("%s is not open", device_.data());
     for (;;) {
         const ssize_t written = ::write(fd_, &byte, 1);
         if (written == 1) break;
@@ -298,7 +298,7 @@ LinkStatus SerialPort::send(std::uint8_t byte) {
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) return failedWith("cannot send", errno);
         if (ready == 0) {
-            return LinkStatus::failure("%s: the port takes no more data", device_.data());
+            return Status::failure("%s: the port takes no more data", device_.data());
         }
         if ((out.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return disconnected();
     }
@@ -308,7 +308,7 @@ LinkStatus SerialPort::send(std::uint8_t byte) {
         case DrainOutcome::EMPTY:
             break;
         case DrainOutcome::STUCK:
-            return LinkStatus::failure("%s: the port takes no more data", device_.data());
+            return Status::failure("%s: the port takes no more data", device_.data());
         case DrainOutcome::FAILED:
             return failedWith("cannot send", error);
     }
@@ -316,15 +316,14 @@ LinkStatus SerialPort::send(std::uint8_t byte) {
     // the wire one character time later (its last stop bit). A pseudo-terminal (no modem
     // lines) has no wire and passes the byte on at once.
     if (wire_) queue.sleepMicros(CHARACTER_MICROS);
-    return LinkStatus::success();
+    return Status::success();
 }
 
-ReceiveOutcome SerialPort::receive(std::uint8_t& byte, int timeoutMs, Keyboard& keys,
-                                   LinkStatus& why) {
+ReceiveOutcome SerialPort::receive(std::uint8_t& byte, int timeoutMs, Keyboard& keys, Status& why) {
     using Clock = std::chrono::steady_clock;
-    why = LinkStatus::success();
+    why = Status::success();
     if (fd_ < 0) {
-        why = LinkStatus::failure("%s is not open", device_.data());
+        why = Status::failure("%s is not open", device_.data());
         return ReceiveOutcome::FAILED;
     }
     const Clock::time_point deadline =

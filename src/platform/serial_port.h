@@ -21,7 +21,7 @@ termios writerLineSettings(const termios& original);
 // The reason a person reads when open() of the device failed with errno `error`.
 // `group` names the group owning the device (empty or null when unknown); it turns a
 // permission failure into the usual fix.
-LinkStatus openFailure(const char* device, int error, const char* group);
+Status openFailure(const char* device, int error, const char* group);
 
 // What waiting for a sent byte to leave needs: the port's output queue and a clock.
 class OutputQueue {
@@ -46,17 +46,16 @@ class SerialPort : public WriterLink {
     SerialPort(const SerialPort&) = delete;
     SerialPort& operator=(const SerialPort&) = delete;
 
-    LinkStatus open() override;
-    LinkStatus send(std::uint8_t byte) override;
-    ReceiveOutcome receive(std::uint8_t& byte, int timeoutMs, Keyboard& keys,
-                           LinkStatus& why) override;
+    Status open() override;
+    Status send(std::uint8_t byte) override;
+    ReceiveOutcome receive(std::uint8_t& byte, int timeoutMs, Keyboard& keys, Status& why) override;
     void close() override;
 
     const char* device() const { return device_.data(); }
 
   private:
-    LinkStatus disconnected() const;
-    LinkStatus failedWith(const char* doing, int error) const;
+    Status disconnected() const;
+    Status failedWith(const char* doing, int error) const;
 
     std::array<char, PATH_MAX> device_{};
     bool nameTooLong_ = false;

@@ -39,7 +39,7 @@ TraceLink::~TraceLink() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-LinkStatus TraceLink::openTrace(const char* path) {
+Status TraceLink::openTrace(const char* path) {
     flushBurst();
     if (fd_ >= 0) ::close(fd_);
     failure_[0] = '\0';
@@ -49,15 +49,15 @@ LinkStatus TraceLink::openTrace(const char* path) {
         std::array<char, 128> reason{};
         std::snprintf(reason.data(), reason.size(), "%s", std::strerror(errno));
         reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
-        return LinkStatus::failure("cannot open the trace file %s: %s", path, reason.data());
+        return Status::failure("cannot open the trace file %s: %s", path, reason.data());
     }
     note(clock_.nowMicros(), "trace of %s", label_.data());
-    return LinkStatus::success();
+    return Status::success();
 }
 
-LinkStatus TraceLink::open() {
+Status TraceLink::open() {
     const std::int64_t at = clock_.nowMicros();
-    const LinkStatus status = inner_.open();
+    const Status status = inner_.open();
     flushBurst();
     if (status.ok) {
         note(at, "open %s", label_.data());
@@ -67,9 +67,9 @@ LinkStatus TraceLink::open() {
     return status;
 }
 
-LinkStatus TraceLink::send(std::uint8_t byte) {
+Status TraceLink::send(std::uint8_t byte) {
     const std::int64_t at = clock_.nowMicros();
-    const LinkStatus status = inner_.send(byte);
+    const Status status = inner_.send(byte);
     if (status.ok) {
         add(Direction::SEND, byte, at);
     } else {
@@ -79,8 +79,7 @@ LinkStatus TraceLink::send(std::uint8_t byte) {
     return status;
 }
 
-ReceiveOutcome TraceLink::receive(std::uint8_t& byte, int timeoutMs, Keyboard& keys,
-                                  LinkStatus& why) {
+ReceiveOutcome TraceLink::receive(std::uint8_t& byte, int timeoutMs, Keyboard& keys, Status& why) {
     const ReceiveOutcome outcome = inner_.receive(byte, timeoutMs, keys, why);
     const std::int64_t at = clock_.nowMicros();
     switch (outcome) {

@@ -38,15 +38,14 @@ class TraceLink : public WriterLink {
     TraceLink& operator=(const TraceLink&) = delete;
 
     // Opens FILE for appending (created if missing, never truncated).
-    LinkStatus openTrace(const char* path);
+    Status openTrace(const char* path);
     // Why the trace stopped part-way (a write failed), or "" while it goes on.
     const char* traceFailure() const { return failure_.data(); }
 
-    LinkStatus open() override;
-    LinkStatus send(std::uint8_t byte) override;
-    ReceiveOutcome receive(std::uint8_t& byte, int timeoutMs, Keyboard& keys,
-                           LinkStatus& why) override;
-    LinkStatus finishTransfer() override { return inner_.finishTransfer(); }
+    Status open() override;
+    Status send(std::uint8_t byte) override;
+    ReceiveOutcome receive(std::uint8_t& byte, int timeoutMs, Keyboard& keys, Status& why) override;
+    Status finishTransfer() override { return inner_.finishTransfer(); }
     void close() override;
 
   private:

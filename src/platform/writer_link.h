@@ -3,20 +3,12 @@
 // that asked decides what the technician sees.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "platform/devices.h"
+#include "platform/status.h"
 
 namespace platform {
-
-struct LinkStatus {
-    bool ok = true;
-    std::array<char, 256> reason{};  // empty when ok
-
-    static LinkStatus success() { return {}; }
-    static LinkStatus failure(const char* format, ...) __attribute__((format(printf, 1, 2)));
-};
 
 enum class ReceiveOutcome { BYTE, TIMED_OUT, CANCELLED, FAILED };
 
@@ -24,15 +16,15 @@ class WriterLink {
   public:
     virtual ~WriterLink() = default;
     // Opens and initialises the line: 9600 baud, 8 data bits, even parity, 2 stop bits.
-    virtual LinkStatus open() = 0;
+    virtual Status open() = 0;
     // Sends one byte; it has left the port when this returns, so the pause after it holds.
-    virtual LinkStatus send(std::uint8_t byte) = 0;
+    virtual Status send(std::uint8_t byte) = 0;
     // Waits up to timeoutMs for one byte; Esc on the keyboard cancels the wait.
     virtual ReceiveOutcome receive(std::uint8_t& byte, int timeoutMs, Keyboard& keys,
-                                   LinkStatus& why) = 0;
+                                   Status& why) = 0;
     // After the last pass of a transfer: whether the writer took a whole image. A real
     // writer gives no reply, so only the image-file writer can say it did not.
-    virtual LinkStatus finishTransfer() { return LinkStatus::success(); }
+    virtual Status finishTransfer() { return Status::success(); }
     virtual void close() = 0;
 };
 

@@ -470,7 +470,7 @@ TEST(Dump, RefusesWhatIsNoImageFile) {
              writeBytes(dir.file("empty.rom"), {});
              return dir.file("empty.rom");
          },
-         "0 bytes, an image file has 512"},
+         "0 bytes, not 512"},
         {"one bank only (256 bytes)",
          [&] {
              std::vector<std::uint8_t> bytes = fileBytes(good);
@@ -478,7 +478,7 @@ TEST(Dump, RefusesWhatIsNoImageFile) {
              writeBytes(dir.file("short.rom"), bytes);
              return dir.file("short.rom");
          },
-         "256 bytes, an image file has 512"},
+         "256 bytes, not 512"},
         {"one byte too many",
          [&] {
              std::vector<std::uint8_t> bytes = fileBytes(good);
@@ -486,7 +486,7 @@ TEST(Dump, RefusesWhatIsNoImageFile) {
              writeBytes(dir.file("long.rom"), bytes);
              return dir.file("long.rom");
          },
-         "513 bytes, an image file has 512"},
+         "513 bytes, not 512"},
         {"no image mark",
          [&] {
              writeBytes(dir.file("noid.rom"), withByte(header::ID, 0x00));

@@ -232,7 +232,7 @@ class WatchingLink : public RecordingLink {
   public:
     WatchingLink(TestProgram& t, int at) : t_(t), at_(at) { watchKeys = false; }
     platform::ReceiveOutcome receive(std::uint8_t& byte, int timeoutMs, platform::Keyboard& keys,
-                                     platform::LinkStatus& why) override {
+                                     platform::Status& why) override {
         if (received == at_) {
             reading = t_.text(30, 20, 16);
             bar = t_.text(22, 25, 33);

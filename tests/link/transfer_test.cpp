@@ -130,7 +130,7 @@ TEST(TransferImage, PacingOfEveryPass) {
 class WatchingLink : public RecordingLink {
   public:
     explicit WatchingLink(TestProgram& t) : t_(t) {}
-    platform::LinkStatus send(std::uint8_t byte) override {
+    platform::Status send(std::uint8_t byte) override {
         if (sent.size() % PASS_LENGTH == 0) screens.push_back(t_.screenDump());
         return RecordingLink::send(byte);
     }

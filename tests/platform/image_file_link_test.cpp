@@ -175,7 +175,7 @@ TEST(ImageFileLink, SendsTheFileAsTheWriterSendsPasses) {
         std::vector<std::uint8_t> got;
         for (int i = 0; i < 3 * rom::PASS_LENGTH; ++i) {
             std::uint8_t byte = 0;
-            platform::LinkStatus why;
+            platform::Status why;
             ASSERT_EQ(link.receive(byte, 1000, keys, why), platform::ReceiveOutcome::BYTE);
             got.push_back(byte);
         }
@@ -200,9 +200,9 @@ TEST(ImageFileLink, FileProblemsAreShownAndNothingChanges) {
     } cases[] = {
         {"read of a missing file", false, {}, "absent.img", "cannot read "},
         {"read of a short file", false, std::vector<std::uint8_t>(100, 0xAA), "short.img",
-         "is not an image file: 100 bytes, not 512"},
+         "is not an image file: it has 100 bytes, not 512"},
         {"read of a long file", false, std::vector<std::uint8_t>(513, 0xAA), "long.img",
-         "is not an image file: 513 bytes, not 512"},
+         "is not an image file: it has 513 bytes, not 512"},
         {"read of a directory", false, {}, "adir", "adir: not a regular file but a directory"},
         {"read of a named pipe, which must not hang",
          false,
@@ -238,10 +238,15 @@ TEST(ImageFileLink, FileProblemsAreShownAndNothingChanges) {
         p.run(c.transfer ? writerlink::transferImage : writerlink::readImage);
 
         EXPECT_EQ(p.t.text(27, 20, 27), "[ ROM WRITER LINK ERROR ]  ") << c.name;
-        // A long reason runs on from row 22 to row 23.
-        const std::string detail = trimmed(p.t.text(1, 22, 80)) + trimmed(p.t.text(1, 23, 80));
-        EXPECT_NE(detail.find(c.reason), std::string::npos) << c.name << ": " << detail;
-        EXPECT_NE(detail.find(c.fileName), std::string::npos) << c.name << ": " << detail;
+        // A long reason runs on from row 22 to row 23, broken at a space where it has one.
+        const std::string row22 = trimmed(p.t.text(1, 22, 80)),
+                          row23 = trimmed(p.t.text(1, 23, 80));
+        const auto shows = [&](const std::string& part) {
+            return (row22 + " " + row23).find(part) != std::string::npos ||
+                   (row22 + row23).find(part) != std::string::npos;
+        };
+        EXPECT_TRUE(shows(c.reason)) << c.name << ": " << row22 << " | " << row23;
+        EXPECT_TRUE(shows(c.fileName)) << c.name << ": " << row22 << " | " << row23;
         EXPECT_EQ(p.t.keys.remaining(), 1u) << c.name;
         if (!c.transfer) {
             EXPECT_EQ(p.t.state.romImage, before.romImage) << c.name;
@@ -312,7 +317,7 @@ TEST(ImageFileLink, OnlyAWholeImageIsStored) {
             platform::ImageFileLink link(file.string());
             ASSERT_TRUE(link.open().ok);
             for (std::uint8_t byte : passesOf(sent, c.passes)) ASSERT_TRUE(link.send(byte).ok);
-            const platform::LinkStatus finished = link.finishTransfer();
+            const platform::Status finished = link.finishTransfer();
             link.close();
 
             EXPECT_EQ(finished.ok, c.reason[0] == '\0');

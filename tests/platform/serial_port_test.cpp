@@ -23,12 +23,12 @@
 
 namespace {
 
-using platform::LinkStatus;
+using platform::Status;
 using platform::ReceiveOutcome;
 using platform::SerialPort;
 using Clock = std::chrono::steady_clock;
 
-std::string reasonOf(const LinkStatus& s) {
+std::string reasonOf(const Status& s) {
     return s.reason.data();
 }
 
@@ -111,7 +111,7 @@ TEST(OpenFailure, NamesTheDeviceAndTheReason) {
          "cannot open /dev/ttyUSB7: is a directory"},
     };
     for (const Case& c : cases) {
-        const LinkStatus s = platform::openFailure("/dev/ttyUSB7", c.error, c.group);
+        const Status s = platform::openFailure("/dev/ttyUSB7", c.error, c.group);
         EXPECT_FALSE(s.ok) << c.name;
         EXPECT_EQ(reasonOf(s), c.expected) << c.name;
     }
@@ -237,14 +237,14 @@ class SerialPortOnPty : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_FALSE(pty.slave.empty());
-        const LinkStatus s = port.open();
+        const Status s = port.open();
         ASSERT_TRUE(s.ok) << reasonOf(s);
     }
 
     PtyPair pty;
     SerialPort port{pty.slave.c_str()};
     PipeKeyboard keys;
-    LinkStatus why;
+    Status why;
 };
 
 std::vector<std::uint8_t> everyByteValue() {
@@ -327,22 +327,22 @@ TEST_F(SerialPortOnPty, AWriterThatHangsUpIsADisconnectedAdapter) {
     EXPECT_LT(msSince(start), 1000) << "a hang-up is seen at once, not at the time-out";
     EXPECT_EQ(reasonOf(why), expected);
 
-    const LinkStatus sent = port.send(0x10);
+    const Status sent = port.send(0x10);
     EXPECT_FALSE(sent.ok);
     EXPECT_EQ(reasonOf(sent), expected);
 }
 
 TEST_F(SerialPortOnPty, IsHeldAgainstASecondOpenUntilClosed) {
     SerialPort second(pty.slave.c_str());
-    const LinkStatus busy = second.open();
+    const Status busy = second.open();
     EXPECT_FALSE(busy.ok);
     EXPECT_EQ(reasonOf(busy), pty.slave + " is in use by another program");
 
     port.close();
-    const LinkStatus free = second.open();
+    const Status free = second.open();
     EXPECT_TRUE(free.ok) << reasonOf(free);
     second.close();
-    const LinkStatus again = port.open();
+    const Status again = port.open();
     EXPECT_TRUE(again.ok) << "a port can be opened again for the next transfer: "
                           << reasonOf(again);
 }
@@ -392,11 +392,11 @@ TEST(SerialPortOpen, RefusesWhatIsNotAUsablePort) {
     };
     for (const Case& c : cases) {
         SerialPort port(c.device.c_str());
-        const LinkStatus s = port.open();
+        const Status s = port.open();
         EXPECT_FALSE(s.ok) << c.name;
         EXPECT_EQ(reasonOf(s), c.expected) << c.name;
         std::uint8_t b = 0;
-        LinkStatus why;
+        Status why;
         testing_support::ScriptedKeyboard none;
         EXPECT_EQ(port.receive(b, 10, none, why), ReceiveOutcome::FAILED) << c.name;
         EXPECT_FALSE(port.send(0x10).ok) << c.name;

@@ -16,7 +16,7 @@
 
 namespace {
 
-using platform::LinkStatus;
+using platform::Status;
 using platform::ReceiveOutcome;
 using platform::TraceLink;
 
@@ -76,7 +76,7 @@ TEST_F(Trace, OneLinePerBurstAndEventWithTheTimeOfItsFirstByte) {
         // The writer answers; direction changes start a line too.
         inner.toReceive = {0x10, 0xFF};
         std::uint8_t b = 0;
-        LinkStatus why;
+        Status why;
         clock.now = T0 + 200000;
         ASSERT_EQ(trace.receive(b, 1000, keys, why), ReceiveOutcome::BYTE);
         clock.now = T0 + 200500;
@@ -110,7 +110,7 @@ TEST_F(Trace, FailuresPassBackUnchangedAndAreRecorded) {
         TraceLink trace(inner, "/dev/ttyUSB0", clock);
         ASSERT_TRUE(trace.openTrace(path.c_str()).ok);
         inner.failOpen = true;
-        const LinkStatus opened = trace.open();
+        const Status opened = trace.open();
         EXPECT_FALSE(opened.ok);
         EXPECT_STREQ(opened.reason.data(), "cannot open /dev/ttyTEST: No such file or directory");
 
@@ -118,7 +118,7 @@ TEST_F(Trace, FailuresPassBackUnchangedAndAreRecorded) {
         inner.failAfterSends = 1;
         sendAt(trace, 1000, 0x10);
         clock.now = T0 + 2000;
-        const LinkStatus sent = trace.send(0x20);
+        const Status sent = trace.send(0x20);
         EXPECT_FALSE(sent.ok);
         EXPECT_STREQ(sent.reason.data(), "/dev/ttyTEST: Input/output error");
     }
@@ -158,7 +158,7 @@ TEST_F(Trace, ATraceFileThatCannotBeOpenedSaysWhy) {
         {"a directory", "/tmp", "cannot open the trace file /tmp: is a directory"},
     };
     for (const Case& c : cases) {
-        const LinkStatus s = trace.openTrace(c.file);
+        const Status s = trace.openTrace(c.file);
         EXPECT_FALSE(s.ok) << c.name;
         EXPECT_STREQ(s.reason.data(), c.expected) << c.name;
     }

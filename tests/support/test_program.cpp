@@ -34,25 +34,25 @@ int RecordingPauses::count(char kind) const {
     return n;
 }
 
-platform::LinkStatus RecordingLink::open() {
+platform::Status RecordingLink::open() {
     ++opens;
     if (failOpen)
-        return platform::LinkStatus::failure("cannot open /dev/ttyTEST: No such file or directory");
-    return platform::LinkStatus::success();
+        return platform::Status::failure("cannot open /dev/ttyTEST: No such file or directory");
+    return platform::Status::success();
 }
 
-platform::LinkStatus RecordingLink::send(std::uint8_t byte) {
+platform::Status RecordingLink::send(std::uint8_t byte) {
     if (failAfterSends >= 0 && static_cast<int>(sent.size()) >= failAfterSends) {
-        return platform::LinkStatus::failure("/dev/ttyTEST: Input/output error");
+        return platform::Status::failure("/dev/ttyTEST: Input/output error");
     }
     sent.push_back(byte);
     if (timeline != nullptr) timeline->push_back('b');
-    return platform::LinkStatus::success();
+    return platform::Status::success();
 }
 
 platform::ReceiveOutcome RecordingLink::receive(std::uint8_t& byte, int timeoutMs,
                                                 platform::Keyboard& keys,
-                                                platform::LinkStatus& why) {
+                                                platform::Status& why) {
     lastTimeoutMs = timeoutMs;
     if (silentWaits > 0) {
         --silentWaits;
@@ -62,7 +62,7 @@ platform::ReceiveOutcome RecordingLink::receive(std::uint8_t& byte, int timeoutM
     if (watchKeys && keys.keyWaiting() && keys.readKey() == platform::KEY_ESC)
         return platform::ReceiveOutcome::CANCELLED;
     if (failAfterReceives >= 0 && received >= failAfterReceives) {
-        why = platform::LinkStatus::failure("/dev/ttyTEST: Input/output error");
+        why = platform::Status::failure("/dev/ttyTEST: Input/output error");
         return platform::ReceiveOutcome::FAILED;
     }
     if (toReceive.empty()) {

@@ -76,10 +76,10 @@ class RecordingPauses : public platform::Pauses {
 
 class RecordingLink : public platform::WriterLink {
   public:
-    platform::LinkStatus open() override;
-    platform::LinkStatus send(std::uint8_t byte) override;
+    platform::Status open() override;
+    platform::Status send(std::uint8_t byte) override;
     platform::ReceiveOutcome receive(std::uint8_t& byte, int timeoutMs, platform::Keyboard& keys,
-                                     platform::LinkStatus& why) override;
+                                     platform::Status& why) override;
     void close() override { ++closes; }
 
     std::vector<std::uint8_t> sent;

@@ -1,13 +1,13 @@
-// Building a readable link failure.
-#include "platform/writer_link.h"
+// Building a readable failure.
+#include "platform/status.h"
 
 #include <cstdarg>
 #include <cstdio>
 
 namespace platform {
 
-LinkStatus LinkStatus::failure(const char* format, ...) {
-    LinkStatus status;
+Status Status::failure(const char* format, ...) {
+    Status status;
     status.ok = false;
     va_list args;
     va_start(args, format);

@@ -1,0 +1,31 @@
+// The image file: 512 bytes, bank 0 then bank 1. The one reader and writer of it, for
+// the image-file writer, the commands and the backups alike, with every message about
+// it in one place. Names in messages are printable (no escape reaches the terminal).
+#pragma once
+
+#include "platform/status.h"
+#include "rom/image.h"
+
+namespace platform {
+
+inline constexpr int IMAGE_FILE_SIZE = rom::BANK_COUNT * rom::BANK_SIZE;
+
+// A regular file of exactly 512 bytes, opened without ever blocking (a FIFO or a device
+// is refused, not waited on).
+Status readImageFile(const char* path, rom::RomImage& image);
+
+// Whole or not at all: a temporary file beside the target (.NAME.romwriter-XXXXXX),
+// fsync, a rename over the target, fsync of the directory. A symbolic link is written
+// through to its target; an existing file keeps its mode; a file the user may not write
+// is refused and left alone.
+Status writeImageFile(const char* path, const rom::RomImage& image);
+
+// Whether writeImageFile could replace or create the file, told before any work is done.
+Status checkImageFileWritable(const char* path);
+
+// The tests DATA READ makes of what it is sent: the image mark, and a range it knows.
+Status checkImageContent(const char* path, const rom::RomImage& image);
+// readImageFile, then checkImageContent.
+Status readAcceptedImageFile(const char* path, rom::RomImage& image);
+
+}  // namespace platform
