@@ -43,9 +43,9 @@ int runProgram(const app::Options& options) {
         }
     }
     platform::WriterLink& link = options.traceFile.empty() ? writer : trace;
-    std::string reason;
-    if (!terminal.start(reason)) {
-        std::fprintf(stderr, "romwriter: %s\n", reason.c_str());
+    const platform::Status started = terminal.start();
+    if (!started.ok) {
+        std::fprintf(stderr, "romwriter: %s\n", started.reason.data());
         return 1;
     }
     program::Program program{state,        console,    terminal, terminal,

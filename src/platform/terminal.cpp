@@ -17,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/printable_name.h"
 #include "platform/signal_restore.h"
 
 namespace platform {
@@ -102,22 +103,20 @@ int escapeDelayMillis() {
 
 // Whether the terminal named by TERM can be drawn on: it is known and can place the
 // cursor. Looked at before ncurses takes the terminal, so a refusal leaves it untouched.
-bool usableTerminal(std::string& reason) {
+Status usableTerminal() {
     int error = 0;
     if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
-        reason = "cannot use this terminal (is TERM set?)";
-        return false;
+        return Status::failure("cannot use this terminal (is TERM set?)");
     }
     const char* cup = tigetstr(const_cast<char*>("cup"));
     const bool addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1);
     del_curterm(cur_term);
     if (!addressable) {
         const char* name = std::getenv("TERM");
-        reason = std::string("terminal '") + (name != nullptr ? name : "") +
-                 "' cannot move the cursor (is TERM right?)";
-        return false;
+        return Status::failure("terminal '%s' cannot move the cursor (is TERM right?)",
+                               PrintableName(name != nullptr ? name : "").c_str());
     }
-    return true;
+    return Status::success();
 }
 
 // Scan codes of the keys that arrive as 0 and a second code.
@@ -173,17 +172,16 @@ Terminal::~Terminal() {
     stop(false);
 }
 
-bool Terminal::start(std::string& reason) {
+Status Terminal::start() {
     if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-        reason = "standard input and output must be a terminal";
-        return false;
+        return Status::failure("standard input and output must be a terminal");
     }
-    if (!usableTerminal(reason)) return false;
+    const Status usable = usableTerminal();
+    if (!usable.ok) return usable;
     termios modes{};
     const bool haveModes = tcgetattr(STDOUT_FILENO, &modes) == 0;
     if (newterm(nullptr, stdout, stdin) == nullptr) {
-        reason = "cannot use this terminal (is TERM set?)";
-        return false;
+        return Status::failure("cannot use this terminal (is TERM set?)");
     }
     active_ = true;
     raw();
@@ -206,7 +204,7 @@ bool Terminal::start(std::string& reason) {
     installSignalRestore();
     prctl(PR_SET_TIMERSLACK, 1UL);  // pauses of a millisecond want microsecond wake-ups
     fullRedraw_ = true;
-    return true;
+    return Status::success();
 }
 
 void Terminal::stop(bool endOfJob) {

@@ -22,6 +22,7 @@
 #include "platform/console.h"
 #include "platform/devices.h"
 #include "platform/pauses.h"
+#include "platform/status.h"
 
 namespace platform {
 
@@ -33,7 +34,7 @@ class Terminal : public Keyboard, public Speaker, public PauseClock {
     Terminal& operator=(const Terminal&) = delete;
 
     // Takes over the terminal; false with a reason when there is none to take.
-    bool start(std::string& reason);
+    Status start();
     // Gives the terminal back; with endOfJob the cleared screen shows " END OF JOB ".
     void stop(bool endOfJob);
 
