@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "app/commands.h"
 #include "channels/channel_display.h"
 #include "link/read.h"
 #include "platform/image_file.h"
@@ -248,6 +249,10 @@ int dumpImageFile(const std::string& path, bool csv, std::FILE* out, std::FILE* 
         return 1;
     }
     return 0;
+}
+
+int runDump(const DumpOptions& o, std::FILE* out, std::FILE* err) {
+    return dumpImageFile(o.image, o.csv, out, err);
 }
 
 }  // namespace app

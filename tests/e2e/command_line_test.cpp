@@ -23,7 +23,7 @@ TEST(CommandLine, OutputThatCannotBeWrittenIsAFailure) {
     for (const char* args : {"--help", "--version", "--list-ports"}) {
         if (std::string(args) == "--list-ports" && !portsListed) continue;  // nothing to write
         const e2e::CommandRun run = runCommand(std::string(args) + " >/dev/full");
-        EXPECT_EQ(run.status, 1) << args << "\n" << run.err;
+        EXPECT_EQ(run.status, 3) << args << "\n" << run.err;
         EXPECT_EQ(run.err.rfind("romwriter: cannot write to standard output: ", 0), 0u)
             << args << "\n"
             << run.err;
@@ -43,7 +43,7 @@ TEST(CommandLine, BadOptionsExitTwoWithOneLineAndUsage) {
 
 TEST(CommandLine, WithoutATerminalTheProgramSaysSo) {
     const e2e::CommandRun run = runCommand("--image /tmp/romwriter-no-terminal.rom");
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, 3);
     EXPECT_NE(run.err.find("terminal"), std::string::npos) << run.err;
 }
 

@@ -162,7 +162,7 @@ TEST(Terminal, ATerminalThatCannotPlaceTheCursorIsRefused) {
     for (const char* termName : {"dumb", ""}) {
         SCOPED_TRACE(termName);
         TerminalSession term({"--image", "/nonexistent/romwriter-e2e.rom"}, 80, 25, termName);
-        EXPECT_EQ(term.waitForExit(), 1);
+        EXPECT_EQ(term.waitForExit(), 3);
         EXPECT_EQ(term.text(1, 1, 11), "romwriter: ") << term.screen();
         EXPECT_NE(term.text(1, 1, 80).find("terminal"), std::string::npos) << term.screen();
         EXPECT_EQ(term.text(1, 2, 80), std::string(80, ' ')) << term.screen();

@@ -1,0 +1,88 @@
+// The commands without a screen and the screens' start, as the command line hands them
+// over: one options struct each, and one function that runs it and returns its exit
+// status (app/exit_status.h). Messages go to stderr, data to stdout.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace app {
+
+// How the writer is reached: the serial port, or an image file standing in for it.
+struct LinkOptions {
+    std::string port = "/dev/ttyS0";
+    std::string imageFile;  // non-empty: the image-file writer instead of the port
+    long paceMicros = 1000;
+    int readTimeoutSeconds = 10;  // the longest silence after the first byte read
+    std::string traceFile;
+};
+
+// romwriter [options]: the full-screen program.
+struct ScreenOptions {
+    LinkOptions link;
+    std::string loadFile;   // --load: start with this image in memory
+    std::string backupDir;  // --backup-dir; empty: $XDG_DATA_HOME/romwriter/images
+    bool noBackup = false;
+};
+int runScreens(const ScreenOptions& o);
+
+// romwriter send IMAGE
+struct SendOptions {
+    LinkOptions link;
+    std::string image;
+    int passes = 0;  // 0: until every bank in use has gone out at least twice
+    bool quiet = false;
+};
+int runSend(const SendOptions& o);
+
+// romwriter receive -o OUT
+struct ReceiveOptions {
+    LinkOptions link;
+    std::string out;
+    int waitSeconds = 60;  // the longest wait for the first byte
+    bool quiet = false;
+};
+int runReceive(const ReceiveOptions& o);
+
+// romwriter verify IMAGE
+struct VerifyOptions {
+    LinkOptions link;
+    std::string image;
+    int waitSeconds = 60;
+    bool quiet = false;
+};
+int runVerify(const VerifyOptions& o);
+
+// romwriter dump IMAGE [--csv], and romwriter --dump IMAGE [--csv]
+struct DumpOptions {
+    std::string image;
+    bool csv = false;
+};
+int runDump(const DumpOptions& o, std::FILE* out, std::FILE* err);
+
+// romwriter export IMAGE [-o PROFILE]; without -o the profile goes to stdout.
+struct ExportOptions {
+    std::string image;
+    std::string out;
+};
+int runExport(const ExportOptions& o, std::FILE* out, std::FILE* err);
+
+// romwriter import PROFILE -o IMAGE, and romwriter import PLAN.csv (--base IMAGE |
+// --range U|V --step KHZ) -o OUT: a .csv name (any case) is a channel plan.
+struct ImportOptions {
+    std::string input;
+    std::string out;
+    std::string base;     // CSV: the image whose settings the channels go onto
+    std::string range;    // CSV without --base: "U" or "V"
+    std::string stepKhz;  // CSV without --base: "2.5", "5" or "6.25" as the range offers
+};
+int runImport(const ImportOptions& o, std::FILE* err);
+
+// romwriter diff A B
+struct DiffOptions {
+    std::string a;
+    std::string b;
+};
+int runDiff(const DiffOptions& o, std::FILE* out, std::FILE* err);
+
+}  // namespace app

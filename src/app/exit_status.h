@@ -1,0 +1,19 @@
+// The exit statuses every command uses, in one table (shown by --help, the README and
+// the man page). 2 is always a usage error; diff follows diff(1): 0 same, 1 different,
+// 2 trouble of any kind.
+#pragma once
+
+namespace app {
+
+enum ExitStatus : int {
+    STATUS_OK = 0,            // done; verify and diff: the images are the same
+    STATUS_DIFFERENT = 1,     // verify and diff: differences found; import: the input has errors
+    STATUS_USAGE = 2,         // a wrong option or value (diff: any trouble)
+    STATUS_PORT_OR_FILE = 3,  // a port, terminal or file could not be used
+    STATUS_NO_ANSWER = 4,     // the writer sent nothing
+    STATUS_INCOMPLETE = 5,    // the writer's data stopped short or made no image
+    STATUS_NOT_AN_IMAGE = 6,  // no image mark, or not a frequency range the program knows
+    STATUS_INTERRUPTED = 130  // Ctrl-C (or SIGTERM, SIGHUP): the port was put back first
+};
+
+}  // namespace app
