@@ -165,7 +165,14 @@ ChannelCheck checkChannel(const ChannelEntry& entry, const SynthesizerSettings& 
 
     const FrequencyEntry rx = receiveEntry(entry.rxFrequency, synth);
     c.rxFrequency = rx.verdict;
-    if (!rx.verdict.accepted()) return c;
+    if (!rx.verdict.accepted()) {
+        // The channel stays empty, but a tone no row has is wrong whatever the frequency.
+        if (toneRowOfHz(entry.rxTone) < 0)
+            c.rxTone = verdictOf(Verdict::NO_SUCH_TONE, entry.rxTone);
+        if (toneRowOfHz(entry.txTone) < 0)
+            c.txTone = verdictOf(Verdict::NO_SUCH_TONE, entry.txTone);
+        return c;
+    }
     w.rxFrequency = rx.frequency;
     w.rxDivider = rx.dividers.main;
     if (synth.stepIndex == 0) w.rxReference = rx.dividers.reference;

@@ -95,7 +95,8 @@ struct ChannelCheck {
 
 // Checks every value as the screen does and builds the working record it would store,
 // starting from an empty slot. A refused transmit frequency drops the transmit tone
-// and both timers, as the screen does; a receive frequency refused leaves the channel empty.
+// and both timers, as the screen does; a receive frequency refused leaves the channel empty
+// (its tones are still judged, so every wrong value is told at once).
 ChannelCheck checkChannel(const ChannelEntry& entry, const SynthesizerSettings& synth);
 
 // CH IND: 0..99, and not below the number of any channel before `slot`.

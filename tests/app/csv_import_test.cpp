@@ -1,0 +1,358 @@
+// The channel-plan import: what spreadsheets write is read, every wrong value is named
+// by line and column, nothing is written on an error, and `dump --csv` of an image
+// imported onto that image gives it back byte for byte.
+#include "app/csv_import.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/commands.h"
+#include "app/dump.h"
+#include "app/exit_status.h"
+#include "platform/image_file.h"
+#include "program/image_state.h"
+#include "rom/channel_record.h"
+#include "rom/image.h"
+#include "rom/wire.h"
+
+namespace {
+
+const std::string HEADER =
+    "CH NO.,CH IND,Rx FREQ [MHz],Rx TONE [Hz],Tx FREQ [MHz],Tx TONE [Hz],Tx TIMER,"
+    "Tx inh TIMER,BUSY LOCK OUT,CTCSS BUSY LOCK OUT,PRIORITY\n";
+
+class TempDir {
+  public:
+    TempDir() {
+        char pattern[] = "/tmp/romwriter-csv-XXXXXX";
+        path_ = ::mkdtemp(pattern);
+    }
+    ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    std::string write(const std::string& name, const std::string& text) const {
+        std::ofstream(file(name), std::ios::binary) << text;
+        return file(name);
+    }
+
+  private:
+    std::string path_;
+};
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+std::string readAll(std::FILE* f) {
+    std::rewind(f);
+    std::string text;
+    for (int c; (c = std::fgetc(f)) != EOF;) text.push_back(static_cast<char>(c));
+    return text;
+}
+
+struct Outcome {
+    int status;
+    std::string err;
+};
+
+app::ImportOptions options(const std::string& input, const std::string& out,
+                           const std::string& base, const std::string& range,
+                           const std::string& step) {
+    app::ImportOptions o;
+    o.input = input;
+    o.out = out;
+    o.base = base;
+    o.range = range;
+    o.stepKhz = step;
+    return o;
+}
+
+Outcome import(const app::ImportOptions& o) {
+    std::FILE* err = std::tmpfile();
+    const int status = app::runImport(o, err);
+    Outcome r{status, readAll(err)};
+    std::fclose(err);
+    return r;
+}
+
+std::string dumpCsv(const std::string& image) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(app::dumpImageFile(image, true, out, err), 0) << readAll(err);
+    std::string text = readAll(out);
+    std::fclose(out);
+    std::fclose(err);
+    return text;
+}
+
+// A fresh program that chose range and step, as the import's --range and --step give.
+program::ProgramState fresh(bool vRange, int stepIndex) {
+    program::ProgramState s;
+    program::resetProgramState(s);
+    program::applyFreqRange(s, vRange ? rom::RANGE_CHOICE_V : rom::RANGE_CHOICE_U);
+    s.stepIndex = static_cast<std::int16_t>(stepIndex);
+    program::writeRefDivider(s);
+    return s;
+}
+
+std::vector<std::string> apply(const std::string& text, program::ProgramState s = fresh(true, 1)) {
+    return app::applyChannelPlan(text, "plan.csv", s);
+}
+
+TEST(CsvImport, SpreadsheetDialectsReadAlike) {
+    const std::string plain = HEADER + "1,1,150.00000,88.5,150.00000,NOTONE,ON,OFF,OFF,OFF,ON\n";
+    program::ProgramState expected = fresh(true, 1);
+    ASSERT_TRUE(app::applyChannelPlan(plain, "plan.csv", expected).empty());
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"quoted fields",
+         "\"CH NO.\",\"CH IND\",\"Rx FREQ [MHz]\",\"Rx TONE [Hz]\",\"Tx FREQ "
+         "[MHz]\",\"Tx TONE [Hz]\",\"Tx TIMER\",\"Tx inh TIMER\",\"BUSY LOCK "
+         "OUT\",\"CTCSS BUSY LOCK OUT\",\"PRIORITY\"\n"
+         "\"1\",\"1\",\"150.00000\",\"88.5\",\"150.00000\",\"NOTONE\",\"ON\","
+         "\"OFF\",\"OFF\",\"OFF\",\"ON\"\n"},
+        {"CRLF and a byte-order mark",
+         "\xEF\xBB\xBF" + HEADER.substr(0, HEADER.size() - 1) +
+             "\r\n1,1,150.00000,88.5,150.00000,NOTONE,ON,OFF,OFF,OFF,ON\r\n"},
+        {"extra spaces, lower case, no last line end, a blank line",
+         HEADER + "\n 1 , 1 , 150 ,88.50, \"150.0 \",notone, on ,off,OFF,Off,On"},
+        {"empty tone and switch cells", HEADER + "1,1,150,88.5,150,,ON,,,,ON\n"},
+        {"empty Tx FREQ is the receive frequency",
+         HEADER + "1,1,150,88.5,,NOTONE,ON,OFF,OFF,OFF,ON\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program::ProgramState s = fresh(true, 1);
+        const std::vector<std::string> errors = app::applyChannelPlan(c.text, "plan.csv", s);
+        EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+        EXPECT_EQ(s.romImage, expected.romImage);
+    }
+}
+
+TEST(CsvImport, EachErrorNamesLineColumnAndField) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* error;
+    } cases[] = {
+        {"no header", "1,1,150.0,NOTONE,,NOTONE,OFF,OFF,OFF,OFF,OFF\n",
+         "plan.csv:1:1: the first row must be the header"},
+        {"a wrong column count", HEADER + "1,1,150.0,NOTONE,,NOTONE,OFF,OFF,OFF,OFF\n",
+         "plan.csv:2:1: 10 fields where the header has 11"},
+        {"an open quote", HEADER + "1,1,\"150.0,NOTONE\n",
+         "plan.csv:3:1: a quoted field is not closed"},
+        {"CH NO. out of range", HEADER + "37,1,150.0,,,,,,,,\n",
+         "plan.csv:2:1: CH NO.: not a channel number 1..36"},
+        {"CH NO. twice", HEADER + "3,3,150.0,,,,,,,,\n3,3,150.0,,,,,,,,\n",
+         "plan.csv:3:1: CH NO.: CH NO. 3 is on line 2 already"},
+        {"CH IND not a number", HEADER + "1,x,150.0,,,,,,,,\n",
+         "plan.csv:2:3: CH IND: not a number"},
+        {"CH IND past 99", HEADER + "1,100,150.0,,,,,,,,\n", "plan.csv:2:3: CH IND: not in 0..99"},
+        {"CH IND below an earlier channel's", HEADER + "1,50,150.0,,,,,,,,\n2,10,150.0,,,,,,,,\n",
+         "plan.csv:3:3: CH IND: below the CH IND of CH NO. 1"},
+        {"off the grid", HEADER + "1,1,150.0025,,,,,,,,\n",
+         "plan.csv:2:5: Rx FREQ [MHz]: not on the 5 kHz grid"},
+        {"above the limit", HEADER + "1,1,1000.005,,,,,,,,\n",
+         "plan.csv:2:5: Rx FREQ [MHz]: above 1000 MHz"},
+        {"not a number", HEADER + "1,1,15O.0,,,,,,,,\n",
+         "plan.csv:2:5: Rx FREQ [MHz]: not a frequency in MHz"},
+        {"no receive frequency", HEADER + "1,1,,,,,,,,,\n",
+         "plan.csv:2:5: Rx FREQ [MHz]: no frequency"},
+        {"the synthesizer cannot", HEADER + "1,1,282.73,,,,,,,,\n",
+         "plan.csv:2:5: Rx FREQ [MHz]: the synthesizer cannot make it in this range"},
+        {"an empty Tx FREQ takes the receive frequency's fault", HEADER + "1,1,150.0,,,,,,,,\n",
+         nullptr},
+        {"transmit off the grid", HEADER + "1,1,150.0,,150.0025,,,,,,\n",
+         "plan.csv:2:12: Tx FREQ [MHz]: not on the 5 kHz grid"},
+        {"no such tone", HEADER + "1,1,150.0,123.4,,,,,,,\n",
+         "plan.csv:2:11: Rx TONE [Hz]: no tone of 123.4 Hz"},
+        {"a tone without transmit", HEADER + "1,1,150.0,,OFF,88.5,,,,,\n",
+         "plan.csv:2:16: Tx TONE [Hz]: needs a transmit frequency"},
+        {"Tx inh TIMER alone", HEADER + "1,1,150.0,,,,OFF,ON,,,\n",
+         "plan.csv:2:18: Tx inh TIMER: needs Tx TIMER ON"},
+        {"a switch neither ON nor OFF", HEADER + "1,1,150.0,,,,,,yes,,\n",
+         "plan.csv:2:16: BUSY LOCK OUT: ON or OFF expected"},
+        {"two priority channels", HEADER + "1,1,150.0,,,,,,,,ON\n2,2,150.0,,,,,,,,ON\n",
+         "plan.csv:3:18: PRIORITY: already ON on line 2; one channel has priority"},
+        {"UNDEFINED is no new value", HEADER + "1,1,UNDEFINED,,,,,,,,\n",
+         "plan.csv:2:5: Rx FREQ [MHz]: UNDEFINED stands only for the base image's channel"},
+        {"a tone code is no new value", HEADER + "1,1,150.0,CODE5A,,,,,,,\n",
+         "plan.csv:2:11: Rx TONE [Hz]: a tone code stands only for the base image's channel"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> errors = apply(c.text);
+        if (c.error == nullptr) {
+            EXPECT_TRUE(errors.empty());
+            continue;
+        }
+        std::string all;
+        for (const std::string& e : errors) all += e + "\n";
+        ASSERT_EQ(errors.size(), 1U) << all;
+        EXPECT_EQ(errors[0].rfind(c.error, 0), 0U) << errors[0];
+    }
+}
+
+TEST(CsvImport, EveryErrorIsReportedInFileOrder) {
+    const std::vector<std::string> errors =
+        apply(HEADER + "1,1,150.0025,123.4,,,,,,,\n40,1,150.0,,,,,,,,\n2,1,150.0,,,,,,maybe,,\n");
+    std::string all;
+    for (const std::string& e : errors) all += e + "\n";
+    ASSERT_EQ(errors.size(), 4U) << all;
+    EXPECT_NE(errors[0].find(":2:5:"), std::string::npos);
+    EXPECT_NE(errors[1].find(":2:14:"), std::string::npos);
+    EXPECT_NE(errors[2].find(":3:1:"), std::string::npos);
+    EXPECT_NE(errors[3].find(":4:16:"), std::string::npos);
+}
+
+TEST(CsvImport, NothingWrittenOnAnError) {
+    TempDir dir;
+    const std::string out = dir.file("out.img");
+    const std::string bad = dir.write("bad.csv", HEADER + "1,1,150.0025,,,,,,,,\n");
+    Outcome r = import(options(bad, out, "", "V", "5"));
+    EXPECT_EQ(r.status, app::STATUS_DIFFERENT);
+    EXPECT_NE(r.err.find("1 error; "), std::string::npos) << r.err;
+    EXPECT_FALSE(exists(out));
+
+    // An existing output stays as it was.
+    const std::string good = dir.write("good.csv", HEADER + "1,1,150.0,,,,,,,,\n");
+    ASSERT_EQ(import(options(good, out, "", "V", "5")).status, 0);
+    const std::string before = dumpCsv(out);
+    EXPECT_EQ(import(options(bad, out, "", "V", "5")).status, app::STATUS_DIFFERENT);
+    EXPECT_EQ(dumpCsv(out), before);
+}
+
+TEST(CsvImport, OptionAndFileProblems) {
+    TempDir dir;
+    const std::string plan = dir.write("plan.CSV", HEADER + "1,1,150.0,,,,,,,,\n");
+    const std::string out = dir.file("out.img");
+    struct Case {
+        const char* name;
+        app::ImportOptions o;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"U has no 2.5 kHz step", options(plan, out, "", "U", "2.5"), app::STATUS_USAGE,
+         "--step 2.5: the U range offers 5 or 6.25 kHz"},
+        {"no such range", options(plan, out, "", "W", "5"), app::STATUS_USAGE,
+         "--range W: U or V expected"},
+        {"neither base nor range", options(plan, out, "", "", ""), app::STATUS_USAGE,
+         "needs --base"},
+        {"both base and range", options(plan, out, plan, "V", "5"), app::STATUS_USAGE, "not both"},
+        {"a missing plan", options(dir.file("none.csv"), out, "", "V", "5"),
+         app::STATUS_PORT_OR_FILE, "none.csv"},
+        {"a missing base", options(plan, out, dir.file("none.img"), "", ""),
+         app::STATUS_PORT_OR_FILE, "none.img"},
+        {"a base that is no image",
+         options(plan, out, dir.write("x.img", std::string(512, '\0')), "", ""),
+         app::STATUS_NOT_AN_IMAGE, "x.img"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome r = import(c.o);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_FALSE(exists(out));
+    }
+}
+
+// Plans for every range and offered step, with and without bank 1, made into images;
+// then each image's dump imported onto it, and the plan imported again from scratch.
+TEST(CsvImport, DumpOfAnImageImportedOntoItGivesItBack) {
+    struct Case {
+        const char* name;
+        const char* range;
+        const char* step;
+        std::string plan;
+    } cases[] = {
+        {"V 2.5 kHz, one bank", "V", "2.5",
+         HEADER + "1,1,150.0025,88.5,,NOTONE,ON,ON,OFF,OFF,OFF\n"
+                  "2,4,146.0075,67.0,OFF,NOTONE,OFF,OFF,ON,ON,ON\n"
+                  "18,30,166.3425,NOTONE,150.0,250.3,ON,OFF,OFF,OFF,OFF\n"},
+        {"V 5 kHz, two banks", "V", "5",
+         HEADER + "1,0,150.0,,,,OFF,OFF,OFF,OFF,OFF\n19,40,160.005,103.5,155.0,103.5,ON,OFF,ON,"
+                  "OFF,ON\n36,99,282.725,,282.725,,OFF,OFF,OFF,ON,OFF\n"},
+        {"V 6.25 kHz, two banks", "V", "6.25",
+         HEADER + "5,5,145.0125,,,,,,,,\n20,20,145.00625,71.9,OFF,,,,,,ON\n"},
+        {"U 5 kHz, one bank", "U", "5", HEADER + "3,7,450.005,,460.0,82.5,ON,ON,ON,ON,ON\n"},
+        {"U 6.25 kHz, two banks", "U", "6.25",
+         HEADER + "1,1,450.0125,,,,,,,,\n2,2,864.14375,,OFF,,,,,,\n30,60,470.00625,,,,,,,,\n"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string plan = dir.write("plan.csv", c.plan);
+        const std::string first = dir.file("first.img");
+        const Outcome made = import(options(plan, first, "", c.range, c.step));
+        ASSERT_EQ(made.status, 0) << made.err;
+
+        const std::string dumped = dir.write("dumped.csv", dumpCsv(first));
+        const std::string again = dir.file("again.img");
+        const Outcome back = import(options(dumped, again, first, "", ""));
+        ASSERT_EQ(back.status, 0) << back.err;
+        rom::RomImage a{}, b{};
+        ASSERT_TRUE(platform::readImageFile(first.c_str(), a).ok);
+        ASSERT_TRUE(platform::readImageFile(again.c_str(), b).ok);
+        EXPECT_EQ(a, b);
+        EXPECT_EQ(rom::banksDiffer(a), c.plan.find("\n19,") != std::string::npos ||
+                                           c.plan.find("\n20,") != std::string::npos ||
+                                           c.plan.find("\n30,") != std::string::npos);
+    }
+}
+
+// A channel the screens cannot enter (a 2.5 kHz record whose reference reads 0, a tone
+// code no row has, the spare flag) comes back as it was when its row is left as dumped.
+TEST(CsvImport, AChannelLeftAsDumpedKeepsItsBytes) {
+    TempDir dir;
+    program::ProgramState s = fresh(true, 0);
+    rom::ChannelRecord odd = {0x00, 0x00, 0x75, 0x30, 0x27, 0x60,
+                              0xEA, 0x30, 0x5A, 0xC0, 0x7F, 0x21};
+    rom::writeRecord(s.romImage, 2, odd);
+    s.romImage.headerByte(rom::header::ID) = rom::IMAGE_ID;
+    s.romImage.bank[1] = s.romImage.bank[0];
+    const std::string base = dir.file("base.img");
+    ASSERT_TRUE(platform::writeImageFile(base.c_str(), s.romImage).ok);
+    const std::string csv = dumpCsv(base);
+    ASSERT_NE(csv.find("UNDEFINED"), std::string::npos) << csv;
+    ASSERT_NE(csv.find("CODE5A"), std::string::npos) << csv;
+
+    const std::string out = dir.file("out.img");
+    const Outcome r = import(options(dir.write("plan.csv", csv), out, base, "", ""));
+    ASSERT_EQ(r.status, 0) << r.err;
+    rom::RomImage written{};
+    ASSERT_TRUE(platform::readImageFile(out.c_str(), written).ok);
+    EXPECT_EQ(rom::readRecord(written, 2), odd);
+}
+
+// The plan is the whole list: a stored channel it leaves out is emptied, and with no
+// channel above 18 left bank 1 goes out of use.
+TEST(CsvImport, ChannelsThePlanLeavesOutAreEmptied) {
+    TempDir dir;
+    const std::string base = dir.file("base.img");
+    const std::string plan = dir.write(
+        "plan.csv", HEADER + "1,1,150.0,,,,,,,,\n2,2,151.0,,,,,,,,ON\n25,25,152.0,,,,,,,,\n");
+    ASSERT_EQ(import(options(plan, base, "", "V", "5")).status, 0);
+
+    const std::string out = dir.file("out.img");
+    const Outcome r =
+        import(options(dir.write("fewer.csv", HEADER + "1,1,150.0,,,,,,,,\n"), out, base, "", ""));
+    ASSERT_EQ(r.status, 0) << r.err;
+    rom::RomImage image{};
+    ASSERT_TRUE(platform::readImageFile(out.c_str(), image).ok);
+    EXPECT_FALSE(rom::banksDiffer(image));
+    EXPECT_EQ(rom::countStoredChannels(image, true), 2) << "channel 1, once in each bank half";
+    EXPECT_FALSE(rom::slotStored(image, 1));
+    EXPECT_EQ(image.headerByte(rom::header::PRIORITY_CHANNEL), 0) << "its priority went with it";
+    EXPECT_EQ(dumpCsv(out), HEADER + "1,1,150.00000,NOTONE,150.00000,NOTONE,OFF,OFF,OFF,OFF,OFF\n");
+}
+
+}  // namespace
