@@ -7,6 +7,7 @@
 #include "platform/keys.h"
 #include "program/image_state.h"
 #include "rom/channel_record.h"
+#include "rom/channel_rules.h"
 #include "rom/image.h"
 #include "rom/synthesizer.h"
 #include "rom/tones.h"
@@ -19,8 +20,7 @@ using namespace platform;
 
 namespace {
 
-constexpr double FREQUENCY_LIMIT = 1000.0;  // MHz; the limit itself is allowed
-constexpr int BOX_COLUMN = 29;              // the opening bracket; the text starts one on
+constexpr int BOX_COLUMN = 29;  // the opening bracket; the text starts one on
 constexpr int MESSAGE_ROW = 22;
 constexpr int BAR_ROW = 23;
 
@@ -41,8 +41,9 @@ void showBottomBar(program::Program& p, const char* text) {
 }
 
 // A divider wider than the record would lose its high bits and tune another frequency.
-bool fitsRecord(const program::Program& p, std::int32_t divider) {
-    return dividerFitsRecord(divider, p.state.dividerGap != 0);
+bool dividerTooWide(const program::Program& p, double f, std::int32_t divider) {
+    return checkDividers(f, {0, divider}, synthesizerSettings(p.state)) ==
+           Verdict::DIVIDER_TOO_WIDE;
 }
 
 void dropTransmitFrequency(program::Program& p) {
@@ -61,8 +62,8 @@ void dropTransmitFrequency(program::Program& p) {
 DividerPair searchWithBar(program::Program& p, double f) {
     useHighlightColours(p);
     showBottomBar(p, "          WAIT A MOMENT           ");
-    const DividerPair pair = searchDividers(f);
-    if (pair.main == 0) {
+    const DividerPair pair = dividersFor(f, 0);
+    if (checkDividers(f, pair, {.stepIndex = 0}) == Verdict::NO_DIVIDER_PAIR) {
         p.con.window(16, BAR_ROW, 50, BAR_ROW);
         p.con.clearToEol();
         p.con.print("\t\tDATA MISTAKE            ");
@@ -147,11 +148,11 @@ void acceptRxFrequency(program::Program& p) {
     enterFrequencyText(p, FIELD_RX_FREQ);
     w.rxFrequency = entryTextValue(w.rxFreqText);
     w.rxUndefined = false;
-    if (w.rxFrequency > FREQUENCY_LIMIT || !isOnStepGrid(w.rxFrequency, p.state.stepIndex)) {
+    if (checkFrequencyValue(w.rxFrequency, p.state.stepIndex) != Verdict::ACCEPTED) {
         refuseFrequencyEntry(p, w.rxFreqText);
     } else {
         computeRxDivider(p);
-        if (w.rxFrequency != 0.0 && !fitsRecord(p, w.rxDivider)) {
+        if (dividerTooWide(p, w.rxFrequency, w.rxDivider)) {
             refuseFrequencyEntry(p, w.rxFreqText);
         }
     }
@@ -165,14 +166,13 @@ void acceptTxFrequency(program::Program& p) {
     w.txUndefined = false;
     // Nothing typed: the channel transmits on its receive frequency.
     if (w.txFreqText[0] == ' ') w.txFrequency = w.rxFrequency;
-    if (w.txFrequency == 0.0 || w.txFrequency > FREQUENCY_LIMIT ||
-        !isOnStepGrid(w.txFrequency, p.state.stepIndex)) {
+    if (checkTransmitValue(w.txFrequency, p.state.stepIndex) != Verdict::ACCEPTED) {
         refuseFrequencyEntry(p, w.txFreqText);
         dropTransmitFrequency(p);
         return;
     }
     computeTxDivider(p);
-    if (w.txFrequency != 0.0 && !fitsRecord(p, w.txDivider)) {
+    if (dividerTooWide(p, w.txFrequency, w.txDivider)) {
         refuseFrequencyEntry(p, w.txFreqText);
         dropTransmitFrequency(p);
     }
@@ -222,7 +222,7 @@ void computeRxDivider(program::Program& p) {
     const SynthesizerSettings synth = synthesizerSettings(p.state);
     const double oscillator = oscillatorFrequency(w.rxFrequency, synth);
     if (synth.stepIndex != 0) {
-        w.rxDivider = mainDivider(oscillator, synth.stepIndex);
+        w.rxDivider = dividersFor(oscillator, synth.stepIndex).main;
         return;
     }
     const DividerPair pair = searchWithBar(p, oscillator);
@@ -235,7 +235,7 @@ void computeTxDivider(program::Program& p) {
     ChannelWork& w = p.state.channelWork;
     const int stepIndex = p.state.stepIndex;
     if (stepIndex != 0) {
-        w.txDivider = mainDivider(w.txFrequency, stepIndex);
+        w.txDivider = dividersFor(w.txFrequency, stepIndex).main;
         return;
     }
     const DividerPair pair = searchWithBar(p, w.txFrequency);

@@ -10,6 +10,7 @@
 #include "program/image_state.h"
 #include "program/screen.h"
 #include "rom/channel_record.h"
+#include "rom/channel_rules.h"
 #include "rom/tones.h"
 
 namespace channels {
@@ -279,11 +280,10 @@ void chooseChIndNumber(program::Program& p) {
         drawChInd(p);
     }
     // A number below that of an earlier channel is refused without a message.
-    for (int g = 0; g < currentChannel(p); ++g) {
-        if (p.state.channelNumberTable.at(static_cast<std::size_t>(g)) > number) {
-            number = storedChIndOfCurrent(p);
-            drawChInd(p);
-        }
+    if (checkChInd(number, currentChannel(p), p.state.channelNumberTable).verdict ==
+        Verdict::CH_IND_BELOW_EARLIER) {
+        number = storedChIndOfCurrent(p);
+        drawChInd(p);
     }
     p.state.workValues.editState() = program::EDIT_NONE;
 }

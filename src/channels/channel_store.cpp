@@ -4,13 +4,12 @@
 #include "channels/channel_display.h"
 #include "program/image_state.h"
 #include "rom/channel_record.h"
+#include "rom/channel_rules.h"
 #include "rom/image.h"
 
 namespace channels {
 
 using namespace rom;
-
-namespace {}
 
 void storeChannel(program::Program& p) {
     program::ProgramState& s = p.state;
@@ -22,24 +21,12 @@ void storeChannel(program::Program& p) {
 
     const ChannelWork& w = s.channelWork;
     std::uint8_t& priority = s.romImage.headerByte(rom::header::PRIORITY_CHANNEL);
-    const auto channelNumber = static_cast<std::uint8_t>(c + 1);
-    if (w.channelSwitch[PRIORITY] == 1) {
-        priority = channelNumber;
-    } else if (priority == channelNumber) {
-        priority = 0;
-    }
+    priority = priorityAfterStore(priority, c, w.channelSwitch[PRIORITY] == 1);
 
     rom::writeRecord(s.romImage, c, encodeChannel(w, synthesizerSettings(s)));
 
     // A changed CH IND number renumbers this channel and every one after it.
-    const int k = s.workValues.chIndEdit();
-    if (s.channelNumberTable.at(static_cast<std::size_t>(c)) != k) {
-        for (int i = c; i < rom::SLOT_COUNT; ++i) {
-            const int number = k + (i - c);
-            s.channelNumberTable.at(static_cast<std::size_t>(i)) =
-                static_cast<std::uint16_t>(number > HIGHEST_CH_IND ? 0 : number);
-        }
-    }
+    renumberFrom(s.channelNumberTable, c, s.workValues.chIndEdit());
 }
 
 void loadChannel(program::Program& p) {
