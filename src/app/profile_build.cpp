@@ -2,6 +2,7 @@
 // values the screens show, with raw bytes for whatever those values cannot make.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 #include "app/profile.h"
@@ -120,6 +121,30 @@ void settingsOfImage(const RomImage& image, Profile& p) {
     take(AUTO_RESET_TIME_RULE, m.autoResetTime, p.autoResetS);
 }
 
+// With 2.5 kHz the divider pair found for a frequency may tune a few hundred hertz off
+// it, so the frequency shown is not always the one entered, and entering the one shown
+// finds another pair. The grid points next to it are tried for the one that was entered.
+template <typename Test>
+bool findEnteredFrequencies(ProfileChannel& c, const Test& makesRecord) {
+    constexpr double GRID_MHZ = 0.0025;
+    constexpr int OFFSETS[] = {0, -1, 1, -2, 2};
+    const double rx = std::round(c.rxMhz / GRID_MHZ) * GRID_MHZ;
+    const double tx = std::round(c.txMhz / GRID_MHZ) * GRID_MHZ;
+    ProfileChannel candidate = c;
+    for (int r : OFFSETS) {
+        candidate.rxMhz = asWritten(rx + r * GRID_MHZ);
+        for (int t : OFFSETS) {
+            candidate.txMhz = c.txMhz == 0.0 ? 0.0 : asWritten(tx + t * GRID_MHZ);
+            if (makesRecord(candidate)) {
+                c = candidate;
+                return true;
+            }
+            if (c.txMhz == 0.0) break;
+        }
+    }
+    return false;
+}
+
 // The channel as the CH DATA screen loads it, if its values make its record again.
 ProfileChannel channelOfImage(const RomImage& image, int slot, const Profile& p,
                               bool valuesTrusted) {
@@ -139,9 +164,14 @@ ProfileChannel channelOfImage(const RomImage& image, int slot, const Profile& p,
     c.busy = w.channelSwitch[BUSY_LOCK_OUT] == 1;
     c.ctcss = w.channelSwitch[CTCSS_BUSY_LOCK_OUT] == 1;
     ChannelRecord built{};
-    const bool reproduced = valuesTrusted && !w.rxUndefined && !w.txUndefined && c.rxToneRow >= 0 &&
-                            c.txToneRow >= 0 &&
-                            buildChannelRecord(c, p.range, p.stepIndex, built) && built == c.record;
+    const bool decodable =
+        valuesTrusted && !w.rxUndefined && !w.txUndefined && c.rxToneRow >= 0 && c.txToneRow >= 0;
+    const auto makesRecord = [&](const ProfileChannel& candidate) {
+        return buildChannelRecord(candidate, p.range, p.stepIndex, built) && built == c.record;
+    };
+    bool reproduced = decodable && makesRecord(c);
+    if (decodable && !reproduced && p.stepIndex == 0)
+        reproduced = findEnteredFrequencies(c, makesRecord);
     if (!reproduced) {
         c.asRecord = true;
         c.rxToneRow = std::max(c.rxToneRow, 0);

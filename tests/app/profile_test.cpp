@@ -133,6 +133,12 @@ const ScreenCase SCREEN_CASES[] = {
                        key::repeat(key::Down, 3), key::Right, key::Enter});
          s.channel(1, receiveOnly("150.0025"));
      }},
+    {"V, 2.5 kHz, pairs that tune a little off the frequency entered", settings_test::V,
+     [](ScreenSession& s) {
+         s.setting(settings::chooseChannelStep, choose(0));
+         s.channel(6, {toField(2), key::Enter, entry("146.165"), key::Down, key::Enter,
+                       entry("147.0175"), key::repeat(key::Down, 3), key::Right, key::Enter});
+     }},
     {"V, 5 kHz, two banks, BUSYCH, delays, priority, CH IND", settings_test::V,
      [](ScreenSession& s) {
          s.setting(settings::editDwPause, keys({choose(1), key::repeat(key::Left, 7), key::Enter}));
@@ -170,9 +176,38 @@ TEST(ProfileRoundTrip, ScreenImagesComeBackWithoutRawBytes) {
     }
 }
 
+// Every 2.5 kHz channel the CH DATA rules accept comes back as values, not as a record,
+// even where its divider pair makes it show another frequency than the one entered.
+TEST(ProfileRoundTrip, EveryAccepted2500HzChannelComesBackAsValues) {
+    int accepted = 0;
+    for (long long hz = 136000000; hz < 174000000; hz += 36 * 27500) {
+        app::Profile p;
+        p.range = rom::RANGE_CHOICE_V;
+        p.stepIndex = 0;
+        p.twoBanks = true;
+        for (int slot = 0; slot < rom::SLOT_COUNT; ++slot) {
+            app::ProfileChannel c;
+            c.slot = slot;
+            c.rxMhz = static_cast<double>(hz + 27500LL * slot) / 1e6;
+            c.txMhz = static_cast<double>(hz + 27500LL * slot + 2500 * (slot % 7)) / 1e6;
+            rom::ChannelRecord r{};
+            if (!app::buildChannelRecord(c, p.range, p.stepIndex, r)) continue;
+            p.channels.push_back(c);
+            ++accepted;
+        }
+        const rom::RomImage image = app::buildProfileImage(p);
+        const Exported e = exportAndImport(image);
+        ASSERT_TRUE(e.parsed) << joined(e.errors);
+        EXPECT_EQ(e.back, image);
+        EXPECT_EQ(recordChannels(e.profile), 0) << e.text;
+        EXPECT_TRUE(e.profile.raw.empty()) << e.text;
+    }
+    EXPECT_GT(accepted, 1000);
+}
+
 TEST(ProfileRoundTrip, ScreenValuesAreWrittenInTheScreensUnits) {
     ScreenSession s(settings_test::V);
-    SCREEN_CASES[3].make(s);
+    SCREEN_CASES[4].make(s);
     const Exported e = exportAndImport(s.image());
     for (const char* line :
          {"range = \"V\"", "step_khz = 5", "two_banks = true", "dw_pause = \"BUSYCH\"",
