@@ -1,14 +1,43 @@
-// Not built yet.
+// romwriter export IMAGE [-o PROFILE]: an image told as the profile a technician edits.
 #include <cstdio>
 
 #include "app/commands.h"
 #include "app/exit_status.h"
+#include "app/profile.h"
+#include "app/profile_file.h"
+#include "platform/image_file.h"
+#include "platform/printable_name.h"
 
 namespace app {
 
-int runExport(const ExportOptions&, std::FILE*, std::FILE* err) {
-    std::fputs("romwriter: this command is not built yet\n", err);
-    return STATUS_USAGE;
+int runExport(const ExportOptions& o, std::FILE* out, std::FILE* err) {
+    rom::RomImage image;
+    const platform::Status read = platform::readImageFile(o.image.c_str(), image);
+    if (!read.ok) {
+        std::fprintf(err, "romwriter: %s\n", read.reason.data());
+        return STATUS_PORT_OR_FILE;
+    }
+    const platform::Status content = platform::checkImageContent(o.image.c_str(), image);
+    if (!content.ok) {
+        std::fprintf(err, "romwriter: %s\n", content.reason.data());
+        return STATUS_NOT_AN_IMAGE;
+    }
+    // The name goes into a comment line: no control character may end it early.
+    const std::string text =
+        profileText(profileOfImage(image), platform::PrintableName(o.image).c_str());
+    if (o.out.empty()) {
+        if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
+            std::fputs("romwriter: cannot write the profile to the standard output\n", err);
+            return STATUS_PORT_OR_FILE;
+        }
+        return STATUS_OK;
+    }
+    const platform::Status written = writeTextFile(o.out.c_str(), text);
+    if (!written.ok) {
+        std::fprintf(err, "romwriter: %s\n", written.reason.data());
+        return STATUS_PORT_OR_FILE;
+    }
+    return STATUS_OK;
 }
 
 }  // namespace app

@@ -1,13 +1,41 @@
-// Not built yet: the profile import takes this place.
+// romwriter import PROFILE -o IMAGE: the profile checked whole, then the image built
+// and written whole; on any refusal every one is told and nothing is written.
 #include "app/profile_import.h"
 
+#include <string>
+#include <vector>
+
 #include "app/exit_status.h"
+#include "app/profile.h"
+#include "app/profile_file.h"
+#include "platform/image_file.h"
+#include "platform/printable_name.h"
 
 namespace app {
 
-int importProfile(const ImportOptions&, std::FILE* err) {
-    std::fputs("romwriter: importing a profile is not built yet\n", err);
-    return STATUS_USAGE;
+int importProfile(const ImportOptions& o, std::FILE* err) {
+    std::string text;
+    const platform::Status read = readTextFile(o.input.c_str(), text);
+    if (!read.ok) {
+        std::fprintf(err, "romwriter: %s\n", read.reason.data());
+        return STATUS_PORT_OR_FILE;
+    }
+    Profile profile;
+    std::vector<std::string> errors;
+    if (!parseProfile(text, platform::PrintableName(o.input).c_str(), profile, errors)) {
+        for (const std::string& e : errors) std::fprintf(err, "romwriter: %s\n", e.c_str());
+        std::fprintf(err, "romwriter: %s not written: the profile has %zu error%s\n",
+                     platform::PrintableName(o.out).c_str(), errors.size(),
+                     errors.size() == 1 ? "" : "s");
+        return STATUS_DIFFERENT;
+    }
+    const platform::Status written =
+        platform::writeImageFile(o.out.c_str(), buildProfileImage(profile));
+    if (!written.ok) {
+        std::fprintf(err, "romwriter: %s\n", written.reason.data());
+        return STATUS_PORT_OR_FILE;
+    }
+    return STATUS_OK;
 }
 
 }  // namespace app

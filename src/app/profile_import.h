@@ -1,4 +1,5 @@
-// romwriter import PROFILE -o IMAGE: a TOML profile made into an image file.
+// romwriter import PROFILE -o IMAGE: a profile (TOML) made into an image as the screens
+// would make it, every refusal reported as PROFILE:LINE: FIELD: reason.
 #pragma once
 
 #include <cstdio>
@@ -7,7 +8,6 @@
 
 namespace app {
 
-// Reads o.input as a profile and writes o.out; returns an exit status (app/exit_status.h).
 int importProfile(const ImportOptions& o, std::FILE* err);
 
 }  // namespace app

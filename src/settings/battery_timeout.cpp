@@ -3,6 +3,7 @@
 #include "platform/keys.h"
 #include "program/choice_selector.h"
 #include "program/screen.h"
+#include "rom/setting_rules.h"
 #include "rom/settings_codes.h"
 #include "settings/editors.h"
 #include "settings/settings_items.h"
@@ -27,10 +28,8 @@ constexpr const char* BATTERY_LABELS[3] = {
     "RESUME TIME            [sec]",
 };
 
-struct Limits {
-    int step, lower, upper;
-};
-constexpr Limits BATTERY_LIMITS[3] = {{50, 50, 2000}, {50, 200, 2000}, {2, 0, 500}};
+using Limits = rom::TimeRule;
+constexpr Limits BATTERY_LIMITS[3] = {SAVE_ON_TIME_RULE, SAVE_OFF_TIME_RULE, RESUME_TIME_RULE};
 
 // TIME OUT TIMER box, labels and value columns.
 constexpr int TIMEOUT_BOX_BOTTOM = 21;
@@ -42,7 +41,7 @@ constexpr const char* TIMEOUT_LABELS[2] = {
     "Tx TIME               [min]",
     "Tx inh TIME           [sec]",
 };
-constexpr Limits TIMEOUT_LIMITS[2] = {{5, 5, 85}, {2, 2, 500}};
+constexpr Limits TIMEOUT_LIMITS[2] = {TX_TIME_RULE, TX_INHIBIT_TIME_RULE};
 
 // Clears the value area of one row in the row's colours; the value takes them.
 void startValue(program::Program& p, int from, int to, int row, bool highlighted) {

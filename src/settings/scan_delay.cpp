@@ -3,6 +3,7 @@
 #include "platform/keys.h"
 #include "program/choice_selector.h"
 #include "program/screen.h"
+#include "rom/setting_rules.h"
 #include "rom/settings_codes.h"
 #include "settings/editors.h"
 #include "settings/settings_items.h"
@@ -29,20 +30,20 @@ struct SingleValue {
     int labelColumn;
     int valueColumn;
     bool tenths;  // shown as seconds with one decimal, else as a whole number
-    int step, lower, upper;
+    rom::TimeRule rule;
     int headerByteOnDraw;  // the byte that follows the value as it is drawn, or -1
 };
 
 constexpr int ENTRY_ROW = 17;
 
-constexpr SingleValue SCAN_RESUME_ENTRY = {
-    "SCAN RESUME TIME      [sec]", 26, 43, true, 2, 0, 100, SCAN_RESUME};
-constexpr SingleValue PRI_DELAY_ENTRY = {
-    "PRI DELAY TIME        [sec]", 25, 42, true, 1, 0, 250, PRI_DELAY};
-constexpr SingleValue NO_TONE_DELAY_ENTRY = {
-    "NO TONE DELAY TIME      [msec]", 25, 44, false, 50, 50, 2000, -1};
-constexpr SingleValue AUTO_RESET_ENTRY = {
-    "AUTO RESET TIME        [sec]", 25, 42, false, 2, 2, 30, -1};
+constexpr SingleValue SCAN_RESUME_ENTRY = {"SCAN RESUME TIME      [sec]", 26,         43, true,
+                                           SCAN_RESUME_TIME_RULE,         SCAN_RESUME};
+constexpr SingleValue PRI_DELAY_ENTRY = {"PRI DELAY TIME        [sec]", 25,       42, true,
+                                         PRI_DELAY_TIME_RULE,           PRI_DELAY};
+constexpr SingleValue NO_TONE_DELAY_ENTRY = {"NO TONE DELAY TIME      [msec]", 25, 44, false,
+                                             NO_TONE_DELAY_TIME_RULE,          -1};
+constexpr SingleValue AUTO_RESET_ENTRY = {"AUTO RESET TIME        [sec]", 25, 42, false,
+                                          AUTO_RESET_TIME_RULE,           -1};
 
 void drawSingleValue(program::Program& p, const SingleValue& e, std::int16_t value) {
     p.con.textColor(LIGHT_GREY);
@@ -67,8 +68,8 @@ void runSingleValueEntry(program::Program& p, const SingleValue& e, std::int16_t
     drawSingleValue(p, e, value);
     for (int key = p.keys.readKey(); key != KEY_ENTER; key = p.keys.readKey()) {
         const std::int16_t before = value;
-        if (key == KEY_RIGHT) value = stepUp(value, e.step, e.upper);
-        if (key == KEY_LEFT) value = stepDown(value, e.step, e.lower);
+        if (key == KEY_RIGHT) value = stepUp(value, e.rule.step, e.rule.upper);
+        if (key == KEY_LEFT) value = stepDown(value, e.rule.step, e.rule.lower);
         if (value != before) drawSingleValue(p, e, value);
     }
 }
@@ -115,7 +116,7 @@ void editNoToneDelay(program::Program& p) {
     if (program::chooseLabel(p, program::ITEM_NO_TONE_DELAY, 1, OFF_ON_LABELS) == 0) {
         time = 0;
     } else {
-        if (time == 0) time = 50;
+        if (time == 0) time = static_cast<std::int16_t>(NO_TONE_DELAY_TIME_RULE.lower);
         runSingleValueEntry(p, NO_TONE_DELAY_ENTRY, time);
     }
     p.state.romImage.headerByte(NO_TONE_DELAY) = timeCode(time);
@@ -128,7 +129,7 @@ void editAutoReset(program::Program& p) {
     if (program::chooseLabel(p, program::ITEM_AUTO_RESET, 1, OFF_ON_LABELS) == 0) {
         time = 0;
     } else {
-        if (time == 0) time = 2;
+        if (time == 0) time = static_cast<std::int16_t>(AUTO_RESET_TIME_RULE.lower);
         runSingleValueEntry(p, AUTO_RESET_ENTRY, time);
     }
     std::uint8_t& byte9 = p.state.romImage.headerByte(SCAN_SPEED_AUTO_RESET);

@@ -1,0 +1,101 @@
+// A radio's whole set-up as values a technician reads and edits (the profile), how an
+// image is built from them as the screens build it, and how an image is told as them.
+// The text form (TOML) lives in profile_text.cpp and profile_import.cpp.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rom/image.h"
+#include "rom/range.h"
+#include "rom/tones.h"
+
+namespace app {
+
+// One CH DATA channel: its values, or, where they cannot say what the record holds,
+// its twelve bytes as they stand.
+struct ProfileChannel {
+    int slot = 0;    // CH NO. - 1
+    int chInd = -1;  // -1: the number the channels before it leave
+    bool priority = false;
+    bool asRecord = false;
+    bool cleared = false;  // stored with no receive frequency: the slot CH STORE empties
+    rom::ChannelRecord record{};
+    double rxMhz = 0.0;
+    double txMhz = 0.0;  // 0.0: no transmit frequency
+    int rxToneRow = rom::NO_TONE_ROW;
+    int txToneRow = rom::NO_TONE_ROW;
+    bool timer = false;
+    bool inhibit = false;
+    bool busy = false;
+    bool ctcss = false;
+};
+
+struct RawByte {
+    int bank = 0;
+    int offset = 0;
+    std::uint8_t value = 0;
+};
+
+// Times in the editors' units (ProgramState's WorkValues); the defaults are a fresh
+// program's.
+struct Profile {
+    rom::FreqRange range = rom::RANGE_CHOICE_U;
+    int stepIndex = 2;
+    bool batterySave = false;
+    int saveOnTimeMs = 800;
+    int saveOffTimeMs = 200;
+    int resumeTimeS = 6;
+    int txTimeTenthsMin = 5;
+    int txInhTimeS = 6;
+    int scanResumeTenthsS = 24;
+    int scanSpeedChoice = 2;  // 30, 40, 50, 100 ms
+    bool busych = false;
+    int priDelayTenthsS = 100;
+    int noToneDelayMs = 0;  // 0: off
+    int autoResetS = 0;     // 0: off
+    bool twoBanks = false;
+    std::vector<ProfileChannel> channels;  // by slot, ascending
+    std::vector<RawByte> raw;              // written last
+};
+
+// A value of a channel the CH DATA screen would refuse: its key and why.
+struct ChannelRefusal {
+    const char* field = "";
+    std::string reason;
+};
+
+// The record CH STORE writes for the channel's values, checked by the CH DATA screen's
+// own rules (rom/channel_rules.h); false with the first refusal otherwise.
+bool buildChannelRecord(const ProfileChannel& c, rom::FreqRange range, int stepIndex,
+                        rom::ChannelRecord& record, ChannelRefusal* refusal = nullptr);
+
+// The CH IND numbers of a fresh program, before any CH STORE renumbers them.
+rom::ChannelNumberTable freshChannelNumbers();
+
+// The image a fresh program makes when every value of the profile is entered on the
+// screens and the transfer prepares it, with the raw bytes laid over it last. The
+// profile's values must have passed the checks of the import.
+rom::RomImage buildProfileImage(const Profile& profile);
+
+// The profile of an image (mark and known range checked by the caller): its values as
+// the screens show them, and raw bytes only where the values cannot reproduce a byte,
+// so that buildProfileImage gives the image back byte for byte.
+Profile profileOfImage(const rom::RomImage& image);
+
+// The profile as commented TOML. `source` names the image in the header comment.
+std::string profileText(const Profile& profile, const std::string& source);
+
+// The profile a TOML text describes, held to the screens' rules. False with every
+// refusal in `errors`, each "NAME:LINE: FIELD: reason" (a syntax error "NAME:LINE:COLUMN:
+// reason"), in the order of the lines.
+bool parseProfile(std::string_view text, const std::string& name, Profile& profile,
+                  std::vector<std::string>& errors);
+
+// Frequencies and tones as the text form writes them, and back.
+std::string frequencyText(double mhz);
+double frequencyOfText(const std::string& text);
+
+}  // namespace app

@@ -1,0 +1,322 @@
+// A profile into an image the way the screens make one, and an image back into the
+// values the screens show, with raw bytes for whatever those values cannot make.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "app/profile.h"
+#include "program/image_state.h"
+#include "program/program_state.h"
+#include "rom/channel_record.h"
+#include "rom/channel_rules.h"
+#include "rom/restore.h"
+#include "rom/setting_rules.h"
+#include "rom/settings_codes.h"
+#include "rom/synthesizer.h"
+#include "rom/transfer_image.h"
+
+namespace app {
+
+using namespace rom;
+
+namespace {
+
+SynthesizerSettings synthesizerOf(FreqRange range, int stepIndex) {
+    const RangeDefaults& r = rangeDefaults(range);
+    return {.stepIndex = stepIndex,
+            .ifFrequency = IF_FREQUENCY_MHZ,
+            .lowSideInjection = r.lowSideInjection != 0,
+            .dividerGap = r.dividerGap != 0,
+            .vRange = range == RANGE_CHOICE_V};
+}
+
+// Everything but the raw bytes.
+RomImage buildValues(const Profile& profile) {
+    program::ProgramState s;
+    program::resetProgramState(s);
+    program::applyFreqRange(s, profile.range);
+    s.stepIndex = static_cast<std::int16_t>(profile.stepIndex);
+    program::writeRefDivider(s);
+    RomImage& image = s.romImage;
+
+    // BATTERY SAVE: OFF clears all three bytes.
+    image.headerByte(header::SAVE_ON_TIME) =
+        profile.batterySave ? timeCode(profile.saveOnTimeMs) : 0;
+    image.headerByte(header::SAVE_OFF_TIME) =
+        profile.batterySave ? timeCode(profile.saveOffTimeMs) : 0;
+    image.headerByte(header::RESUME_TIME) =
+        profile.batterySave ? resumeTimeByte(profile.resumeTimeS) : 0;
+    image.headerByte(header::TX_TIME) = txTimeByte(profile.txTimeTenthsMin);
+    image.headerByte(header::TX_INHIBIT_TIME) = txInhibitByte(profile.txInhTimeS);
+    // The editor writes the value itself as it draws it.
+    image.headerByte(header::SCAN_RESUME) = static_cast<std::uint8_t>(profile.scanResumeTenthsS);
+    std::uint8_t& byte9 = image.headerByte(header::SCAN_SPEED_AUTO_RESET);
+    byte9 = withScanSpeed(byte9, profile.scanSpeedChoice);
+    byte9 = withAutoReset(byte9, profile.autoResetS);
+    image.headerByte(header::DW_PAUSE) = profile.busych ? DW_PAUSE_BUSYCH : DW_PAUSE_PRICH;
+    image.headerByte(header::PRI_DELAY) =
+        profile.busych ? static_cast<std::uint8_t>(profile.priDelayTenthsS) : 0;
+    image.headerByte(header::NO_TONE_DELAY) = timeCode(profile.noToneDelayMs);
+    s.workValues.twoBanks() = profile.twoBanks ? 1 : 0;
+
+    for (const ProfileChannel& c : profile.channels) {
+        ChannelRecord record = c.record;
+        if (!c.asRecord) buildChannelRecord(c, profile.range, profile.stepIndex, record);
+        writeRecord(image, c.slot, record);
+        std::uint8_t& priority = image.headerByte(header::PRIORITY_CHANNEL);
+        priority = priorityAfterStore(priority, c.slot, c.priority);
+        if (c.chInd >= 0) renumberFrom(s.channelNumberTable, c.slot, c.chInd);
+    }
+    prepareForTransfer(image, s.channelNumberTable, profile.twoBanks);
+    return image;
+}
+
+int countDifferences(const RomImage& a, const RomImage& b) {
+    int n = 0;
+    for (int bank = 0; bank < BANK_COUNT; ++bank) {
+        for (int offset = 0; offset < BANK_SIZE; ++offset)
+            n += a.at(bank, offset) != b.at(bank, offset);
+    }
+    return n;
+}
+
+// Rounds a value through the text the profile writes it as, so the values built from
+// are exactly those an import of the text reads.
+double asWritten(double mhz) {
+    return frequencyOfText(frequencyText(mhz));
+}
+
+void settingsOfImage(const RomImage& image, Profile& p) {
+    MenuSettings fresh;
+    const MenuSettings m = restoreSettings(image, fresh);
+
+    // The step: one the range's box offers, else the range's own (and the bytes go raw).
+    if (rangeOffersStep(p.range, m.stepIndex)) p.stepIndex = m.stepIndex;
+
+    p.batterySave = image.headerByte(header::SAVE_OFF_TIME) != 0;
+    // A restored time the editor cannot reach stays at the fresh program's; its byte goes raw.
+    const auto take = [](const TimeRule& rule, int restored, int& value) {
+        if (onEditorGrid(rule, restored)) value = restored;
+    };
+    take(SAVE_ON_TIME_RULE, m.saveOnTime, p.saveOnTimeMs);
+    take(SAVE_OFF_TIME_RULE, m.saveOffTime, p.saveOffTimeMs);
+    take(RESUME_TIME_RULE, m.resumeTime, p.resumeTimeS);
+    take(TX_TIME_RULE, m.txTime, p.txTimeTenthsMin);
+    take(TX_INHIBIT_TIME_RULE, m.txInhTime, p.txInhTimeS);
+    if (onEditorGrid(SCAN_RESUME_TIME_RULE, m.scanResumeTime))
+        p.scanResumeTenthsS = m.scanResumeTime;
+    const int speed = image.headerByte(header::SCAN_SPEED_AUTO_RESET) & 0x0F;
+    for (int i = 0; i < SCAN_SPEED_COUNT; ++i) {
+        if (SCAN_SPEED_CODES[i] == speed) p.scanSpeedChoice = i;
+    }
+    p.busych = image.headerByte(header::DW_PAUSE) == DW_PAUSE_BUSYCH;
+    if (p.busych && onEditorGrid(PRI_DELAY_TIME_RULE, m.priDelayTime))
+        p.priDelayTenthsS = m.priDelayTime;
+    // A byte 12 no time makes restores as 0: off, and the byte goes raw.
+    p.noToneDelayMs = 0;
+    if (image.headerByte(header::NO_TONE_DELAY) != 0)
+        take(NO_TONE_DELAY_TIME_RULE, m.noToneDelayTime, p.noToneDelayMs);
+    p.autoResetS = 0;
+    take(AUTO_RESET_TIME_RULE, m.autoResetTime, p.autoResetS);
+}
+
+// With 2.5 kHz the divider pair found for a frequency may tune a few hundred hertz off
+// it, so the frequency shown is not always the one entered, and entering the one shown
+// finds another pair. The grid points next to it are tried for the one that was entered.
+template <typename Test>
+bool findEnteredFrequencies(ProfileChannel& c, const Test& makesRecord) {
+    constexpr double GRID_MHZ = 0.0025;
+    constexpr int OFFSETS[] = {0, -1, 1, -2, 2};
+    const double rx = std::round(c.rxMhz / GRID_MHZ) * GRID_MHZ;
+    const double tx = std::round(c.txMhz / GRID_MHZ) * GRID_MHZ;
+    ProfileChannel candidate = c;
+    for (int r : OFFSETS) {
+        candidate.rxMhz = asWritten(rx + r * GRID_MHZ);
+        for (int t : OFFSETS) {
+            candidate.txMhz = c.txMhz == 0.0 ? 0.0 : asWritten(tx + t * GRID_MHZ);
+            if (makesRecord(candidate)) {
+                c = candidate;
+                return true;
+            }
+            if (c.txMhz == 0.0) break;
+        }
+    }
+    return false;
+}
+
+// The channel as the CH DATA screen loads it, if its values make its record again.
+ProfileChannel channelOfImage(const RomImage& image, int slot, const Profile& p,
+                              bool valuesTrusted) {
+    ProfileChannel c;
+    c.slot = slot;
+    c.record = readRecord(image, slot);
+    c.priority = image.headerByte(header::PRIORITY_CHANNEL) == slot + 1;
+    ChannelWork fresh;
+    fresh.empty();
+    const ChannelWork w = decodeChannel(c.record, fresh, synthesizerOf(p.range, p.stepIndex));
+    c.rxMhz = asWritten(w.rxFrequency);
+    c.txMhz = asWritten(w.txFrequency);
+    c.rxToneRow = toneRowOfCode(w.rxToneCode);
+    c.txToneRow = toneRowOfCode(w.txToneCode);
+    c.timer = w.channelSwitch[TX_TIMER] == 1;
+    c.inhibit = w.channelSwitch[TX_INHIBIT_TIMER] == 1;
+    c.busy = w.channelSwitch[BUSY_LOCK_OUT] == 1;
+    c.ctcss = w.channelSwitch[CTCSS_BUSY_LOCK_OUT] == 1;
+    ChannelRecord built{};
+    const bool decodable =
+        valuesTrusted && !w.rxUndefined && !w.txUndefined && c.rxToneRow >= 0 && c.txToneRow >= 0;
+    const auto makesRecord = [&](const ProfileChannel& candidate) {
+        return buildChannelRecord(candidate, p.range, p.stepIndex, built) && built == c.record;
+    };
+    bool reproduced = decodable && makesRecord(c);
+    if (decodable && !reproduced && p.stepIndex == 0)
+        reproduced = findEnteredFrequencies(c, makesRecord);
+    if (!reproduced) {
+        c.asRecord = true;
+        c.rxToneRow = std::max(c.rxToneRow, 0);
+        c.txToneRow = std::max(c.txToneRow, 0);
+    }
+    return c;
+}
+
+// The CH IND numbers of the stored channels, where CH STORE could have given them.
+void channelNumbersOfImage(const RomImage& image, Profile& p) {
+    ChannelNumberTable table = freshChannelNumbers();
+    for (ProfileChannel& c : p.channels) {
+        const SlotLocation where = slotLocation(c.slot);
+        const int wanted = image.at(where.bank, chIndOffset(where.position));
+        if (checkChInd(wanted, c.slot, table).accepted()) renumberFrom(table, c.slot, wanted);
+        c.chInd = table.at(static_cast<std::size_t>(c.slot));
+    }
+}
+
+Profile valuesOfImage(const RomImage& image, bool twoBanks) {
+    Profile p;
+    rangeOfImage(image, p.range);
+    p.stepIndex = rangeDefaults(p.range).stepIndex;
+    settingsOfImage(image, p);
+    p.twoBanks = twoBanks;
+    // A step the profile cannot name decodes the channels otherwise than the radio: keep
+    // every record as it stands.
+    const bool valuesTrusted = p.stepIndex == restoreSettings(image, MenuSettings{}).stepIndex;
+    const int slots = twoBanks ? SLOT_COUNT : SLOTS_PER_BANK;
+    ProfileChannel emptied;
+    emptied.cleared = true;
+    ChannelRecord cleared{};
+    buildChannelRecord(emptied, p.range, p.stepIndex, cleared);
+    for (int slot = 0; slot < slots; ++slot) {
+        if (slotStored(image, slot)) {
+            p.channels.push_back(channelOfImage(image, slot, p, valuesTrusted));
+        } else if (readRecord(image, slot) == cleared) {
+            // CH STORE of a channel whose receive frequency was taken away.
+            ProfileChannel c;
+            c.slot = slot;
+            c.cleared = true;
+            p.channels.push_back(c);
+        }
+    }
+    channelNumbersOfImage(image, p);
+    return p;
+}
+
+void addRawBytes(const RomImage& image, Profile& p) {
+    const RomImage built = buildValues(p);
+    for (int bank = 0; bank < BANK_COUNT; ++bank) {
+        for (int offset = 0; offset < BANK_SIZE; ++offset) {
+            if (image.at(bank, offset) != built.at(bank, offset)) {
+                p.raw.push_back({bank, offset, image.at(bank, offset)});
+            }
+        }
+    }
+}
+
+}  // namespace
+
+bool buildChannelRecord(const ProfileChannel& c, FreqRange range, int stepIndex,
+                        ChannelRecord& record, ChannelRefusal* refusal) {
+    const SynthesizerSettings synth = synthesizerOf(range, stepIndex);
+    if (c.cleared) {
+        ChannelWork empty;
+        empty.empty();
+        record = encodeChannel(empty, synth);
+        return true;
+    }
+    const auto hz = [](int row) { return CtcssToneTable.at(static_cast<std::size_t>(row)); };
+    ChannelEntry entry;
+    entry.rxFrequency = c.rxMhz;
+    entry.transmits = c.txMhz != 0.0;
+    if (entry.transmits) entry.txFrequency = c.txMhz;
+    entry.rxTone = hz(c.rxToneRow);
+    entry.txTone = hz(c.txToneRow);
+    entry.txTimer = c.timer;
+    entry.txInhibitTimer = c.inhibit;
+    entry.busyLockOut = c.busy;
+    entry.ctcssBusyLockOut = c.ctcss;
+    entry.priority = c.priority;
+    const ChannelCheck check = checkChannel(entry, synth);
+    if (check.accepted()) {
+        record = encodeChannel(check.work, synth);
+        return true;
+    }
+    if (refusal != nullptr) {
+        const std::pair<const char*, const FieldVerdict*> fields[] = {
+            {"rx_mhz", &check.rxFrequency}, {"rx_tone_hz", &check.rxTone},
+            {"tx_mhz", &check.txFrequency}, {"tx_tone_hz", &check.txTone},
+            {"timer", &check.txTimer},      {"inhib", &check.txInhibitTimer}};
+        for (const auto& [field, verdict] : fields) {
+            if (verdict->accepted()) continue;
+            refusal->field = field;
+            // A receive frequency of 0 would clear the channel on the screen.
+            refusal->reason = verdict->verdict == Verdict::NOT_A_FREQUENCY && field[0] == 'r'
+                                  ? "a stored channel needs a receive frequency"
+                                  : reasonText(*verdict).data();
+            break;
+        }
+    }
+    return false;
+}
+
+ChannelNumberTable freshChannelNumbers() {
+    program::ProgramState s;
+    program::resetProgramState(s);
+    return s.channelNumberTable;
+}
+
+RomImage buildProfileImage(const Profile& profile) {
+    RomImage image = buildValues(profile);
+    for (const RawByte& b : profile.raw) image.at(b.bank, b.offset) = b.value;
+    return image;
+}
+
+Profile profileOfImage(const RomImage& image) {
+    bool bank1Stored = false;
+    for (int slot = SLOTS_PER_BANK; slot < SLOT_COUNT; ++slot)
+        bank1Stored = bank1Stored || slotStored(image, slot);
+    Profile p = valuesOfImage(image, bank1Stored);
+    // With nothing stored in bank 1, "in use" is whichever leaves fewer bytes unexplained.
+    if (!bank1Stored) {
+        Profile both = valuesOfImage(image, true);
+        if (countDifferences(image, buildValues(both)) < countDifferences(image, buildValues(p))) {
+            p = both;
+        }
+    }
+    addRawBytes(image, p);
+    return p;
+}
+
+std::string frequencyText(double mhz) {
+    char text[32];
+    // As the CH DATA screen shows it (%8.5lf), without the padding.
+    std::snprintf(text, sizeof text, "%.5f", mhz);
+    return text;
+}
+
+double frequencyOfText(const std::string& text) {
+    double value = 0.0;
+    // from_chars reads the C locale's point whatever locale is set.
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+}  // namespace app

@@ -1,0 +1,448 @@
+// Reading a profile's TOML with toml++ and holding every value to the rule of the editor
+// or screen that would have entered it. Every refusal is collected, with its line.
+#include <toml++/toml.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <utility>
+
+#include "app/profile.h"
+#include "rom/channel_rules.h"
+#include "rom/setting_rules.h"
+#include "rom/tones.h"
+
+namespace app {
+
+using namespace rom;
+
+namespace {
+
+class Errors {
+  public:
+    explicit Errors(const std::string& name) : name_(name) {}
+
+    void add(const toml::node* at, const toml::table& fallback, const std::string& field,
+             const std::string& reason) {
+        const toml::source_region& where = at != nullptr ? at->source() : fallback.source();
+        add(static_cast<int>(where.begin.line), field, reason);
+    }
+    void add(int line, const std::string& field, const std::string& reason) {
+        char prefix[64];
+        std::snprintf(prefix, sizeof prefix, ":%d: ", line);
+        list_.push_back({line, name_ + prefix + field + ": " + reason});
+    }
+    bool empty() const { return list_.empty(); }
+    std::vector<std::string> sorted() {
+        std::stable_sort(list_.begin(), list_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::string> out;
+        for (auto& e : list_) out.push_back(std::move(e.second));
+        return out;
+    }
+
+  private:
+    std::string name_;
+    std::vector<std::pair<int, std::string>> list_;
+};
+
+// The keys a table may hold; any other is a typing mistake worth telling.
+void checkKeys(const toml::table& t, std::initializer_list<const char*> known, Errors& errors) {
+    for (auto&& [key, node] : t) {
+        const bool found =
+            std::any_of(known.begin(), known.end(), [&](const char* k) { return key.str() == k; });
+        if (!found) errors.add(&node, t, std::string(key.str()), "unknown key");
+    }
+}
+
+bool numberOf(const toml::node& n, double& value) {
+    if (const auto* i = n.as_integer()) {
+        value = static_cast<double>(i->get());
+        return true;
+    }
+    if (const auto* f = n.as_floating_point()) {
+        value = f->get();
+        return true;
+    }
+    return false;
+}
+
+std::string ruleText(const TimeRule& rule, bool tenths, const char* unit) {
+    char text[96];
+    if (tenths) {
+        std::snprintf(text, sizeof text, "must be %d.%d..%d.%d %s in steps of %d.%d",
+                      rule.lower / 10, rule.lower % 10, rule.upper / 10, rule.upper % 10, unit,
+                      rule.step / 10, rule.step % 10);
+    } else {
+        std::snprintf(text, sizeof text, "must be %d..%d %s in steps of %d", rule.lower, rule.upper,
+                      unit, rule.step);
+    }
+    return text;
+}
+
+// A time in the editor's units: whole ms or s, or s (or min) with one decimal as tenths.
+// `offWord`: the value may also be "off" (stored as 0).
+void readTime(const toml::table& t, const char* key, const TimeRule& rule, bool tenths,
+              const char* unit, bool offWord, int& value, Errors& errors) {
+    const toml::node* n = t.get(key);
+    if (n == nullptr) return;
+    if (offWord) {
+        if (const auto* s = n->as_string()) {
+            if (s->get() == "off") {
+                value = 0;
+            } else {
+                errors.add(n, t, key, "\"off\" or a number; " + ruleText(rule, tenths, unit));
+            }
+            return;
+        }
+    }
+    double x = 0.0;
+    const bool number = tenths ? numberOf(*n, x) : n->is_integer();
+    if (!tenths && number) x = static_cast<double>(n->as_integer()->get());
+    const double scaled = tenths ? x * 10.0 : x;
+    const double whole = std::round(scaled);
+    if (!number || std::fabs(scaled - whole) > 1e-6 || std::fabs(whole) > 1e6 ||
+        !onEditorGrid(rule, static_cast<int>(whole))) {
+        errors.add(n, t, key, ruleText(rule, tenths, unit));
+        return;
+    }
+    value = static_cast<int>(whole);
+}
+
+void readBool(const toml::table& t, const char* key, bool& value, Errors& errors) {
+    const toml::node* n = t.get(key);
+    if (n == nullptr) return;
+    if (const auto* b = n->as_boolean()) {
+        value = b->get();
+    } else {
+        errors.add(n, t, key, "true or false");
+    }
+}
+
+void readTone(const toml::table& t, const char* key, int& row, Errors& errors) {
+    const toml::node* n = t.get(key);
+    if (n == nullptr) return;
+    if (const auto* s = n->as_string(); s != nullptr && s->get() == "none") {
+        row = NO_TONE_ROW;
+        return;
+    }
+    double hz = 0.0;
+    if (numberOf(*n, hz) && toneRowOfHz(hz) >= 0) {
+        row = toneRowOfHz(hz);
+        return;
+    }
+    errors.add(n, t, key, "not a tone of the table (67.0 .. 250.3 Hz) nor \"none\"");
+}
+
+void readRange(const toml::table& root, Profile& p, bool& ok, Errors& errors) {
+    const toml::node* n = root.get("range");
+    const auto* s = n != nullptr ? n->as_string() : nullptr;
+    if (s != nullptr && (s->get() == "U" || s->get() == "V")) {
+        p.range = s->get() == "V" ? RANGE_CHOICE_V : RANGE_CHOICE_U;
+        p.stepIndex = rangeDefaults(p.range).stepIndex;
+        return;
+    }
+    ok = false;
+    errors.add(n, root, "range", n == nullptr ? "missing: \"U\" or \"V\"" : "\"U\" or \"V\"");
+}
+
+void readStep(const toml::table& root, Profile& p, bool rangeOk, bool& ok, Errors& errors) {
+    const toml::node* n = root.get("step_khz");
+    if (n == nullptr) return;
+    constexpr double STEPS_KHZ[] = {2.5, 5.0, 6.25, 12.5, 25.0};
+    double khz = 0.0;
+    int index = -1;
+    if (numberOf(*n, khz)) {
+        for (int i = 0; i < 5; ++i) {
+            if (khz == STEPS_KHZ[i]) index = i;
+        }
+    }
+    if (rangeOk && index >= 0 && rangeOffersStep(p.range, index)) {
+        p.stepIndex = index;
+        return;
+    }
+    ok = false;
+    if (!rangeOk) return;
+    errors.add(n, root, "step_khz",
+               p.range == RANGE_CHOICE_V ? "the V range offers 2.5, 5 and 6.25 kHz"
+                                         : "the U range offers 5 and 6.25 kHz");
+}
+
+void readSettings(const toml::table& root, Profile& p, Errors& errors) {
+    const toml::node* n = root.get("settings");
+    if (n == nullptr) return;
+    const toml::table* t = n->as_table();
+    if (t == nullptr) {
+        errors.add(n, root, "settings", "a table of the radio-wide settings");
+        return;
+    }
+    checkKeys(*t,
+              {"battery_save", "save_on_time_ms", "save_off_time_ms", "resume_time_s",
+               "tx_time_min", "tx_inh_time_s", "scan_resume_s", "scan_speed_ms", "dw_pause",
+               "pri_delay_s", "no_tone_delay_ms", "auto_reset_s"},
+              errors);
+    readBool(*t, "battery_save", p.batterySave, errors);
+    readTime(*t, "save_on_time_ms", SAVE_ON_TIME_RULE, false, "ms", false, p.saveOnTimeMs, errors);
+    readTime(*t, "save_off_time_ms", SAVE_OFF_TIME_RULE, false, "ms", false, p.saveOffTimeMs,
+             errors);
+    readTime(*t, "resume_time_s", RESUME_TIME_RULE, false, "s", false, p.resumeTimeS, errors);
+    readTime(*t, "tx_time_min", TX_TIME_RULE, true, "min", false, p.txTimeTenthsMin, errors);
+    readTime(*t, "tx_inh_time_s", TX_INHIBIT_TIME_RULE, false, "s", false, p.txInhTimeS, errors);
+    readTime(*t, "scan_resume_s", SCAN_RESUME_TIME_RULE, true, "s", false, p.scanResumeTenthsS,
+             errors);
+    if (const toml::node* speed = t->get("scan_speed_ms")) {
+        constexpr int SPEEDS[] = {30, 40, 50, 100};
+        int choice = -1;
+        if (const auto* i = speed->as_integer()) {
+            for (int k = 0; k < 4; ++k) {
+                if (i->get() == SPEEDS[k]) choice = k;
+            }
+        }
+        if (choice < 0) {
+            errors.add(speed, *t, "scan_speed_ms", "30, 40, 50 or 100");
+        } else {
+            p.scanSpeedChoice = choice;
+        }
+    }
+    if (const toml::node* dw = t->get("dw_pause")) {
+        const auto* s = dw->as_string();
+        if (s != nullptr && (s->get() == "PRICH" || s->get() == "BUSYCH")) {
+            p.busych = s->get() == "BUSYCH";
+        } else {
+            errors.add(dw, *t, "dw_pause", "\"PRICH\" or \"BUSYCH\"");
+        }
+    }
+    readTime(*t, "pri_delay_s", PRI_DELAY_TIME_RULE, true, "s", false, p.priDelayTenthsS, errors);
+    readTime(*t, "no_tone_delay_ms", NO_TONE_DELAY_TIME_RULE, false, "ms", true, p.noToneDelayMs,
+             errors);
+    readTime(*t, "auto_reset_s", AUTO_RESET_TIME_RULE, false, "s", true, p.autoResetS, errors);
+}
+
+// A frequency in MHz; tx may also be "none" (0.0). False when the field is wrong.
+bool readFrequency(const toml::table& t, const char* key, bool noneAllowed, double& mhz,
+                   Errors& errors) {
+    const toml::node* n = t.get(key);
+    if (n == nullptr) {
+        errors.add(nullptr, t, key, noneAllowed ? "missing: MHz or \"none\"" : "missing: MHz");
+        return false;
+    }
+    if (const auto* s = n->as_string(); noneAllowed && s != nullptr && s->get() == "none") {
+        mhz = 0.0;
+        return true;
+    }
+    if (!numberOf(*n, mhz)) {
+        errors.add(n, t, key, noneAllowed ? "MHz or \"none\"" : "MHz");
+        return false;
+    }
+    if (noneAllowed && mhz <= 0.0) {
+        errors.add(n, t, key, "0 is no transmit frequency; write \"none\" for receive only");
+        return false;
+    }
+    return true;
+}
+
+struct ReadChannel {
+    ProfileChannel channel;
+    const toml::table* table = nullptr;
+    bool valuesOk = true;
+};
+
+void readChannel(const toml::table& t, const Profile& p, std::vector<ReadChannel>& out,
+                 Errors& errors) {
+    checkKeys(t,
+              {"ch_no", "ch_ind", "rx_mhz", "tx_mhz", "rx_tone_hz", "tx_tone_hz", "timer", "inhib",
+               "busy", "ctcss", "priority", "record"},
+              errors);
+    ReadChannel r;
+    r.table = &t;
+    ProfileChannel& c = r.channel;
+    const toml::node* no = t.get("ch_no");
+    const auto* noValue = no != nullptr ? no->as_integer() : nullptr;
+    if (noValue == nullptr || noValue->get() < 1 || noValue->get() > SLOT_COUNT) {
+        errors.add(no, t, "ch_no", no == nullptr ? "missing: 1..36" : "must be 1..36");
+        return;
+    }
+    c.slot = static_cast<int>(noValue->get()) - 1;
+    if (c.slot >= SLOTS_PER_BANK && !p.twoBanks) {
+        errors.add(no, t, "ch_no", "channels 19..36 are in bank 1: set two_banks = true");
+    }
+    if (const toml::node* ind = t.get("ch_ind")) {
+        const auto* i = ind->as_integer();
+        if (i == nullptr || i->get() < 0 || i->get() > HIGHEST_CH_IND) {
+            errors.add(ind, t, "ch_ind", "must be 0..99");
+        } else {
+            c.chInd = static_cast<int>(i->get());
+        }
+    }
+    readBool(t, "priority", c.priority, errors);
+
+    if (const toml::node* rec = t.get("record")) {
+        c.asRecord = true;
+        for (const char* key :
+             {"rx_mhz", "tx_mhz", "rx_tone_hz", "tx_tone_hz", "timer", "inhib", "busy", "ctcss"}) {
+            if (const toml::node* v = t.get(key)) {
+                errors.add(v, t, key, "not with record: the record's bytes stand for the values");
+            }
+        }
+        const toml::array* bytes = rec->as_array();
+        bool good = bytes != nullptr && bytes->size() == RECORD_SIZE;
+        for (std::size_t j = 0; good && j < RECORD_SIZE; ++j) {
+            const auto* b = bytes->get(j)->as_integer();
+            good = b != nullptr && b->get() >= 0 && b->get() <= 255;
+            if (good) c.record.at(j) = static_cast<std::uint8_t>(b->get());
+        }
+        if (!good) errors.add(rec, t, "record", "twelve bytes, each 0..255");
+        out.push_back(r);
+        return;
+    }
+    if (const toml::node* rx = t.get("rx_mhz");
+        rx != nullptr && rx->is_string() && rx->as_string()->get() == "none") {
+        c.cleared = true;
+        for (const char* key : {"tx_mhz", "rx_tone_hz", "tx_tone_hz", "timer", "inhib", "busy",
+                                "ctcss", "priority"}) {
+            if (const toml::node* v = t.get(key)) {
+                errors.add(v, t, key, "not with rx_mhz = \"none\": the channel is stored empty");
+            }
+        }
+        out.push_back(r);
+        return;
+    }
+    r.valuesOk = readFrequency(t, "rx_mhz", false, c.rxMhz, errors);
+    r.valuesOk = readFrequency(t, "tx_mhz", true, c.txMhz, errors) && r.valuesOk;
+    readTone(t, "rx_tone_hz", c.rxToneRow, errors);
+    readTone(t, "tx_tone_hz", c.txToneRow, errors);
+    readBool(t, "timer", c.timer, errors);
+    readBool(t, "inhib", c.inhibit, errors);
+    readBool(t, "busy", c.busy, errors);
+    readBool(t, "ctcss", c.ctcss, errors);
+    out.push_back(r);
+}
+
+// The rules across channels: one channel per CH NO., one PRIORITY, and CH IND numbers as
+// CH STORE's renumbering allows them; then each channel's values as CH DATA takes them.
+void checkChannels(std::vector<ReadChannel>& read, const Profile& p, bool stepOk, Errors& errors) {
+    std::stable_sort(read.begin(), read.end(), [](const ReadChannel& a, const ReadChannel& b) {
+        return a.channel.slot < b.channel.slot;
+    });
+    ChannelNumberTable table = freshChannelNumbers();
+    int prioritySlot = -1;
+    for (std::size_t k = 0; k < read.size(); ++k) {
+        const ProfileChannel& c = read[k].channel;
+        const toml::table& t = *read[k].table;
+        if (k > 0 && read[k - 1].channel.slot == c.slot) {
+            errors.add(t.get("ch_no"), t, "ch_no",
+                       "channel " + std::to_string(c.slot + 1) + " is given twice");
+            continue;
+        }
+        if (c.priority) {
+            if (prioritySlot >= 0) {
+                errors.add(t.get("priority"), t, "priority",
+                           "only one channel has PRIORITY; channel " +
+                               std::to_string(prioritySlot + 1) + " has it already");
+            }
+            prioritySlot = c.slot;
+        }
+        // An unchanged number is no entry, as CH STORE leaves it alone.
+        if (c.chInd >= 0 && table.at(static_cast<std::size_t>(c.slot)) != c.chInd) {
+            const FieldVerdict v = checkChInd(c.chInd, c.slot, table);
+            if (v.accepted()) {
+                renumberFrom(table, c.slot, c.chInd);
+            } else {
+                errors.add(t.get("ch_ind"), t, "ch_ind", reasonText(v).data());
+            }
+        }
+        if (c.asRecord || !read[k].valuesOk || !stepOk) continue;
+        ChannelRecord record{};
+        ChannelRefusal refusal;
+        if (!buildChannelRecord(c, p.range, p.stepIndex, record, &refusal)) {
+            errors.add(t.get(refusal.field), t, refusal.field, refusal.reason);
+        }
+    }
+}
+
+void readRaw(const toml::table& root, Profile& p, Errors& errors) {
+    const toml::node* n = root.get("raw");
+    if (n == nullptr) return;
+    const toml::table* t = n->as_table();
+    if (t == nullptr) {
+        errors.add(n, root, "raw", "a table of \"bank.offset\" = byte");
+        return;
+    }
+    for (auto&& [key, value] : *t) {
+        const std::string_view k = key.str();
+        const std::size_t dot = k.find('.');
+        int bank = -1;
+        int offset = -1;
+        bool good = dot != std::string_view::npos;
+        if (good) {
+            const auto b = std::from_chars(k.data(), k.data() + dot, bank);
+            const auto o = std::from_chars(k.data() + dot + 1, k.data() + k.size(), offset);
+            good = b.ptr == k.data() + dot && b.ec == std::errc{} && o.ptr == k.data() + k.size() &&
+                   o.ec == std::errc{} && bank >= 0 && bank < BANK_COUNT && offset >= 0 &&
+                   offset < BANK_SIZE;
+        }
+        const auto* byte = value.as_integer();
+        if (!good) {
+            errors.add(&value, *t, std::string(k),
+                       "not a byte's place: \"bank.offset\", bank 0..1, offset 0..255");
+        } else if (byte == nullptr || byte->get() < 0 || byte->get() > 255) {
+            errors.add(&value, *t, std::string(k), "a byte: 0..255");
+        } else {
+            p.raw.push_back({bank, offset, static_cast<std::uint8_t>(byte->get())});
+        }
+    }
+}
+
+}  // namespace
+
+bool parseProfile(std::string_view text, const std::string& name, Profile& profile,
+                  std::vector<std::string>& errorsOut) {
+    toml::table root;
+    try {
+        root = toml::parse(text, name);
+    } catch (const toml::parse_error& e) {
+        char where[64];
+        std::snprintf(where, sizeof where, ":%u:%u: ", static_cast<unsigned>(e.source().begin.line),
+                      static_cast<unsigned>(e.source().begin.column));
+        errorsOut.push_back(name + where + std::string(e.description()));
+        return false;
+    }
+    Errors errors(name);
+    Profile p;
+    checkKeys(root, {"range", "step_khz", "two_banks", "settings", "channel", "raw"}, errors);
+    bool rangeOk = true;
+    bool stepOk = true;
+    readRange(root, p, rangeOk, errors);
+    readStep(root, p, rangeOk, stepOk, errors);
+    readBool(root, "two_banks", p.twoBanks, errors);
+    readSettings(root, p, errors);
+
+    std::vector<ReadChannel> read;
+    if (const toml::node* n = root.get("channel")) {
+        const toml::array* channels = n->as_array();
+        if (channels == nullptr) {
+            errors.add(n, root, "channel", "[[channel]] tables, one per stored channel");
+        } else {
+            for (const toml::node& c : *channels) {
+                if (const toml::table* t = c.as_table()) {
+                    readChannel(*t, p, read, errors);
+                } else {
+                    errors.add(&c, root, "channel", "[[channel]] tables, one per stored channel");
+                }
+            }
+        }
+    }
+    checkChannels(read, p, rangeOk && stepOk, errors);
+    readRaw(root, p, errors);
+    if (!errors.empty()) {
+        errorsOut = errors.sorted();
+        return false;
+    }
+    for (const ReadChannel& r : read) p.channels.push_back(r.channel);
+    profile = std::move(p);
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,500 @@
+// The profile: images made on the screens come back byte for byte through the text and
+// need no raw bytes; odd and random images come back exactly through raw bytes; every
+// refusal of the screens is an error with its line; an edit of the text gives the bytes
+// the same edit on the screens gives.
+#include "app/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/profile_import.h"
+#include "channels/channel_screen_fixture.h"
+#include "rom/channel_record.h"
+#include "rom/transfer_image.h"
+#include "settings/settings_session.h"
+
+namespace {
+
+using channel_testing::ChannelScreen;
+using channel_testing::entry;
+using channel_testing::toField;
+using settings_test::choose;
+using settings_test::keys;
+using settings_test::runEditor;
+namespace key = testing_support::key;
+
+// A program driven through the settings editors and the CH DATA screen, and its image as
+// DATA TRANSFER prepares it.
+struct ScreenSession {
+    ChannelScreen t;
+
+    explicit ScreenSession(settings_test::Range range) { settings_test::chooseRange(t, range); }
+
+    void setting(void (*editor)(program::Program&), const std::vector<int>& script) {
+        runEditor(t, editor, script);
+    }
+    // The keys run on the CH DATA screen opened on CH NO. slot + 1.
+    void channel(int slot, const std::vector<int>& script) {
+        t.openEditor(slot);
+        t.edit({script});
+    }
+    void channel(int slot, std::initializer_list<std::vector<int>> script) {
+        channel(slot, channel_testing::seq(script));
+    }
+    rom::RomImage image() const {
+        rom::RomImage image = t.state.romImage;
+        rom::prepareForTransfer(image, t.state.channelNumberTable, t.state.twoBanks());
+        return image;
+    }
+};
+
+// Rx entered, Tx left empty (no transmit frequency), stored.
+std::vector<int> receiveOnly(const std::string& rx) {
+    return channel_testing::seq(
+        {toField(2), key::Enter, entry(rx), key::repeat(key::Down, 4), key::Right, key::Enter});
+}
+
+int importFile(const std::string& input, const std::string& out, std::FILE* err) {
+    app::ImportOptions o;
+    o.input = input;
+    o.out = out;
+    return app::importProfile(o, err);
+}
+
+struct Exported {
+    app::Profile profile;
+    std::string text;
+    bool parsed = false;
+    std::vector<std::string> errors;
+    rom::RomImage back{};
+};
+
+Exported exportAndImport(const rom::RomImage& image) {
+    Exported e;
+    e.profile = app::profileOfImage(image);
+    e.text = app::profileText(e.profile, "radio.rom");
+    app::Profile read;
+    e.parsed = app::parseProfile(e.text, "radio.toml", read, e.errors);
+    if (e.parsed) e.back = app::buildProfileImage(read);
+    return e;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    return all;
+}
+
+int recordChannels(const app::Profile& p) {
+    int n = 0;
+    for (const app::ProfileChannel& c : p.channels) n += c.asRecord ? 1 : 0;
+    return n;
+}
+
+struct ScreenCase {
+    const char* name;
+    settings_test::Range range;
+    std::function<void(ScreenSession&)> make;
+};
+
+const ScreenCase SCREEN_CASES[] = {
+    {"U, 6.25 kHz, defaults, one receive-only channel", settings_test::U,
+     [](ScreenSession& s) { s.channel(0, receiveOnly("450.00625")); }},
+    {"U, 5 kHz, time-out, scan and tones", settings_test::U,
+     [](ScreenSession& s) {
+         s.setting(settings::chooseChannelStep, choose(0));
+         s.setting(settings::editTimeOutTimer, keys({key::Right, key::Right, key::Down,
+                                                     key::repeat(key::Right, 7), key::Enter}));
+         s.setting(settings::editScanResume, keys({key::repeat(key::Right, 3), key::Enter}));
+         s.setting(settings::chooseScanSpeed, choose(3));
+         // Rx 440.005 with tone row 3, Tx 445.1 with the row after it, Tx TIMER and INHIB on.
+         s.channel(2, {toField(2), key::Enter,     entry("440.005"),
+                       key::Right, key::Enter,     key::repeat(key::Right, 3),
+                       key::Enter, key::Left,      key::Down,
+                       key::Enter, entry("445.1"), key::Right,
+                       key::Enter, key::Right,     key::Enter,
+                       key::Down,  key::Left,      key::Enter,
+                       key::Right, key::Enter,     key::Right,
+                       key::Enter, key::Right,     key::Enter,
+                       key::Down,  key::Down,      key::Right,
+                       key::Enter});
+     }},
+    {"V, 2.5 kHz, battery save on, Tx on Rx", settings_test::V,
+     [](ScreenSession& s) {
+         s.setting(settings::chooseChannelStep, choose(0));
+         s.setting(settings::editBatterySave, keys({choose(1), key::Right, key::Down, key::Right,
+                                                    key::Right, key::Down, key::Left, key::Enter}));
+         s.channel(0, {toField(2), key::Enter, entry("146.0075"), key::Down, key::Enter, key::Enter,
+                       key::repeat(key::Down, 3), key::Right, key::Enter});
+         s.channel(1, receiveOnly("150.0025"));
+     }},
+    {"V, 2.5 kHz, pairs that tune a little off the frequency entered", settings_test::V,
+     [](ScreenSession& s) {
+         s.setting(settings::chooseChannelStep, choose(0));
+         s.channel(6, {toField(2), key::Enter, entry("146.165"), key::Down, key::Enter,
+                       entry("147.0175"), key::repeat(key::Down, 3), key::Right, key::Enter});
+     }},
+    {"V, 5 kHz, two banks, BUSYCH, delays, priority, CH IND", settings_test::V,
+     [](ScreenSession& s) {
+         s.setting(settings::editDwPause, keys({choose(1), key::repeat(key::Left, 7), key::Enter}));
+         s.setting(settings::editNoToneDelay,
+                   keys({choose(1), key::repeat(key::Right, 4), key::Enter}));
+         s.setting(settings::editAutoReset, keys({choose(1), key::Right, key::Enter}));
+         s.channel(0, receiveOnly("150.0"));
+         // CH IND 40, then PRIORITY on.
+         s.channel(4, {key::Right, key::Enter, key::repeat(key::Right, 35), key::Enter, key::Left,
+                       key::Down, key::Enter, entry("151.125"), key::repeat(key::Down, 4),
+                       key::Enter, key::Right, key::Enter, key::Right, key::Enter});
+         s.channel(20, receiveOnly("173.995"));
+     }},
+    {"V, 6.25 kHz, a channel stored then emptied", settings_test::V,
+     [](ScreenSession& s) {
+         s.setting(settings::chooseChannelStep, choose(2));
+         s.channel(3, receiveOnly("155.00625"));
+         s.channel(5, receiveOnly("160.0"));
+         s.channel(5, receiveOnly("0"));
+     }},
+};
+
+TEST(ProfileRoundTrip, ScreenImagesComeBackWithoutRawBytes) {
+    for (const ScreenCase& c : SCREEN_CASES) {
+        SCOPED_TRACE(c.name);
+        ScreenSession s(c.range);
+        c.make(s);
+        const rom::RomImage image = s.image();
+        ASSERT_GT(rom::countStoredChannels(image, true), 0) << "the script stored nothing";
+        const Exported e = exportAndImport(image);
+        ASSERT_TRUE(e.parsed) << joined(e.errors) << e.text;
+        EXPECT_EQ(e.back, image) << e.text;
+        EXPECT_EQ(e.text.find("[raw]"), std::string::npos) << e.text;
+        EXPECT_EQ(recordChannels(e.profile), 0) << e.text;
+    }
+}
+
+// Every 2.5 kHz channel the CH DATA rules accept comes back as values, not as a record,
+// even where its divider pair makes it show another frequency than the one entered.
+TEST(ProfileRoundTrip, EveryAccepted2500HzChannelComesBackAsValues) {
+    int accepted = 0;
+    for (long long hz = 136000000; hz < 174000000; hz += 36 * 27500) {
+        app::Profile p;
+        p.range = rom::RANGE_CHOICE_V;
+        p.stepIndex = 0;
+        p.twoBanks = true;
+        for (int slot = 0; slot < rom::SLOT_COUNT; ++slot) {
+            app::ProfileChannel c;
+            c.slot = slot;
+            c.rxMhz = static_cast<double>(hz + 27500LL * slot) / 1e6;
+            c.txMhz = static_cast<double>(hz + 27500LL * slot + 2500 * (slot % 7)) / 1e6;
+            rom::ChannelRecord r{};
+            if (!app::buildChannelRecord(c, p.range, p.stepIndex, r)) continue;
+            p.channels.push_back(c);
+            ++accepted;
+        }
+        const rom::RomImage image = app::buildProfileImage(p);
+        const Exported e = exportAndImport(image);
+        ASSERT_TRUE(e.parsed) << joined(e.errors);
+        EXPECT_EQ(e.back, image);
+        EXPECT_EQ(recordChannels(e.profile), 0) << e.text;
+        EXPECT_TRUE(e.profile.raw.empty()) << e.text;
+    }
+    EXPECT_GT(accepted, 1000);
+}
+
+TEST(ProfileRoundTrip, ScreenValuesAreWrittenInTheScreensUnits) {
+    ScreenSession s(settings_test::V);
+    SCREEN_CASES[4].make(s);
+    const Exported e = exportAndImport(s.image());
+    for (const char* line :
+         {"range = \"V\"", "step_khz = 5", "two_banks = true", "dw_pause = \"BUSYCH\"",
+          "pri_delay_s = 9.3", "no_tone_delay_ms = 250", "auto_reset_s = 4", "tx_time_min = 0.5",
+          "scan_resume_s = 2.4", "ch_no = 5\nch_ind = 40\nrx_mhz = 151.12500\ntx_mhz = \"none\"",
+          "priority = true", "ch_no = 21\nch_ind = 56"}) {
+        EXPECT_NE(e.text.find(line), std::string::npos) << line << "\n" << e.text;
+    }
+}
+
+rom::RomImage screenDefaults(settings_test::Range range) {
+    ScreenSession s(range);
+    s.channel(0, receiveOnly(range == settings_test::V ? "150.0" : "450.0"));
+    return s.image();
+}
+
+TEST(ProfileRoundTrip, OddImagesComeBackThroughRawBytesAndRecords) {
+    struct Case {
+        const char* name;
+        settings_test::Range range;
+        std::function<void(rom::RomImage&)> spoil;
+        int recordChannels;
+        std::vector<const char*> rawKeys;
+    } cases[] = {
+        {"header byte 13 and an unused area byte",
+         settings_test::V,
+         [](rom::RomImage& im) {
+             im.at(0, 13) = 0x5A;
+             im.at(0, rom::chIndOffset(20)) = 7;
+         },
+         0,
+         {"\"0.13\"", "\"0.252\""}},
+        {"codes no editor makes",
+         settings_test::V,
+         [](rom::RomImage& im) {
+             im.headerByte(rom::header::TX_TIME) = 0;
+             im.headerByte(rom::header::SCAN_RESUME) = 25;
+             im.headerByte(rom::header::NO_TONE_DELAY) = 1;
+             im.headerByte(rom::header::SAVE_OFF_TIME) = 3;
+             im.headerByte(rom::header::SCAN_SPEED_AUTO_RESET) = 0x07;
+         },
+         0,
+         {"\"0.6\"", "\"0.8\"", "\"0.12\"", "\"0.3\"", "\"0.9\""}},
+        {"a step the range does not offer keeps every record",
+         settings_test::V,
+         [](rom::RomImage& im) { im.headerByte(rom::header::REF_DIVIDER_LOW) = 0xC0; },
+         1,
+         {"\"0.2\""}},
+        {"unknown tone code and flag bits 6-7",
+         settings_test::U,
+         [](rom::RomImage& im) {
+             im.at(0, rom::recordByteOffset(0, 8)) = 0x99;
+             rom::ChannelRecord r = rom::readRecord(im, 1);
+             r = rom::readRecord(im, 0);
+             r[8] = rom::NO_TONE_CODE;
+             r[11] = static_cast<std::uint8_t>(r[11] | 0xC0);
+             rom::writeRecord(im, 3, r);
+         },
+         2,
+         {}},
+        {"a 2.5 kHz record whose reference reads 0",
+         settings_test::V,
+         [](rom::RomImage& im) {
+             im.headerByte(rom::header::REF_DIVIDER_LOW) = 0x01;
+             rom::ChannelRecord r = rom::readRecord(im, 0);
+             r[0] = 0;
+             r[1] = 0x01;
+             rom::writeRecord(im, 0, r);
+         },
+         1,
+         {}},
+        {"CH IND above 99 and a priority naming an empty slot",
+         settings_test::V,
+         [](rom::RomImage& im) {
+             im.at(0, rom::chIndOffset(0)) = 120;
+             im.headerByte(rom::header::PRIORITY_CHANNEL) = 9;
+         },
+         0,
+         {"\"0.10\"", "\"0.216\""}},
+        {"bank 1 differing from what the transfer writes",
+         settings_test::V,
+         [](rom::RomImage& im) { im.at(1, 100) = 0x42; },
+         0,
+         {"\"1.100\""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rom::RomImage image = screenDefaults(c.range);
+        c.spoil(image);
+        const Exported e = exportAndImport(image);
+        ASSERT_TRUE(e.parsed) << joined(e.errors) << e.text;
+        EXPECT_EQ(e.back, image) << e.text;
+        EXPECT_EQ(recordChannels(e.profile), c.recordChannels) << e.text;
+        for (const char* k : c.rawKeys) EXPECT_NE(e.text.find(k), std::string::npos) << k << e.text;
+    }
+}
+
+TEST(ProfileRoundTrip, RandomImagesWithTheMarkAndARangeComeBackExactly) {
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int n = 0; n < 200; ++n) {
+        rom::RomImage image;
+        for (auto& bank : image.bank) {
+            for (auto& b : bank) b = static_cast<std::uint8_t>(byte(random));
+        }
+        // Some images with empty slots and known step and tone codes, most wholly random.
+        if (n % 4 == 0) {
+            for (int slot = 0; slot < rom::SLOT_COUNT; slot += 2) {
+                const rom::SlotLocation at = rom::slotLocation(slot);
+                image.at(at.bank, rom::recordByteOffset(at.position, 1)) = rom::EMPTY_MARKER;
+            }
+            image.headerByte(rom::header::REF_DIVIDER_LOW) = n % 8 == 0 ? 0x60 : 0x01;
+        }
+        image.headerByte(rom::header::ID) = rom::IMAGE_ID;
+        image.headerByte(rom::header::RANGE) = n % 2 == 0 ? rom::RANGE_V : rom::RANGE_U;
+        const Exported e = exportAndImport(image);
+        ASSERT_TRUE(e.parsed) << "image " << n << "\n" << joined(e.errors) << e.text;
+        ASSERT_EQ(e.back, image) << "image " << n << "\n" << e.text;
+    }
+}
+
+// A base profile the error cases change one line of.
+std::string baseProfile() {
+    ScreenSession s(settings_test::V);
+    s.channel(0, receiveOnly("150.0"));
+    s.channel(1, receiveOnly("150.5"));
+    return app::profileText(app::profileOfImage(s.image()), "radio.rom");
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+int lineOf(const std::string& text, const std::string& what) {
+    const std::size_t at = text.find(what);
+    int line = 1;
+    for (std::size_t i = 0; i < at && i < text.size(); ++i) line += text[i] == '\n' ? 1 : 0;
+    return line;
+}
+
+TEST(ProfileImport, EveryRefusalIsAnErrorWithItsLine) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> edits;
+        std::vector<std::string> expected;  // "LINE-OF-TEXT|FIELD: reason part"
+    } cases[] = {
+        {"off the grid",
+         {{"rx_mhz = 150.00000", "rx_mhz = 150.0025"}},
+         {"rx_mhz = 150.0025|rx_mhz: not on the 5 kHz grid"}},
+        {"above 1000 MHz",
+         {{"rx_mhz = 150.50000", "rx_mhz = 1000.005"}},
+         {"rx_mhz = 1000.005|rx_mhz: above 1000 MHz"}},
+        {"beyond the synthesizer",
+         {{"rx_mhz = 150.50000", "rx_mhz = 900.0"}},
+         {"rx_mhz = 900.0|rx_mhz: the synthesizer cannot make it"}},
+        {"a tone not in the table",
+         {{"rx_tone_hz = \"none\"", "rx_tone_hz = 68.0"}},
+         {"rx_tone_hz = 68.0|rx_tone_hz: not a tone"}},
+        {"a transmit tone without a transmit frequency",
+         {{"tx_tone_hz = \"none\"", "tx_tone_hz = 67.0"}},
+         {"tx_tone_hz = 67.0|tx_tone_hz: needs a transmit frequency"}},
+        {"CH IND out of range and below an earlier one",
+         {{"ch_ind = 1", "ch_ind = 100"}, {"ch_ind = 2", "ch_ind = 0"}},
+         {"ch_ind = 100|ch_ind: must be 0..99", "ch_ind = 0|ch_ind: below the CH IND of CH NO. 1"}},
+        {"times off their editors' grids",
+         {{"save_on_time_ms = 800", "save_on_time_ms = 820"},
+          {"tx_time_min = 0.5", "tx_time_min = 9.0"},
+          {"scan_resume_s = 2.4", "scan_resume_s = 2.5"},
+          {"auto_reset_s = \"off\"", "auto_reset_s = 3"}},
+         {"save_on_time_ms = 820|save_on_time_ms: must be 50..2000 ms in steps of 50",
+          "tx_time_min = 9.0|tx_time_min: must be 0.5..8.5 min in steps of 0.5",
+          "scan_resume_s = 2.5|scan_resume_s: must be 0.0..10.0 s in steps of 0.2",
+          "auto_reset_s = 3|auto_reset_s: must be 2..30 s in steps of 2"}},
+        {"a step the range does not offer",
+         {{"step_khz = 5", "step_khz = 12.5"}},
+         {"step_khz = 12.5|step_khz: the V range offers 2.5, 5 and 6.25 kHz"}},
+        {"a channel in bank 1 with one bank",
+         {{"ch_no = 2\nch_ind = 2", "ch_no = 20\nch_ind = 20"}},
+         {"ch_no = 20|ch_no: channels 19..36 are in bank 1"}},
+        {"an unknown key", {{"busy = false", "busi = false"}}, {"busi = false|busi: unknown key"}},
+        {"a TOML syntax error", {{"ch_ind = 2", "ch_ind = = 2"}}, {"ch_ind = = 2|"}},
+    };
+    const std::string base = baseProfile();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = base;
+        for (const auto& [from, to] : c.edits) text = replaced(text, from, to);
+        app::Profile p;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(app::parseProfile(text, "radio.toml", p, errors));
+        ASSERT_EQ(errors.size(), c.expected.size()) << joined(errors);
+        for (std::size_t i = 0; i < errors.size(); ++i) {
+            const std::string& want = c.expected[i];
+            const std::size_t bar = want.find('|');
+            const std::string prefix =
+                "radio.toml:" + std::to_string(lineOf(text, want.substr(0, bar))) + ":";
+            EXPECT_EQ(errors[i].rfind(prefix, 0), 0U) << errors[i] << " wants " << prefix;
+            EXPECT_NE(errors[i].find(want.substr(bar + 1)), std::string::npos) << errors[i];
+        }
+    }
+}
+
+// The same change made on the screens and in the profile's text gives the same bytes.
+TEST(ProfileImport, AnEditGivesTheBytesOfTheSameEditOnTheScreens) {
+    struct Case {
+        const char* name;
+        std::function<void(ScreenSession&)> change;
+        std::vector<std::pair<std::string, std::string>> edits;
+    } cases[] = {
+        {"a channel frequency",
+         [](ScreenSession& s) { s.channel(1, receiveOnly("151.0")); },
+         {{"rx_mhz = 150.50000", "rx_mhz = 151.0"}}},
+        {"a tone",
+         [](ScreenSession& s) {
+             s.channel(0, {toField(3), key::Enter, key::repeat(key::Right, 5), key::Enter,
+                           key::repeat(key::Down, 4), key::Enter});
+         },
+         {{"rx_tone_hz = \"none\"", "rx_tone_hz = 82.5"}}},
+        {"battery save times",
+         [](ScreenSession& s) {
+             s.setting(settings::editBatterySave,
+                       keys({choose(1), key::Left, key::Down, key::Right, key::Enter}));
+         },
+         {{"battery_save = false", "battery_save = true"},
+          {"save_on_time_ms = 800", "save_on_time_ms = 750"},
+          {"save_off_time_ms = 200", "save_off_time_ms = 250"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenSession s(settings_test::V);
+        s.channel(0, receiveOnly("150.0"));
+        s.channel(1, receiveOnly("150.5"));
+        std::string text = app::profileText(app::profileOfImage(s.image()), "radio.rom");
+        c.change(s);
+        for (const auto& [from, to] : c.edits) text = replaced(text, from, to);
+        app::Profile p;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(app::parseProfile(text, "radio.toml", p, errors)) << joined(errors);
+        EXPECT_EQ(app::buildProfileImage(p), s.image()) << text;
+    }
+}
+
+TEST(ProfileImport, TheStepAsChosenOnTheScreenBeforeAnyChannel) {
+    ScreenSession s(settings_test::V);
+    const std::string text = app::profileText(app::profileOfImage(s.image()), "radio.rom");
+    s.setting(settings::chooseChannelStep, choose(0));
+    app::Profile p;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(app::parseProfile(replaced(text, "step_khz = 5", "step_khz = 2.5"), "radio.toml", p,
+                                  errors))
+        << joined(errors);
+    EXPECT_EQ(app::buildProfileImage(p), s.image());
+}
+
+std::string temporaryPath(const char* name) {
+    return ::testing::TempDir() + name;
+}
+
+TEST(ProfileImport, AProfileWithErrorsWritesNothing) {
+    const std::string profile = temporaryPath("bad-profile.toml");
+    const std::string image = temporaryPath("kept.rom");
+    std::FILE* f = std::fopen(profile.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(replaced(baseProfile(), "rx_mhz = 150.00000", "rx_mhz = 150.001").c_str(), f);
+    std::fclose(f);
+    f = std::fopen(image.c_str(), "w");
+    std::fputs("old", f);
+    std::fclose(f);
+
+    char buffer[4096] = {};
+    std::FILE* err = fmemopen(buffer, sizeof buffer, "w");
+    const int status = importFile(profile, image, err);
+    std::fclose(err);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(std::string(buffer).find("bad-profile.toml:"), std::string::npos) << buffer;
+    f = std::fopen(image.c_str(), "r");
+    char kept[8] = {};
+    ASSERT_NE(std::fgets(kept, sizeof kept, f), nullptr);
+    std::fclose(f);
+    EXPECT_STREQ(kept, "old");
+
+    err = fmemopen(buffer, sizeof buffer, "w");
+    EXPECT_EQ(importFile(temporaryPath("missing.toml"), image, err), 3);
+    std::fclose(err);
+}
+
+}  // namespace
