@@ -6,9 +6,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdlib>
-#include <iterator>
 #include <string_view>
 
 #include "app/exit_status.h"
@@ -132,16 +130,20 @@ CLI::Validator wholeNumber(long low, long high, const std::string& unit) {
 }
 
 // An empty name would otherwise reach open() as "" and come back as a puzzling error.
-const CLI::Validator NOT_EMPTY(
-    [](const std::string& text) -> std::string { return text.empty() ? "the value is empty" : ""; },
-    "");
+CLI::Validator notEmpty() {
+    return CLI::Validator(
+        [](const std::string& text) -> std::string {
+            return text.empty() ? "the value is empty" : "";
+        },
+        "");
+}
 
 CLI::Option* addName(CLI::App& form, const std::string& name, std::string& value,
                      const std::string& valueName, const std::string& help) {
     return form.add_option(name, value, help)
         ->type_name(valueName)
         ->option_text(valueName)
-        ->check(NOT_EMPTY);
+        ->check(notEmpty());
 }
 
 template <typename Number>
@@ -155,7 +157,7 @@ CLI::Option* addNumber(CLI::App& form, const std::string& name, Number& value,
 }
 
 // The same options, with the same meaning, for the screens and the link commands.
-enum LinkParts : unsigned { PORT_ONLY = 0, PACE = 1, READ_TIMEOUT = 2 };
+enum LinkParts : unsigned { PACE = 1, READ_TIMEOUT = 2 };
 
 void addLinkOptions(CLI::App& form, LinkOptions& link, unsigned parts) {
     CLI::Option* port = addName(form, "--port", link.port, "DEVICE",
