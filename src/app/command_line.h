@@ -1,31 +1,35 @@
-// The command line: which writer to talk to, the pacing, the read time-out, and the
-// modes that do not start the full-screen program.
+// The command line: which command to run and its options, parsed with CLI11 and checked
+// before anything runs, so that a mistake costs nothing but a message and the usage.
 #pragma once
 
 #include <string>
+#include <variant>
 #include <vector>
+
+#include "app/commands.h"
 
 namespace app {
 
-struct Options {
-    enum class Mode { RUN, DUMP, LIST_PORTS, HELP, VERSION };
-    Mode mode = Mode::RUN;
-    std::string port = "/dev/ttyS0";
-    std::string imageFile;  // non-empty: the image-file writer instead of a port
-    long paceMicros = 1000;
-    int readTimeoutSeconds = 10;
-    std::string traceFile;
-    std::string dumpFile;
-    bool csv = false;
+struct ListPorts {};
+struct ShowVersion {};
+struct ShowHelp {
+    std::string text;  // the help of the form asked about, ready to print
 };
+
+// What to run: one of the commands with its options, or one of the three answers that
+// print and exit.
+using Command =
+    std::variant<ScreenOptions, DumpOptions, SendOptions, ReceiveOptions, VerifyOptions,
+                 ExportOptions, ImportOptions, DiffOptions, ListPorts, ShowVersion, ShowHelp>;
 
 struct ParsedCommandLine {
     bool ok = false;
-    Options options;
+    Command command;
     std::string error;  // one line, without the program name
+    std::string usage;  // the usage of the form the mistake was made in
 };
 
+// args without the program name. Never runs anything and never prints.
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
-std::string usage();
 
 }  // namespace app

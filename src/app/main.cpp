@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/commands.h"
-#include "app/dump.h"
 #include "app/exit_status.h"
 #include "platform/port_list.h"
 
@@ -17,45 +17,46 @@ namespace {
 // What --help, --version and --list-ports print is their whole result: a full disk or a
 // closed pipe must not pass for success.
 int outputWritten() {
-    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return 0;
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return app::STATUS_OK;
     const int error = errno;
     std::fprintf(stderr, "romwriter: cannot write to standard output: %s\n",
                  std::strerror(error != 0 ? error : EIO));
     return app::STATUS_PORT_OR_FILE;
 }
 
+struct Dispatch {
+    int operator()(const app::ScreenOptions& o) const { return app::runScreens(o); }
+    int operator()(const app::DumpOptions& o) const { return app::runDump(o, stdout, stderr); }
+    int operator()(const app::SendOptions& o) const { return app::runSend(o); }
+    int operator()(const app::ReceiveOptions& o) const { return app::runReceive(o); }
+    int operator()(const app::VerifyOptions& o) const { return app::runVerify(o); }
+    int operator()(const app::ExportOptions& o) const { return app::runExport(o, stdout, stderr); }
+    int operator()(const app::ImportOptions& o) const { return app::runImport(o, stderr); }
+    int operator()(const app::DiffOptions& o) const { return app::runDiff(o, stdout, stderr); }
+    int operator()(const app::ShowHelp& help) const {
+        std::fputs(help.text.c_str(), stdout);
+        return outputWritten();
+    }
+    int operator()(const app::ShowVersion&) const {
+        std::printf("romwriter %s\n", ROMWRITER_VERSION);
+        return outputWritten();
+    }
+    int operator()(const app::ListPorts&) const {
+        if (platform::printSerialPorts(stdout) == 0) {
+            std::fputs("romwriter: no serial ports found\n", stderr);
+        }
+        return outputWritten();
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    const app::ParsedCommandLine parsed = app::parseCommandLine(args);
+    const app::ParsedCommandLine parsed =
+        app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.ok) {
-        std::fprintf(stderr, "romwriter: %s\n%s", parsed.error.c_str(), app::usage().c_str());
-        return 2;
+        std::fprintf(stderr, "romwriter: %s\n%s", parsed.error.c_str(), parsed.usage.c_str());
+        return app::STATUS_USAGE;
     }
-    const app::Options& options = parsed.options;
-    switch (options.mode) {
-        case app::Options::Mode::HELP:
-            std::fputs(app::usage().c_str(), stdout);
-            return outputWritten();
-        case app::Options::Mode::VERSION:
-            std::printf("romwriter %s\n", ROMWRITER_VERSION);
-            return outputWritten();
-        case app::Options::Mode::LIST_PORTS:
-            if (platform::printSerialPorts(stdout) == 0) {
-                std::fputs("romwriter: no serial ports found\n", stderr);
-            }
-            return outputWritten();
-        case app::Options::Mode::DUMP:
-            return app::dumpImageFile(options.dumpFile, options.csv, stdout, stderr);
-        case app::Options::Mode::RUN:
-            break;
-    }
-    app::ScreenOptions screen;
-    screen.link.port = options.port;
-    screen.link.imageFile = options.imageFile;
-    screen.link.paceMicros = options.paceMicros;
-    screen.link.readTimeoutSeconds = options.readTimeoutSeconds;
-    screen.link.traceFile = options.traceFile;
-    return app::runScreens(screen);
+    return std::visit(Dispatch{}, parsed.command);
 }

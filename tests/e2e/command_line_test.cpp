@@ -9,13 +9,27 @@ namespace {
 
 using e2e::runCommand;
 
-TEST(CommandLine, VersionAndHelpExitZero) {
+TEST(CommandLine, VersionAndHelpGoToStandardOutputWithStatusZero) {
     const e2e::CommandRun version = runCommand("--version");
     EXPECT_EQ(version.status, 0);
-    EXPECT_NE(version.out.find("romwriter"), std::string::npos) << version.out;
-    const e2e::CommandRun help = runCommand("--help");
-    EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("--port"), std::string::npos) << help.out;
+    EXPECT_EQ(version.out.rfind("romwriter ", 0), 0u) << version.out;
+    struct Case {
+        const char* args;
+        const char* usage;
+    } cases[] = {
+        {"--help", "usage: romwriter [--port DEVICE | --image FILE]"},
+        {"send --help", "usage: romwriter send IMAGE"},
+        {"receive --help", "usage: romwriter receive -o OUT"},
+        {"verify --help", "usage: romwriter verify IMAGE"},
+        {"import --help", "usage: romwriter import PROFILE -o IMAGE"},
+    };
+    for (const Case& c : cases) {
+        const e2e::CommandRun help = runCommand(c.args);
+        EXPECT_EQ(help.status, 0) << c.args << "\n" << help.err;
+        EXPECT_EQ(help.out.rfind(c.usage, 0), 0u) << c.args << "\n" << help.out;
+        EXPECT_NE(help.out.find("\nExit status:\n"), std::string::npos) << c.args;
+        EXPECT_TRUE(help.err.empty()) << c.args << "\n" << help.err;
+    }
 }
 
 TEST(CommandLine, OutputThatCannotBeWrittenIsAFailure) {
@@ -30,15 +44,50 @@ TEST(CommandLine, OutputThatCannotBeWrittenIsAFailure) {
     }
 }
 
-TEST(CommandLine, BadOptionsExitTwoWithOneLineAndUsage) {
-    for (const char* args : {"--bogus", "--pace", "--pace -5", "--pace abc", "--read-timeout 0",
-                             "--port /dev/null --image x.rom", "extra"}) {
-        const e2e::CommandRun run = runCommand(args);
-        EXPECT_EQ(run.status, 2) << args << "\n" << run.err;
-        EXPECT_EQ(run.err.rfind("romwriter: ", 0), 0u) << args << "\n" << run.err;
-        EXPECT_NE(run.err.find("\nusage:"), std::string::npos) << args << "\n" << run.err;
-        EXPECT_TRUE(run.out.empty()) << args;
+// Exactly one message line, then the usage of the form the mistake was made in.
+TEST(CommandLine, BadOptionsExitTwoWithOneLineAndTheFormsUsage) {
+    struct Case {
+        const char* args;
+        const char* usage;
+    } cases[] = {
+        {"--bogus", "usage: romwriter [--port"},
+        {"--pace", "usage: romwriter [--port"},
+        {"--pace -5", "usage: romwriter [--port"},
+        {"--pace abc", "usage: romwriter [--port"},
+        {"--read-timeout 0", "usage: romwriter [--port"},
+        {"--port /dev/null --image x.rom", "usage: romwriter [--port"},
+        {"extra", "usage: romwriter [--port"},
+        {"--dump x.rom --trace t.log", "usage: romwriter [--port"},
+        {"send", "usage: romwriter send IMAGE"},
+        {"send a.rom --passes 0", "usage: romwriter send IMAGE"},
+        {"receive -o out.rom --wait 86401", "usage: romwriter receive -o OUT"},
+        {"verify a.rom --pace 5", "usage: romwriter verify IMAGE"},
+        {"import plan.csv -o out.rom", "usage: romwriter import PROFILE"},
+        {"diff a.rom", "usage: romwriter diff A B"},
+    };
+    for (const Case& c : cases) {
+        const e2e::CommandRun run = runCommand(c.args);
+        EXPECT_EQ(run.status, 2) << c.args << "\n" << run.err;
+        EXPECT_EQ(run.err.rfind("romwriter: ", 0), 0u) << c.args << "\n" << run.err;
+        const std::size_t lineEnd = run.err.find('\n');
+        ASSERT_NE(lineEnd, std::string::npos) << c.args;
+        EXPECT_EQ(run.err.substr(lineEnd + 1).rfind(c.usage, 0), 0u) << c.args << "\n" << run.err;
+        EXPECT_EQ(run.err.find("romwriter: ", lineEnd), std::string::npos) << c.args << "\n"
+                                                                           << run.err;
+        EXPECT_TRUE(run.out.empty()) << c.args;
     }
+}
+
+// Both spellings of the dump reach the same command: its message, not the usage.
+TEST(CommandLine, DumpCommandAndDumpOptionRunTheSameDump) {
+    const e2e::CommandRun command = runCommand("dump /nonexistent/romwriter-e2e.rom");
+    const e2e::CommandRun option = runCommand("--dump /nonexistent/romwriter-e2e.rom");
+    EXPECT_NE(command.status, 0);
+    EXPECT_NE(command.status, 2) << command.err;
+    EXPECT_EQ(command.status, option.status);
+    EXPECT_EQ(command.err, option.err);
+    EXPECT_NE(command.err.find("/nonexistent/romwriter-e2e.rom"), std::string::npos) << command.err;
+    EXPECT_EQ(command.err.find("usage:"), std::string::npos) << command.err;
 }
 
 TEST(CommandLine, WithoutATerminalTheProgramSaysSo) {
