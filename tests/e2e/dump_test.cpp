@@ -1,5 +1,5 @@
 // romwriter --dump run as a technician runs it: the listing and the CSV on stdout,
-// a refused file as one line on stderr and exit status 1.
+// a refused file as one line on stderr and the status of the exit status table.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -84,20 +84,21 @@ TEST_F(DumpCommand, CsvIsAHeaderAndOneRowPerChannel) {
               "1,1,150.00000,67.0,150.00000,NOTONE,OFF,OFF,OFF,OFF,ON\n");
 }
 
-TEST_F(DumpCommand, RefusedFilesGiveOneLineOnStderrAndStatusOne) {
+TEST_F(DumpCommand, RefusedFilesGiveOneLineOnStderrAndTheirStatus) {
     struct Case {
         const char* name;
         std::string path;
         const char* reason;
+        int status;
     } cases[] = {
-        {"no image mark", writeImage("foreign.rom", 0x00), "no image mark"},
-        {"missing", file("missing.rom"), "No such file or directory"},
+        {"no image mark", writeImage("foreign.rom", 0x00), "no image mark", 6},
+        {"missing", file("missing.rom"), "No such file or directory", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const char* csv : {"", " --csv"}) {
             const CommandRun r = run("--dump '" + c.path + "'" + csv);
-            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.status, c.status);
             EXPECT_EQ(r.out, "");
             EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
             EXPECT_NE(r.err.find(c.path), std::string::npos) << r.err;
