@@ -1,14 +1,51 @@
-// Not built yet.
+// romwriter diff A B: the values two image files differ in, one line each in the dump's
+// terms ("CH 4  Rx FREQ  155.67500 -> 155.68000"), as compareImages finds them. The
+// statuses are diff(1)'s: 0 the same, 1 different, 2 any trouble.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "app/commands.h"
 #include "app/exit_status.h"
+#include "app/image_listing.h"
+#include "platform/image_file.h"
+#include "platform/printable_name.h"
 
 namespace app {
 
-int runDiff(const DiffOptions&, std::FILE*, std::FILE* err) {
-    std::fputs("romwriter: this command is not built yet\n", err);
-    return STATUS_USAGE;
+namespace {
+
+// A value one image does not hold at all (a battery time while BATTERY SAVE is OFF).
+const char* shownValue(const std::string& value) {
+    return value.empty() ? "(none)" : value.c_str();
+}
+
+}  // namespace
+
+int runDiff(const DiffOptions& o, std::FILE* out, std::FILE* err) {
+    rom::RomImage a{}, b{};
+    for (const auto& [path, image] : {std::pair{&o.a, &a}, std::pair{&o.b, &b}}) {
+        const platform::Status read = platform::readAcceptedImageFile(path->c_str(), *image);
+        if (!read.ok) {
+            std::fprintf(err, "romwriter: %s\n", read.reason.data());
+            return STATUS_USAGE;
+        }
+    }
+    const std::vector<ValueDifference> differences = compareImages(a, b);
+    for (const ValueDifference& d : differences) {
+        std::fprintf(out, "%s  %s -> %s", d.name.c_str(), shownValue(d.a), shownValue(d.b));
+        if (!d.note.empty()) std::fprintf(out, "  (%s)", d.note.c_str());
+        std::fputc('\n', out);
+    }
+    if (std::fflush(out) != 0 || std::ferror(out) != 0) {
+        const int error = errno;
+        std::fprintf(err, "romwriter: cannot write the differences of %s and %s: %s\n",
+                     platform::PrintableName(o.a.c_str()).c_str(),
+                     platform::PrintableName(o.b.c_str()).c_str(), std::strerror(error));
+        return STATUS_USAGE;
+    }
+    return differences.empty() ? STATUS_OK : STATUS_DIFFERENT;
 }
 
 }  // namespace app

@@ -1,37 +1,25 @@
-// romwriter --dump: the image file is accepted as DATA READ accepts an image into a
-// program that has just chosen the file's range, then shown as the main menu and the
-// CH DATA screen would show it.
+// romwriter dump: the listing of the image file (app/image_listing.h) laid out for a
+// person: the main menu's lines first, as the menu shows them, then the settings it does
+// not show, the table of the stored channels as the CH DATA screen shows them, and last
+// the bytes no value explains, in hex.
 #include "app/dump.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
-#include <initializer_list>
-#include <string_view>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "app/commands.h"
-#include "channels/channel_display.h"
-#include "link/read.h"
+#include "app/exit_status.h"
+#include "app/image_listing.h"
 #include "platform/image_file.h"
 #include "platform/printable_name.h"
-#include "program/image_state.h"
-#include "program/program_state.h"
-#include "rom/channel_record.h"
-#include "rom/channel_work.h"
 #include "rom/image.h"
-#include "rom/range.h"
-#include "rom/restore.h"
-#include "rom/settings_codes.h"
-#include "rom/wire.h"
 
 namespace app {
-
-using program::ProgramState;
-using rom::view;
 
 namespace {
 
@@ -49,178 +37,89 @@ void fail(std::FILE* err, const char* format, ...) {
     std::fputc('\n', err);
 }
 
-// One stored channel as the CH DATA screen shows it, each value without padding.
-struct ChannelRow {
-    int chNo = 0;
-    int chInd = 0;
-    std::array<char, 16> rxFrequency{}, rxTone{}, txFrequency{}, txTone{};
-    // Tx TIMER, Tx inh TIMER, BUSY LOCK OUT, CTCSS BUSY LOCK OUT, PRIORITY
-    std::array<bool, 5> switches{};
-};
+using Row = std::array<std::string, CHANNEL_COLUMN_COUNT>;
 
-std::string_view trimmed(std::string_view v) {
-    while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
-    while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
-    return v;
-}
-
-// A field's text as the CH DATA screen shows it, without its padding.
-std::array<char, 16> unpadded(const channels::FieldText& field) {
-    const std::string_view v = trimmed(field.data());
-    std::array<char, 16> text{};
-    v.copy(text.data(), text.size() - 1);
-    return text;
-}
-
-ChannelRow channelRow(const ProgramState& s, int slot) {
-    const rom::ChannelRecord record = rom::readRecord(s.romImage, slot);
-    const rom::ChannelWork w =
-        rom::decodeChannel(record, rom::ChannelWork{}, program::synthesizerSettings(s));
-    ChannelRow row;
-    row.chNo = slot + 1;
-    row.chInd = s.channelNumberTable.at(static_cast<std::size_t>(slot));
-    row.rxFrequency = unpadded(channels::frequencyFieldText(w.rxFrequency, w.rxUndefined));
-    row.rxTone = unpadded(channels::toneFieldText(w.rxTone, w.rxToneCode));
-    row.txFrequency = unpadded(channels::frequencyFieldText(w.txFrequency, w.txUndefined));
-    row.txTone = unpadded(channels::toneFieldText(w.txTone, w.txToneCode));
-    row.switches = {
-        w.channelSwitch[rom::TX_TIMER] != 0, w.channelSwitch[rom::TX_INHIBIT_TIMER] != 0,
-        w.channelSwitch[rom::BUSY_LOCK_OUT] != 0, w.channelSwitch[rom::CTCSS_BUSY_LOCK_OUT] != 0,
-        s.romImage.headerByte(rom::header::PRIORITY_CHANNEL) == slot + 1};
-    return row;
-}
-
-int slotsInUse(const ProgramState& s) {
-    return s.twoBanks() ? rom::SLOT_COUNT : rom::SLOTS_PER_BANK;
-}
-
-const char* onOff(bool on) {
-    return on ? "ON" : "OFF";
-}
-
-// The main menu's labels and the units it shows under their values.
-struct SettingLine {
-    const char* label;
-    const char* unit;
-};
-constexpr std::array<SettingLine, 10> SETTING_LINES = {{
-    {"FREQ RANGE", ""},
-    {"MINIMUM CH STEP", "[KHz]"},
-    {"BATTERY SAVE", ""},
-    {"TIME OUT TIMER", "[min]"},
-    {"SCAN RESUME", "[sec]"},
-    {"SCAN SPEED", "[msec]"},
-    {"DW PAUSE", ""},
-    {"NO TONE DELAY", ""},
-    {"AUTO RESET", ""},
-    {"CH DATA", ""},
-}};
-
-// The restore keeps a text as it was when no value gives the byte read; on a fresh
-// program that is the range's default, which the image does not hold. Says so, per item.
-bool known(std::uint8_t byte, std::initializer_list<std::uint8_t> values) {
-    for (std::uint8_t v : values) {
-        if (byte == v) return true;
+// The stored channels' fields by slot, in slot order.
+std::map<int, Row> storedRows(const std::vector<ListedValue>& values) {
+    std::map<int, Row> rows;
+    for (const ListedValue& v : values) {
+        if (v.kind == ListedKind::CHANNEL && v.stored) {
+            rows[v.slot].at(static_cast<std::size_t>(v.column)) = v.value;
+        }
     }
-    return false;
+    return rows;
 }
 
-// Whether some editor value first..last (in steps) encodes to byte: the restore's own test.
-bool encodes(std::uint8_t byte, std::uint8_t (*encode)(int), int first, int last, int step) {
-    for (int v = first; v <= last; v += step) {
-        if (encode(v) == byte) return true;
+// The CH IND number an empty slot has when nobody gave it one: one more than the slot
+// before (0 past 99), as numbering and renumbering leave it; others are listed.
+std::vector<const ListedValue*> unusualChInd(const std::vector<ListedValue>& values) {
+    std::vector<const ListedValue*> unusual;
+    int previous = 0;
+    for (const ListedValue& v : values) {
+        if (v.kind != ListedKind::CHANNEL || v.column != 0) continue;
+        const int number = std::stoi(v.value);
+        const int following = previous + 1 > rom::HIGHEST_CH_IND ? 0 : previous + 1;
+        if (!v.stored && number != following) unusual.push_back(&v);
+        previous = number;
     }
-    return false;
+    return unusual;
 }
 
-void noteUndecoded(const rom::RomImage& rom, int item, std::FILE* out) {
-    const auto note = [out](const char* what, unsigned value,
-                            const char* kept = "the menu shows its default") {
-        std::fprintf(out, "  (%s 0x%02X is no known value; %s)", what, value, kept);
-    };
-    const std::uint8_t step = rom.headerByte(rom::header::REF_DIVIDER_LOW);
-    const std::uint8_t txTime = rom.headerByte(rom::header::TX_TIME);
-    const std::uint8_t txInhibit = rom.headerByte(rom::header::TX_INHIBIT_TIME);
-    const std::uint8_t speed = rom.headerByte(rom::header::SCAN_SPEED_AUTO_RESET) & 0x0Fu;
-    const std::uint8_t dwPause = rom.headerByte(rom::header::DW_PAUSE);
-    switch (item) {
-        case 1:
-            if (!known(step, {0x01, 0x60, 0x80, 0xC0, 0xE0})) note("byte 2", step);
-            break;
-        case 3:
-            // Byte 6 of 0 is OFF, and then byte 7 is not looked at. Otherwise byte 6 is
-            // one of 15, 30, .., 255 and byte 7 one of 1..250, or the restore keeps the
-            // value it had; byte 7 is not on the menu but its editor opens on it.
-            if (txTime == 0) break;
-            if (!encodes(txTime, rom::txTimeByte, 5, 85, 5)) note("byte 6", txTime);
-            if (!encodes(txInhibit, rom::txInhibitByte, 2, 500, 2)) {
-                note("byte 7", txInhibit, "Tx inh TIME keeps its default");
-            }
-            break;
-        case 5:
-            if (!known(speed, {0x4, 0x5, 0x6, 0xC})) note("byte 9 low nibble", speed);
-            break;
-        case 6:
-            if (!known(dwPause, {rom::DW_PAUSE_PRICH, rom::DW_PAUSE_BUSYCH})) {
-                note("byte 0", dwPause);
-            }
-            break;
-        default:
-            break;
-    }
-}
-
-// file is the image as read: the restore rewrites the reference-divider bytes.
-void printSettings(const ProgramState& s, const rom::RomImage& file, const char* path,
-                   std::FILE* out) {
+void printListing(const std::vector<ListedValue>& values, const char* path, std::FILE* out) {
     std::fprintf(out, "%-17s%s\n", "IMAGE FILE", shown(path).c_str());
-    for (std::size_t k = 0; k < SETTING_LINES.size(); ++k) {
-        const std::string_view value = trimmed(view(s.valueText[static_cast<int>(k)]));
-        const SettingLine& line = SETTING_LINES[k];
-        // A restored TIME OUT TIMER can read OFF, which has no unit.
-        const bool withUnit = line.unit[0] != '\0' && value != "OFF";
-        std::fprintf(out, "%-17s%.*s%s%s", line.label, static_cast<int>(value.size()), value.data(),
-                     withUnit ? " " : "", withUnit ? line.unit : "");
-        noteUndecoded(file, static_cast<int>(k), out);
-        std::fputc('\n', out);
+    for (const ListedValue& v : values) {
+        if (v.kind == ListedKind::MENU)
+            std::fprintf(out, "%-17s%s\n", v.name.c_str(), v.value.c_str());
     }
-    std::fprintf(out, "%-17s%s\n", "BANK 1", s.twoBanks() ? "in use" : "not in use");
-}
+    for (const ListedValue& v : values) {
+        if (v.kind == ListedKind::SETTING) {
+            std::fprintf(out, "%-26s%s\n", v.name.c_str(), v.value.c_str());
+        }
+    }
 
-void printTable(const ProgramState& s, std::FILE* out) {
     std::fputc('\n', out);
-    if (s.storedChannelCount == 0) {
+    const std::map<int, Row> rows = storedRows(values);
+    if (rows.empty()) {
         std::fputs("No channels stored.\n", out);
-        return;
+    } else {
+        std::fputs(
+            "CH NO. CH IND   Rx FREQ Rx TONE   Tx FREQ Tx TONE TIMER INHIB  BUSY CTCSS   PRI\n",
+            out);
+        for (const auto& [slot, r] : rows) {
+            std::fprintf(out, "%6d %6s %9s %7s %9s %7s %5s %5s %5s %5s %5s\n", slot + 1,
+                         r[0].c_str(), r[1].c_str(), r[2].c_str(), r[3].c_str(), r[4].c_str(),
+                         r[5].c_str(), r[6].c_str(), r[7].c_str(), r[8].c_str(), r[9].c_str());
+        }
+        std::fputs(
+            "\nFrequencies in MHz, tones in Hz. TIMER = Tx TIMER, INHIB = Tx inh TIMER,\n"
+            "BUSY = BUSY LOCK OUT, CTCSS = CTCSS BUSY LOCK OUT, PRI = PRIORITY.\n",
+            out);
     }
-    std::fputs("CH NO. CH IND   Rx FREQ Rx TONE   Tx FREQ Tx TONE TIMER INHIB  BUSY CTCSS   PRI\n",
+
+    const std::vector<const ListedValue*> chInd = unusualChInd(values);
+    bool anyByte = false;
+    for (const ListedValue& v : values) anyByte = anyByte || v.kind == ListedKind::BYTE;
+    if (chInd.empty() && !anyByte) return;
+    std::fputs("\nAlso in the image (CH IND of empty channels; bytes no value explains, in hex):\n",
                out);
-    for (int slot = 0; slot < slotsInUse(s); ++slot) {
-        if (!rom::slotStored(s.romImage, slot)) continue;
-        const ChannelRow r = channelRow(s, slot);
-        std::fprintf(out, "%6d %6d %9s %7s %9s %7s %5s %5s %5s %5s %5s\n", r.chNo, r.chInd,
-                     r.rxFrequency.data(), r.rxTone.data(), r.txFrequency.data(), r.txTone.data(),
-                     onOff(r.switches[0]), onOff(r.switches[1]), onOff(r.switches[2]),
-                     onOff(r.switches[3]), onOff(r.switches[4]));
+    for (const ListedValue* v : chInd) {
+        std::fprintf(out, "%-26s%s  (an empty channel)\n", v->name.c_str(), v->value.c_str());
     }
-    std::fputs(
-        "\nFrequencies in MHz, tones in Hz. TIMER = Tx TIMER, INHIB = Tx inh TIMER,\n"
-        "BUSY = BUSY LOCK OUT, CTCSS = CTCSS BUSY LOCK OUT, PRI = PRIORITY.\n",
-        out);
+    for (const ListedValue& v : values) {
+        if (v.kind == ListedKind::BYTE)
+            std::fprintf(out, "%-26s%s\n", v.name.c_str(), v.value.c_str());
+    }
 }
 
-void printCsv(const ProgramState& s, std::FILE* out) {
+void printCsv(const std::vector<ListedValue>& values, std::FILE* out) {
     std::fputs(
         "CH NO.,CH IND,Rx FREQ [MHz],Rx TONE [Hz],Tx FREQ [MHz],Tx TONE [Hz],Tx TIMER,"
         "Tx inh TIMER,BUSY LOCK OUT,CTCSS BUSY LOCK OUT,PRIORITY\n",
         out);
-    for (int slot = 0; slot < slotsInUse(s); ++slot) {
-        if (!rom::slotStored(s.romImage, slot)) continue;
-        const ChannelRow r = channelRow(s, slot);
-        std::fprintf(out, "%d,%d,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", r.chNo, r.chInd,
-                     r.rxFrequency.data(), r.rxTone.data(), r.txFrequency.data(), r.txTone.data(),
-                     onOff(r.switches[0]), onOff(r.switches[1]), onOff(r.switches[2]),
-                     onOff(r.switches[3]), onOff(r.switches[4]));
+    for (const auto& [slot, r] : storedRows(values)) {
+        std::fprintf(out, "%d,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", slot + 1, r[0].c_str(),
+                     r[1].c_str(), r[2].c_str(), r[3].c_str(), r[4].c_str(), r[5].c_str(),
+                     r[6].c_str(), r[7].c_str(), r[8].c_str(), r[9].c_str());
     }
 }
 
@@ -228,27 +127,30 @@ void printCsv(const ProgramState& s, std::FILE* out) {
 
 int dumpImageFile(const std::string& path, bool csv, std::FILE* out, std::FILE* err) {
     rom::RomImage file{};
-    const platform::Status read = platform::readAcceptedImageFile(path.c_str(), file);
+    const platform::Status read = platform::readImageFile(path.c_str(), file);
     if (!read.ok) {
         fail(err, "%s", read.reason.data());
-        return 1;
+        return STATUS_PORT_OR_FILE;
     }
-    ProgramState state;
-    program::acceptImage(state, file);
+    const platform::Status accepted = platform::checkImageContent(path.c_str(), file);
+    if (!accepted.ok) {
+        fail(err, "%s", accepted.reason.data());
+        return STATUS_NOT_AN_IMAGE;
+    }
+    const std::vector<ListedValue> values = listImageValues(file);
     if (csv) {
-        printCsv(state, out);
+        printCsv(values, out);
     } else {
-        printSettings(state, file, path.c_str(), out);
-        printTable(state, out);
+        printListing(values, path.c_str(), out);
     }
     // A dump that did not reach its reader (a full disk, a closed pipe) is no success.
     if (std::fflush(out) != 0 || std::ferror(out) != 0) {
         const int error = errno;
         fail(err, "cannot write the dump of %s: %s", shown(path.c_str()).c_str(),
              std::strerror(error));
-        return 1;
+        return STATUS_PORT_OR_FILE;
     }
-    return 0;
+    return STATUS_OK;
 }
 
 int runDump(const DumpOptions& o, std::FILE* out, std::FILE* err) {

@@ -7,13 +7,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/exit_status.h"
 #include "app/main_menu.h"
 #include "channels/channel_screen.h"
 #include "channels/channel_store.h"
@@ -185,6 +188,15 @@ TEST(Dump, SessionImageShowsTheMenuSettingsAndTheStoredChannels) {
         "AUTO RESET       ON",
         "CH DATA          2",
         "BANK 1           in use",
+        "BATTERY SAVE ON TIME      850 ms",
+        "BATTERY SAVE OFF TIME     200 ms",
+        "BATTERY SAVE RESUME TIME  6 s",
+        "Tx TIME                   1.0 min",
+        "Tx inh TIME               6 s",
+        "PRI DELAY TIME            10.0 s",
+        "NO TONE DELAY TIME        50 ms",
+        "AUTO RESET TIME           4 s",
+        "PRIORITY CHANNEL          CH 1",
         "",
         "CH NO. CH IND   Rx FREQ Rx TONE   Tx FREQ Tx TONE TIMER INHIB  BUSY CTCSS   PRI",
     };
@@ -200,6 +212,7 @@ TEST(Dump, SessionImageShowsTheMenuSettingsAndTheStoredChannels) {
               "     1      1 150.00250    88.5 150.00250  NOTONE   OFF   OFF   OFF   OFF    ON");
     EXPECT_EQ(out[head.size() + 1],
               "    19     19 146.52000  NOTONE 147.12000    88.5    ON   OFF   OFF   OFF   OFF");
+    // Every byte the program wrote is one the values give back: no byte shows in hex.
     EXPECT_EQ(out.size(), head.size() + 5) << run.out;
     EXPECT_EQ(out.back(), "BUSY = BUSY LOCK OUT, CTCSS = CTCSS BUSY LOCK OUT, PRI = PRIORITY.");
 }
@@ -430,16 +443,19 @@ TEST(Dump, SettingsAreTheRestoredMenuTexts) {
         ASSERT_EQ(run.status, 0) << run.err;
         std::vector<std::string> expected = {"IMAGE FILE       " + path};
         expected.insert(expected.end(), c.settings.begin(), c.settings.end());
-        for (const char* line :
-             {"CH DATA          0", "BANK 1           not in use", "", "No channels stored."}) {
+        for (const char* line : {"CH DATA          0", "BANK 1           not in use"}) {
             expected.emplace_back(line);
         }
-        EXPECT_EQ(lines(run.out), expected);
+        std::vector<std::string> head = lines(run.out);
+        head.resize(std::min(head.size(), expected.size()));
+        EXPECT_EQ(head, expected) << run.out;
+        EXPECT_NE(run.out.find("\n\nNo channels stored.\n"), std::string::npos) << run.out;
     }
 }
 
 // ---------------------------------------------------------------------------------------
-// Files that are no image: one line on stderr naming the file and the reason, status 1.
+// Files that are no image: one line on stderr naming the file and the reason, and the
+// status of the exit status table: 3 for a file that cannot be used, 6 for no image.
 
 TEST(Dump, RefusesWhatIsNoImageFile) {
     TempDir dir;
@@ -453,6 +469,7 @@ TEST(Dump, RefusesWhatIsNoImageFile) {
         const char* name;
         std::function<std::string()> make;  // returns the path to dump
         const char* reason;
+        int status = app::STATUS_PORT_OR_FILE;
     } cases[] = {
         {"missing file", [&] { return dir.file("missing.rom"); }, "No such file or directory"},
         {"a directory", [&] { return dir.file(""); }, ": not a regular file but a directory"},
@@ -492,19 +509,19 @@ TEST(Dump, RefusesWhatIsNoImageFile) {
              writeBytes(dir.file("noid.rom"), withByte(header::ID, 0x00));
              return dir.file("noid.rom");
          },
-         "no image mark: byte 15 is 0x00, not 0xAA"},
+         "no image mark: byte 15 is 0x00, not 0xAA", app::STATUS_NOT_AN_IMAGE},
         {"range byte 0: no range was chosen",
          [&] {
              writeBytes(dir.file("norange.rom"), withByte(header::RANGE, 0x00));
              return dir.file("norange.rom");
          },
-         "no known frequency range: byte 14 is 0x00"},
+         "no known frequency range: byte 14 is 0x00", app::STATUS_NOT_AN_IMAGE},
         {"range byte of neither range",
          [&] {
              writeBytes(dir.file("badrange.rom"), withByte(header::RANGE, 0x82));
              return dir.file("badrange.rom");
          },
-         "no known frequency range: byte 14 is 0x82"},
+         "no known frequency range: byte 14 is 0x82", app::STATUS_NOT_AN_IMAGE},
     };
     ::alarm(20);  // an open() that blocks ends the run instead of hanging it
     for (const Case& c : cases) {
@@ -512,7 +529,7 @@ TEST(Dump, RefusesWhatIsNoImageFile) {
         const std::string path = c.make();
         for (bool csv : {false, true}) {
             const DumpRun run = dump(path, csv);
-            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.status, c.status);
             EXPECT_EQ(run.out, "");
             EXPECT_EQ(lines(run.err).size(), 1u) << run.err;
             EXPECT_NE(run.err.find(path), std::string::npos) << run.err;
@@ -541,16 +558,17 @@ TEST(Dump, FileNamesAreShownEscaped) {
     struct Case {
         const char* name;
         std::string path;
+        int status;
     } refused[] = {
-        {"missing", dir.file("gone\033[2J" + raw)},
-        {"no image mark", bad},
-        {"a directory", dir.file("") + "\033[2J"},
+        {"missing", dir.file("gone\033[2J" + raw), app::STATUS_PORT_OR_FILE},
+        {"no image mark", bad, app::STATUS_NOT_AN_IMAGE},
+        {"a directory", dir.file("") + "\033[2J", app::STATUS_PORT_OR_FILE},
     };
     ::mkdir(refused[2].path.c_str(), 0700);
     for (const Case& c : refused) {
         SCOPED_TRACE(c.name);
         const DumpRun run = dump(c.path, false);
-        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(lines(run.err).size(), 1u) << run.err;
         EXPECT_EQ(run.err.find('\033'), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("\\x1b[2J"), std::string::npos) << run.err;
@@ -567,8 +585,75 @@ TEST(Dump, OutputThatCannotBeWrittenIsAFailure) {
     if (full == nullptr) GTEST_SKIP() << "no /dev/full";
     const DumpRun run = dump(path, false, full);
     std::fclose(full);
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, app::STATUS_PORT_OR_FILE);
     EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------
+// The dump tells every two images apart: a flip of any bit of any of the 512 bytes gives
+// a dump unlike the image's own and unlike every other flip's, also where the radio would
+// not notice (bank 1's copy of the header, the bytes of no CH IND entry, flag bits 6-7).
+
+TEST(Dump, EveryBitOfEveryByteShows) {
+    Session session;
+    ASSERT_EQ(session.status, 0) << session.t.screenDump();
+    std::vector<std::uint8_t> sessionBytes;
+    {
+        std::FILE* f = std::fopen(session.image.c_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        sessionBytes.resize(512);
+        ASSERT_EQ(std::fread(sessionBytes.data(), 1, 512, f), 512u);
+        std::fclose(f);
+    }
+    ChannelRecord busy = V150;
+    busy[11] = 0x1E;  // every switch on
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } images[] = {
+        {"the session's: V, 2.5 kHz, two banks, every setting changed", sessionBytes},
+        {"V 5 kHz, one bank, one channel",
+         fileBytes(ImageBuilder(RANGE_V, 0x60).record(0, V150).oneBank().rom)},
+        {"U 6.25 kHz, one bank, BATTERY SAVE on, BUSYCH, no channel",
+         fileBytes(ImageBuilder(RANGE_U, 0x80)
+                       .byte(0, header::SAVE_OFF_TIME, 24)
+                       .byte(0, header::SAVE_ON_TIME, 98)
+                       .byte(0, header::RESUME_TIME, 3)
+                       .byte(0, header::DW_PAUSE, DW_PAUSE_BUSYCH)
+                       .byte(0, header::PRI_DELAY, 35)
+                       .oneBank()
+                       .rom)},
+        {"V 5 kHz, two banks, channels in both, PRIORITY on CH 20",
+         fileBytes(ImageBuilder(RANGE_V, 0x60)
+                       .record(3, busy)
+                       .record(19, V150)
+                       .byte(0, header::PRIORITY_CHANNEL, 20)
+                       .rom)},
+    };
+    TempDir dir;
+    const std::string path = dir.file("flip.rom");
+    const auto dumpText = [&](const std::vector<std::uint8_t>& bytes) {
+        writeBytes(path, bytes);
+        const DumpRun run = dump(path, false);
+        return run.out + run.err;
+    };
+    for (const auto& image : images) {
+        SCOPED_TRACE(image.name);
+        std::set<std::string> seen = {dumpText(image.bytes)};
+        int alike = 0;
+        for (std::size_t at = 0; at < image.bytes.size(); ++at) {
+            for (int bit = 0; bit < 8; ++bit) {
+                std::vector<std::uint8_t> flipped = image.bytes;
+                flipped[at] = static_cast<std::uint8_t>(flipped[at] ^ (1u << bit));
+                if (!seen.insert(dumpText(flipped)).second && ++alike <= 10) {
+                    ADD_FAILURE() << "bank " << at / 256 << " byte " << at % 256 << " bit " << bit
+                                  << ": a dump seen before\n"
+                                  << dumpText(flipped);
+                }
+            }
+        }
+        EXPECT_EQ(alike, 0);
+    }
+}

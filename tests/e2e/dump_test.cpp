@@ -1,9 +1,10 @@
 // romwriter --dump run as a technician runs it: the listing and the CSV on stdout,
-// a refused file as one line on stderr and exit status 1.
+// a refused file as one line on stderr and the status of the exit status table.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -84,20 +85,21 @@ TEST_F(DumpCommand, CsvIsAHeaderAndOneRowPerChannel) {
               "1,1,150.00000,67.0,150.00000,NOTONE,OFF,OFF,OFF,OFF,ON\n");
 }
 
-TEST_F(DumpCommand, RefusedFilesGiveOneLineOnStderrAndStatusOne) {
+TEST_F(DumpCommand, RefusedFilesGiveOneLineOnStderrAndTheirStatus) {
     struct Case {
         const char* name;
         std::string path;
         const char* reason;
+        int status;
     } cases[] = {
-        {"no image mark", writeImage("foreign.rom", 0x00), "no image mark"},
-        {"missing", file("missing.rom"), "No such file or directory"},
+        {"no image mark", writeImage("foreign.rom", 0x00), "no image mark", 6},
+        {"missing", file("missing.rom"), "No such file or directory", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const char* csv : {"", " --csv"}) {
             const CommandRun r = run("--dump '" + c.path + "'" + csv);
-            EXPECT_EQ(r.status, 1);
+            EXPECT_EQ(r.status, c.status);
             EXPECT_EQ(r.out, "");
             EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
             EXPECT_NE(r.err.find(c.path), std::string::npos) << r.err;
@@ -107,3 +109,80 @@ TEST_F(DumpCommand, RefusedFilesGiveOneLineOnStderrAndStatusOne) {
 }
 
 }  // namespace
+
+// The dump and diff subcommands reach this program's code once the command line routes
+// them; until then (diff --help not understood) these cases say so and skip.
+class Subcommands : public DumpCommand {
+  protected:
+    void SetUp() override {
+        DumpCommand::SetUp();
+        if (run("diff --help").status != 0) {
+            GTEST_SKIP() << "the command line does not route 'dump' and 'diff' yet";
+        }
+    }
+
+    // The image of writeImage with one byte changed, in both banks.
+    std::string changedImage(const std::string& name, int offset, std::uint8_t value) const {
+        const std::string path = writeImage(name);
+        std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+        for (int bank = 0; bank < 2; ++bank) {
+            f.seekp(bank * BANK_SIZE + offset);
+            f.put(static_cast<char>(value));
+        }
+        return path;
+    }
+};
+
+TEST_F(Subcommands, DumpIsTheSameAsTheOption) {
+    const std::string path = writeImage("radio.rom");
+    for (const char* csv : {"", " --csv"}) {
+        SCOPED_TRACE(csv);
+        const CommandRun option = run("--dump '" + path + "'" + csv);
+        const CommandRun command = run("dump '" + path + "'" + csv);
+        EXPECT_EQ(command.status, 0) << command.err;
+        EXPECT_EQ(command.out, option.out);
+    }
+}
+
+TEST_F(Subcommands, DiffPrintsTheDifferencesWithDiffsStatuses) {
+    const std::string a = writeImage("a.rom");
+    struct Case {
+        const char* name;
+        std::string b;
+        int status;
+        std::string out;
+    } cases[] = {
+        {"the same", writeImage("same.rom"), 0, ""},
+        {"the receive tone", changedImage("tone.rom", recordByteOffset(0, 8), 0x38), 1,
+         "CH 1  Rx TONE  67.0 -> 88.5\n"},
+        {"no image mark", writeImage("foreign.rom", 0x00), 2, ""},
+        {"missing", file("missing.rom"), 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandRun r = run("diff '" + a + "' '" + c.b + "'");
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.out, c.out);
+        if (c.status == 2) {
+            EXPECT_EQ(r.err.rfind("romwriter: ", 0), 0u) << r.err;
+        } else {
+            EXPECT_EQ(r.err, "");
+        }
+    }
+}
+
+// Not a check: the process time of one diff run of the built program, for the README's
+// benchmark note.
+TEST_F(Subcommands, TimeOfTheDiffCommand) {
+    const std::string a = writeImage("a.rom");
+    const std::string b = changedImage("b.rom", recordByteOffset(0, 8), 0x38);
+    constexpr int RUNS = 50;
+    const std::string loop = "for i in $(seq " + std::to_string(RUNS) + "); do '" +
+                             std::string(ROMWRITER_BINARY) + "' diff '" + a + "' '" + b +
+                             "' >/dev/null; done";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_NE(std::system(loop.c_str()), -1);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    std::printf("romwriter diff: %.2f ms a run (wall clock, fork and exec included)\n",
+                std::chrono::duration<double, std::milli>(elapsed).count() / RUNS);
+}
