@@ -2,25 +2,18 @@
 #include "rom/stored_record.h"
 
 #include "rom/channel_record.h"
+#include "rom/channel_rules.h"
 
 namespace rom {
 
 namespace {
 
-// As the frequency entry does it: the fixed steps divide by the step, 2.5 kHz searches a
-// reference and main divider pair.
-void dividersFor(double frequency, double tuned, const SynthesizerSettings& synth,
-                 std::int32_t& divider, std::int32_t& reference) {
-    divider = 0;
-    reference = 0;
-    if (frequency == 0.0) return;
-    if (synth.stepIndex != 0) {
-        divider = mainDivider(tuned, synth.stepIndex);
-        return;
-    }
-    const DividerPair pair = searchDividers(tuned);
-    reference = pair.reference;
+// The dividers of a shown frequency, by the entry's own rule; none for no frequency.
+void dividersOf(double frequency, double tuned, const SynthesizerSettings& synth,
+                std::int32_t& divider, std::int32_t& reference) {
+    const DividerPair pair = frequency == 0.0 ? DividerPair{} : dividersFor(tuned, synth.stepIndex);
     divider = pair.main;
+    reference = pair.reference;
 }
 
 }  // namespace
@@ -37,9 +30,9 @@ ChannelRecord recordForShownValues(const ChannelWork& shown, const SynthesizerSe
     }
     // The decoder shows an empty slot with no receive frequency: the pattern it started from.
     if (shown.rxFrequency == 0.0 && !shown.rxUndefined) return readRecord(blankImage(), 0);
-    dividersFor(w.rxFrequency, oscillatorFrequency(w.rxFrequency, synth), synth, w.rxDivider,
-                w.rxReference);
-    dividersFor(w.txFrequency, w.txFrequency, synth, w.txDivider, w.txReference);
+    dividersOf(w.rxFrequency, oscillatorFrequency(w.rxFrequency, synth), synth, w.rxDivider,
+               w.rxReference);
+    dividersOf(w.txFrequency, w.txFrequency, synth, w.txDivider, w.txReference);
     return encodeChannel(w, synth);
 }
 
