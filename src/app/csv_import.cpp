@@ -4,7 +4,6 @@
 #include "app/csv_import.h"
 
 #include <csv.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -19,7 +18,7 @@
 #include "channels/channel_display.h"
 #include "platform/image_file.h"
 #include "platform/printable_name.h"
-#include "platform/regular_file.h"
+#include "platform/whole_file.h"
 #include "program/image_state.h"
 #include "rom/channel_record.h"
 #include "rom/channel_rules.h"
@@ -552,34 +551,9 @@ int startingState(const ImportOptions& o, program::ProgramState& s, std::FILE* e
 
 // The plan file's text; false with the reason said.
 bool readPlan(const std::string& path, std::string& text, std::FILE* err) {
-    platform::Status why;
-    const int fd = platform::openRegularFileForReading(path.c_str(), why);
-    if (fd < 0) {
-        say(err, why.reason.data());
-        return false;
-    }
-    std::array<char, 4096> buffer{};
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            say(err, "cannot read " + std::string(platform::PrintableName(path).c_str()) + ": " +
-                         std::strerror(error));
-            return false;
-        }
-        if (n == 0) break;
-        text.append(buffer.data(), static_cast<std::size_t>(n));
-        if (text.size() > LARGEST_PLAN_BYTES) {
-            ::close(fd);
-            say(err, std::string(platform::PrintableName(path).c_str()) +
-                         ": larger than a channel plan can be (1 MiB)");
-            return false;
-        }
-    }
-    ::close(fd);
-    return true;
+    const platform::Status read = platform::readTextFile(path.c_str(), text, LARGEST_PLAN_BYTES);
+    if (!read.ok) say(err, read.reason.data());
+    return read.ok;
 }
 
 }  // namespace

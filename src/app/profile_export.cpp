@@ -4,9 +4,9 @@
 #include "app/commands.h"
 #include "app/exit_status.h"
 #include "app/profile.h"
-#include "app/profile_file.h"
 #include "platform/image_file.h"
 #include "platform/printable_name.h"
+#include "platform/whole_file.h"
 
 namespace app {
 
@@ -32,7 +32,7 @@ int runExport(const ExportOptions& o, std::FILE* out, std::FILE* err) {
         }
         return STATUS_OK;
     }
-    const platform::Status written = writeTextFile(o.out.c_str(), text);
+    const platform::Status written = platform::replaceFile(o.out.c_str(), text.data(), text.size());
     if (!written.ok) {
         std::fprintf(err, "romwriter: %s\n", written.reason.data());
         return STATUS_PORT_OR_FILE;

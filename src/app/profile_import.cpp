@@ -7,15 +7,23 @@
 
 #include "app/exit_status.h"
 #include "app/profile.h"
-#include "app/profile_file.h"
 #include "platform/image_file.h"
 #include "platform/printable_name.h"
+#include "platform/whole_file.h"
 
 namespace app {
 
+namespace {
+
+// Far above any profile of 36 channels; a larger file is not one.
+constexpr std::size_t LARGEST_PROFILE_BYTES = 1 << 20;
+
+}  // namespace
+
 int importProfile(const ImportOptions& o, std::FILE* err) {
     std::string text;
-    const platform::Status read = readTextFile(o.input.c_str(), text);
+    const platform::Status read =
+        platform::readTextFile(o.input.c_str(), text, LARGEST_PROFILE_BYTES);
     if (!read.ok) {
         std::fprintf(err, "romwriter: %s\n", read.reason.data());
         return STATUS_PORT_OR_FILE;

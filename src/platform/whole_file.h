@@ -1,0 +1,25 @@
+// Files written whole or not at all, and text files read whole: the one way every image,
+// profile and plan is replaced or read, so a crash or a full disk never leaves half a file.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/status.h"
+
+namespace platform {
+
+// A temporary file beside the target (.NAME.romwriter-XXXXXX, so one left by a kill is
+// recognised), fsync, a rename over the target, fsync of the directory. A symbolic link
+// is written through to its target; an existing file keeps its mode (and its owner where
+// the system allows); a file the user may not write is refused and left alone.
+Status replaceFile(const char* path, const char* data, std::size_t length);
+
+// Whether replaceFile could replace or create the file, told before any work is done.
+Status checkFileWritable(const char* path);
+
+// The whole text of a regular file (a FIFO or a device is refused, never waited on),
+// refused when it is larger than limit.
+Status readTextFile(const char* path, std::string& text, std::size_t limit);
+
+}  // namespace platform
