@@ -540,4 +540,27 @@ TEST(Send, CtrlCPutsThePortBack) {
     EXPECT_EQ(after.c_lflag, before.c_lflag);
 }
 
+TEST(LinkCommandTrace, TheTrafficIsTracedAsInTheScreens) {
+    TempDir dir;
+    writeFile(dir.file("radio.rom"), radioImage(false));
+    app::SendOptions send;
+    send.link = fileLink(dir.file("writer.rom"));
+    send.link.traceFile = dir.file("traffic.log");
+    send.image = dir.file("radio.rom");
+    send.quiet = true;
+    ASSERT_EQ(app::runSend(send), app::STATUS_OK);
+    app::ReceiveOptions receive;
+    receive.link = send.link;
+    receive.out = dir.file("back.rom");
+    receive.quiet = true;
+    ASSERT_EQ(app::runReceive(receive), app::STATUS_OK);
+    const Bytes log = fileBytes(dir.file("traffic.log"));
+    const std::string text(log.begin(), log.end());
+    EXPECT_NE(text.find("send 10 20 30"), std::string::npos) << text;
+    EXPECT_NE(text.find("recv 10 20 30"), std::string::npos) << text;
+
+    send.link.traceFile = dir.file("missing/traffic.log");
+    EXPECT_EQ(app::runSend(send), app::STATUS_PORT_OR_FILE);
+}
+
 }  // namespace
