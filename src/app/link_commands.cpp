@@ -1,24 +1,174 @@
-// Not built yet.
+// romwriter send, receive and verify: DATA TRANSFER and DATA READ without the screen,
+// for backing a radio up, programming it from a script and checking what it got.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "app/commands.h"
 #include "app/exit_status.h"
+#include "app/image_listing.h"
+#include "app/link_session.h"
+#include "platform/image_file.h"
+#include "platform/pauses.h"
+#include "platform/printable_name.h"
+#include "platform/progress.h"
+#include "platform/signal_restore.h"
+#include "platform/sleep_clock.h"
+#include "rom/stream.h"
 
 namespace app {
 
-int runSend(const SendOptions&) {
-    std::fputs("romwriter: this command is not built yet\n", stderr);
-    return STATUS_USAGE;
+using platform::Status;
+
+namespace {
+
+int fail(int status, const Status& why) {
+    std::fprintf(stderr, "romwriter: %s\n", why.reason.data());
+    return status;
 }
 
-int runReceive(const ReceiveOptions&) {
-    std::fputs("romwriter: this command is not built yet\n", stderr);
-    return STATUS_USAGE;
+// The image file as DATA READ would take it: a file that cannot be read is 3, one
+// without the image mark or a range the program knows is 6.
+int readSendableImage(const std::string& path, rom::RomImage& image) {
+    const Status read = platform::readImageFile(path.c_str(), image);
+    if (!read.ok) return fail(STATUS_PORT_OR_FILE, read);
+    const Status accepted = platform::checkImageContent(path.c_str(), image);
+    if (!accepted.ok) return fail(STATUS_NOT_AN_IMAGE, accepted);
+    return STATUS_OK;
 }
 
-int runVerify(const VerifyOptions&) {
-    std::fputs("romwriter: this command is not built yet\n", stderr);
-    return STATUS_USAGE;
+// A signal that ends the command puts the port back first, as in the screens; the
+// terminal is not taken over here, so nothing else needs restoring.
+void restorePortOnSignals() {
+    platform::installSignalRestore();
+}
+
+std::string byteText(std::uint8_t b) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%02X", b);
+    return text;
+}
+
+// The differences in the dump's terms, and every differing byte where those terms find
+// none, so a difference is always shown.
+std::vector<ValueDifference> differences(const rom::RomImage& a, const rom::RomImage& b) {
+    std::vector<ValueDifference> found = compareImages(a, b);
+    if (!found.empty()) return found;
+    for (int bank = 0; bank < rom::BANK_COUNT; ++bank) {
+        for (int offset = 0; offset < rom::BANK_SIZE; ++offset) {
+            const std::uint8_t x = a.at(bank, offset), y = b.at(bank, offset);
+            if (x == y) continue;
+            char name[40];
+            std::snprintf(name, sizeof name, "BYTE bank %d offset 0x%02X", bank, offset);
+            found.push_back({name, byteText(x), byteText(y)});
+        }
+    }
+    return found;
+}
+
+int outputWritten() {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return STATUS_OK;
+    const int error = errno;
+    std::fprintf(stderr, "romwriter: cannot write to standard output: %s\n",
+                 std::strerror(error != 0 ? error : EIO));
+    return STATUS_PORT_OR_FILE;
+}
+
+}  // namespace
+
+int runSend(const SendOptions& o) {
+    restorePortOnSignals();
+    if (o.passes < 0) {
+        std::fprintf(stderr, "romwriter: --passes must be 1 or more, not %d\n", o.passes);
+        return STATUS_USAGE;
+    }
+    rom::RomImage file{};
+    const int readStatus = readSendableImage(o.image, file);
+    if (readStatus != STATUS_OK) return readStatus;
+    const TransferImage transfer = prepareTransfer(file);
+
+    CommandLink writer(o.link);
+    const Status traced = writer.startTrace();
+    if (!traced.ok) return fail(STATUS_PORT_OR_FILE, traced);
+    platform::WriterLink& link = writer.link();
+    platform::SleepClock clock;
+    platform::TimedPauses pauses(clock, o.link.paceMicros);
+    const int passes = o.passes > 0 ? o.passes : defaultPassCount(transfer);
+
+    const Status opened = link.open();
+    if (!opened.ok) return fail(STATUS_PORT_OR_FILE, opened);
+    platform::Progress progress(stderr, o.quiet, "passes sent", passes);
+    int sent = 0;
+    const Status status = sendPasses(link, pauses, transfer, passes, progress, sent);
+    // The image-file writer tells here whether it took a whole image.
+    const Status taken = status.ok ? link.finishTransfer() : status;
+    link.close();
+    progress.finish(sent);
+    writer.reportTraceFailure(stderr);
+    if (!taken.ok) return fail(STATUS_PORT_OR_FILE, taken);
+    return STATUS_OK;
+}
+
+int runReceive(const ReceiveOptions& o) {
+    restorePortOnSignals();
+    if (o.out.empty()) {
+        std::fputs("romwriter: receive needs -o OUT, the file for the image\n", stderr);
+        return STATUS_USAGE;
+    }
+    // Told before the writer is waited for, not after the technician has run the read.
+    const Status writable = platform::checkImageFileWritable(o.out.c_str());
+    if (!writable.ok) return fail(STATUS_PORT_OR_FILE, writable);
+
+    CommandLink writer(o.link);
+    const Status traced = writer.startTrace();
+    if (!traced.ok) return fail(STATUS_PORT_OR_FILE, traced);
+    platform::Progress progress(stderr, o.quiet, "bytes received", rom::RX_STREAM_LENGTH);
+    const ReceivedImage r = receiveImage(writer.link(), writer.name(), o.waitSeconds,
+                                         o.link.readTimeoutSeconds, progress);
+    writer.reportTraceFailure(stderr);
+    if (r.status != STATUS_OK) return fail(r.status, r.why);
+    const Status written = platform::writeImageFile(o.out.c_str(), r.image);
+    if (!written.ok) return fail(STATUS_PORT_OR_FILE, written);
+    return STATUS_OK;
+}
+
+int runVerify(const VerifyOptions& o) {
+    restorePortOnSignals();
+    rom::RomImage file{};
+    const int readStatus = readSendableImage(o.image, file);
+    if (readStatus != STATUS_OK) return readStatus;
+    const rom::RomImage expected = writtenImage(prepareTransfer(file));
+
+    CommandLink writer(o.link);
+    const Status traced = writer.startTrace();
+    if (!traced.ok) return fail(STATUS_PORT_OR_FILE, traced);
+    platform::Progress progress(stderr, o.quiet, "bytes received", rom::RX_STREAM_LENGTH);
+    const ReceivedImage r = receiveImage(writer.link(), writer.name(), o.waitSeconds,
+                                         o.link.readTimeoutSeconds, progress);
+    writer.reportTraceFailure(stderr);
+    if (r.status != STATUS_OK) return fail(r.status, r.why);
+
+    const platform::PrintableName image(o.image);
+    if (r.image == expected) {
+        if (!o.quiet) {
+            std::fprintf(stderr, "romwriter: %s: the writer holds the image %s sends\n",
+                         writer.name(), image.c_str());
+        }
+        return STATUS_OK;
+    }
+    const std::vector<ValueDifference> found = differences(expected, r.image);
+    std::fprintf(stderr,
+                 "romwriter: %s: the writer's image differs from %s in %zu place%s (the "
+                 "file's value first)\n",
+                 writer.name(), image.c_str(), found.size(), found.size() == 1 ? "" : "s");
+    for (const ValueDifference& d : found) {
+        std::printf("%s: %s vs %s\n", d.name.c_str(), d.a.empty() ? "-" : d.a.c_str(),
+                    d.b.empty() ? "-" : d.b.c_str());
+    }
+    const int output = outputWritten();
+    return output != STATUS_OK ? output : STATUS_DIFFERENT;
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "link/paced_pass.h"
 #include "link/result_screen.h"
 #include "platform/keys.h"
 #include "program/screen.h"
@@ -24,7 +25,6 @@ constexpr const char* BANNER = "[ DATA TRANSFER ]";
 constexpr int BANNER_ERASE_COLUMN = 20;
 constexpr const char* BANNER_ERASE = "                               ";  // 31 blanks
 constexpr int PROMPT_COLUMN = 20;
-constexpr int LONG_PAUSES_AFTER_PASS = 9;
 
 void eraseBanner(Console& con) {
     con.writeAt(BANNER_ERASE_COLUMN, BANNER_ROW, BANNER_ERASE);
@@ -57,24 +57,8 @@ void endWithPortFailure(program::Program& p, const Status& why) {
 }  // namespace
 
 Status sendBank(program::Program& p, int k) {
-    const rom::RomBank& bank = p.state.romImage.bank.at(static_cast<std::size_t>(k));
-    Pauses& pauses = p.linkPauses;
-    int position = 0;
-    // Every byte, then its pause: two after the command byte, one after the others,
-    // and one more at the end of each block.
-    auto send = [&](int pausesAfter) {
-        const Status status = p.link.send(passByte(bank, k, position++));
-        if (!status.ok) return status;
-        for (int i = 0; i < pausesAfter; ++i) pauses.shortPause();
-        return status;
-    };
-    for (int block = 0; block < BLOCK_COUNT; ++block) {
-        Status status = send(2);
-        for (int i = 1; i < BLOCK_LENGTH && status.ok; ++i) status = send(1);
-        if (!status.ok) return status;
-        pauses.shortPause();
-    }
-    return Status::success();
+    return sendPacedPass(p.link, p.linkPauses,
+                         p.state.romImage.bank.at(static_cast<std::size_t>(k)), k);
 }
 
 void transferImage(program::Program& p) {
@@ -100,7 +84,7 @@ void transferImage(program::Program& p) {
         writeIdByte(p.state.romImage);
         writeChannelNumbers(p.state.romImage, p.state.channelNumberTable, p.state.twoBanks());
         con.writeAt(BANNER_COLUMN, BANNER_ROW, BANNER);
-        p.linkPauses.longPause();
+        longPauses(p.linkPauses, LONG_PAUSES_BEFORE_PASS);
         con.writeAt(PROMPT_COLUMN, PROMPT_ROW, ESC_PROMPT);
         con.gotoxy(1, 1);
         if (p.state.twoBanks()) copyHeaderToBank1(p.state.romImage);
@@ -114,7 +98,7 @@ void transferImage(program::Program& p) {
         showPassesSent(p, ++passes);
 
         eraseBanner(con);
-        for (int i = 0; i < LONG_PAUSES_AFTER_PASS; ++i) p.linkPauses.longPause();
+        longPauses(p.linkPauses, LONG_PAUSES_AFTER_PASS);
         // A pass that has started always goes out whole; a key is looked at only here.
         if (p.keys.keyWaiting() && p.keys.readKey() == KEY_ESC) stop = true;
         if (p.state.twoBanks()) bank = 1 - bank;

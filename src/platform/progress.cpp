@@ -1,0 +1,67 @@
+// The progress bar and its one-line fallback.
+#include "platform/progress.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <ctime>
+
+namespace platform {
+
+namespace {
+
+std::int64_t monotonicMicros() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+}  // namespace
+
+Progress::Progress(std::FILE* stream, bool quiet, const char* unit, int total)
+    : stream_(stream),
+      quiet_(quiet || stream == nullptr),
+      inPlace_(!quiet_ && ::isatty(::fileno(stream)) == 1),
+      unit_(unit),
+      total_(std::max(total, 1)) {
+    if (inPlace_) draw(0);
+}
+
+Progress::~Progress() {
+    if (!finished_ && inPlace_ && shown_ >= 0) std::fputc('\n', stream_);
+}
+
+void Progress::update(int done) {
+    if (!inPlace_ || finished_ || done == shown_) return;
+    const std::int64_t now = monotonicMicros();
+    if (done < total_ && now - lastDraw_ < REDRAW_MICROS) return;
+    lastDraw_ = now;
+    draw(done);
+}
+
+void Progress::finish(int done) {
+    if (quiet_ || finished_) return;
+    finished_ = true;
+    if (inPlace_) {
+        if (done != shown_) draw(done);
+        std::fputc('\n', stream_);
+    } else {
+        std::fprintf(stream_, "romwriter: %d of %d %s\n", done, total_, unit_);
+    }
+    std::fflush(stream_);
+}
+
+void Progress::draw(int done) {
+    const int clamped = std::clamp(done, 0, total_);
+    const int filled = static_cast<int>(static_cast<long long>(clamped) * BAR_WIDTH / total_);
+    std::array<char, BAR_WIDTH + 1> bar{};
+    std::fill_n(bar.begin(), BAR_WIDTH, '-');
+    std::fill_n(bar.begin(), filled, '#');
+    // The count only grows, so each line covers the one before it.
+    std::fprintf(stream_, "\rromwriter: [%s] %d of %d %s", bar.data(), done, total_, unit_);
+    std::fflush(stream_);
+    shown_ = done;
+}
+
+}  // namespace platform

@@ -1,0 +1,293 @@
+// romwriter send, receive and verify as a script runs them: the built program, its
+// serial port on a pseudo-terminal (or the image-file writer), the exit statuses, what
+// the writer gets and what becomes of the output file.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/terminal_fixture.h"
+#include "rom/image.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+using e2e::CommandRun;
+using e2e::runCommand;
+using e2e::SerialPeer;
+
+using Bytes = std::vector<std::uint8_t>;
+using Image = std::array<std::uint8_t, 512>;
+constexpr int PASS = 560;
+
+// The commands arrive with the command line; until then there is nothing to run.
+#define SKIP_WITHOUT_LINK_COMMANDS()                                                    \
+    do {                                                                                \
+        if (runCommand("send --help").status != 0)                                      \
+            GTEST_SKIP() << "the command line has no send/receive/verify commands yet"; \
+    } while (false)
+
+// The writer's view of a pass, written out again here so the program's encoder is
+// checked, not trusted.
+Bytes passOf(const Image& image, int bank) {
+    Bytes bytes;
+    for (int b = 0; b < 16; ++b) {
+        bytes.push_back(static_cast<std::uint8_t>(0x10 + bank));
+        bytes.push_back(static_cast<std::uint8_t>(0x20 + b));
+        bytes.push_back(0x30);
+        for (int i = 0; i < 16; ++i) {
+            const std::uint8_t v = image.at(static_cast<std::size_t>(256 * bank + 16 * b + i));
+            bytes.push_back(static_cast<std::uint8_t>(0x40 + v / 16));
+            bytes.push_back(static_cast<std::uint8_t>(0x50 + v % 16));
+        }
+    }
+    return bytes;
+}
+
+Bytes passesOf(const Image& image, std::initializer_list<int> banks) {
+    Bytes bytes;
+    for (int bank : banks) {
+        const Bytes p = passOf(image, bank);
+        bytes.insert(bytes.end(), p.begin(), p.end());
+    }
+    return bytes;
+}
+
+// An image as a radio holds it after a transfer: range U with its 5 kHz step, the mark,
+// CH IND numbers 1..18 in each bank, two stored channels, and with two banks one more in
+// bank 1 and bank 0's header there too.
+Image radioImage(bool twoBanks) {
+    Image image{};
+    for (int bank = 0; bank < 2; ++bank) {
+        std::uint8_t* b = image.data() + 256 * bank;
+        for (int p = 0; p < rom::SLOTS_PER_BANK; ++p) {
+            b[rom::recordByteOffset(p, 1)] = rom::EMPTY_MARKER;
+            b[rom::recordByteOffset(p, 5)] = rom::EMPTY_MARKER;
+            b[rom::recordByteOffset(p, 8)] = rom::NO_TONE_CODE;
+            b[rom::recordByteOffset(p, 9)] = rom::NO_TONE_CODE;
+            b[rom::chIndOffset(p)] = static_cast<std::uint8_t>(p + 1);
+        }
+    }
+    for (int p : {0, 4}) {
+        image[static_cast<std::size_t>(rom::recordByteOffset(p, 0))] = 0x01;
+        image[static_cast<std::size_t>(rom::recordByteOffset(p, 1))] = 0x30;
+        image[static_cast<std::size_t>(rom::recordByteOffset(p, 2))] =
+            static_cast<std::uint8_t>(0x8E + p);
+    }
+    image[rom::header::REF_DIVIDER_HIGH] = 0x27;
+    image[rom::header::REF_DIVIDER_LOW] = 0x60;
+    image[rom::header::SCAN_SPEED_AUTO_RESET] = 0x0C;
+    image[rom::header::DW_PAUSE] = 0x21;
+    image[rom::header::RANGE] = rom::RANGE_U;
+    image[rom::header::ID] = rom::IMAGE_ID;
+    if (twoBanks) {
+        image[static_cast<std::size_t>(256 + rom::recordByteOffset(2, 0))] = 0x01;
+        image[static_cast<std::size_t>(256 + rom::recordByteOffset(2, 1))] = 0x31;
+        std::copy(image.begin(), image.begin() + 16, image.begin() + 256);
+    } else {
+        std::copy(image.begin(), image.begin() + 256, image.begin() + 256);
+    }
+    return image;
+}
+
+// A writer's 2240 bytes for the image: four passes, alternating with two banks.
+Bytes writerStream(const Image& image) {
+    const bool two = !std::equal(image.begin(), image.begin() + 256, image.begin() + 256);
+    return two ? passesOf(image, {0, 1, 0, 1}) : passesOf(image, {0, 0, 0, 0});
+}
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        char name[] = "/tmp/romwriter-e2e-XXXXXX";
+        path = ::mkdtemp(name);
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    std::string file(const char* name) const { return (path / name).string(); }
+};
+
+void writeBytes(const std::string& path, const Image& image) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), image.size());
+}
+
+std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string asText(const Image& image) {
+    return {image.begin(), image.end()};
+}
+
+Bytes values(const std::vector<SerialPeer::TimedByte>& got) {
+    Bytes out;
+    for (const auto& b : got) out.push_back(b.value);
+    return out;
+}
+
+termios portSettings(const std::string& device) {
+    termios t{};
+    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ::tcgetattr(fd, &t);
+    ::close(fd);
+    return t;
+}
+
+TEST(SendCommand, TheWriterGetsEachBankInUseTwice) {
+    SKIP_WITHOUT_LINK_COMMANDS();
+    for (bool twoBanks : {false, true}) {
+        SCOPED_TRACE(twoBanks ? "two banks" : "one bank");
+        TempDir dir;
+        const Image image = radioImage(twoBanks);
+        writeBytes(dir.file("radio.rom"), image);
+        SerialPeer peer;
+        CommandRun run;
+        std::thread sender([&] {
+            run = runCommand("send " + dir.file("radio.rom") + " --port " + peer.devicePath() +
+                             " --pace 100");
+        });
+        const std::size_t expected = (twoBanks ? 4 : 2) * PASS;
+        Bytes wire = values(peer.receive(expected, 10s));
+        sender.join();
+        const Bytes more = values(peer.receive(100000, 200ms));
+        wire.insert(wire.end(), more.begin(), more.end());
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(wire, twoBanks ? passesOf(image, {0, 1, 0, 1}) : passesOf(image, {0, 0}));
+        // Not a terminal: one line at the end.
+        EXPECT_EQ(run.err,
+                  twoBanks ? "romwriter: 4 of 4 passes sent\n" : "romwriter: 2 of 2 passes sent\n");
+    }
+}
+
+TEST(ReceiveCommand, WhatTheWriterSends) {
+    SKIP_WITHOUT_LINK_COMMANDS();
+    const Image image = radioImage(true);
+    Image noMark = image;
+    noMark[rom::header::ID] = 0x00;
+    Image otherRange = image;
+    otherRange[rom::header::RANGE] = 0x42;
+    struct Case {
+        const char* name;
+        Bytes stream;
+        int status;
+    };
+    const Case cases[] = {
+        {"a complete stream", writerStream(image), 0},
+        {"a silent writer", {}, 4},
+        {"garbage", Bytes(2240, 0x35), 5},
+        {"no image mark", writerStream(noMark), 6},
+        {"unknown range", writerStream(otherRange), 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string out = dir.file("backup.rom");
+        std::ofstream(out) << "the old backup";
+        SerialPeer peer;
+        peer.send(c.stream);
+        const CommandRun run = runCommand("receive -o " + out + " --port " + peer.devicePath() +
+                                          " --wait 1 --read-timeout 1 --quiet");
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_EQ(fileText(out), c.status == 0 ? asText(image) : "the old backup");
+        if (c.status != 0) {
+            EXPECT_EQ(run.err.rfind("romwriter: ", 0), 0u) << run.err;
+        }
+    }
+}
+
+TEST(ReceiveCommand, AnOutputInAFolderThatCannotBeWritten) {
+    SKIP_WITHOUT_LINK_COMMANDS();
+    SerialPeer peer;
+    peer.send(writerStream(radioImage(false)));
+    const std::string out = "/proc/sys/romwriter-backup.rom";  // read-only, even for root
+    const CommandRun run =
+        runCommand("receive -o " + out + " --port " + peer.devicePath() + " --quiet");
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_NE(run.err.find("romwriter-backup.rom"), std::string::npos) << run.err;
+}
+
+TEST(VerifyCommand, TheWritersImageAgainstTheFile) {
+    SKIP_WITHOUT_LINK_COMMANDS();
+    const Image image = radioImage(false);
+    Image changedImage = image;
+    changedImage[static_cast<std::size_t>(rom::recordByteOffset(4, 2))] ^= 0x01;
+    const Image* changed = &changedImage;
+    for (const Image* writerHolds : {&image, changed}) {
+        TempDir dir;
+        writeBytes(dir.file("radio.rom"), image);
+        SerialPeer peer;
+        peer.send(writerStream(*writerHolds));
+        const CommandRun run = runCommand("verify " + dir.file("radio.rom") + " --port " +
+                                          peer.devicePath() + " --wait 1 --quiet");
+        if (writerHolds == &image) {
+            EXPECT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.out, "");
+        } else {
+            EXPECT_EQ(run.status, 1) << run.err;
+            EXPECT_NE(run.out, "") << "a difference is always said where";
+        }
+    }
+}
+
+TEST(LinkCommandsImageFile, SendThenReceiveGivesTheImageBack) {
+    SKIP_WITHOUT_LINK_COMMANDS();
+    TempDir dir;
+    writeBytes(dir.file("radio.rom"), radioImage(true));
+    const std::string writer = " --image " + dir.file("writer.rom");
+    ASSERT_EQ(runCommand("send " + dir.file("radio.rom") + writer + " --pace 0 --quiet").status, 0);
+    const CommandRun received = runCommand("receive -o " + dir.file("back.rom") + writer);
+    ASSERT_EQ(received.status, 0) << received.err;
+    EXPECT_EQ(fileText(dir.file("back.rom")), fileText(dir.file("radio.rom")));
+    EXPECT_EQ(runCommand("verify " + dir.file("radio.rom") + writer + " --quiet").status, 0);
+}
+
+// Ctrl-C in the middle of the passes: the port gets its settings back and the shell
+// sees 130 (128 + SIGINT).
+TEST(SendCommand, CtrlCPutsThePortBack) {
+    SKIP_WITHOUT_LINK_COMMANDS();
+    TempDir dir;
+    writeBytes(dir.file("radio.rom"), radioImage(false));
+    SerialPeer peer;
+    const termios before = portSettings(peer.devicePath());
+    const std::string image = dir.file("radio.rom");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, STDIN_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        ::execl(ROMWRITER_BINARY, ROMWRITER_BINARY, "send", image.c_str(), "--port",
+                peer.devicePath().c_str(), "--passes", "100", nullptr);
+        ::_exit(127);
+    }
+    ASSERT_EQ(peer.receive(100, 10s).size(), 100u);
+    ::kill(child, SIGINT);
+    int raw = 0;
+    ASSERT_EQ(::waitpid(child, &raw, 0), child);
+    const int shellStatus = WIFSIGNALED(raw) ? 128 + WTERMSIG(raw) : WEXITSTATUS(raw);
+    EXPECT_EQ(shellStatus, 130);
+    const termios after = portSettings(peer.devicePath());
+    EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
+    EXPECT_EQ(after.c_cflag, before.c_cflag);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+}
+
+}  // namespace

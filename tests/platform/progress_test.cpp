@@ -1,0 +1,70 @@
+// Progress on stderr: a bar redrawn in place on a terminal, one line otherwise,
+// nothing when quiet.
+#include "platform/progress.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string contents(std::FILE* f) {
+    std::fflush(f);
+    std::rewind(f);
+    std::string text;
+    for (int c; (c = std::fgetc(f)) != EOF;) text.push_back(static_cast<char>(c));
+    return text;
+}
+
+TEST(Progress, NotATerminalGetsOneLineAtTheEnd) {
+    for (bool quiet : {false, true}) {
+        std::FILE* log = std::tmpfile();
+        ASSERT_NE(log, nullptr);
+        {
+            platform::Progress progress(log, quiet, "passes sent", 4);
+            for (int done = 1; done <= 3; ++done) progress.update(done);
+            progress.finish(3);
+        }
+        EXPECT_EQ(contents(log), quiet ? "" : "romwriter: 3 of 4 passes sent\n") << quiet;
+        std::fclose(log);
+    }
+}
+
+TEST(Progress, ATerminalGetsABarRedrawnInPlace) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    std::FILE* terminal = std::fopen(::ptsname(master), "w");
+    ASSERT_NE(terminal, nullptr);
+    {
+        platform::Progress progress(terminal, false, "bytes received", 2240);
+        for (int done = 1; done <= 1120; ++done) progress.update(done);
+        progress.finish(1120);
+    }
+    std::fclose(terminal);
+    std::string shown;
+    char buffer[4096];
+    pollfd fd{master, POLLIN, 0};
+    while (::poll(&fd, 1, 100) > 0) {
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0) break;
+        shown.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(master);
+    const std::string empty =
+        "\rromwriter: [" + std::string(30, '-') + "] 0 of 2240 bytes received";
+    const std::string half = "\rromwriter: [" + std::string(15, '#') + std::string(15, '-') +
+                             "] 1120 of 2240 bytes received";
+    EXPECT_EQ(shown.rfind(empty, 0), 0u) << shown;
+    // The terminal turns the final line feed into CR LF.
+    EXPECT_EQ(shown.substr(shown.size() - half.size() - 2), half + "\r\n") << shown;
+    EXPECT_LT(shown.size(), 20 * half.size()) << "not a redraw for every byte";
+}
+
+}  // namespace
