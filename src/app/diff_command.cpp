@@ -14,15 +14,6 @@
 
 namespace app {
 
-namespace {
-
-// A value one image does not hold at all (a battery time while BATTERY SAVE is OFF).
-const char* shownValue(const std::string& value) {
-    return value.empty() ? "(none)" : value.c_str();
-}
-
-}  // namespace
-
 int runDiff(const DiffOptions& o, std::FILE* out, std::FILE* err) {
     rom::RomImage a{}, b{};
     for (const auto& [path, image] : {std::pair{&o.a, &a}, std::pair{&o.b, &b}}) {
@@ -33,11 +24,7 @@ int runDiff(const DiffOptions& o, std::FILE* out, std::FILE* err) {
         }
     }
     const std::vector<ValueDifference> differences = compareImages(a, b);
-    for (const ValueDifference& d : differences) {
-        std::fprintf(out, "%s  %s -> %s", d.name.c_str(), shownValue(d.a), shownValue(d.b));
-        if (!d.note.empty()) std::fprintf(out, "  (%s)", d.note.c_str());
-        std::fputc('\n', out);
-    }
+    printDifferences(out, differences, "->");
     if (std::fflush(out) != 0 || std::ferror(out) != 0) {
         const int error = errno;
         std::fprintf(err, "romwriter: cannot write the differences of %s and %s: %s\n",

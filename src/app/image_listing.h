@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -51,5 +52,10 @@ struct ValueDifference {
 // Images of different ranges (nothing then means the same) give the FREQ RANGE line
 // with a note, then every byte that differs ("BANK 0 BYTE 14", "0x81", "0x80").
 std::vector<ValueDifference> compareImages(const rom::RomImage& a, const rom::RomImage& b);
+
+// One line each, in the dump's terms: "CH 4  Rx FREQ  155.67500 -> 155.68000" with
+// separator "->" (diff) or "vs" (verify); "(none)" for a value one image does not hold.
+void printDifferences(std::FILE* out, const std::vector<ValueDifference>& differences,
+                      const char* separator);
 
 }  // namespace app

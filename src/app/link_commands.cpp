@@ -45,29 +45,6 @@ void restorePortOnSignals() {
     platform::installSignalRestore();
 }
 
-std::string byteText(std::uint8_t b) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", b);
-    return text;
-}
-
-// The differences in the dump's terms, and every differing byte where those terms find
-// none, so a difference is always shown.
-std::vector<ValueDifference> differences(const rom::RomImage& a, const rom::RomImage& b) {
-    std::vector<ValueDifference> found = compareImages(a, b);
-    if (!found.empty()) return found;
-    for (int bank = 0; bank < rom::BANK_COUNT; ++bank) {
-        for (int offset = 0; offset < rom::BANK_SIZE; ++offset) {
-            const std::uint8_t x = a.at(bank, offset), y = b.at(bank, offset);
-            if (x == y) continue;
-            char name[40];
-            std::snprintf(name, sizeof name, "BYTE bank %d offset 0x%02X", bank, offset);
-            found.push_back({name, byteText(x), byteText(y)});
-        }
-    }
-    return found;
-}
-
 int outputWritten() {
     if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return STATUS_OK;
     const int error = errno;
@@ -158,15 +135,12 @@ int runVerify(const VerifyOptions& o) {
         }
         return STATUS_OK;
     }
-    const std::vector<ValueDifference> found = differences(expected, r.image);
+    const std::vector<ValueDifference> found = compareImages(expected, r.image);
     std::fprintf(stderr,
                  "romwriter: %s: the writer's image differs from %s in %zu place%s (the "
                  "file's value first)\n",
                  writer.name(), image.c_str(), found.size(), found.size() == 1 ? "" : "s");
-    for (const ValueDifference& d : found) {
-        std::printf("%s: %s vs %s\n", d.name.c_str(), d.a.empty() ? "-" : d.a.c_str(),
-                    d.b.empty() ? "-" : d.b.c_str());
-    }
+    printDifferences(stdout, found, "vs");
     const int output = outputWritten();
     return output != STATUS_OK ? output : STATUS_DIFFERENT;
 }
