@@ -82,7 +82,7 @@ constexpr StatusMeaning EXIT_STATUSES[] = {
     {STATUS_NO_ANSWER, "no answer from the writer"},
     {STATUS_INCOMPLETE, "the writer's data stopped short or made no image"},
     {STATUS_NOT_AN_IMAGE, "not an image, or not of a frequency range the program knows"},
-    {STATUS_INTERRUPTED, "interrupted (Ctrl-C, SIGTERM, SIGHUP); the port was put back"},
+    {STATUS_INTERRUPTED, "interrupted by Ctrl-C (SIGTERM 143, SIGHUP 129); port put back"},
 };
 
 std::string exitStatusTable() {

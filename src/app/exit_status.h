@@ -13,7 +13,7 @@ enum ExitStatus : int {
     STATUS_NO_ANSWER = 4,     // the writer sent nothing
     STATUS_INCOMPLETE = 5,    // the writer's data stopped short or made no image
     STATUS_NOT_AN_IMAGE = 6,  // no image mark, or not a frequency range the program knows
-    STATUS_INTERRUPTED = 130  // Ctrl-C (or SIGTERM, SIGHUP): the port was put back first
+    STATUS_INTERRUPTED = 130  // Ctrl-C (128 + SIGINT); SIGTERM, SIGHUP give 143, 129
 };
 
 }  // namespace app
