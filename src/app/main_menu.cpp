@@ -7,6 +7,7 @@
 #include "link/read.h"
 #include "link/transfer.h"
 #include "platform/keys.h"
+#include "program/image_state.h"
 #include "program/screen.h"
 #include "settings/settings_items.h"
 
@@ -94,8 +95,19 @@ void startUp(Program& p) {
     highlightItem(p, ITEM_FREQ_RANGE);
 }
 
-int runMainMenu(Program& p) {
+void startUpWithImage(Program& p, const rom::RomImage& image) {
     startUp(p);
+    acceptImage(p.state, image);
+    redrawMainScreen(p);
+    highlightItem(p, ITEM_FREQ_RANGE);
+}
+
+int runMainMenu(Program& p, const rom::RomImage* loaded) {
+    if (loaded != nullptr) {
+        startUpWithImage(p, *loaded);
+    } else {
+        startUp(p);
+    }
     int current = ITEM_FREQ_RANGE;
     for (;;) {
         highlightItem(p, current);

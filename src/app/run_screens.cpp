@@ -1,12 +1,19 @@
 // The full-screen program: the terminal, the writer link (the port or the image file,
-// traced on request) and the main menu, until END.
+// traced on request), the backups, the image --load names, and the main menu, until END.
+#include "app/run_screens.h"
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "app/commands.h"
 #include "app/exit_status.h"
 #include "app/main_menu.h"
 #include "platform/console.h"
+#include "platform/image_backup.h"
+#include "platform/image_file.h"
 #include "platform/image_file_link.h"
 #include "platform/pauses.h"
 #include "platform/serial_port.h"
@@ -17,9 +24,36 @@
 
 namespace app {
 
+int loadStartImage(const char* path, rom::RomImage& image, std::FILE* err) {
+    const platform::Status read = platform::readImageFile(path, image);
+    if (!read.ok) {
+        std::fprintf(err, "romwriter: %s\n", read.reason.data());
+        return STATUS_PORT_OR_FILE;
+    }
+    const platform::Status accepted = platform::checkImageContent(path, image);
+    if (!accepted.ok) {
+        std::fprintf(err, "romwriter: %s\n", accepted.reason.data());
+        return STATUS_NOT_AN_IMAGE;
+    }
+    return STATUS_OK;
+}
+
+platform::BackupFolder backupFolderFor(const ScreenOptions& options) {
+    if (!options.backupDir.empty()) return platform::namedBackupFolder(options.backupDir.c_str());
+    return platform::defaultBackupFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+}
+
 int runScreens(const ScreenOptions& screen) {
     const LinkOptions& options = screen.link;
     static program::ProgramState state;  // one for the run, never on the stack
+    // Refused before the terminal is taken, so the reason stands on a plain terminal.
+    static rom::RomImage loaded;
+    if (!screen.loadFile.empty()) {
+        const int status = loadStartImage(screen.loadFile.c_str(), loaded, stderr);
+        if (status != STATUS_OK) return status;
+    }
+    platform::SystemBackupClock backupClock;
+    platform::FolderBackup backups(backupFolderFor(screen), backupClock);
     platform::Console console;
     platform::Terminal terminal(console);
     platform::TimedPauses screenPauses(terminal, platform::NOMINAL_SHORT_PAUSE_MICROS);
@@ -45,9 +79,16 @@ int runScreens(const ScreenOptions& screen) {
         std::fprintf(stderr, "romwriter: %s\n", started.reason.data());
         return STATUS_PORT_OR_FILE;
     }
-    program::Program program{state,        console,    terminal, terminal,
-                             screenPauses, linkPauses, link,     options.readTimeoutSeconds};
-    const int status = runMainMenu(program);
+    program::Program program{state,
+                             console,
+                             terminal,
+                             terminal,
+                             screenPauses,
+                             linkPauses,
+                             link,
+                             options.readTimeoutSeconds,
+                             screen.noBackup ? nullptr : &backups};
+    const int status = runMainMenu(program, screen.loadFile.empty() ? nullptr : &loaded);
     terminal.stop(true);
     // Shown now, on the terminal given back: the screens have no place for it.
     if (trace.traceFailure()[0] != '\0')

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "link/backup_line.h"
 #include "link/result_screen.h"
 #include "program/image_state.h"
 #include "program/screen.h"
@@ -89,7 +90,8 @@ void showNoImage(program::Program& p, const ReceivedStream& r, const DecodedImag
 }
 
 // Steps 6 to 8 on a complete decode: refuse a foreign image or one of the other
-// range, else load it and rebuild the settings from it.
+// range, else load it and rebuild the settings from it. An accepted image is backed up
+// as the writer sent it; a backup that fails is only a warning, the image stays loaded.
 void checkAndLoad(program::Program& p) {
     program::ProgramState& s = p.state;
     Console& con = p.con;
@@ -106,6 +108,7 @@ void checkAndLoad(program::Program& p) {
     program::clearScreen(p);
     writeResult(con, END_OF_READ);
     loadReadImage(s, read);
+    saveBackup(p, platform::BackupKind::READ, read);
 }
 
 }  // namespace

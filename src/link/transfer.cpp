@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "link/backup_line.h"
 #include "link/paced_pass.h"
 #include "link/result_screen.h"
 #include "platform/keys.h"
@@ -49,8 +50,9 @@ void endWithImageNotTaken(program::Program& p, const Status& why) {
 
 // The port failed: the technician reads why, then goes back to the main menu. The
 // image changes already made are the ones every good transfer leaves too, so they stay.
-void endWithPortFailure(program::Program& p, const Status& why) {
+void endWithPortFailure(program::Program& p, const Status& why, const BackupLine& backup) {
     showPortFailure(p, why);
+    drawBackupLine(p, backup);
     waitForEsc(p, PROMPT_COLUMN);
 }
 
@@ -66,13 +68,14 @@ void transferImage(program::Program& p) {
     program::clearScreen(p);
     const Status opened = p.link.open();
     if (!opened.ok) {
-        endWithPortFailure(p, opened);
+        endWithPortFailure(p, opened, BackupLine{});
         return;
     }
 
     int bank = 0;
     bool stop = false;
     int passes = 0;
+    BackupLine backup;
     for (;;) {
         if (stop) {
             eraseBanner(con);
@@ -92,10 +95,19 @@ void transferImage(program::Program& p) {
         const Status sent = sendBank(p, bank);
         if (!sent.ok) {
             p.link.close();
-            endWithPortFailure(p, sent);
+            endWithPortFailure(p, sent, backup);
             return;
         }
         showPassesSent(p, ++passes);
+        // Once every bank in use has gone out whole, the image as sent is kept: once
+        // per transfer, however many passes follow. With one bank it is bank 0 twice,
+        // as the image-file writer stores it and as a read of the writer brings it back.
+        if (passes == (p.state.twoBanks() ? 2 : 1)) {
+            rom::RomImage sentImage = p.state.romImage;
+            if (!p.state.twoBanks()) sentImage.bank[1] = sentImage.bank[0];
+            backup = saveBackup(p, BackupKind::SENT, sentImage);
+            con.gotoxy(1, 1);
+        }
 
         eraseBanner(con);
         longPauses(p.linkPauses, LONG_PAUSES_AFTER_PASS);

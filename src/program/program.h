@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "platform/devices.h"
+#include "platform/image_backup.h"
 #include "platform/writer_link.h"
 #include "program/program_state.h"
 
@@ -18,6 +19,7 @@ struct Program {
     platform::Pauses& linkPauses;  // the link's: between the bytes and passes, as --pace sets
     platform::WriterLink& link;
     int readTimeoutSeconds = 10;  // the silence DATA READ bears once the writer has begun
+    platform::ImageBackup* backup = nullptr;  // where reads and transfers are kept; null: off
 };
 
 }  // namespace program

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 namespace e2e {
@@ -57,6 +58,9 @@ int pcColour(const VTermColor& c, bool isDefault) {
 TerminalSession::TerminalSession(const std::vector<std::string>& args, int columns, int rows,
                                  const std::string& term,
                                  const std::vector<std::string>& environment) {
+    char dataHome[] = "/tmp/romwriter-e2e-data-XXXXXX";
+    if (mkdtemp(dataHome) == nullptr) throw std::runtime_error("cannot make a data folder");
+    dataHome_ = dataHome;
     winsize size{};
     size.ws_col = static_cast<unsigned short>(columns);
     size.ws_row = static_cast<unsigned short>(rows);
@@ -72,6 +76,7 @@ TerminalSession::TerminalSession(const std::vector<std::string>& args, int colum
         unsetenv("COLUMNS");
         unsetenv("LINES");
         unsetenv("ESCDELAY");
+        setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
         for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(ROMWRITER_BINARY));
@@ -102,6 +107,8 @@ TerminalSession::~TerminalSession() {
     }
     if (master_ >= 0) close(master_);
     if (vt_ != nullptr) vterm_free(vt_);
+    std::error_code ignored;
+    std::filesystem::remove_all(dataHome_, ignored);
 }
 
 int TerminalSession::onBell(void* user) {

@@ -44,8 +44,9 @@ enum class Key {
 class TerminalSession {
   public:
     // Starts build/romwriter with these arguments in a new pseudo-terminal of the
-    // given size, with TERM=term (unset when empty), LC_ALL=C.UTF-8, ESCDELAY unset and
-    // then the NAME=VALUE settings of environment.
+    // given size, with TERM=term (unset when empty), LC_ALL=C.UTF-8, ESCDELAY unset,
+    // XDG_DATA_HOME a fresh folder of the session's own (so no backup lands in the
+    // user's) and then the NAME=VALUE settings of environment.
     explicit TerminalSession(const std::vector<std::string>& args, int columns = 80, int rows = 25,
                              const std::string& term = "screen",
                              const std::vector<std::string>& environment = {});
@@ -80,6 +81,8 @@ class TerminalSession {
     // Waits for the program to end; its exit status, 128 + signal, or -1 on time-out.
     int waitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(5));
     int pid() const { return pid_; }
+    // Where the program's backups go by default: XDG_DATA_HOME/romwriter/images.
+    std::string backupFolder() const { return dataHome_ + "/romwriter/images"; }
 
   private:
     bool pump(std::chrono::milliseconds timeout);
@@ -87,6 +90,7 @@ class TerminalSession {
 
     int master_ = -1;
     int pid_ = -1;
+    std::string dataHome_;  // removed with everything in it when the session ends
     int exitStatus_ = -1;
     VTerm* vt_ = nullptr;
     VTermScreen* vts_ = nullptr;

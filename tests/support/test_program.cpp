@@ -1,6 +1,8 @@
 // The doubles behind TestProgram.
 #include "support/test_program.h"
 
+#include <cstdio>
+
 namespace testing_support {
 
 namespace {
@@ -51,8 +53,7 @@ platform::Status RecordingLink::send(std::uint8_t byte) {
 }
 
 platform::ReceiveOutcome RecordingLink::receive(std::uint8_t& byte, int timeoutMs,
-                                                platform::Keyboard& keys,
-                                                platform::Status& why) {
+                                                platform::Keyboard& keys, platform::Status& why) {
     lastTimeoutMs = timeoutMs;
     if (silentWaits > 0) {
         --silentWaits;
@@ -74,6 +75,17 @@ platform::ReceiveOutcome RecordingLink::receive(std::uint8_t& byte, int timeoutM
     toReceive.pop_front();
     ++received;
     return platform::ReceiveOutcome::BYTE;
+}
+
+platform::Status RecordingBackup::save(platform::BackupKind kind, const rom::RomImage& image,
+                                       platform::BackupPath& saved) {
+    saves.push_back({kind, image});
+    if (fail)
+        return platform::Status::failure("cannot write %s: No space left on device",
+                                         folder.c_str());
+    std::snprintf(saved.data(), saved.size(), "%s/20261222-101500-%s.rom", folder.c_str(),
+                  kind == platform::BackupKind::READ ? "read" : "sent");
+    return platform::Status::success();
 }
 
 TestProgram::TestProgram() {

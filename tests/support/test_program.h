@@ -96,6 +96,21 @@ class RecordingLink : public platform::WriterLink {
     std::string* timeline = nullptr;  // when set, gets a 'b' for every byte sent
 };
 
+// A backup store that keeps what it was given; it says it saved under a fixed path, or
+// fails as a full disk would.
+class RecordingBackup : public platform::ImageBackup {
+  public:
+    platform::Status save(platform::BackupKind kind, const rom::RomImage& image,
+                          platform::BackupPath& saved) override;
+    struct Saved {
+        platform::BackupKind kind;
+        rom::RomImage image;
+    };
+    std::vector<Saved> saves;
+    bool fail = false;
+    std::string folder = "/home/tech/.local/share/romwriter/images";
+};
+
 struct TestProgram {
     TestProgram();
 
@@ -106,6 +121,7 @@ struct TestProgram {
     RecordingPauses pauses;      // the screen's
     RecordingPauses linkPauses;  // the link's
     RecordingLink link;
+    RecordingBackup backup;  // in use once a test sets program.backup = &backup
     // The bytes sent ('b') and the link's pauses ('s', 'L') as they followed one another.
     std::string linkTimeline;
     program::Program program{state, console, keys, speaker, pauses, linkPauses, link};

@@ -1,0 +1,235 @@
+// The backups DATA READ and DATA TRANSFER make, through a recording store: one per
+// accepted read and per transfer, of the right kind and image, the row that says where
+// it went, and a store that fails costing neither the read nor the transfer.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "link/backup_line.h"
+#include "link/read.h"
+#include "link/transfer.h"
+#include "rom/channel_record.h"
+#include "rom/transfer_image.h"
+#include "rom/wire.h"
+#include "support/test_program.h"
+
+namespace {
+
+using namespace testing_support;
+using namespace writerlink;
+using platform::BackupKind;
+
+constexpr int ROW = 24;
+constexpr const char* PROMPT = "PRESS ESC KEY TO RETURN TO MAINMENU";
+
+// The row, without the blanks that centre it.
+std::string backupRow(const TestProgram& t) {
+    const std::string row = t.text(1, ROW, 80);
+    const std::size_t from = row.find_first_not_of(' ');
+    if (from == std::string::npos) return "";
+    return row.substr(from, row.find_last_not_of(' ') - from + 1);
+}
+
+// A range-U program with a channel in each bank; twoBanks as asked.
+void prepareToSend(TestProgram& t, bool twoBanks) {
+    program::applyFreqRange(t.state, rom::RANGE_CHOICE_U);
+    rom::writeRecord(t.state.romImage, 0, {1, 0x30, 0x8E, 0, 1, 0x30, 0x8E, 0, 0xC0, 0xC0, 0, 0});
+    rom::writeRecord(t.state.romImage, 20, {1, 0x31, 0x8E, 0, 1, 0x31, 0x8E, 0, 0xC0, 0xC0, 0, 0});
+    t.state.workValues.twoBanks() = twoBanks ? 1 : 0;
+    t.program.backup = &t.backup;
+}
+
+// What the writer holds (two banks, range U, marked) and its stream as it sends it.
+rom::RomImage writerImage(std::uint8_t range = rom::RANGE_U) {
+    program::ProgramState s;
+    program::resetProgramState(s);
+    program::applyFreqRange(s, range == rom::RANGE_U ? rom::RANGE_CHOICE_U : rom::RANGE_CHOICE_V);
+    rom::writeRecord(s.romImage, 3, {1, 0x30, 0x8E, 0, 1, 0x30, 0x8E, 0, 0xC0, 0xC0, 0, 0});
+    rom::writeRecord(s.romImage, 25, {1, 0x31, 0x8E, 0, 1, 0x31, 0x8E, 0, 0xC0, 0xC0, 0, 0});
+    rom::prepareForTransfer(s.romImage, s.channelNumberTable, true);
+    return s.romImage;
+}
+
+std::deque<std::uint8_t> streamOf(const rom::RomImage& image) {
+    const rom::PassBytes passes[2] = {rom::encodePass(image.bank[0], 0),
+                                      rom::encodePass(image.bank[1], 1)};
+    std::deque<std::uint8_t> bytes;
+    for (int at = 0; at < rom::RX_STREAM_LENGTH; ++at) {
+        bytes.push_back(passes[(at / rom::PASS_LENGTH) % 2].at(
+            static_cast<std::size_t>(at % rom::PASS_LENGTH)));
+    }
+    return bytes;
+}
+
+struct Reader : TestProgram {
+    Reader() {
+        program::applyFreqRange(state, rom::RANGE_CHOICE_U);
+        link.watchKeys = false;
+        program.backup = &backup;
+    }
+};
+
+TEST(ReadBackup, AnAcceptedReadIsSavedOnceAsRead) {
+    const rom::RomImage writer = writerImage();
+    Reader t;
+    t.link.toReceive = streamOf(writer);
+    t.keys.add(key::Esc);
+    t.run(readImage);
+
+    ASSERT_EQ(t.backup.saves.size(), 1u);
+    EXPECT_EQ(t.backup.saves[0].kind, BackupKind::READ);
+    EXPECT_EQ(t.backup.saves[0].image, writer) << "the image as the writer sent it";
+    EXPECT_EQ(backupRow(t),
+              "SAVED /home/tech/.local/share/romwriter/images/20261222-101500-read.rom");
+    EXPECT_TRUE(t.coloured(1, ROW, 80, platform::LIGHT_GREY, platform::BLACK));
+    EXPECT_EQ(t.text(28, 20, 20), "[ END OF DATA READ ]");
+    EXPECT_EQ(t.text(22, 25, 35), PROMPT);
+}
+
+TEST(ReadBackup, AFailingStoreIsAWarningAndTheImageIsStillLoaded) {
+    const rom::RomImage writer = writerImage();
+    Reader t;
+    t.backup.fail = true;
+    t.backup.folder = "/media/usb/backups";
+    t.link.toReceive = streamOf(writer);
+    t.keys.add(key::Esc);
+    t.run(readImage);
+
+    ASSERT_EQ(t.backup.saves.size(), 1u);
+    EXPECT_EQ(backupRow(t),
+              "BACKUP NOT SAVED: cannot write /media/usb/backups: No space left on device");
+    const std::string row = backupRow(t);
+    const int column = static_cast<int>(t.text(1, ROW, 80).find_first_not_of(' ')) + 1;
+    EXPECT_TRUE(t.coloured(column, ROW, static_cast<int>(row.size()), platform::BLACK,
+                           platform::LIGHT_GREY))
+        << "the warning stands out";
+    EXPECT_EQ(t.state.romImage, writer);
+    EXPECT_EQ(t.state.storedChannelCount, 2);
+    EXPECT_EQ(t.text(28, 20, 20), "[ END OF DATA READ ]");
+}
+
+TEST(ReadBackup, NothingIsSavedForAReadThatIsRefused) {
+    rom::RomImage notOurs = writerImage();
+    notOurs.headerByte(rom::header::ID) = 0x55;
+    notOurs.bank[1] = notOurs.bank[0];
+    std::deque<std::uint8_t> shortStream = streamOf(writerImage());
+    shortStream.resize(1000);
+    const struct Case {
+        const char* name;
+        std::deque<std::uint8_t> stream;
+    } cases[] = {
+        {"not an image of this program", streamOf(notOurs)},
+        {"an image of the other range", streamOf(writerImage(rom::RANGE_V))},
+        {"a writer that stops short", shortStream},
+    };
+    for (const Case& c : cases) {
+        Reader t;
+        t.program.readTimeoutSeconds = 1;
+        t.link.toReceive = c.stream;
+        t.keys.add(key::Esc);
+        t.run(readImage);
+        EXPECT_TRUE(t.backup.saves.empty()) << c.name;
+        EXPECT_EQ(backupRow(t), "") << c.name;
+    }
+}
+
+TEST(TransferBackup, SavedOnceWhenEveryBankInUseHasGoneOut) {
+    const struct Case {
+        const char* name;
+        bool twoBanks;
+        int passes;  // sent before Esc
+        std::size_t saves;
+    } cases[] = {
+        {"one bank, one pass", false, 1, 1},         {"one bank, three passes", false, 3, 1},
+        {"two banks, only bank 0 sent", true, 1, 0}, {"two banks, each sent once", true, 2, 1},
+        {"two banks, five passes", true, 5, 1},
+    };
+    for (const Case& c : cases) {
+        TestProgram t;
+        prepareToSend(t, c.twoBanks);
+        t.keys.add(key::repeat({'x'}, c.passes - 1));
+        t.keys.add(key::Esc);
+        t.run(transferImage);
+
+        ASSERT_EQ(t.link.sent.size(), static_cast<std::size_t>(c.passes * rom::PASS_LENGTH))
+            << c.name;
+        ASSERT_EQ(t.backup.saves.size(), c.saves) << c.name;
+        if (c.saves == 0) {
+            EXPECT_EQ(backupRow(t), "") << c.name;
+            continue;
+        }
+        EXPECT_EQ(t.backup.saves[0].kind, BackupKind::SENT) << c.name;
+        // The saved image is the one the passes carried, marks and copied header included.
+        const rom::RomImage& saved = t.backup.saves[0].image;
+        if (!c.twoBanks) {
+            EXPECT_EQ(saved.bank[1], saved.bank[0]) << c.name << ": as a writer holds it";
+        }
+        for (int pass = 0; pass < c.passes; ++pass) {
+            const int bank = c.twoBanks ? pass % 2 : 0;
+            const rom::PassBytes expected = rom::encodePass(saved.bank.at(bank), bank);
+            EXPECT_TRUE(std::equal(expected.begin(), expected.end(),
+                                   t.link.sent.begin() + pass * rom::PASS_LENGTH))
+                << c.name << " pass " << pass;
+        }
+        EXPECT_EQ(backupRow(t),
+                  "SAVED /home/tech/.local/share/romwriter/images/20261222-101500-sent.rom")
+            << c.name;
+    }
+}
+
+TEST(TransferBackup, AFailingStoreIsAWarningAndThePassesGoOn) {
+    TestProgram t;
+    prepareToSend(t, false);
+    t.backup.fail = true;
+    t.backup.folder = "/media/usb/backups";
+    t.keys.add({{'x'}, {'x'}, key::Esc});
+    t.run(transferImage);
+
+    EXPECT_EQ(t.link.sent.size(), static_cast<std::size_t>(3 * rom::PASS_LENGTH));
+    EXPECT_EQ(t.backup.saves.size(), 1u);
+    EXPECT_EQ(backupRow(t),
+              "BACKUP NOT SAVED: cannot write /media/usb/backups: No space left on device");
+    EXPECT_NE(t.text(1, 22, 80).find("PASSES SENT      3"), std::string::npos);
+}
+
+TEST(TransferBackup, ThePortFailureScreenStillSaysWhereTheBackupWent) {
+    TestProgram t;
+    prepareToSend(t, true);
+    t.link.failAfterSends = 2 * rom::PASS_LENGTH + 100;
+    t.keys.add({{'x'}, {'x'}, key::Esc});
+    t.run(transferImage);
+
+    EXPECT_EQ(t.backup.saves.size(), 1u);
+    EXPECT_EQ(t.text(27, 20, 25), "[ ROM WRITER LINK ERROR ]");
+    EXPECT_EQ(backupRow(t),
+              "SAVED /home/tech/.local/share/romwriter/images/20261222-101500-sent.rom");
+}
+
+TEST(BackupLine, ALongPathLosesItsStartAndKeepsTheName) {
+    TestProgram t;
+    t.backup.folder = "/srv/" + std::string(120, 'd');
+    t.program.backup = &t.backup;
+    t.run([](program::Program& p) { saveBackup(p, BackupKind::READ, p.state.romImage); });
+    const std::string row = t.text(1, ROW, 80);
+    EXPECT_EQ(row.substr(0, 9), "SAVED ...");
+    EXPECT_EQ(row.substr(80 - 25), "/20261222-101500-read.rom");
+    EXPECT_EQ(t.text(1, ROW + 1, 80), std::string(80, ' ')) << "nothing spills over";
+
+    t.backup.fail = true;
+    t.run([](program::Program& p) { saveBackup(p, BackupKind::READ, p.state.romImage); });
+    EXPECT_EQ(t.text(1, ROW, 21), "BACKUP NOT SAVED: ...");
+    EXPECT_EQ(t.text(80 - 24, ROW, 25), ": No space left on device");
+}
+
+TEST(BackupLine, BackupsOffShowNothing) {
+    TestProgram t;
+    prepareToSend(t, false);
+    t.program.backup = nullptr;
+    t.keys.add(key::Esc);
+    t.run(transferImage);
+    EXPECT_EQ(backupRow(t), "");
+}
+
+}  // namespace

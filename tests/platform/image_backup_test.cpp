@@ -1,0 +1,213 @@
+// The backup folder on the disk: where it is by default, names that sort by time and
+// say the kind, never a file written over, the folder made on first use, and failures
+// that come back as a reason.
+#include "platform/image_backup.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/image_file.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::BackupKind;
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "romwriter-backup-XXXXXX").string();
+        path = ::mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(path);
+    }
+};
+
+struct SetClock : platform::BackupClock {
+    std::tm now{};
+    void set(int year, int month, int day, int hour, int minute, int second) {
+        now = {};
+        now.tm_year = year - 1900;
+        now.tm_mon = month - 1;
+        now.tm_mday = day;
+        now.tm_hour = hour;
+        now.tm_min = minute;
+        now.tm_sec = second;
+    }
+    std::tm localNow() override { return now; }
+};
+
+rom::RomImage imageWith(std::uint8_t fill) {
+    rom::RomImage image;
+    for (auto& bank : image.bank) bank.fill(fill);
+    return image;
+}
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string saveIn(platform::FolderBackup& store, BackupKind kind, const rom::RomImage& image) {
+    platform::BackupPath saved{};
+    const platform::Status status = store.save(kind, image, saved);
+    EXPECT_TRUE(status.ok) << status.reason.data();
+    return saved.data();
+}
+
+TEST(BackupFolder, DefaultFollowsXdgDataHomeThenHome) {
+    const struct Case {
+        const char* name;
+        const char* xdg;
+        const char* home;
+        const char* folder;  // nullptr: no folder
+    } cases[] = {
+        {"XDG_DATA_HOME set", "/data/tech", "/home/tech", "/data/tech/romwriter/images"},
+        {"XDG_DATA_HOME unset", nullptr, "/home/tech", "/home/tech/.local/share/romwriter/images"},
+        {"XDG_DATA_HOME empty", "", "/home/tech", "/home/tech/.local/share/romwriter/images"},
+        {"XDG_DATA_HOME relative", "data", "/home/tech",
+         "/home/tech/.local/share/romwriter/images"},
+        {"neither", nullptr, nullptr, nullptr},
+        {"only a relative HOME", nullptr, "tech", nullptr},
+    };
+    for (const Case& c : cases) {
+        const platform::BackupFolder folder = platform::defaultBackupFolder(c.xdg, c.home);
+        if (c.folder == nullptr) {
+            EXPECT_FALSE(folder.found.ok) << c.name;
+            EXPECT_NE(std::string(folder.found.reason.data()).find("--backup-dir"),
+                      std::string::npos)
+                << c.name;
+        } else {
+            EXPECT_TRUE(folder.found.ok) << c.name;
+            EXPECT_STREQ(folder.path.data(), c.folder) << c.name;
+        }
+    }
+}
+
+TEST(FolderBackup, NamesSayTheTimeAndKindAndSortByTime) {
+    TempDir dir;
+    SetClock clock;
+    platform::FolderBackup store(platform::namedBackupFolder(dir.path.c_str()), clock);
+    const struct Save {
+        int year, month, day, hour, minute, second;
+        BackupKind kind;
+        const char* name;
+    } saves[] = {
+        {2026, 1, 2, 3, 4, 5, BackupKind::READ, "20260102-030405-read.rom"},
+        {2026, 1, 2, 9, 59, 59, BackupKind::SENT, "20260102-095959-sent.rom"},
+        {2026, 1, 2, 10, 0, 0, BackupKind::READ, "20260102-100000-read.rom"},
+        {2026, 12, 31, 23, 59, 59, BackupKind::SENT, "20261231-235959-sent.rom"},
+        {2027, 1, 1, 0, 0, 0, BackupKind::READ, "20270101-000000-read.rom"},
+    };
+    std::vector<std::string> inOrder;
+    for (const Save& s : saves) {
+        clock.set(s.year, s.month, s.day, s.hour, s.minute, s.second);
+        const rom::RomImage image = imageWith(static_cast<std::uint8_t>(s.minute));
+        EXPECT_EQ(saveIn(store, s.kind, image), (dir.path / s.name).string());
+        rom::RomImage back;
+        EXPECT_TRUE(platform::readImageFile((dir.path / s.name).c_str(), back).ok) << s.name;
+        EXPECT_EQ(back, image) << s.name;
+        inOrder.push_back(s.name);
+    }
+    EXPECT_EQ(namesIn(dir.path), inOrder) << "sorted by name is sorted by time";
+}
+
+TEST(FolderBackup, ANameTakenIsNeverWrittenOver) {
+    TempDir dir;
+    SetClock clock;
+    clock.set(2026, 12, 22, 10, 15, 0);
+    // The technician's own file that happens to have the name comes first.
+    {
+        std::ofstream own(dir.path / "20261222-101500-read.rom");
+        own << "notes";
+    }
+    platform::FolderBackup store(platform::namedBackupFolder(dir.path.c_str()), clock);
+    EXPECT_EQ(saveIn(store, BackupKind::READ, imageWith(1)),
+              (dir.path / "20261222-101500-read-2.rom").string());
+    EXPECT_EQ(saveIn(store, BackupKind::READ, imageWith(2)),
+              (dir.path / "20261222-101500-read-3.rom").string());
+    EXPECT_EQ(saveIn(store, BackupKind::SENT, imageWith(3)),
+              (dir.path / "20261222-101500-sent.rom").string());
+
+    EXPECT_EQ(fs::file_size(dir.path / "20261222-101500-read.rom"), 5u);
+    rom::RomImage back;
+    ASSERT_TRUE(
+        platform::readImageFile((dir.path / "20261222-101500-read-2.rom").c_str(), back).ok);
+    EXPECT_EQ(back, imageWith(1));
+    ASSERT_TRUE(
+        platform::readImageFile((dir.path / "20261222-101500-read-3.rom").c_str(), back).ok);
+    EXPECT_EQ(back, imageWith(2));
+    EXPECT_EQ(namesIn(dir.path).size(), 4u) << "no temporary file left behind";
+}
+
+TEST(FolderBackup, TheFolderIsMadeWithItsParentsOnFirstSave) {
+    TempDir dir;
+    SetClock clock;
+    clock.set(2026, 12, 22, 10, 15, 0);
+    const fs::path folder = dir.path / "share" / "romwriter" / "images";
+    platform::FolderBackup store(platform::namedBackupFolder(folder.c_str()), clock);
+    EXPECT_FALSE(fs::exists(dir.path / "share")) << "nothing made before a backup is";
+
+    saveIn(store, BackupKind::SENT, imageWith(7));
+    EXPECT_TRUE(fs::exists(folder / "20261222-101500-sent.rom"));
+    for (const fs::path& made : {dir.path / "share", dir.path / "share" / "romwriter", folder}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(made.c_str(), &info), 0) << made;
+        EXPECT_EQ(info.st_mode & 07777, 0700u) << made;
+    }
+    struct stat parent {};
+    ASSERT_EQ(::stat(dir.path.c_str(), &parent), 0);
+    EXPECT_EQ(parent.st_mode & 07777, 0700u) << "mkdtemp's own mode, untouched";
+}
+
+TEST(FolderBackup, AFolderThatCannotBeUsedIsAFailureWithItsReason) {
+    TempDir dir;
+    SetClock clock;
+    clock.set(2026, 12, 22, 10, 15, 0);
+    { std::ofstream file(dir.path / "plain"); }
+    const fs::path locked = dir.path / "locked";
+    fs::create_directory(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    const bool lockHolds = ::access(locked.c_str(), W_OK) != 0;  // not for root
+
+    const struct Case {
+        const char* name;
+        fs::path folder;
+        const char* reason;  // part of the reason
+        bool meaningful = true;
+    } cases[] = {
+        {"a file where a folder should be", dir.path / "plain" / "images", "is not a folder"},
+        {"a folder that may not be written", locked, "Permission denied", lockHolds},
+        {"a folder inside one that may not be written", locked / "images", "Permission denied",
+         lockHolds},
+    };
+    for (const Case& c : cases) {
+        if (!c.meaningful) continue;
+        platform::FolderBackup store(platform::namedBackupFolder(c.folder.c_str()), clock);
+        platform::BackupPath saved{};
+        const platform::Status status = store.save(BackupKind::READ, imageWith(1), saved);
+        EXPECT_FALSE(status.ok) << c.name;
+        EXPECT_NE(std::string(status.reason.data()).find(c.reason), std::string::npos)
+            << c.name << ": " << status.reason.data();
+    }
+    EXPECT_TRUE(namesIn(locked).empty());
+
+    platform::FolderBackup nowhere(platform::defaultBackupFolder(nullptr, nullptr), clock);
+    platform::BackupPath saved{};
+    EXPECT_FALSE(nowhere.save(BackupKind::SENT, imageWith(1), saved).ok);
+}
+
+}  // namespace
