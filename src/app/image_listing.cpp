@@ -85,27 +85,13 @@ constexpr std::array<SettingLine, 10> SETTING_LINES = {{
 
 // The restore keeps a text as it was when no value gives the byte read; on a fresh
 // program that is the range's default, which the image does not hold. Says so, per item.
-bool known(std::uint8_t byte, std::initializer_list<std::uint8_t> values) {
-    for (std::uint8_t v : values) {
-        if (byte == v) return true;
-    }
-    return false;
-}
-
-// Whether some editor value first..last (in steps) encodes to byte: the restore's own test.
-bool encodes(std::uint8_t byte, std::uint8_t (*encode)(int), int first, int last, int step) {
-    for (int v = first; v <= last; v += step) {
-        if (encode(v) == byte) return true;
-    }
-    return false;
-}
-
 std::string undecodedNote(const char* what, unsigned value,
                           const char* kept = "the menu shows its default") {
     return format("  (%s 0x%02X is no known value; %s)", what, value, kept);
 }
 
 std::string menuNotes(const rom::RomImage& rom, int item) {
+    const rom::UndecodedBytes undecoded = rom::undecodedBytes(rom);
     const std::uint8_t step = rom.headerByte(rom::header::REF_DIVIDER_LOW);
     const std::uint8_t txTime = rom.headerByte(rom::header::TX_TIME);
     const std::uint8_t txInhibit = rom.headerByte(rom::header::TX_INHIBIT_TIME);
@@ -114,28 +100,20 @@ std::string menuNotes(const rom::RomImage& rom, int item) {
     std::string notes;
     switch (item) {
         case program::ITEM_CH_STEP:
-            if (!known(step, {0x01, 0x60, 0x80, 0xC0, 0xE0})) notes = undecodedNote("byte 2", step);
+            if (undecoded.step) notes = undecodedNote("byte 2", step);
             break;
         case program::ITEM_TIME_OUT_TIMER:
-            // Byte 6 of 0 is OFF, and then byte 7 is not looked at. Otherwise byte 6 is
-            // one of 15, 30, .., 255 and byte 7 one of 1..250, or the restore keeps the
-            // value it had; byte 7 is not on the menu but its editor opens on it.
-            if (txTime == 0) break;
-            if (!encodes(txTime, rom::txTimeByte, 5, 85, 5))
-                notes = undecodedNote("byte 6", txTime);
-            if (!encodes(txInhibit, rom::txInhibitByte, 2, 500, 2)) {
+            // Byte 7 is not on the menu, but its editor opens on the value it gives.
+            if (undecoded.txTime) notes = undecodedNote("byte 6", txTime);
+            if (undecoded.txInhibit) {
                 notes += undecodedNote("byte 7", txInhibit, "Tx inh TIME keeps its default");
             }
             break;
         case program::ITEM_SCAN_SPEED:
-            if (!known(speed, {0x4, 0x5, 0x6, 0xC})) {
-                notes = undecodedNote("byte 9 low nibble", speed);
-            }
+            if (undecoded.scanSpeed) notes = undecodedNote("byte 9 low nibble", speed);
             break;
         case program::ITEM_DW_PAUSE:
-            if (!known(dwPause, {rom::DW_PAUSE_PRICH, rom::DW_PAUSE_BUSYCH})) {
-                notes = undecodedNote("byte 0", dwPause);
-            }
+            if (undecoded.dwPause) notes = undecodedNote("byte 0", dwPause);
             break;
         default:
             break;

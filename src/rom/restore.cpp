@@ -21,12 +21,37 @@ constexpr StepByte STEP_BYTES[] = {
 };
 constexpr StepByte UNKNOWN_STEP = {0x60, 1, text6("  5   ")};
 
-void restoreChannelStep(const RomImage& rom, MenuSettings& m) {
-    const std::uint8_t byte2 = rom.headerByte(header::REF_DIVIDER_LOW);
-    const StepByte* found = &UNKNOWN_STEP;
+const StepByte* knownStep(std::uint8_t byte2) {
     for (const StepByte& b : STEP_BYTES) {
-        if (b.byte2 == byte2) found = &b;
+        if (b.byte2 == byte2) return &b;
     }
+    return nullptr;
+}
+
+// The last candidate first..last (in steps) that encodes to byte, or -1: the restore's
+// search, where a later candidate giving the same byte wins.
+int lastEncoding(std::uint8_t byte, std::uint8_t (*encode)(int), int first, int last, int step) {
+    int found = -1;
+    for (int v = first; v <= last; v += step) {
+        if (encode(v) == byte) found = v;
+    }
+    return found;
+}
+
+constexpr int TX_TIME_FIRST = 5, TX_TIME_LAST = 85, TX_TIME_STEP = 5;
+constexpr int TX_INHIBIT_FIRST = 2, TX_INHIBIT_LAST = 500, TX_INHIBIT_STEP = 2;
+
+int scanSpeedChoice(std::uint8_t byte9) {
+    const int code = byte9 & 0x0F;
+    for (int i = 0; i < SCAN_SPEED_COUNT; ++i) {
+        if (SCAN_SPEED_CODES[i] == code) return i;
+    }
+    return -1;
+}
+
+void restoreChannelStep(const RomImage& rom, MenuSettings& m) {
+    const StepByte* known = knownStep(rom.headerByte(header::REF_DIVIDER_LOW));
+    const StepByte* found = known != nullptr ? known : &UNKNOWN_STEP;
     m.stepIndex = found->stepIndex;
     m.text[TEXT_CH_STEP] = found->text;
 }
@@ -77,10 +102,8 @@ void restoreScanResume(const RomImage& rom, MenuSettings& m) {
 }
 
 void restoreScanSpeed(const RomImage& rom, MenuSettings& m) {
-    const int code = rom.headerByte(header::SCAN_SPEED_AUTO_RESET) & 0x0F;
-    for (int i = 0; i < SCAN_SPEED_COUNT; ++i) {
-        if (SCAN_SPEED_CODES[i] == code) m.text[TEXT_SCAN_SPEED] = SCAN_SPEED_LABELS.at(i);
-    }
+    const int choice = scanSpeedChoice(rom.headerByte(header::SCAN_SPEED_AUTO_RESET));
+    if (choice >= 0) m.text[TEXT_SCAN_SPEED] = SCAN_SPEED_LABELS.at(choice);
 }
 
 void restoreDwPause(const RomImage& rom, MenuSettings& m) {
@@ -124,6 +147,22 @@ MenuSettings restoreSettings(const RomImage& image, const MenuSettings& previous
     restoreNoToneDelay(image, m);
     restoreAutoReset(image, m);
     return m;
+}
+
+UndecodedBytes undecodedBytes(const RomImage& image) {
+    UndecodedBytes u;
+    u.step = knownStep(image.headerByte(header::REF_DIVIDER_LOW)) == nullptr;
+    const std::uint8_t txTime = image.headerByte(header::TX_TIME);
+    // With byte 6 at 0 the timer is off and neither byte is looked for.
+    if (txTime != 0) {
+        u.txTime = lastEncoding(txTime, txTimeByte, TX_TIME_FIRST, TX_TIME_LAST, TX_TIME_STEP) < 0;
+        u.txInhibit = lastEncoding(image.headerByte(header::TX_INHIBIT_TIME), txInhibitByte,
+                                   TX_INHIBIT_FIRST, TX_INHIBIT_LAST, TX_INHIBIT_STEP) < 0;
+    }
+    u.scanSpeed = scanSpeedChoice(image.headerByte(header::SCAN_SPEED_AUTO_RESET)) < 0;
+    const std::uint8_t dwPause = image.headerByte(header::DW_PAUSE);
+    u.dwPause = dwPause != DW_PAUSE_PRICH && dwPause != DW_PAUSE_BUSYCH;
+    return u;
 }
 
 ChannelNumberTable restoreChannelNumbers(const RomImage& image, bool twoBanks,

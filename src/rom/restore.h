@@ -43,6 +43,17 @@ struct MenuSettings {
 // `previous` stays; an unknown step byte reads as 5 kHz.
 MenuSettings restoreSettings(const RomImage& image, const MenuSettings& previous);
 
+// The header bytes the restore finds no editor value for, so it keeps what it had (the
+// step reads as 5 kHz): what a listing of the image must point out.
+struct UndecodedBytes {
+    bool step = false;       // byte 2
+    bool txTime = false;     // byte 6, with the timer on
+    bool txInhibit = false;  // byte 7, with the timer on
+    bool scanSpeed = false;  // byte 9, low nibble
+    bool dwPause = false;    // byte 0
+};
+UndecodedBytes undecodedBytes(const RomImage& image);
+
 // The inverse of the copy DATA TRANSFER makes: bank 1's entries only when it is in use.
 ChannelNumberTable restoreChannelNumbers(const RomImage& image, bool twoBanks,
                                          const ChannelNumberTable& previous);
