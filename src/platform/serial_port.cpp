@@ -94,11 +94,12 @@ class PortQueue : public OutputQueue {
 // standard input, output or error.
 bool isOwnTerminal(int fd) {
     struct stat port {};
-    if (::fstat(fd, &port) != 0 || !S_ISCHR(port.st_mode)) return false;
+    // Only a terminal can be the program's own; /dev/null as stdin is no terminal.
+    if (::isatty(fd) == 0 || ::fstat(fd, &port) != 0 || !S_ISCHR(port.st_mode)) return false;
     if (::tcgetsid(fd) != -1) return true;
     for (int own : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
         struct stat info {};
-        if (::fstat(own, &info) == 0 && S_ISCHR(info.st_mode) && info.st_rdev == port.st_rdev) {
+        if (::isatty(own) != 0 && ::fstat(own, &info) == 0 && info.st_rdev == port.st_rdev) {
             return true;
         }
     }
@@ -399,9 +400,14 @@ void SerialPort::close() {
     if (fd_ < 0) return;
     forgetPort(fd_);
     // Best effort: on an adapter that has gone these fail, and there is nothing to keep.
-    // Every byte sent was drained or its send has failed; what a stuck adapter still
-    // holds would only keep close() waiting.
-    ::tcflush(fd_, TCOFLUSH);
+    // Every byte sent was drained or its send has failed; only what a stuck adapter still
+    // holds is thrown away, as it would keep close() waiting. A queue that empties is
+    // left alone, so a peer still reading (a pseudo-terminal) gets every byte.
+    PortQueue queue{fd_};
+    int error = 0;
+    if (waitUntilSent(queue, DRAIN_LIMIT_MICROS, error) != DrainOutcome::EMPTY) {
+        ::tcflush(fd_, TCOFLUSH);
+    }
     ::tcsetattr(fd_, TCSANOW, &original_);
     ::ioctl(fd_, TIOCNXCL);
     ::close(fd_);

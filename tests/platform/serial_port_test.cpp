@@ -23,9 +23,9 @@
 
 namespace {
 
-using platform::Status;
 using platform::ReceiveOutcome;
 using platform::SerialPort;
+using platform::Status;
 using Clock = std::chrono::steady_clock;
 
 std::string reasonOf(const Status& s) {
@@ -442,6 +442,26 @@ TEST(SerialPortOpen, PermissionDeniedNamesTheOwningGroup) {
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
     }
     EXPECT_EQ(reason.rfind("permission denied on " + pty.slave + ": ", 0), 0u) << reason;
+}
+
+}  // namespace
+
+namespace {
+
+// /dev/null shares its device number with a stdin redirected from it, but it is no
+// terminal: it must be refused as what it is, not as the program's own terminal.
+TEST(SerialPortOpen, DevNullIsNoSerialPortEvenAsStandardInput) {
+    const int savedStdin = ::dup(STDIN_FILENO);
+    ASSERT_GE(savedStdin, 0);
+    const int null = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(null, 0);
+    ASSERT_EQ(::dup2(null, STDIN_FILENO), STDIN_FILENO);
+    SerialPort port("/dev/null");
+    const std::string reason = reasonOf(port.open());
+    ::dup2(savedStdin, STDIN_FILENO);
+    ::close(savedStdin);
+    ::close(null);
+    EXPECT_EQ(reason, "/dev/null is not a serial port");
 }
 
 }  // namespace
