@@ -4,7 +4,6 @@
 
 #include <curses.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
@@ -15,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 #include "platform/printable_name.h"
 #include "platform/signal_restore.h"
@@ -151,12 +149,6 @@ int scanCode(int ch) {
     return -1;
 }
 
-std::int64_t monotonicMicros() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-}
-
 // A blocking read that fails without a signal: the terminal has hung up.
 bool terminalGone() {
     pollfd input{STDIN_FILENO, POLLIN, 0};
@@ -202,7 +194,6 @@ Status Terminal::start() {
     gatherResetSequence();
     if (haveModes) rememberTerminal(STDOUT_FILENO, modes, resetText.data());
     installSignalRestore();
-    prctl(PR_SET_TIMERSLACK, 1UL);  // pauses of a millisecond want microsecond wake-ups
     fullRedraw_ = true;
     return Status::success();
 }
@@ -357,29 +348,15 @@ bool Terminal::keyWaiting() {
     return !pending_.empty();
 }
 
-void Terminal::sleepMicros(long micros) {
-    if (micros <= 0) return;
-    // Pauses follow one another to absolute deadlines, so the few tens of microseconds
-    // each sleep oversleeps do not add up over the 602 pauses of a pass. A pause that
-    // starts late (the byte before it took long to leave the port) still lasts in full.
-    const std::int64_t now = monotonicMicros();
-    const std::int64_t lateness = now - nextDeadline_;
-    nextDeadline_ = (lateness >= 0 && lateness < CATCH_UP_MICROS ? nextDeadline_ : now) + micros;
-    const timespec until{static_cast<time_t>(nextDeadline_ / 1000000),
-                         static_cast<long>(nextDeadline_ % 1000000) * 1000};
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
-    }
-}
-
 void Terminal::beep() {
     presentIfChanged();
     ::beep();
-    sleepMicros(100000);
+    sleep_.pauseFor(100000);
 }
 
 void Terminal::pauseFor(long micros) {
     presentIfChanged();
-    sleepMicros(micros);
+    sleep_.pauseFor(micros);
 }
 
 }  // namespace platform

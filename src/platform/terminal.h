@@ -22,6 +22,7 @@
 #include "platform/console.h"
 #include "platform/devices.h"
 #include "platform/pauses.h"
+#include "platform/sleep_clock.h"
 #include "platform/status.h"
 
 namespace platform {
@@ -53,10 +54,6 @@ class Terminal : public Keyboard, public Speaker, public PauseClock {
     void drawTooSmall();
     // Turns one curses key into PC codes queued in pending_; resize is handled here.
     void translate(int ch);
-    void sleepMicros(long micros);
-
-    // How late a pause may start and still be counted from the previous deadline.
-    static constexpr std::int64_t CATCH_UP_MICROS = 300;
 
     Console& console_;
     bool active_ = false;
@@ -68,7 +65,7 @@ class Terminal : public Keyboard, public Speaker, public PauseClock {
     std::array<short, 256> pairOf_{};  // curses pair for fg * 16 + bg, 0 = not yet made
     short nextPair_ = 1;
     std::deque<int> pending_;
-    std::int64_t nextDeadline_ = 0;
+    SleepClock sleep_;  // pauses to absolute deadlines, shared with the commands
 };
 
 }  // namespace platform
