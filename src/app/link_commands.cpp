@@ -45,6 +45,23 @@ void restorePortOnSignals() {
     platform::installSignalRestore();
 }
 
+// What receive and verify both do: the trace, then the writer's stream with its progress.
+ReceivedImage receiveWithProgress(CommandLink& writer, const LinkOptions& link, int waitSeconds,
+                                  bool quiet) {
+    const Status traced = writer.startTrace();
+    if (!traced.ok) {
+        ReceivedImage r;
+        r.status = STATUS_PORT_OR_FILE;
+        r.why = traced;
+        return r;
+    }
+    platform::Progress progress(stderr, quiet, "bytes received", rom::RX_STREAM_LENGTH);
+    ReceivedImage r =
+        receiveImage(writer.link(), writer.name(), waitSeconds, link.readTimeoutSeconds, progress);
+    writer.reportTraceFailure(stderr);
+    return r;
+}
+
 int outputWritten() {
     if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return STATUS_OK;
     const int error = errno;
@@ -99,12 +116,7 @@ int runReceive(const ReceiveOptions& o) {
     if (!writable.ok) return fail(STATUS_PORT_OR_FILE, writable);
 
     CommandLink writer(o.link);
-    const Status traced = writer.startTrace();
-    if (!traced.ok) return fail(STATUS_PORT_OR_FILE, traced);
-    platform::Progress progress(stderr, o.quiet, "bytes received", rom::RX_STREAM_LENGTH);
-    const ReceivedImage r = receiveImage(writer.link(), writer.name(), o.waitSeconds,
-                                         o.link.readTimeoutSeconds, progress);
-    writer.reportTraceFailure(stderr);
+    const ReceivedImage r = receiveWithProgress(writer, o.link, o.waitSeconds, o.quiet);
     if (r.status != STATUS_OK) return fail(r.status, r.why);
     const Status written = platform::writeImageFile(o.out.c_str(), r.image);
     if (!written.ok) return fail(STATUS_PORT_OR_FILE, written);
@@ -119,12 +131,7 @@ int runVerify(const VerifyOptions& o) {
     const rom::RomImage expected = writtenImage(prepareTransfer(file));
 
     CommandLink writer(o.link);
-    const Status traced = writer.startTrace();
-    if (!traced.ok) return fail(STATUS_PORT_OR_FILE, traced);
-    platform::Progress progress(stderr, o.quiet, "bytes received", rom::RX_STREAM_LENGTH);
-    const ReceivedImage r = receiveImage(writer.link(), writer.name(), o.waitSeconds,
-                                         o.link.readTimeoutSeconds, progress);
-    writer.reportTraceFailure(stderr);
+    const ReceivedImage r = receiveWithProgress(writer, o.link, o.waitSeconds, o.quiet);
     if (r.status != STATUS_OK) return fail(r.status, r.why);
 
     const platform::PrintableName image(o.image);

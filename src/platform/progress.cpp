@@ -5,19 +5,10 @@
 
 #include <algorithm>
 #include <array>
-#include <ctime>
+
+#include "platform/sleep_clock.h"
 
 namespace platform {
-
-namespace {
-
-std::int64_t monotonicMicros() {
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-}
-
-}  // namespace
 
 Progress::Progress(std::FILE* stream, bool quiet, const char* unit, int total)
     : stream_(stream),

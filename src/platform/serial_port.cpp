@@ -44,6 +44,7 @@
 
 #include "platform/keys.h"
 #include "platform/signal_restore.h"
+#include "platform/sleep_clock.h"
 
 namespace platform {
 
@@ -74,11 +75,7 @@ class PortQueue : public OutputQueue {
         // A driver that cannot tell has nothing we could wait for.
         return error == ENOTTY || error == EINVAL ? 0 : -1;
     }
-    std::int64_t nowMicros() override {
-        timespec now{};
-        ::clock_gettime(CLOCK_MONOTONIC, &now);
-        return static_cast<std::int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-    }
+    std::int64_t nowMicros() override { return monotonicMicros(); }
     void sleepMicros(long micros) override {
         timespec left{micros / 1000000, (micros % 1000000) * 1000};
         while (::nanosleep(&left, &left) != 0 && errno == EINTR) {

@@ -51,7 +51,6 @@ class SerialPort : public WriterLink {
     ReceiveOutcome receive(std::uint8_t& byte, int timeoutMs, Keyboard& keys, Status& why) override;
     void close() override;
 
-
   private:
     Status disconnected() const;
     Status failedWith(const char* doing, int error) const;

@@ -8,15 +8,11 @@
 
 namespace platform {
 
-namespace {
-
 std::int64_t monotonicMicros() {
     timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<std::int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }
-
-}  // namespace
 
 SleepClock::SleepClock() {
     // The default slack of 50 us would add a twentieth to every pause of a millisecond.

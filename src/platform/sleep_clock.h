@@ -8,6 +8,9 @@
 
 namespace platform {
 
+// Microseconds on the monotonic clock, which no change of the time of day moves.
+std::int64_t monotonicMicros();
+
 // Pauses follow one another to absolute deadlines, so what each sleep oversleeps does
 // not add up over the hundreds of pauses of a pass. A pause that starts late (the byte
 // before it took long to leave the port) still lasts in full.
