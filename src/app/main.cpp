@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <variant>
 #include <vector>
@@ -52,11 +53,20 @@ struct Dispatch {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const app::ParsedCommandLine parsed =
-        app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (!parsed.ok) {
-        std::fprintf(stderr, "romwriter: %s\n%s", parsed.error.c_str(), parsed.usage.c_str());
-        return app::STATUS_USAGE;
+    // An exception that reaches here (memory exhausted, a library's own failure) has
+    // unwound the terminal and the port through their destructors: say what it was
+    // rather than let the process abort without a word.
+    try {
+        const app::ParsedCommandLine parsed =
+            app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        if (!parsed.ok) {
+            std::fprintf(stderr, "romwriter: %s\n%s", parsed.error.c_str(),
+                         parsed.usage.c_str());
+            return app::STATUS_USAGE;
+        }
+        return std::visit(Dispatch{}, parsed.command);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "romwriter: stopped by an internal error: %s\n", e.what());
+        return app::STATUS_PORT_OR_FILE;
     }
-    return std::visit(Dispatch{}, parsed.command);
 }
