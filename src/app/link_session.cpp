@@ -121,7 +121,8 @@ ReceivedImage receiveImage(platform::WriterLink& link, const char* name, int wai
             continue;
         }
         link.close();
-        progress.finish(r.received);
+        // A link that failed before its first byte has no progress to tell, only its reason.
+        if (got != platform::ReceiveOutcome::FAILED || r.received > 0) progress.finish(r.received);
         if (got == platform::ReceiveOutcome::FAILED) return failed(r, STATUS_PORT_OR_FILE, why);
         if (r.received == 0) {
             return failed(
