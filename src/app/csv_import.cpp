@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "app/exit_status.h"
+#include "app/image_argument.h"
 #include "channels/channel_display.h"
 #include "platform/image_file.h"
 #include "platform/printable_name.h"
@@ -512,16 +513,8 @@ int startingState(const ImportOptions& o, program::ProgramState& s, std::FILE* e
     }
     if (!o.base.empty()) {
         rom::RomImage image{};
-        const platform::Status read = platform::readImageFile(o.base.c_str(), image);
-        if (!read.ok) {
-            say(err, read.reason.data());
-            return STATUS_PORT_OR_FILE;
-        }
-        const platform::Status content = platform::checkImageContent(o.base.c_str(), image);
-        if (!content.ok) {
-            say(err, content.reason.data());
-            return STATUS_NOT_AN_IMAGE;
-        }
+        const int readStatus = readImageArgument(o.base.c_str(), image, err);
+        if (readStatus != STATUS_OK) return readStatus;
         program::acceptImage(s, image);
         return STATUS_OK;
     }

@@ -8,8 +8,8 @@
 
 #include "app/commands.h"
 #include "app/exit_status.h"
+#include "app/image_argument.h"
 #include "app/image_listing.h"
-#include "platform/image_file.h"
 #include "platform/printable_name.h"
 
 namespace app {
@@ -17,11 +17,8 @@ namespace app {
 int runDiff(const DiffOptions& o, std::FILE* out, std::FILE* err) {
     rom::RomImage a{}, b{};
     for (const auto& [path, image] : {std::pair{&o.a, &a}, std::pair{&o.b, &b}}) {
-        const platform::Status read = platform::readAcceptedImageFile(path->c_str(), *image);
-        if (!read.ok) {
-            std::fprintf(err, "romwriter: %s\n", read.reason.data());
-            return STATUS_USAGE;
-        }
+        // As diff(1): trouble of any kind is 2, whatever the table says for it elsewhere.
+        if (readImageArgument(path->c_str(), *image, err) != STATUS_OK) return STATUS_USAGE;
     }
     const std::vector<ValueDifference> differences = compareImages(a, b);
     printDifferences(out, differences, "->");

@@ -14,8 +14,8 @@
 
 #include "app/commands.h"
 #include "app/exit_status.h"
+#include "app/image_argument.h"
 #include "app/image_listing.h"
-#include "platform/image_file.h"
 #include "platform/printable_name.h"
 #include "rom/image.h"
 
@@ -127,16 +127,8 @@ void printCsv(const std::vector<ListedValue>& values, std::FILE* out) {
 
 int dumpImageFile(const std::string& path, bool csv, std::FILE* out, std::FILE* err) {
     rom::RomImage file{};
-    const platform::Status read = platform::readImageFile(path.c_str(), file);
-    if (!read.ok) {
-        fail(err, "%s", read.reason.data());
-        return STATUS_PORT_OR_FILE;
-    }
-    const platform::Status accepted = platform::checkImageContent(path.c_str(), file);
-    if (!accepted.ok) {
-        fail(err, "%s", accepted.reason.data());
-        return STATUS_NOT_AN_IMAGE;
-    }
+    const int readStatus = readImageArgument(path.c_str(), file, err);
+    if (readStatus != STATUS_OK) return readStatus;
     const std::vector<ListedValue> values = listImageValues(file);
     if (csv) {
         printCsv(values, out);

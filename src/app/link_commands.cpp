@@ -8,6 +8,7 @@
 
 #include "app/commands.h"
 #include "app/exit_status.h"
+#include "app/image_argument.h"
 #include "app/image_listing.h"
 #include "app/link_session.h"
 #include "platform/image_file.h"
@@ -27,16 +28,6 @@ namespace {
 int fail(int status, const Status& why) {
     std::fprintf(stderr, "romwriter: %s\n", why.reason.data());
     return status;
-}
-
-// The image file as DATA READ would take it: a file that cannot be read is 3, one
-// without the image mark or a range the program knows is 6.
-int readSendableImage(const std::string& path, rom::RomImage& image) {
-    const Status read = platform::readImageFile(path.c_str(), image);
-    if (!read.ok) return fail(STATUS_PORT_OR_FILE, read);
-    const Status accepted = platform::checkImageContent(path.c_str(), image);
-    if (!accepted.ok) return fail(STATUS_NOT_AN_IMAGE, accepted);
-    return STATUS_OK;
 }
 
 // A signal that ends the command puts the port back first, as in the screens; the
@@ -79,7 +70,7 @@ int runSend(const SendOptions& o) {
         return STATUS_USAGE;
     }
     rom::RomImage file{};
-    const int readStatus = readSendableImage(o.image, file);
+    const int readStatus = readImageArgument(o.image.c_str(), file, stderr);
     if (readStatus != STATUS_OK) return readStatus;
     const TransferImage transfer = prepareTransfer(file);
 
@@ -126,7 +117,7 @@ int runReceive(const ReceiveOptions& o) {
 int runVerify(const VerifyOptions& o) {
     restorePortOnSignals();
     rom::RomImage file{};
-    const int readStatus = readSendableImage(o.image, file);
+    const int readStatus = readImageArgument(o.image.c_str(), file, stderr);
     if (readStatus != STATUS_OK) return readStatus;
     const rom::RomImage expected = writtenImage(prepareTransfer(file));
 

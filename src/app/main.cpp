@@ -60,8 +60,7 @@ int main(int argc, char** argv) {
         const app::ParsedCommandLine parsed =
             app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
         if (!parsed.ok) {
-            std::fprintf(stderr, "romwriter: %s\n%s", parsed.error.c_str(),
-                         parsed.usage.c_str());
+            std::fprintf(stderr, "romwriter: %s\n%s", parsed.error.c_str(), parsed.usage.c_str());
             return app::STATUS_USAGE;
         }
         return std::visit(Dispatch{}, parsed.command);

@@ -3,8 +3,8 @@
 
 #include "app/commands.h"
 #include "app/exit_status.h"
+#include "app/image_argument.h"
 #include "app/profile.h"
-#include "platform/image_file.h"
 #include "platform/printable_name.h"
 #include "platform/whole_file.h"
 
@@ -12,16 +12,8 @@ namespace app {
 
 int runExport(const ExportOptions& o, std::FILE* out, std::FILE* err) {
     rom::RomImage image;
-    const platform::Status read = platform::readImageFile(o.image.c_str(), image);
-    if (!read.ok) {
-        std::fprintf(err, "romwriter: %s\n", read.reason.data());
-        return STATUS_PORT_OR_FILE;
-    }
-    const platform::Status content = platform::checkImageContent(o.image.c_str(), image);
-    if (!content.ok) {
-        std::fprintf(err, "romwriter: %s\n", content.reason.data());
-        return STATUS_NOT_AN_IMAGE;
-    }
+    const int readStatus = readImageArgument(o.image.c_str(), image, err);
+    if (readStatus != STATUS_OK) return readStatus;
     // The name goes into a comment line: no control character may end it early.
     const std::string text =
         profileText(profileOfImage(image), platform::PrintableName(o.image).c_str());

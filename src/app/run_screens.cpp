@@ -10,10 +10,10 @@
 
 #include "app/commands.h"
 #include "app/exit_status.h"
+#include "app/image_argument.h"
 #include "app/main_menu.h"
 #include "platform/console.h"
 #include "platform/image_backup.h"
-#include "platform/image_file.h"
 #include "platform/image_file_link.h"
 #include "platform/pauses.h"
 #include "platform/serial_port.h"
@@ -23,20 +23,6 @@
 #include "program/program.h"
 
 namespace app {
-
-int loadStartImage(const char* path, rom::RomImage& image, std::FILE* err) {
-    const platform::Status read = platform::readImageFile(path, image);
-    if (!read.ok) {
-        std::fprintf(err, "romwriter: %s\n", read.reason.data());
-        return STATUS_PORT_OR_FILE;
-    }
-    const platform::Status accepted = platform::checkImageContent(path, image);
-    if (!accepted.ok) {
-        std::fprintf(err, "romwriter: %s\n", accepted.reason.data());
-        return STATUS_NOT_AN_IMAGE;
-    }
-    return STATUS_OK;
-}
 
 platform::BackupFolder backupFolderFor(const ScreenOptions& options) {
     if (!options.backupDir.empty()) return platform::namedBackupFolder(options.backupDir.c_str());
@@ -49,7 +35,7 @@ int runScreens(const ScreenOptions& screen) {
     // Refused before the terminal is taken, so the reason stands on a plain terminal.
     static rom::RomImage loaded;
     if (!screen.loadFile.empty()) {
-        const int status = loadStartImage(screen.loadFile.c_str(), loaded, stderr);
+        const int status = readImageArgument(screen.loadFile.c_str(), loaded, stderr);
         if (status != STATUS_OK) return status;
     }
     platform::SystemBackupClock backupClock;

@@ -97,9 +97,5 @@ Status checkImageContent(const char* path, const rom::RomImage& image) {
     return Status::success();
 }
 
-Status readAcceptedImageFile(const char* path, rom::RomImage& image) {
-    const Status read = readImageFile(path, image);
-    return read.ok ? checkImageContent(path, image) : read;
-}
 
 }  // namespace platform

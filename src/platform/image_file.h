@@ -25,7 +25,5 @@ Status checkImageFileWritable(const char* path);
 
 // The tests DATA READ makes of what it is sent: the image mark, and a range it knows.
 Status checkImageContent(const char* path, const rom::RomImage& image);
-// readImageFile, then checkImageContent.
-Status readAcceptedImageFile(const char* path, rom::RomImage& image);
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/exit_status.h"
+#include "app/image_argument.h"
 #include "app/main_menu.h"
 #include "app/run_screens.h"
 #include "link/read.h"
@@ -79,7 +80,7 @@ TEST(LoadStartImage, RefusesWhatDataReadWouldRefuse) {
         std::FILE* err = std::tmpfile();
         rom::RomImage image;
         const std::string path = (dir.path / c.name).string();
-        EXPECT_EQ(app::loadStartImage(path.c_str(), image, err), c.status) << c.name;
+        EXPECT_EQ(app::readImageArgument(path.c_str(), image, err), c.status) << c.name;
         const std::string message = readAll(err);
         std::fclose(err);
         EXPECT_EQ(message.rfind("romwriter: ", 0), 0u) << c.name << ": " << message;
@@ -98,7 +99,7 @@ TEST(LoadStartImage, StartsAsADataReadOfTheImageLeavesTheProgram) {
     ASSERT_TRUE(platform::writeImageFile(path.c_str(), image).ok);
     rom::RomImage loaded;
     std::FILE* err = std::tmpfile();
-    ASSERT_EQ(app::loadStartImage(path.c_str(), loaded, err), app::STATUS_OK);
+    ASSERT_EQ(app::readImageArgument(path.c_str(), loaded, err), app::STATUS_OK);
     EXPECT_EQ(readAll(err), "");
     std::fclose(err);
 

@@ -1,0 +1,15 @@
+// An image file named on the command line (--load, send, verify, dump, export, diff, a
+// CSV plan's --base), taken as DATA READ takes what it is sent.
+#pragma once
+
+#include <cstdio>
+
+#include "rom/image.h"
+
+namespace app {
+
+// 0, or the exit status with one line on err naming the file: 3 when it cannot be read
+// or is not a 512-byte regular file, 6 when it has no image mark or no known range.
+int readImageArgument(const char* path, rom::RomImage& image, std::FILE* err);
+
+}  // namespace app
