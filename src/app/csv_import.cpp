@@ -24,6 +24,7 @@
 #include "rom/channel_record.h"
 #include "rom/channel_rules.h"
 #include "rom/range.h"
+#include "rom/setting_rules.h"
 #include "rom/transfer_image.h"
 
 namespace app {
@@ -491,18 +492,13 @@ void say(std::FILE* err, const std::string& line) {
 bool chooseStep(bool vRange, std::string_view text, int& stepIndex) {
     double khz = 0.0;
     if (!parseNumber(text, khz)) return false;
-    constexpr std::array<double, 3> V_STEPS = {2.5, 5.0, 6.25};
-    constexpr std::array<double, 2> U_STEPS = {5.0, 6.25};
-    const int count = vRange ? 3 : 2;
-    for (int choice = 0; choice < count; ++choice) {
-        const double offered = vRange ? V_STEPS.at(static_cast<std::size_t>(choice))
-                                      : U_STEPS.at(static_cast<std::size_t>(choice));
-        if (khz == offered) {
-            stepIndex = rom::stepIndexForChoice(vRange, choice);
-            return true;
-        }
+    const int index = rom::stepIndexOfKhz(khz);
+    if (index < 0 ||
+        !rom::rangeOffersStep(vRange ? rom::RANGE_CHOICE_V : rom::RANGE_CHOICE_U, index)) {
+        return false;
     }
-    return false;
+    stepIndex = index;
+    return true;
 }
 
 // The base image accepted, or a fresh program with the range and step chosen.

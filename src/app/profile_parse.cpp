@@ -151,14 +151,8 @@ void readRange(const toml::table& root, Profile& p, bool& ok, Errors& errors) {
 void readStep(const toml::table& root, Profile& p, bool rangeOk, bool& ok, Errors& errors) {
     const toml::node* n = root.get("step_khz");
     if (n == nullptr) return;
-    constexpr double STEPS_KHZ[] = {2.5, 5.0, 6.25, 12.5, 25.0};
     double khz = 0.0;
-    int index = -1;
-    if (numberOf(*n, khz)) {
-        for (int i = 0; i < 5; ++i) {
-            if (khz == STEPS_KHZ[i]) index = i;
-        }
-    }
+    const int index = numberOf(*n, khz) ? stepIndexOfKhz(khz) : -1;
     if (rangeOk && index >= 0 && rangeOffersStep(p.range, index)) {
         p.stepIndex = index;
         return;

@@ -2,8 +2,10 @@
 // Written by hand rather than by toml++'s formatter, for the comments and the order.
 #include <cstdarg>
 #include <cstdio>
+#include <string>
 
 #include "app/profile.h"
+#include "rom/setting_rules.h"
 #include "rom/tones.h"
 
 namespace app {
@@ -35,9 +37,12 @@ std::string tenthsText(int tenths) {
     return text;
 }
 
-const char* stepText(int stepIndex) {
-    constexpr const char* STEPS[] = {"2.5", "5", "6.25", "12.5", "25"};
-    return STEPS[stepIndex >= 0 && stepIndex <= 4 ? stepIndex : 1];
+std::string stepText(int stepIndex) {
+    char text[16];
+    const double khz = rom::STEP_KHZ.at(
+        static_cast<std::size_t>(stepIndex >= 0 && stepIndex <= 4 ? stepIndex : 1));
+    std::snprintf(text, sizeof text, "%g", khz);
+    return text;
 }
 
 std::string toneText(int row) {
@@ -181,7 +186,7 @@ std::string profileText(const Profile& p, const std::string& source) {
     w.line("# FREQ RANGE and MINIMUM CH STEP (kHz: V offers 2.5, 5 and 6.25, U offers 5 and");
     w.line("# 6.25), and whether bank 1 (channels 19..36) is in use.");
     w.line("range = \"%s\"", p.range == rom::RANGE_CHOICE_V ? "V" : "U");
-    w.line("step_khz = %s", stepText(p.stepIndex));
+    w.line("step_khz = %s", stepText(p.stepIndex).c_str());
     w.line("two_banks = %s", boolText(p.twoBanks));
     w.blank();
     writeSettings(w, p);
