@@ -473,8 +473,7 @@ std::vector<std::string> applyChannelPlan(std::string_view planText, std::string
         twoBanks = twoBanks || c.slot >= rom::SLOTS_PER_BANK;
     }
     rom::prepareForTransfer(image, numbers, twoBanks);
-    // With one bank the writer is sent bank 0 only and stores it in both halves.
-    if (!twoBanks) image.bank[1] = image.bank[0];
+    image = rom::imageAsHeld(image, twoBanks);
 
     s.romImage = image;
     s.channelNumberTable = numbers;

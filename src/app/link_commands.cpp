@@ -18,6 +18,7 @@
 #include "platform/signal_restore.h"
 #include "platform/sleep_clock.h"
 #include "rom/stream.h"
+#include "rom/transfer_image.h"
 
 namespace app {
 
@@ -119,7 +120,8 @@ int runVerify(const VerifyOptions& o) {
     rom::RomImage file{};
     const int readStatus = readImageArgument(o.image.c_str(), file, stderr);
     if (readStatus != STATUS_OK) return readStatus;
-    const rom::RomImage expected = writtenImage(prepareTransfer(file));
+    const TransferImage sent = prepareTransfer(file);
+    const rom::RomImage expected = rom::imageAsHeld(sent.image, sent.twoBanks);
 
     CommandLink writer(o.link);
     const ReceivedImage r = receiveWithProgress(writer, o.link, o.waitSeconds, o.quiet);

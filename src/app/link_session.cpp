@@ -77,12 +77,6 @@ TransferImage prepareTransfer(const rom::RomImage& file) {
     return t;
 }
 
-rom::RomImage writtenImage(const TransferImage& t) {
-    rom::RomImage written = t.image;
-    if (!t.twoBanks) written.bank[1] = written.bank[0];
-    return written;
-}
-
 int defaultPassCount(const TransferImage& t) {
     return t.twoBanks ? 4 : 2;
 }

@@ -50,10 +50,6 @@ struct TransferImage {
 };
 // The file's image must carry the mark and a known range.
 TransferImage prepareTransfer(const rom::RomImage& file);
-// What the writer holds after the passes, as a read gives it back: with one bank in
-// use bank 0 goes out every time, so it stands in both.
-rom::RomImage writtenImage(const TransferImage& t);
-
 // Until every bank in use has gone out twice: 0, 0 or 0, 1, 0, 1.
 int defaultPassCount(const TransferImage& t);
 

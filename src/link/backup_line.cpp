@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "link/result_screen.h"
 #include "platform/printable_name.h"
 
 namespace writerlink {
@@ -61,8 +62,7 @@ void drawBackupLine(program::Program& p, const BackupLine& line) {
         con.textBackground(LIGHT_GREY);
         con.textColor(BLACK);
     }
-    const int length = static_cast<int>(text.size());
-    con.writeAt((SCREEN_COLUMNS - length) / 2 + 1, BACKUP_ROW, text);
+    writeCentred(con, BACKUP_ROW, text);
     con.textBackground(BLACK);
     con.textColor(LIGHT_GREY);
 }

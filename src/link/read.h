@@ -13,7 +13,7 @@ void readImage(program::Program& p);
 struct ReceivedStream {
     enum class Outcome { FULL, TIMED_OUT, CANCELLED, FAILED };
     Outcome outcome = Outcome::FULL;
-    int received = 0;          // values read from the writer
+    int received = 0;      // values read from the writer
     platform::Status why;  // the port's reason when FAILED
 };
 

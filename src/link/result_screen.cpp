@@ -17,12 +17,12 @@ namespace {
 constexpr int PORT_ERROR_COLUMN = 27;
 constexpr const char* PORT_ERROR = "[ ROM WRITER LINK ERROR ]  ";
 
+}  // namespace
+
 void writeCentred(Console& con, int row, std::string_view text) {
     const int length = static_cast<int>(text.size());
     con.writeAt(length >= SCREEN_COLUMNS ? 1 : (SCREEN_COLUMNS - length) / 2 + 1, row, text);
 }
-
-}  // namespace
 
 void showDetail(program::Program& p, const char* text) {
     Console& con = p.con;

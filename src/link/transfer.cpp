@@ -41,10 +41,7 @@ void showPassesSent(program::Program& p, int passes) {
 // The writer did not take a whole image (only the image-file writer can tell): why, on
 // the free row above the pass count, until Esc.
 void endWithImageNotTaken(program::Program& p, const Status& why) {
-    const std::string_view text = why.reason.data();
-    const int length = static_cast<int>(text.size());
-    p.con.writeAt(length >= SCREEN_COLUMNS ? 1 : (SCREEN_COLUMNS - length) / 2 + 1, RESULT_ROW,
-                  text);
+    writeCentred(p.con, RESULT_ROW, why.reason.data());
     waitForEsc(p, PROMPT_COLUMN);
 }
 
@@ -103,9 +100,8 @@ void transferImage(program::Program& p) {
         // per transfer, however many passes follow. With one bank it is bank 0 twice,
         // as the image-file writer stores it and as a read of the writer brings it back.
         if (passes == (p.state.twoBanks() ? 2 : 1)) {
-            rom::RomImage sentImage = p.state.romImage;
-            if (!p.state.twoBanks()) sentImage.bank[1] = sentImage.bank[0];
-            backup = saveBackup(p, BackupKind::SENT, sentImage);
+            backup = saveBackup(p, BackupKind::SENT,
+                                rom::imageAsHeld(p.state.romImage, p.state.twoBanks()));
             con.gotoxy(1, 1);
         }
 

@@ -2,13 +2,11 @@
 // six-character labels side by side in a green box, Left/Right to move, Enter to take.
 #pragma once
 
-#include <array>
-
 #include "program/program.h"
 
 namespace program {
 
-using ChoiceLabels = std::array<Text6, 5>;
+using rom::ChoiceLabels;
 
 // Labels above maxIndex are never choosable; returns the chosen index and puts its
 // label into ValueText[item].

@@ -21,15 +21,15 @@ rom::MenuSettings menuSettingsOf(const ProgramState& s) {
     for (int t = 0; t < rom::SETTING_TEXT_COUNT; ++t) {
         m.text.at(static_cast<std::size_t>(t)) = s.valueText[FIRST_SETTING_ITEM + t];
     }
-    m.saveOnTime = w.slot[3];
-    m.saveOffTime = w.slot[4];
-    m.resumeTime = w.slot[5];
-    m.priDelayTime = w.slot[6];
-    m.txTime = w.slot[7];
-    m.txInhTime = w.slot[8];
-    m.scanResumeTime = w.slot[9];
-    m.noToneDelayTime = w.slot[10];
-    m.autoResetTime = w.slot[11];
+    m.saveOnTime = w.saveOnTime();
+    m.saveOffTime = w.saveOffTime();
+    m.resumeTime = w.resumeTime();
+    m.priDelayTime = w.priDelayTime();
+    m.txTime = w.txTime();
+    m.txInhTime = w.txInhTime();
+    m.scanResumeTime = w.scanResumeTime();
+    m.noToneDelayTime = w.noToneDelayTime();
+    m.autoResetTime = w.autoResetTime();
     return m;
 }
 
@@ -48,6 +48,12 @@ void takeMenuSettings(ProgramState& s, const rom::MenuSettings& m) {
     w.scanResumeTime() = m.scanResumeTime;
     w.noToneDelayTime() = m.noToneDelayTime;
     w.autoResetTime() = m.autoResetTime;
+}
+
+// The inverse of the copy DATA TRANSFER makes: bank 1 only when it is in use.
+void restoreChannelNumbers(ProgramState& s) {
+    s.channelNumberTable =
+        rom::restoreChannelNumbers(s.romImage, s.twoBanks(), s.channelNumberTable);
 }
 
 }  // namespace
@@ -72,19 +78,6 @@ void applyFreqRange(ProgramState& s, rom::FreqRange range) {
 
 bool inRangeV(const ProgramState& s) {
     return s.romImage.headerByte(rom::header::RANGE) == rom::RANGE_V;
-}
-
-void restoreChannelStep(ProgramState& s) {
-    rom::MenuSettings m = menuSettingsOf(s);
-    const rom::MenuSettings restored = rom::restoreSettings(s.romImage, m);
-    s.stepIndex = restored.stepIndex;
-    setValueText(s, FIRST_SETTING_ITEM + rom::TEXT_CH_STEP, restored.text[rom::TEXT_CH_STEP]);
-    writeRefDivider(s);
-}
-
-void restoreChannelNumbers(ProgramState& s) {
-    s.channelNumberTable =
-        rom::restoreChannelNumbers(s.romImage, s.twoBanks(), s.channelNumberTable);
 }
 
 void restoreSettings(ProgramState& s) {

@@ -19,9 +19,6 @@ void writeRefDivider(ProgramState& s);
 // Reads bank 0's header (and the CH IND areas) of s.romImage; writes stepIndex,
 // ValueText 1..8, WorkValues 3..11, header bytes 1 and 2 and ChannelNumberTable.
 void restoreSettings(ProgramState& s);
-// Its first and last steps, also usable on their own.
-void restoreChannelStep(ProgramState& s);
-void restoreChannelNumbers(ProgramState& s);
 
 // Loads an image that passed DATA READ's checks: bank 0, and bank 1 when the two
 // differ (a one-bank image leaves bank 1 as it was: the radio does not read it), then

@@ -64,6 +64,15 @@ struct WorkValues {
 
     std::int16_t currentChannel() const { return slot[0]; }
     std::int16_t editState() const { return slot[2]; }
+    std::int16_t saveOnTime() const { return slot[3]; }
+    std::int16_t saveOffTime() const { return slot[4]; }
+    std::int16_t resumeTime() const { return slot[5]; }
+    std::int16_t priDelayTime() const { return slot[6]; }
+    std::int16_t txTime() const { return slot[7]; }
+    std::int16_t txInhTime() const { return slot[8]; }
+    std::int16_t scanResumeTime() const { return slot[9]; }
+    std::int16_t noToneDelayTime() const { return slot[10]; }
+    std::int16_t autoResetTime() const { return slot[11]; }
     std::int16_t twoBanks() const { return slot[12]; }
 };
 

@@ -29,4 +29,10 @@ void prepareForTransfer(RomImage& image, const ChannelNumberTable& numbers, bool
     if (twoBanks) copyHeaderToBank1(image);
 }
 
+RomImage imageAsHeld(const RomImage& sent, bool twoBanks) {
+    RomImage held = sent;
+    if (!twoBanks) held.bank[1] = held.bank[0];
+    return held;
+}
+
 }  // namespace rom

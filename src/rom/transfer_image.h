@@ -15,4 +15,8 @@ void copyHeaderToBank1(RomImage& image);
 // All three, as a transfer leaves the image: what the writer is sent.
 void prepareForTransfer(RomImage& image, const ChannelNumberTable& numbers, bool twoBanks);
 
+// What the writer holds once every bank in use has gone out, as a read brings it back:
+// with one bank, bank 0 goes out every time and stands in both halves.
+RomImage imageAsHeld(const RomImage& sent, bool twoBanks);
+
 }  // namespace rom

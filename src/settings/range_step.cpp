@@ -8,13 +8,6 @@ namespace settings {
 
 using namespace rom;
 
-using rom::text6;
-
-namespace {
-constexpr program::ChoiceLabels RANGE_LABELS = {text6("  U   "), text6("  V   "), rom::SIX_BLANKS,
-                                                rom::SIX_BLANKS, rom::SIX_BLANKS};
-}  // namespace
-
 // The main loop refuses this item once a channel is stored.
 void chooseFreqRange(program::Program& p) {
     const int choice = program::chooseLabel(p, program::ITEM_FREQ_RANGE, 1, RANGE_LABELS);
