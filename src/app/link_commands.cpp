@@ -38,8 +38,8 @@ void restorePortOnSignals() {
 }
 
 // What receive and verify both do: the trace, then the writer's stream with its progress.
-ReceivedImage receiveWithProgress(CommandLink& writer, const LinkOptions& link, int waitSeconds,
-                                  bool quiet) {
+ReceivedImage receiveWithProgress(WriterConnection& writer, const LinkOptions& link,
+                                  int waitSeconds, bool quiet) {
     const Status traced = writer.startTrace();
     if (!traced.ok) {
         ReceivedImage r;
@@ -75,7 +75,7 @@ int runSend(const SendOptions& o) {
     if (readStatus != STATUS_OK) return readStatus;
     const TransferImage transfer = prepareTransfer(file);
 
-    CommandLink writer(o.link);
+    WriterConnection writer(o.link);
     const Status traced = writer.startTrace();
     if (!traced.ok) return fail(STATUS_PORT_OR_FILE, traced);
     platform::WriterLink& link = writer.link();
@@ -107,7 +107,7 @@ int runReceive(const ReceiveOptions& o) {
     const Status writable = platform::checkImageFileWritable(o.out.c_str());
     if (!writable.ok) return fail(STATUS_PORT_OR_FILE, writable);
 
-    CommandLink writer(o.link);
+    WriterConnection writer(o.link);
     const ReceivedImage r = receiveWithProgress(writer, o.link, o.waitSeconds, o.quiet);
     if (r.status != STATUS_OK) return fail(r.status, r.why);
     const Status written = platform::writeImageFile(o.out.c_str(), r.image);
@@ -123,7 +123,7 @@ int runVerify(const VerifyOptions& o) {
     const TransferImage sent = prepareTransfer(file);
     const rom::RomImage expected = rom::imageAsHeld(sent.image, sent.twoBanks);
 
-    CommandLink writer(o.link);
+    WriterConnection writer(o.link);
     const ReceivedImage r = receiveWithProgress(writer, o.link, o.waitSeconds, o.quiet);
     if (r.status != STATUS_OK) return fail(r.status, r.why);
 

@@ -41,31 +41,6 @@ ReceivedImage failed(ReceivedImage r, int status, const Status& why) {
 
 }  // namespace
 
-CommandLink::CommandLink(const LinkOptions& options)
-    : port_(options.port.c_str()),
-      imageFile_(options.imageFile),
-      writer_(options.imageFile.empty() ? static_cast<platform::WriterLink&>(port_)
-                                        : static_cast<platform::WriterLink&>(imageFile_)),
-      trace_(writer_, (options.imageFile.empty() ? options.port : options.imageFile).c_str(),
-             clock_),
-      traceFile_(options.traceFile),
-      name_(platform::PrintableName(options.imageFile.empty() ? options.port : options.imageFile)
-                .c_str()) {}
-
-Status CommandLink::startTrace() {
-    if (traceFile_.empty()) return Status::success();
-    return trace_.openTrace(traceFile_.c_str());
-}
-
-platform::WriterLink& CommandLink::link() {
-    return traceFile_.empty() ? writer_ : trace_;
-}
-
-void CommandLink::reportTraceFailure(std::FILE* err) const {
-    if (trace_.traceFailure()[0] != '\0')
-        std::fprintf(err, "romwriter: %s\n", trace_.traceFailure());
-}
-
 TransferImage prepareTransfer(const rom::RomImage& file) {
     // The state is large, and the commands are not the screens: the heap is fine here.
     const auto state = std::make_unique<program::ProgramState>();

@@ -5,41 +5,14 @@
 #include <string>
 
 #include "app/commands.h"
+#include "app/writer_connection.h"
 #include "platform/devices.h"
-#include "platform/image_file_link.h"
 #include "platform/progress.h"
-#include "platform/serial_port.h"
 #include "platform/status.h"
-#include "platform/trace_link.h"
 #include "platform/writer_link.h"
 #include "rom/image.h"
 
 namespace app {
-
-// The serial port or the image-file writer, traced when --trace asks for it.
-class CommandLink {
-  public:
-    explicit CommandLink(const LinkOptions& options);
-    CommandLink(const CommandLink&) = delete;
-    CommandLink& operator=(const CommandLink&) = delete;
-
-    // Opens the trace file, when there is one.
-    platform::Status startTrace();
-    platform::WriterLink& link();
-    // The device or image file, printable.
-    const char* name() const { return name_.c_str(); }
-    // A trace that stopped part-way is told once the command is done.
-    void reportTraceFailure(std::FILE* err) const;
-
-  private:
-    platform::SerialPort port_;
-    platform::ImageFileLink imageFile_;
-    platform::WriterLink& writer_;
-    platform::SystemTraceClock clock_;
-    platform::TraceLink trace_;
-    std::string traceFile_;
-    std::string name_;
-};
 
 // The image as DATA TRANSFER sends it once the file has been loaded (as --load or
 // DATA READ load it): the image mark, the CH IND numbers and, with two banks, the

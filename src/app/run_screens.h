@@ -2,11 +2,9 @@
 // backups go.
 #pragma once
 
-#include <cstdio>
 
 #include "app/commands.h"
 #include "platform/image_backup.h"
-#include "rom/image.h"
 
 namespace app {
 
