@@ -190,14 +190,6 @@ void addWait(CLI::App& form, int& waitSeconds) {
               "seconds");
 }
 
-bool isChannelPlan(const std::string& name) {
-    constexpr std::string_view CSV = ".csv";
-    if (name.size() < CSV.size()) return false;
-    return std::equal(
-        CSV.begin(), CSV.end(), name.end() - static_cast<long>(CSV.size()),
-        [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-}
-
 // Every form with the storage its options are parsed into.
 struct Forms {
     CLI::App top{
@@ -395,11 +387,11 @@ ParsedCommandLine fromException(const Forms& forms, const CLI::ParseError& e) {
 ParsedCommandLine chosenImport(const Forms& forms) {
     const ImportOptions& o = forms.import;
     const bool planOptions = !o.base.empty() || !o.range.empty() || !o.stepKhz.empty();
-    if (isChannelPlan(o.input) && !planOptions) {
+    if (isChannelPlanName(o.input) && !planOptions) {
         return mistake("a channel plan needs --base IMAGE, or --range U|V and --step KHZ",
                        forms.importForm);
     }
-    if (!isChannelPlan(o.input) && planOptions) {
+    if (!isChannelPlanName(o.input) && planOptions) {
         return mistake(std::string(!o.base.empty() ? "--base goes" : "--range and --step go") +
                            " with a channel plan (a .csv file) only",
                        forms.importForm);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace app {
 
@@ -77,6 +78,8 @@ struct ImportOptions {
     std::string stepKhz;  // CSV without --base: "2.5", "5" or "6.25" as the range offers
 };
 int runImport(const ImportOptions& o, std::FILE* err);
+// Whether import takes the file as a channel plan: its name ends in .csv, in any case.
+bool isChannelPlanName(std::string_view name);
 
 // romwriter diff A B
 struct DiffOptions {

@@ -1,4 +1,5 @@
 // romwriter import: a .csv name (any case) is a channel plan, anything else a profile.
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
@@ -8,22 +9,17 @@
 
 namespace app {
 
-namespace {
-
-bool isCsvName(std::string_view name) {
-    constexpr std::string_view suffix = ".csv";
-    if (name.size() <= suffix.size()) return false;
-    const std::string_view end = name.substr(name.size() - suffix.size());
-    for (std::size_t i = 0; i < suffix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(end[i])) != suffix[i]) return false;
-    }
-    return true;
+bool isChannelPlanName(std::string_view name) {
+    constexpr std::string_view SUFFIX = ".csv";
+    if (name.size() < SUFFIX.size()) return false;
+    const std::string_view end = name.substr(name.size() - SUFFIX.size());
+    return std::equal(end.begin(), end.end(), SUFFIX.begin(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == b;
+    });
 }
 
-}  // namespace
-
 int runImport(const ImportOptions& o, std::FILE* err) {
-    return isCsvName(o.input) ? importCsv(o, err) : importProfile(o, err);
+    return isChannelPlanName(o.input) ? importCsv(o, err) : importProfile(o, err);
 }
 
 }  // namespace app

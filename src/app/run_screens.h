@@ -2,7 +2,6 @@
 // backups go.
 #pragma once
 
-
 #include "app/commands.h"
 #include "platform/image_backup.h"
 
