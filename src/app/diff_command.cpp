@@ -1,15 +1,14 @@
 // romwriter diff A B: the values two image files differ in, one line each in the dump's
 // terms ("CH 4  Rx FREQ  155.67500 -> 155.68000"), as compareImages finds them. The
 // statuses are diff(1)'s: 0 the same, 1 different, 2 any trouble.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "app/commands.h"
 #include "app/exit_status.h"
 #include "app/image_argument.h"
 #include "app/image_listing.h"
+#include "app/output.h"
 #include "platform/printable_name.h"
 
 namespace app {
@@ -22,13 +21,10 @@ int runDiff(const DiffOptions& o, std::FILE* out, std::FILE* err) {
     }
     const std::vector<ValueDifference> differences = compareImages(a, b);
     printDifferences(out, differences, "->");
-    if (std::fflush(out) != 0 || std::ferror(out) != 0) {
-        const int error = errno;
-        std::fprintf(err, "romwriter: cannot write the differences of %s and %s: %s\n",
-                     platform::PrintableName(o.a.c_str()).c_str(),
-                     platform::PrintableName(o.b.c_str()).c_str(), std::strerror(error));
-        return STATUS_USAGE;
-    }
+    const std::string what = std::string("the differences of ") +
+                             platform::PrintableName(o.a.c_str()).c_str() + " and " +
+                             platform::PrintableName(o.b.c_str()).c_str();
+    if (!outputReached(out, err, what.c_str())) return STATUS_USAGE;
     return differences.empty() ? STATUS_OK : STATUS_DIFFERENT;
 }
 

@@ -5,9 +5,6 @@
 #include "app/dump.h"
 
 #include <array>
-#include <cerrno>
-#include <cstdarg>
-#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +13,7 @@
 #include "app/exit_status.h"
 #include "app/image_argument.h"
 #include "app/image_listing.h"
+#include "app/output.h"
 #include "platform/printable_name.h"
 #include "rom/image.h"
 
@@ -25,16 +23,6 @@ namespace {
 
 platform::PrintableName shown(const char* path) {
     return platform::PrintableName(path);
-}
-
-void fail(std::FILE* err, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void fail(std::FILE* err, const char* format, ...) {
-    std::fputs("romwriter: ", err);
-    va_list args;
-    va_start(args, format);
-    std::vfprintf(err, format, args);
-    va_end(args);
-    std::fputc('\n', err);
 }
 
 using Row = std::array<std::string, CHANNEL_COLUMN_COUNT>;
@@ -135,13 +123,8 @@ int dumpImageFile(const std::string& path, bool csv, std::FILE* out, std::FILE* 
     } else {
         printListing(values, path.c_str(), out);
     }
-    // A dump that did not reach its reader (a full disk, a closed pipe) is no success.
-    if (std::fflush(out) != 0 || std::ferror(out) != 0) {
-        const int error = errno;
-        fail(err, "cannot write the dump of %s: %s", shown(path.c_str()).c_str(),
-             std::strerror(error));
-        return STATUS_PORT_OR_FILE;
-    }
+    const std::string what = std::string("the dump of ") + shown(path.c_str()).c_str();
+    if (!outputReached(out, err, what.c_str())) return STATUS_PORT_OR_FILE;
     return STATUS_OK;
 }
 

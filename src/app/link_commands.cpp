@@ -1,8 +1,6 @@
 // romwriter send, receive and verify: DATA TRANSFER and DATA READ without the screen,
 // for backing a radio up, programming it from a script and checking what it got.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +9,7 @@
 #include "app/image_argument.h"
 #include "app/image_listing.h"
 #include "app/link_session.h"
+#include "app/output.h"
 #include "platform/image_file.h"
 #include "platform/pauses.h"
 #include "platform/printable_name.h"
@@ -55,11 +54,7 @@ ReceivedImage receiveWithProgress(WriterConnection& writer, const LinkOptions& l
 }
 
 int outputWritten() {
-    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return STATUS_OK;
-    const int error = errno;
-    std::fprintf(stderr, "romwriter: cannot write to standard output: %s\n",
-                 std::strerror(error != 0 ? error : EIO));
-    return STATUS_PORT_OR_FILE;
+    return outputReached(stdout, stderr, "to standard output") ? STATUS_OK : STATUS_PORT_OR_FILE;
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // romwriter: prepares the programming ROM of a two-way FM radio and sends it to a ROM
 // writer over a serial port (or into an image file), and reads an image back.
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
 #include <variant>
@@ -11,18 +9,15 @@
 #include "app/command_line.h"
 #include "app/commands.h"
 #include "app/exit_status.h"
+#include "app/output.h"
 #include "platform/port_list.h"
 
 namespace {
 
-// What --help, --version and --list-ports print is their whole result: a full disk or a
-// closed pipe must not pass for success.
+// What --help, --version and --list-ports print is their whole result.
 int outputWritten() {
-    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) return app::STATUS_OK;
-    const int error = errno;
-    std::fprintf(stderr, "romwriter: cannot write to standard output: %s\n",
-                 std::strerror(error != 0 ? error : EIO));
-    return app::STATUS_PORT_OR_FILE;
+    return app::outputReached(stdout, stderr, "to standard output") ? app::STATUS_OK
+                                                                    : app::STATUS_PORT_OR_FILE;
 }
 
 struct Dispatch {

@@ -4,6 +4,7 @@
 #include "app/commands.h"
 #include "app/exit_status.h"
 #include "app/image_argument.h"
+#include "app/output.h"
 #include "app/profile.h"
 #include "platform/printable_name.h"
 #include "platform/whole_file.h"
@@ -18,11 +19,9 @@ int runExport(const ExportOptions& o, std::FILE* out, std::FILE* err) {
     const std::string text =
         profileText(profileOfImage(image), platform::PrintableName(o.image).c_str());
     if (o.out.empty()) {
-        if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
-            std::fputs("romwriter: cannot write the profile to the standard output\n", err);
-            return STATUS_PORT_OR_FILE;
-        }
-        return STATUS_OK;
+        std::fwrite(text.data(), 1, text.size(), out);
+        return outputReached(out, err, "the profile to the standard output") ? STATUS_OK
+                                                                             : STATUS_PORT_OR_FILE;
     }
     const platform::Status written = platform::replaceFile(o.out.c_str(), text.data(), text.size());
     if (!written.ok) {
