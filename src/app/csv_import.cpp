@@ -16,6 +16,7 @@
 
 #include "app/exit_status.h"
 #include "app/image_argument.h"
+#include "app/image_listing.h"
 #include "channels/channel_display.h"
 #include "platform/image_file.h"
 #include "platform/printable_name.h"
@@ -49,11 +50,7 @@ enum Column : int {
     COLUMN_COUNT
 };
 
-// The header `dump --csv` prints, one name per column.
-constexpr std::array<std::string_view, COLUMN_COUNT> HEADER = {
-    "CH NO.",       "CH IND",   "Rx FREQ [MHz]", "Rx TONE [Hz]",  "Tx FREQ [MHz]",
-    "Tx TONE [Hz]", "Tx TIMER", "Tx inh TIMER",  "BUSY LOCK OUT", "CTCSS BUSY LOCK OUT",
-    "PRIORITY"};
+static_assert(CSV_HEADER.size() == COLUMN_COUNT);
 
 struct Cell {
     std::string text;
@@ -134,7 +131,8 @@ class Report {
     explicit Report(std::string_view name) : name_(name) {}
     void add(const Cell& at, int column, std::string_view reason) {
         add(at.line, at.column,
-            std::string(HEADER.at(static_cast<std::size_t>(column))) + ": " + std::string(reason));
+            std::string(CSV_HEADER.at(static_cast<std::size_t>(column))) + ": " +
+                std::string(reason));
     }
     void add(int line, int column, std::string_view what) {
         errors_.push_back({line, column,
@@ -202,9 +200,9 @@ bool splitRows(std::string_view text, Splitter& s, Report& report) {
 }
 
 bool isHeader(const Row& row) {
-    if (row.size() != HEADER.size()) return false;
-    for (std::size_t k = 0; k < HEADER.size(); ++k) {
-        if (!sameText(row[k].text, HEADER[k])) return false;
+    if (row.size() != CSV_HEADER.size()) return false;
+    for (std::size_t k = 0; k < CSV_HEADER.size(); ++k) {
+        if (!sameText(row[k].text, CSV_HEADER[k])) return false;
     }
     return true;
 }
@@ -263,10 +261,10 @@ class PlanReader {
 
     // Reads one row into `out`; false when the row has an error (reported).
     bool read(const Row& row, PlannedChannel& out) {
-        if (row.size() != HEADER.size()) {
+        if (row.size() != CSV_HEADER.size()) {
             report_.add(row.front().line, row.front().column,
                         std::to_string(row.size()) + " fields where the header has " +
-                            std::to_string(HEADER.size()));
+                            std::to_string(CSV_HEADER.size()));
             return false;
         }
         const std::size_t errorsBefore = errors_;

@@ -100,10 +100,11 @@ void printListing(const std::vector<ListedValue>& values, const char* path, std:
 }
 
 void printCsv(const std::vector<ListedValue>& values, std::FILE* out) {
-    std::fputs(
-        "CH NO.,CH IND,Rx FREQ [MHz],Rx TONE [Hz],Tx FREQ [MHz],Tx TONE [Hz],Tx TIMER,"
-        "Tx inh TIMER,BUSY LOCK OUT,CTCSS BUSY LOCK OUT,PRIORITY\n",
-        out);
+    for (std::size_t k = 0; k < CSV_HEADER.size(); ++k) {
+        std::fprintf(out, "%s%.*s", k == 0 ? "" : ",", static_cast<int>(CSV_HEADER[k].size()),
+                     CSV_HEADER[k].data());
+    }
+    std::fputc('\n', out);
     for (const auto& [slot, r] : storedRows(values)) {
         std::fprintf(out, "%d,%s,%s,%s,%s,%s,%s,%s,%s,%s,%s\n", slot + 1, r[0].c_str(),
                      r[1].c_str(), r[2].c_str(), r[3].c_str(), r[4].c_str(), r[5].c_str(),

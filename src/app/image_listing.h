@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rom/image.h"
@@ -24,6 +25,12 @@ inline constexpr std::array<const char*, CHANNEL_COLUMN_COUNT> CHANNEL_COLUMNS =
     "CH IND",       "Rx FREQ",       "Rx TONE",
     "Tx FREQ",      "Tx TONE",       "Tx TIMER",
     "Tx inh TIMER", "BUSY LOCK OUT", "CTCSS BUSY LOCK OUT",
+    "PRIORITY"};
+// The header row of `dump --csv`, which `import PLAN.csv` reads back: CH NO., then the
+// channel fields, with their units.
+inline constexpr std::array<std::string_view, CHANNEL_COLUMN_COUNT + 1> CSV_HEADER = {
+    "CH NO.",       "CH IND",   "Rx FREQ [MHz]", "Rx TONE [Hz]",  "Tx FREQ [MHz]",
+    "Tx TONE [Hz]", "Tx TIMER", "Tx inh TIMER",  "BUSY LOCK OUT", "CTCSS BUSY LOCK OUT",
     "PRIORITY"};
 
 struct ListedValue {
