@@ -20,7 +20,6 @@
 #include "rom/range.h"
 #include "rom/settings_codes.h"
 #include "rom/stored_record.h"
-#include "rom/wire.h"
 
 namespace app {
 

@@ -6,7 +6,6 @@
 #include "channels/channel_display.h"
 #include "platform/keys.h"
 #include "program/image_state.h"
-#include "rom/channel_record.h"
 #include "rom/channel_rules.h"
 #include "rom/image.h"
 #include "rom/synthesizer.h"
@@ -42,8 +41,7 @@ void showBottomBar(program::Program& p, const char* text) {
 
 // A divider wider than the record would lose its high bits and tune another frequency.
 bool dividerTooWide(const program::Program& p, double f, std::int32_t divider) {
-    return checkDividers(f, {0, divider}, synthesizerSettings(p.state)) ==
-           Verdict::DIVIDER_TOO_WIDE;
+    return f != 0.0 && !dividerFitsRecord(divider, p.state.dividerGap != 0);
 }
 
 void dropTransmitFrequency(program::Program& p) {
@@ -62,8 +60,8 @@ void dropTransmitFrequency(program::Program& p) {
 DividerPair searchWithBar(program::Program& p, double f) {
     useHighlightColours(p);
     showBottomBar(p, "          WAIT A MOMENT           ");
-    const DividerPair pair = dividersFor(f, 0);
-    if (checkDividers(f, pair, {.stepIndex = 0}) == Verdict::NO_DIVIDER_PAIR) {
+    const DividerPair pair = searchDividers(f);
+    if (pair.main == 0) {
         p.con.window(16, BAR_ROW, 50, BAR_ROW);
         p.con.clearToEol();
         p.con.print("\t\tDATA MISTAKE            ");
@@ -222,7 +220,7 @@ void computeRxDivider(program::Program& p) {
     const SynthesizerSettings synth = synthesizerSettings(p.state);
     const double oscillator = oscillatorFrequency(w.rxFrequency, synth);
     if (synth.stepIndex != 0) {
-        w.rxDivider = dividersFor(oscillator, synth.stepIndex).main;
+        w.rxDivider = mainDivider(oscillator, synth.stepIndex);
         return;
     }
     const DividerPair pair = searchWithBar(p, oscillator);
@@ -235,7 +233,7 @@ void computeTxDivider(program::Program& p) {
     ChannelWork& w = p.state.channelWork;
     const int stepIndex = p.state.stepIndex;
     if (stepIndex != 0) {
-        w.txDivider = dividersFor(w.txFrequency, stepIndex).main;
+        w.txDivider = mainDivider(w.txFrequency, stepIndex);
         return;
     }
     const DividerPair pair = searchWithBar(p, w.txFrequency);

@@ -9,7 +9,6 @@
 #include "platform/keys.h"
 #include "program/image_state.h"
 #include "program/screen.h"
-#include "rom/channel_record.h"
 #include "rom/channel_rules.h"
 #include "rom/tones.h"
 

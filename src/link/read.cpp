@@ -7,8 +7,6 @@
 #include "link/result_screen.h"
 #include "program/image_state.h"
 #include "program/screen.h"
-#include "rom/channel_record.h"
-#include "rom/restore.h"
 #include "rom/wire.h"
 
 namespace writerlink {

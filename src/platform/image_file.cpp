@@ -1,16 +1,11 @@
 // The image file: 512 bytes, bank 0 then bank 1, read whole and replaced whole.
 #include "platform/image_file.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <string_view>
 
 #include "platform/printable_name.h"
 #include "platform/regular_file.h"
@@ -96,6 +91,5 @@ Status checkImageContent(const char* path, const rom::RomImage& image) {
     }
     return Status::success();
 }
-
 
 }  // namespace platform

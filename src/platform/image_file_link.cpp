@@ -1,15 +1,7 @@
 // The image-file writer: passes in, an image file out; an image file in, passes out.
 #include "platform/image_file_link.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 #include "platform/image_file.h"

@@ -17,7 +17,6 @@
 #include <array>
 #include <cstdint>
 #include <deque>
-#include <string>
 
 #include "platform/console.h"
 #include "platform/devices.h"

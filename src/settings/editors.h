@@ -2,9 +2,6 @@
 // and the one way every editor places a text at a screen position.
 #pragma once
 
-#include <cstdint>
-
-#include "program/choice_selector.h"
 #include "program/program.h"
 
 namespace settings {
