@@ -18,6 +18,8 @@
 #include "rom/channel_record.h"
 #include "rom/channel_work.h"
 #include "rom/range.h"
+#include "rom/restore.h"
+#include "rom/setting_rules.h"
 #include "rom/settings_codes.h"
 #include "rom/stored_record.h"
 
@@ -123,9 +125,8 @@ std::string menuNotes(const rom::RomImage& rom, int item) {
 // A time in units of 8.192 ms, as the 50 ms grid of its editor shows it when a grid value
 // gives the byte, else as the time the byte stands for.
 std::string milliseconds(std::uint8_t byte, int headerByte) {
-    for (int g = 50; g <= 2000; g += 50) {
-        if (rom::timeCode(g) == byte) return format("%d ms", g);
-    }
+    const int ms = rom::restoredValue(byte, rom::timeCode, rom::SAVE_ON_TIME_RULE);
+    if (ms >= 0) return format("%d ms", ms);
     return format("%.1f ms  (byte %d 0x%02X is no known value)", byte * 8.192, headerByte, byte);
 }
 
@@ -234,9 +235,10 @@ void listSettings(Listing& l, const ProgramState& s, const rom::RomImage& image)
         l.setting(SAVE_ON_TIME, milliseconds(byte(h::SAVE_ON_TIME), h::SAVE_ON_TIME));
         l.setting(SAVE_OFF_TIME, milliseconds(byte(h::SAVE_OFF_TIME), h::SAVE_OFF_TIME));
         const std::uint8_t resume = byte(h::RESUME_TIME);
-        l.setting(RESUME_TIME, resume <= 250 ? format("%d s", resume * 2)
-                                             : format("%d s  (byte 5 0x%02X is no known value)",
-                                                      resume * 2, resume));
+        const int seconds = rom::restoredValue(resume, rom::resumeTimeByte, rom::RESUME_TIME_RULE);
+        l.setting(RESUME_TIME, seconds >= 0 ? format("%d s", seconds)
+                                            : format("%d s  (byte 5 0x%02X is no known value)",
+                                                     resume * 2, resume));
     } else {
         l.byteUnless(0, h::SAVE_ON_TIME, 0);
         l.byteUnless(0, h::RESUME_TIME, 0);
@@ -244,14 +246,17 @@ void listSettings(Listing& l, const ProgramState& s, const rom::RomImage& image)
 
     const std::uint8_t txTime = byte(h::TX_TIME);
     if (txTime != 0) {
-        l.setting(TX_TIME, txTime % 15 == 0 ? format("%.1f min", txTime / 15 * 5 / 10.0)
-                                            : format("%.2f min  (byte 6 0x%02X is no known value)",
-                                                     txTime * 2 / 60.0, txTime));
+        const int tenths = rom::restoredValue(txTime, rom::txTimeByte, rom::TX_TIME_RULE);
+        l.setting(TX_TIME, tenths >= 0 ? format("%.1f min", tenths / 10.0)
+                                       : format("%.2f min  (byte 6 0x%02X is no known value)",
+                                                txTime * 2 / 60.0, txTime));
     }
     const std::uint8_t txInhibit = byte(h::TX_INHIBIT_TIME);
+    const int inhibitSeconds =
+        rom::restoredValue(txInhibit, rom::txInhibitByte, rom::TX_INHIBIT_TIME_RULE);
     l.setting(TX_INHIBIT_TIME,
-              txInhibit >= 1 && txInhibit <= 250
-                  ? format("%d s", txInhibit * 2)
+              inhibitSeconds >= 0
+                  ? format("%d s", inhibitSeconds)
                   : format("%d s  (byte 7 0x%02X is no known value)", txInhibit * 2, txInhibit));
 
     if (byte(h::DW_PAUSE) == rom::DW_PAUSE_BUSYCH) {

@@ -2,6 +2,7 @@
 // Where no candidate reproduces a byte the value keeps what it had; the text is set anyway.
 #include "rom/restore.h"
 
+#include "rom/setting_rules.h"
 #include "rom/settings_codes.h"
 
 namespace rom {
@@ -28,18 +29,10 @@ const StepByte* knownStep(std::uint8_t byte2) {
     return nullptr;
 }
 
-// The last candidate first..last (in steps) that encodes to byte, or -1: the restore's
-// search, where a later candidate giving the same byte wins.
-int lastEncoding(std::uint8_t byte, std::uint8_t (*encode)(int), int first, int last, int step) {
-    int found = -1;
-    for (int v = first; v <= last; v += step) {
-        if (encode(v) == byte) found = v;
-    }
-    return found;
+// A value the byte decodes to, or the one the slot had.
+void take(int found, std::int16_t& value) {
+    if (found >= 0) value = static_cast<std::int16_t>(found);
 }
-
-constexpr int TX_TIME_FIRST = 5, TX_TIME_LAST = 85, TX_TIME_STEP = 5;
-constexpr int TX_INHIBIT_FIRST = 2, TX_INHIBIT_LAST = 500, TX_INHIBIT_STEP = 2;
 
 int scanSpeedChoice(std::uint8_t byte9) {
     const int code = byte9 & 0x0F;
@@ -62,19 +55,13 @@ void restoreBatterySave(const RomImage& rom, MenuSettings& m) {
         return;
     }
     m.text[TEXT_BATTERY_SAVE] = ON_TEXT;
-    for (int g = 50; g <= 2000; g += 50) {
-        const std::uint8_t code = timeCode(g);
-        if (code == rom.headerByte(header::SAVE_ON_TIME))
-            m.saveOnTime = static_cast<std::int16_t>(g);
-        if (code == rom.headerByte(header::SAVE_OFF_TIME)) {
-            m.saveOffTime = static_cast<std::int16_t>(g);
-        }
-    }
-    for (int g = 0; g <= 500; g += 2) {
-        if (resumeTimeByte(g) == rom.headerByte(header::RESUME_TIME)) {
-            m.resumeTime = static_cast<std::int16_t>(g);
-        }
-    }
+    // Both times are looked for from 50 ms, though the OFF TIME editor starts at 200.
+    take(restoredValue(rom.headerByte(header::SAVE_ON_TIME), timeCode, SAVE_ON_TIME_RULE),
+         m.saveOnTime);
+    take(restoredValue(rom.headerByte(header::SAVE_OFF_TIME), timeCode, SAVE_ON_TIME_RULE),
+         m.saveOffTime);
+    take(restoredValue(rom.headerByte(header::RESUME_TIME), resumeTimeByte, RESUME_TIME_RULE),
+         m.resumeTime);
 }
 
 // The editor has no OFF, but a byte 6 of 0 says the timer is off and the text says so.
@@ -83,15 +70,10 @@ void restoreTimeOutTimer(const RomImage& rom, MenuSettings& m) {
         m.text[TEXT_TIME_OUT_TIMER] = OFF_TEXT;
         return;
     }
-    for (int t = 5; t <= 85; t += 5) {
-        if (txTimeByte(t) == rom.headerByte(header::TX_TIME))
-            m.txTime = static_cast<std::int16_t>(t);
-    }
-    for (int g = 2; g <= 500; g += 2) {
-        if (txInhibitByte(g) == rom.headerByte(header::TX_INHIBIT_TIME)) {
-            m.txInhTime = static_cast<std::int16_t>(g);
-        }
-    }
+    take(restoredValue(rom.headerByte(header::TX_TIME), txTimeByte, TX_TIME_RULE), m.txTime);
+    take(
+        restoredValue(rom.headerByte(header::TX_INHIBIT_TIME), txInhibitByte, TX_INHIBIT_TIME_RULE),
+        m.txInhTime);
     m.text[TEXT_TIME_OUT_TIMER] = tenthsText(m.txTime);
 }
 
@@ -123,9 +105,7 @@ void restoreNoToneDelay(const RomImage& rom, MenuSettings& m) {
         return;
     }
     m.text[TEXT_NO_TONE_DELAY] = ON_TEXT;
-    for (int g = 50; g <= 2000; g += 50) {
-        if (timeCode(g) == byte12) m.noToneDelayTime = static_cast<std::int16_t>(g);
-    }
+    take(restoredValue(byte12, timeCode, NO_TONE_DELAY_TIME_RULE), m.noToneDelayTime);
 }
 
 void restoreAutoReset(const RomImage& rom, MenuSettings& m) {
@@ -149,15 +129,23 @@ MenuSettings restoreSettings(const RomImage& image, const MenuSettings& previous
     return m;
 }
 
+int restoredValue(std::uint8_t byte, std::uint8_t (*encode)(int), const TimeRule& candidates) {
+    int found = -1;
+    for (int v = candidates.lower; v <= candidates.upper; v += candidates.step) {
+        if (encode(v) == byte) found = v;
+    }
+    return found;
+}
+
 UndecodedBytes undecodedBytes(const RomImage& image) {
     UndecodedBytes u;
     u.step = knownStep(image.headerByte(header::REF_DIVIDER_LOW)) == nullptr;
     const std::uint8_t txTime = image.headerByte(header::TX_TIME);
     // With byte 6 at 0 the timer is off and neither byte is looked for.
     if (txTime != 0) {
-        u.txTime = lastEncoding(txTime, txTimeByte, TX_TIME_FIRST, TX_TIME_LAST, TX_TIME_STEP) < 0;
-        u.txInhibit = lastEncoding(image.headerByte(header::TX_INHIBIT_TIME), txInhibitByte,
-                                   TX_INHIBIT_FIRST, TX_INHIBIT_LAST, TX_INHIBIT_STEP) < 0;
+        u.txTime = restoredValue(txTime, txTimeByte, TX_TIME_RULE) < 0;
+        u.txInhibit = restoredValue(image.headerByte(header::TX_INHIBIT_TIME), txInhibitByte,
+                                    TX_INHIBIT_TIME_RULE) < 0;
     }
     u.scanSpeed = scanSpeedChoice(image.headerByte(header::SCAN_SPEED_AUTO_RESET)) < 0;
     const std::uint8_t dwPause = image.headerByte(header::DW_PAUSE);

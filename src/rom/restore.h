@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "rom/image.h"
+#include "rom/setting_rules.h"
 #include "rom/text.h"
 
 namespace rom {
@@ -42,6 +43,11 @@ struct MenuSettings {
 // reproduces a byte, the value (and for SCAN SPEED and DW PAUSE the text) of
 // `previous` stays; an unknown step byte reads as 5 kHz.
 MenuSettings restoreSettings(const RomImage& image, const MenuSettings& previous);
+
+// The editor value the restore reads a header byte back as: the last value of the
+// candidates that encodes to the byte (a later one giving the same byte wins), or -1 when
+// none does. Encoders and candidates as in rom/settings_codes.h and rom/setting_rules.h.
+int restoredValue(std::uint8_t byte, std::uint8_t (*encode)(int), const TimeRule& candidates);
 
 // The header bytes the restore finds no editor value for, so it keeps what it had (the
 // step reads as 5 kHz): what a listing of the image must point out.
