@@ -106,10 +106,8 @@ void settingsOfImage(const RomImage& image, Profile& p) {
     take(TX_INHIBIT_TIME_RULE, m.txInhTime, p.txInhTimeS);
     if (onEditorGrid(SCAN_RESUME_TIME_RULE, m.scanResumeTime))
         p.scanResumeTenthsS = m.scanResumeTime;
-    const int speed = image.headerByte(header::SCAN_SPEED_AUTO_RESET) & 0x0F;
-    for (int i = 0; i < SCAN_SPEED_COUNT; ++i) {
-        if (SCAN_SPEED_CODES[i] == speed) p.scanSpeedChoice = i;
-    }
+    const int speed = scanSpeedChoiceOf(image.headerByte(header::SCAN_SPEED_AUTO_RESET));
+    if (speed >= 0) p.scanSpeedChoice = speed;
     p.busych = image.headerByte(header::DW_PAUSE) == DW_PAUSE_BUSYCH;
     if (p.busych && onEditorGrid(PRI_DELAY_TIME_RULE, m.priDelayTime))
         p.priDelayTenthsS = m.priDelayTime;

@@ -12,6 +12,7 @@
 #include "app/profile.h"
 #include "rom/channel_rules.h"
 #include "rom/setting_rules.h"
+#include "rom/settings_codes.h"
 #include "rom/tones.h"
 
 namespace app {
@@ -187,11 +188,10 @@ void readSettings(const toml::table& root, Profile& p, Errors& errors) {
     readTime(*t, "scan_resume_s", SCAN_RESUME_TIME_RULE, true, "s", false, p.scanResumeTenthsS,
              errors);
     if (const toml::node* speed = t->get("scan_speed_ms")) {
-        constexpr int SPEEDS[] = {30, 40, 50, 100};
         int choice = -1;
         if (const auto* i = speed->as_integer()) {
-            for (int k = 0; k < 4; ++k) {
-                if (i->get() == SPEEDS[k]) choice = k;
+            for (int k = 0; k < SCAN_SPEED_COUNT; ++k) {
+                if (i->get() == SCAN_SPEED_MS[k]) choice = k;
             }
         }
         if (choice < 0) {

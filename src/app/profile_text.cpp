@@ -6,6 +6,7 @@
 
 #include "app/profile.h"
 #include "rom/setting_rules.h"
+#include "rom/settings_codes.h"
 #include "rom/tones.h"
 
 namespace app {
@@ -110,9 +111,8 @@ void writeSettings(Writer& w, const Profile& p) {
     w.line("tx_inh_time_s = %d            # 2..500 in steps of 2", p.txInhTimeS);
     w.line("scan_resume_s = %s          # SCAN RESUME: 0.0..10.0 in steps of 0.2",
            tenthsText(p.scanResumeTenthsS).c_str());
-    constexpr int SPEEDS[] = {30, 40, 50, 100};
     w.line("scan_speed_ms = %d           # SCAN SPEED: 30, 40, 50 or 100",
-           SPEEDS[p.scanSpeedChoice]);
+           rom::SCAN_SPEED_MS[p.scanSpeedChoice]);
     w.line("dw_pause = \"%s\"           # DW PAUSE: \"PRICH\" or \"BUSYCH\"",
            p.busych ? "BUSYCH" : "PRICH");
     if (p.busych) {

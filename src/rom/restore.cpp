@@ -34,14 +34,6 @@ void take(int found, std::int16_t& value) {
     if (found >= 0) value = static_cast<std::int16_t>(found);
 }
 
-int scanSpeedChoice(std::uint8_t byte9) {
-    const int code = byte9 & 0x0F;
-    for (int i = 0; i < SCAN_SPEED_COUNT; ++i) {
-        if (SCAN_SPEED_CODES[i] == code) return i;
-    }
-    return -1;
-}
-
 void restoreChannelStep(const RomImage& rom, MenuSettings& m) {
     const StepByte* known = knownStep(rom.headerByte(header::REF_DIVIDER_LOW));
     const StepByte* found = known != nullptr ? known : &UNKNOWN_STEP;
@@ -84,7 +76,7 @@ void restoreScanResume(const RomImage& rom, MenuSettings& m) {
 }
 
 void restoreScanSpeed(const RomImage& rom, MenuSettings& m) {
-    const int choice = scanSpeedChoice(rom.headerByte(header::SCAN_SPEED_AUTO_RESET));
+    const int choice = scanSpeedChoiceOf(rom.headerByte(header::SCAN_SPEED_AUTO_RESET));
     if (choice >= 0) m.text[TEXT_SCAN_SPEED] = SCAN_SPEED_LABELS.at(choice);
 }
 
@@ -147,7 +139,7 @@ UndecodedBytes undecodedBytes(const RomImage& image) {
         u.txInhibit = restoredValue(image.headerByte(header::TX_INHIBIT_TIME), txInhibitByte,
                                     TX_INHIBIT_TIME_RULE) < 0;
     }
-    u.scanSpeed = scanSpeedChoice(image.headerByte(header::SCAN_SPEED_AUTO_RESET)) < 0;
+    u.scanSpeed = scanSpeedChoiceOf(image.headerByte(header::SCAN_SPEED_AUTO_RESET)) < 0;
     const std::uint8_t dwPause = image.headerByte(header::DW_PAUSE);
     u.dwPause = dwPause != DW_PAUSE_PRICH && dwPause != DW_PAUSE_BUSYCH;
     return u;

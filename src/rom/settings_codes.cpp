@@ -67,6 +67,14 @@ std::uint8_t withScanSpeed(std::uint8_t byte9, int choice) {
     return static_cast<std::uint8_t>((byte9 & 0xF0) | code);
 }
 
+int scanSpeedChoiceOf(std::uint8_t byte9) {
+    const int code = byte9 & 0x0F;
+    for (int i = 0; i < SCAN_SPEED_COUNT; ++i) {
+        if (SCAN_SPEED_CODES[i] == code) return i;
+    }
+    return -1;
+}
+
 std::uint8_t withAutoReset(std::uint8_t byte9, int seconds) {
     return static_cast<std::uint8_t>((((seconds / 2) << 4) & 0xF0) | (byte9 & 0x0F));
 }

@@ -34,7 +34,10 @@ inline constexpr int SCAN_SPEED_COUNT = 4;
 inline constexpr std::uint8_t SCAN_SPEED_CODES[SCAN_SPEED_COUNT] = {0x4, 0x5, 0x6, 0xC};
 inline constexpr ChoiceLabels SCAN_SPEED_LABELS = {text6("  30  "), text6("  40  "),
                                                    text6("  50  "), text6(" 100  "), SIX_BLANKS};
+inline constexpr int SCAN_SPEED_MS[SCAN_SPEED_COUNT] = {30, 40, 50, 100};
 std::uint8_t withScanSpeed(std::uint8_t byte9, int choice);  // choice 0..3: 30, 40, 50, 100 ms
+// The choice whose code byte 9's low nibble holds, or -1 when it holds no choice's.
+int scanSpeedChoiceOf(std::uint8_t byte9);
 std::uint8_t withAutoReset(std::uint8_t byte9, int seconds);
 
 // DW PAUSE, header byte 0.
