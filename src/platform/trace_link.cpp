@@ -15,6 +15,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/whole_file.h"
+
 namespace platform {
 
 namespace {
@@ -160,18 +162,8 @@ void TraceLink::writeLine(std::int64_t at, const char* text) {
     const std::size_t size = static_cast<std::size_t>(length) < line.size()
                                  ? static_cast<std::size_t>(length)
                                  : line.size() - 1;
-    const char* next = line.data();
-    std::size_t left = size;
-    while (left > 0) {
-        const ssize_t written = ::write(fd_, next, left);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            stopTracing(written < 0 ? errno : ENOSPC);
-            return;
-        }
-        next += written;
-        left -= static_cast<std::size_t>(written);
-    }
+    errno = 0;
+    if (!writeAll(fd_, line.data(), size)) stopTracing(errno != 0 ? errno : ENOSPC);
 }
 
 void TraceLink::stopTracing(int error) {

@@ -20,17 +20,6 @@ namespace platform {
 
 namespace {
 
-bool writeAll(int fd, const char* data, std::size_t length) {
-    while (length > 0) {
-        const ssize_t n = ::write(fd, data, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data += n;
-        length -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 Status cannotWrite(const char* path, int error) {
     return Status::failure("cannot write %s: %s", PrintableName(path).c_str(),
                            std::strerror(error));
@@ -79,6 +68,17 @@ Status findTarget(const char* path, Target& target) {
 }
 
 }  // namespace
+
+bool writeAll(int fd, const char* data, std::size_t length) {
+    while (length > 0) {
+        const ssize_t n = ::write(fd, data, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        length -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
 
 Status checkFileWritable(const char* path) {
     Target target;

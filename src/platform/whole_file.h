@@ -18,6 +18,10 @@ Status replaceFile(const char* path, const char* data, std::size_t length);
 // Whether replaceFile could replace or create the file, told before any work is done.
 Status checkFileWritable(const char* path);
 
+// Writes all of data to fd, again after an interruption or a short write; false when a
+// write failed (errno says why) or took nothing (errno left as it was).
+bool writeAll(int fd, const char* data, std::size_t length);
+
 // The whole text of a regular file (a FIFO or a device is refused, never waited on),
 // refused when it is larger than limit.
 Status readTextFile(const char* path, std::string& text, std::size_t limit);
