@@ -11,6 +11,7 @@
 
 #include "platform/image_file.h"
 #include "platform/printable_name.h"
+#include "platform/whole_file.h"
 
 namespace platform {
 
@@ -102,8 +103,7 @@ Status FolderBackup::save(BackupKind kind, const rom::RomImage& image, BackupPat
             ::open(saved.data(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) {
-            return Status::failure("cannot write %s: %s", PrintableName(saved.data()).c_str(),
-                                   std::strerror(errno));
+            return cannotWrite(saved.data(), errno);
         }
         ::close(fd);
         const Status written = writeImageFile(saved.data(), image);

@@ -46,8 +46,7 @@ Status readImageFile(const char* path, rom::RomImage& rom) {
     if (::fstat(fd, &info) != 0) {
         const int error = errno;
         ::close(fd);
-        return Status::failure("cannot read %s: %s", PrintableName(path).c_str(),
-                               std::strerror(error));
+        return cannotRead(path, error);
     }
     if (info.st_size != IMAGE_FILE_SIZE) {
         ::close(fd);
@@ -63,8 +62,7 @@ Status readImageFile(const char* path, rom::RomImage& rom) {
         if (n <= 0) {
             const int error = n == 0 ? EIO : errno;
             ::close(fd);
-            return Status::failure("cannot read %s: %s", PrintableName(path).c_str(),
-                                   std::strerror(error));
+            return cannotRead(path, error);
         }
         got += static_cast<std::size_t>(n);
     }

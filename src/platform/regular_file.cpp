@@ -25,11 +25,11 @@ const char* kindOf(mode_t mode) {
     return "of another kind";
 }
 
+}  // namespace
+
 Status cannotRead(const char* path, int error) {
     return Status::failure("cannot read %s: %s", PrintableName(path).c_str(), std::strerror(error));
 }
-
-}  // namespace
 
 Status notRegularFile(const char* path, mode_t mode) {
     return Status::failure("%s: not a regular file but %s", PrintableName(path).c_str(),

@@ -14,6 +14,9 @@ namespace platform {
 // or "NAME: not a regular file but a directory" (a named pipe, a device, a socket).
 int openRegularFileForReading(const char* path, Status& why);
 
+// "cannot read NAME: <strerror>".
+Status cannotRead(const char* path, int error);
+
 // "NAME: not a regular file but a directory", for a file of that mode.
 Status notRegularFile(const char* path, mode_t mode);
 

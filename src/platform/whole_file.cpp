@@ -20,11 +20,6 @@ namespace platform {
 
 namespace {
 
-Status cannotWrite(const char* path, int error) {
-    return Status::failure("cannot write %s: %s", PrintableName(path).c_str(),
-                           std::strerror(error));
-}
-
 // Where the image really goes: a symbolic link is followed to its target, so the link
 // stays a link, and the temporary file goes beside the target. A name that does not
 // exist yet is taken as it stands.
@@ -68,6 +63,11 @@ Status findTarget(const char* path, Target& target) {
 }
 
 }  // namespace
+
+Status cannotWrite(const char* path, int error) {
+    return Status::failure("cannot write %s: %s", PrintableName(path).c_str(),
+                           std::strerror(error));
+}
 
 bool writeAll(int fd, const char* data, std::size_t length) {
     while (length > 0) {
@@ -151,8 +151,7 @@ Status readTextFile(const char* path, std::string& text, std::size_t limit) {
         if (n < 0) {
             const int error = errno;
             ::close(fd);
-            return Status::failure("cannot read %s: %s", PrintableName(path).c_str(),
-                                   std::strerror(error));
+            return cannotRead(path, error);
         }
         if (n == 0) break;
         text.append(buffer.data(), static_cast<std::size_t>(n));

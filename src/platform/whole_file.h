@@ -18,6 +18,9 @@ Status replaceFile(const char* path, const char* data, std::size_t length);
 // Whether replaceFile could replace or create the file, told before any work is done.
 Status checkFileWritable(const char* path);
 
+// "cannot write NAME: <strerror>".
+Status cannotWrite(const char* path, int error);
+
 // Writes all of data to fd, again after an interruption or a short write; false when a
 // write failed (errno says why) or took nothing (errno left as it was).
 bool writeAll(int fd, const char* data, std::size_t length);
