@@ -36,12 +36,19 @@ int appendReset(int ch) {
     return ch;
 }
 
+// A string capability of the terminal set up, or nullptr when it has none.
+const char* capability(const char* name) {
+    const char* text = tigetstr(const_cast<char*>(name));
+    return text == reinterpret_cast<char*>(-1) ? nullptr : text;
+}
+
+constexpr const char* UNUSABLE_TERMINAL = "cannot use this terminal (is TERM set?)";
+
 void gatherResetSequence() {
     resetUsed = 0;
     // Attributes and colours off, cursor shown, keypad back to normal, normal screen.
     for (const char* name : {"sgr0", "op", "cnorm", "rmkx", "rmcup"}) {
-        const char* text = tigetstr(const_cast<char*>(name));
-        if (text != nullptr && text != reinterpret_cast<char*>(-1)) tputs(text, 1, appendReset);
+        if (const char* text = capability(name)) tputs(text, 1, appendReset);
     }
     resetText[resetUsed] = '\0';
 }
@@ -104,10 +111,9 @@ int escapeDelayMillis() {
 Status usableTerminal() {
     int error = 0;
     if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
-        return Status::failure("cannot use this terminal (is TERM set?)");
+        return Status::failure("%s", UNUSABLE_TERMINAL);
     }
-    const char* cup = tigetstr(const_cast<char*>("cup"));
-    const bool addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+    const bool addressable = capability("cup") != nullptr;
     del_curterm(cur_term);
     if (!addressable) {
         const char* name = std::getenv("TERM");
@@ -173,7 +179,7 @@ Status Terminal::start() {
     termios modes{};
     const bool haveModes = tcgetattr(STDOUT_FILENO, &modes) == 0;
     if (newterm(nullptr, stdout, stdin) == nullptr) {
-        return Status::failure("cannot use this terminal (is TERM set?)");
+        return Status::failure("%s", UNUSABLE_TERMINAL);
     }
     active_ = true;
     raw();
@@ -208,8 +214,7 @@ void Terminal::stop(bool endOfJob) {
     std::signal(SIGQUIT, SIG_IGN);
     endwin();
     if (endOfJob) {
-        const char* clear = tigetstr(const_cast<char*>("clear"));
-        if (clear != nullptr && clear != reinterpret_cast<char*>(-1)) putp(clear);
+        if (const char* clear = capability("clear")) putp(clear);
         std::fputs(" END OF JOB \n", stdout);
     }
     std::fflush(stdout);
