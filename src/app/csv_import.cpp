@@ -205,29 +205,6 @@ bool isHeader(const Row& row) {
     return true;
 }
 
-// How the dump shows a channel of the base image: a row saying the same leaves its
-// record alone, as a channel nobody stores again keeps its bytes.
-struct ShownChannel {
-    std::string rx, rxTone, tx, txTone;
-    std::array<bool, 4> switches{};  // Tx TIMER, Tx inh TIMER, BUSY, CTCSS
-};
-
-std::string shownText(const channels::FieldText& field) {
-    return std::string(trimmed(field.data()));
-}
-
-ShownChannel shownChannel(const program::ProgramState& s, int slot) {
-    const rom::ChannelWork w = rom::decodeChannel(
-        rom::readRecord(s.romImage, slot), rom::ChannelWork{}, program::synthesizerSettings(s));
-    return {
-        shownText(channels::frequencyFieldText(w.rxFrequency, w.rxUndefined)),
-        shownText(channels::toneFieldText(w.rxTone, w.rxToneCode)),
-        shownText(channels::frequencyFieldText(w.txFrequency, w.txUndefined)),
-        shownText(channels::toneFieldText(w.txTone, w.txToneCode)),
-        {w.channelSwitch[rom::TX_TIMER] != 0, w.channelSwitch[rom::TX_INHIBIT_TIMER] != 0,
-         w.channelSwitch[rom::BUSY_LOCK_OUT] != 0, w.channelSwitch[rom::CTCSS_BUSY_LOCK_OUT] != 0}};
-}
-
 bool sameFrequency(std::string_view given, std::string_view shown) {
     double f = 0.0;
     if (parseNumber(given, f)) return fixed(f, 5) == shown;
@@ -315,12 +292,21 @@ class PlanReader {
     bool keepsBaseRecord(const Row& row, int slot, const std::array<bool, 5>& on) const {
         if (!rom::slotStored(s_.romImage, slot)) return false;
         if (slot >= rom::SLOTS_PER_BANK && !s_.twoBanks()) return false;
-        const ShownChannel shown = shownChannel(s_, slot);
-        return sameFrequency(row[COL_RX_FREQ].text, shown.rx) &&
-               sameTone(row[COL_RX_TONE].text, shown.rxTone) &&
-               sameFrequency(row[COL_TX_FREQ].text, shown.tx) &&
-               sameTone(row[COL_TX_TONE].text, shown.txTone) &&
-               std::equal(shown.switches.begin(), shown.switches.end(), on.begin());
+        // A row that reads as the dump shows the base's channel leaves its record alone, as
+        // a channel nobody stores again keeps its bytes.
+        const ChannelFields shown = channelFields(s_, slot);
+        // The fields are the plan's columns without CH NO.
+        const auto field = [&](int column) {
+            return shown.at(static_cast<std::size_t>(column - 1));
+        };
+        for (int k = 0; k < 4; ++k) {
+            if (on.at(static_cast<std::size_t>(k)) != (field(COL_TX_TIMER + k) == "ON"))
+                return false;
+        }
+        return sameFrequency(row[COL_RX_FREQ].text, field(COL_RX_FREQ)) &&
+               sameTone(row[COL_RX_TONE].text, field(COL_RX_TONE)) &&
+               sameFrequency(row[COL_TX_FREQ].text, field(COL_TX_FREQ)) &&
+               sameTone(row[COL_TX_TONE].text, field(COL_TX_TONE));
     }
 
     // A value only the base's own channel can have, read and never entered.

@@ -293,15 +293,10 @@ void listSettings(Listing& l, const ProgramState& s, const rom::RomImage& image)
     l.byteUnless(0, h::ID, rom::IMAGE_ID);
 }
 
-void listChannels(Listing& l, const ProgramState& s, const rom::RomImage& image) {
-    const rom::SynthesizerSettings synth = program::synthesizerSettings(s);
-    for (int slot = 0; slot < slotsInUse(s); ++slot) {
-        const bool stored = rom::slotStored(image, slot);
-        const rom::ChannelRecord record = rom::readRecord(image, slot);
-        const rom::ChannelWork w = rom::decodeChannel(record, rom::ChannelWork{}, synth);
-        const bool priority = stored && image.headerByte(rom::header::PRIORITY_CHANNEL) == slot + 1;
-        const std::array<std::string, CHANNEL_COLUMN_COUNT> fields = {
-            std::to_string(s.channelNumberTable.at(static_cast<std::size_t>(slot))),
+ChannelFields fieldsOf(const ProgramState& s, const rom::ChannelWork& w, int slot) {
+    const bool priority = rom::slotStored(s.romImage, slot) &&
+                          s.romImage.headerByte(rom::header::PRIORITY_CHANNEL) == slot + 1;
+    return {std::to_string(s.channelNumberTable.at(static_cast<std::size_t>(slot))),
             unpadded(channels::frequencyFieldText(w.rxFrequency, w.rxUndefined)),
             unpadded(channels::toneFieldText(w.rxTone, w.rxToneCode)),
             unpadded(channels::frequencyFieldText(w.txFrequency, w.txUndefined)),
@@ -311,6 +306,15 @@ void listChannels(Listing& l, const ProgramState& s, const rom::RomImage& image)
             onOff(w.channelSwitch[rom::BUSY_LOCK_OUT] != 0),
             onOff(w.channelSwitch[rom::CTCSS_BUSY_LOCK_OUT] != 0),
             onOff(priority)};
+}
+
+void listChannels(Listing& l, const ProgramState& s, const rom::RomImage& image) {
+    const rom::SynthesizerSettings synth = program::synthesizerSettings(s);
+    for (int slot = 0; slot < slotsInUse(s); ++slot) {
+        const bool stored = rom::slotStored(image, slot);
+        const rom::ChannelRecord record = rom::readRecord(image, slot);
+        const rom::ChannelWork w = rom::decodeChannel(record, rom::ChannelWork{}, synth);
+        const ChannelFields fields = fieldsOf(s, w, slot);
         for (int column = 0; column < CHANNEL_COLUMN_COUNT; ++column) {
             l.channel(slot, column, stored, fields.at(static_cast<std::size_t>(column)));
         }
@@ -366,6 +370,12 @@ bool onlyAnEmptySlot(const ListedValue& v) {
 }
 
 }  // namespace
+
+ChannelFields channelFields(const ProgramState& s, int slot) {
+    const rom::ChannelWork w = rom::decodeChannel(
+        rom::readRecord(s.romImage, slot), rom::ChannelWork{}, program::synthesizerSettings(s));
+    return fieldsOf(s, w, slot);
+}
 
 std::vector<ListedValue> listImageValues(const rom::RomImage& image) {
     ProgramState s;

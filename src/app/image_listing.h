@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "program/program_state.h"
 #include "rom/image.h"
 
 namespace app {
@@ -32,6 +33,11 @@ inline constexpr std::array<std::string_view, CHANNEL_COLUMN_COUNT + 1> CSV_HEAD
     "CH NO.",       "CH IND",   "Rx FREQ [MHz]", "Rx TONE [Hz]",  "Tx FREQ [MHz]",
     "Tx TONE [Hz]", "Tx TIMER", "Tx inh TIMER",  "BUSY LOCK OUT", "CTCSS BUSY LOCK OUT",
     "PRIORITY"};
+
+// One slot's fields in that order, as the dump shows them, for a program that holds the
+// image as DATA READ leaves it.
+using ChannelFields = std::array<std::string, CHANNEL_COLUMN_COUNT>;
+ChannelFields channelFields(const program::ProgramState& s, int slot);
 
 struct ListedValue {
     std::string name;   // "BATTERY SAVE ON TIME", "CH 4  Rx FREQ", "BANK 0 BYTE 13" ...
