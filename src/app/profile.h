@@ -72,9 +72,6 @@ struct ChannelRefusal {
 bool buildChannelRecord(const ProfileChannel& c, rom::FreqRange range, int stepIndex,
                         rom::ChannelRecord& record, ChannelRefusal* refusal = nullptr);
 
-// The CH IND numbers of a fresh program, before any CH STORE renumbers them.
-rom::ChannelNumberTable freshChannelNumbers();
-
 // The image a fresh program makes when every value of the profile is entered on the
 // screens and the transfer prepares it, with the raw bytes laid over it last. The
 // profile's values must have passed the checks of the import.

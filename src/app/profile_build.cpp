@@ -180,7 +180,7 @@ ProfileChannel channelOfImage(const RomImage& image, int slot, const Profile& p,
 
 // The CH IND numbers of the stored channels, where CH STORE could have given them.
 void channelNumbersOfImage(const RomImage& image, Profile& p) {
-    ChannelNumberTable table = freshChannelNumbers();
+    ChannelNumberTable table = numberedChannels();
     for (ProfileChannel& c : p.channels) {
         const SlotLocation where = slotLocation(c.slot);
         const int wanted = image.at(where.bank, chIndOffset(where.position));
@@ -273,12 +273,6 @@ bool buildChannelRecord(const ProfileChannel& c, FreqRange range, int stepIndex,
         }
     }
     return false;
-}
-
-ChannelNumberTable freshChannelNumbers() {
-    program::ProgramState s;
-    program::resetProgramState(s);
-    return s.channelNumberTable;
 }
 
 RomImage buildProfileImage(const Profile& profile) {

@@ -320,7 +320,7 @@ void checkChannels(std::vector<ReadChannel>& read, const Profile& p, bool stepOk
     std::stable_sort(read.begin(), read.end(), [](const ReadChannel& a, const ReadChannel& b) {
         return a.channel.slot < b.channel.slot;
     });
-    ChannelNumberTable table = freshChannelNumbers();
+    ChannelNumberTable table = numberedChannels();
     int prioritySlot = -1;
     for (std::size_t k = 0; k < read.size(); ++k) {
         const ProfileChannel& c = read[k].channel;

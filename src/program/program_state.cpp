@@ -6,9 +6,7 @@ namespace program {
 using namespace rom;
 
 void numberChannels(ProgramState& s) {
-    for (int i = 0; i < rom::SLOT_COUNT; ++i) {
-        s.channelNumberTable.at(i) = static_cast<std::uint16_t>(i + 1);
-    }
+    s.channelNumberTable = rom::numberedChannels();
 }
 
 void resetProgramState(ProgramState& s) {

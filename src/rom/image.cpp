@@ -19,6 +19,12 @@ void writeRecord(RomImage& rom, int slot, const ChannelRecord& record) {
     }
 }
 
+ChannelNumberTable numberedChannels() {
+    ChannelNumberTable numbers{};
+    for (int i = 0; i < SLOT_COUNT; ++i) numbers.at(i) = static_cast<std::uint16_t>(i + 1);
+    return numbers;
+}
+
 void fillBlankImage(RomImage& rom) {
     for (RomBank& b : rom.bank) {
         b.fill(0);

@@ -87,6 +87,9 @@ using ChannelNumberTable = std::array<std::uint16_t, SLOT_COUNT>;
 ChannelRecord readRecord(const RomImage& rom, int slot);
 void writeRecord(RomImage& rom, int slot, const ChannelRecord& record);
 
+// The CH IND numbers at start-up: 1..36.
+ChannelNumberTable numberedChannels();
+
 // Start-up pattern: every record empty, no tones.
 void fillBlankImage(RomImage& rom);
 void presetNoTone(RomImage& rom);
