@@ -1,7 +1,6 @@
 // The image file: 512 bytes, bank 0 then bank 1, read whole and replaced whole.
 #include "platform/image_file.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -39,18 +38,13 @@ Status writeImageFile(const char* path, const rom::RomImage& rom) {
 
 Status readImageFile(const char* path, rom::RomImage& rom) {
     Status why;
-    const int fd = openRegularFileForReading(path, why);
+    off_t size = 0;
+    const int fd = openRegularFileForReading(path, why, &size);
     if (fd < 0) return why;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return cannotRead(path, error);
-    }
-    if (info.st_size != IMAGE_FILE_SIZE) {
+    if (size != IMAGE_FILE_SIZE) {
         ::close(fd);
         return Status::failure("%s is not an image file: it has %lld bytes, not %d",
-                               PrintableName(path).c_str(), static_cast<long long>(info.st_size),
+                               PrintableName(path).c_str(), static_cast<long long>(size),
                                IMAGE_FILE_SIZE);
     }
     FileBytes bytes{};

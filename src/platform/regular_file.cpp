@@ -36,7 +36,7 @@ Status notRegularFile(const char* path, mode_t mode) {
                            kindOf(mode));
 }
 
-int openRegularFileForReading(const char* path, Status& why) {
+int openRegularFileForReading(const char* path, Status& why, off_t* size) {
     struct stat info {};
     if (::stat(path, &info) != 0) {
         why = cannotRead(path, errno);
@@ -62,6 +62,7 @@ int openRegularFileForReading(const char* path, Status& why) {
         ::close(fd);
         return -1;
     }
+    if (size != nullptr) *size = info.st_size;
     why = Status::success();
     return fd;
 }

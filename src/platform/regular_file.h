@@ -12,7 +12,8 @@ namespace platform {
 // The descriptor of the regular file at path, open for reading (blocking again, close
 // on exec); or -1 with why naming the file and the reason: "cannot read NAME: <strerror>"
 // or "NAME: not a regular file but a directory" (a named pipe, a device, a socket).
-int openRegularFileForReading(const char* path, Status& why);
+// With size, also the file's size as the open descriptor has it.
+int openRegularFileForReading(const char* path, Status& why, off_t* size = nullptr);
 
 // "cannot read NAME: <strerror>".
 Status cannotRead(const char* path, int error);
