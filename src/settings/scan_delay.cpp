@@ -12,9 +12,6 @@ namespace settings {
 
 using namespace rom;
 
-using rom::DW_PAUSE_LABELS;
-using rom::OFF_ON_LABELS;
-using rom::SCAN_SPEED_LABELS;
 using namespace platform;
 using rom::header::DW_PAUSE;
 using rom::header::NO_TONE_DELAY;
