@@ -16,6 +16,7 @@
 #include "platform/progress.h"
 #include "platform/signal_restore.h"
 #include "platform/sleep_clock.h"
+#include "platform/whole_file.h"
 #include "rom/stream.h"
 #include "rom/transfer_image.h"
 
@@ -99,7 +100,7 @@ int runReceive(const ReceiveOptions& o) {
         return STATUS_USAGE;
     }
     // Told before the writer is waited for, not after the technician has run the read.
-    const Status writable = platform::checkImageFileWritable(o.out.c_str());
+    const Status writable = platform::checkFileWritable(o.out.c_str());
     if (!writable.ok) return fail(STATUS_PORT_OR_FILE, writable);
 
     WriterConnection writer(o.link);

@@ -27,10 +27,6 @@ FileBytes fileBytes(const rom::RomImage& rom) {
 
 }  // namespace
 
-Status checkImageFileWritable(const char* path) {
-    return checkFileWritable(path);
-}
-
 Status writeImageFile(const char* path, const rom::RomImage& rom) {
     const FileBytes bytes = fileBytes(rom);
     return replaceFile(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());

@@ -20,9 +20,6 @@ Status readImageFile(const char* path, rom::RomImage& image);
 // is refused and left alone.
 Status writeImageFile(const char* path, const rom::RomImage& image);
 
-// Whether writeImageFile could replace or create the file, told before any work is done.
-Status checkImageFileWritable(const char* path);
-
 // The tests DATA READ makes of what it is sent: the image mark, and a range it knows.
 Status checkImageContent(const char* path, const rom::RomImage& image);
 

@@ -6,6 +6,7 @@
 
 #include "platform/image_file.h"
 #include "platform/printable_name.h"
+#include "platform/whole_file.h"
 #include "rom/image.h"
 
 namespace platform {
@@ -37,7 +38,7 @@ Status ImageFileLink::send(std::uint8_t byte) {
     sent_.at(static_cast<std::size_t>(sentCount_++)) = byte;
     if (sentCount_ == 1) {
         // A file that cannot be written is told at once, not after two passes.
-        const Status writable = checkImageFileWritable(path_.data());
+        const Status writable = checkFileWritable(path_.data());
         if (!writable.ok) return writable;
     }
     if (sentCount_ % rom::PASS_LENGTH != 0) return Status::success();
