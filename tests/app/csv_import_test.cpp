@@ -21,29 +21,15 @@
 #include "rom/channel_record.h"
 #include "rom/image.h"
 #include "rom/wire.h"
+#include "support/temp_dir.h"
 
 namespace {
+
+using testing_support::TempDir;
 
 const std::string HEADER =
     "CH NO.,CH IND,Rx FREQ [MHz],Rx TONE [Hz],Tx FREQ [MHz],Tx TONE [Hz],Tx TIMER,"
     "Tx inh TIMER,BUSY LOCK OUT,CTCSS BUSY LOCK OUT,PRIORITY\n";
-
-class TempDir {
-  public:
-    TempDir() {
-        char pattern[] = "/tmp/romwriter-csv-XXXXXX";
-        path_ = ::mkdtemp(pattern);
-    }
-    ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-    std::string write(const std::string& name, const std::string& text) const {
-        std::ofstream(file(name), std::ios::binary) << text;
-        return file(name);
-    }
-
-  private:
-    std::string path_;
-};
 
 bool exists(const std::string& path) {
     struct stat st {};

@@ -22,27 +22,18 @@
 #include "channels/channel_store.h"
 #include "platform/image_file_link.h"
 #include "rom/image.h"
+#include "support/temp_dir.h"
 #include "support/test_program.h"
 
 namespace {
+
+using testing_support::TempDir;
 
 using testing_support::TestProgram;
 namespace key = testing_support::key;
 using namespace rom;
 
 // A private directory for the test's files, removed with everything in it.
-class TempDir {
-  public:
-    TempDir() {
-        char pattern[] = "/tmp/romwriter-dump-XXXXXX";
-        path_ = ::mkdtemp(pattern);
-    }
-    ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-  private:
-    std::string path_;
-};
 
 void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::FILE* f = std::fopen(path.c_str(), "wb");

@@ -31,9 +31,12 @@
 #include "program/image_state.h"
 #include "rom/channel_record.h"
 #include "rom/wire.h"
+#include "support/temp_dir.h"
 #include "support/test_program.h"
 
 namespace {
+
+using testing_support::TempDir;
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -109,20 +112,6 @@ class PtyWriter {
 };
 
 // A folder of its own for each test, removed after it.
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char name[] = "/tmp/romwriter-link-XXXXXX";
-        if (::mkdtemp(name) == nullptr) throw std::runtime_error("no temporary folder");
-        path = name;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::permissions(path, fs::perms::owner_all, ignored);
-        fs::remove_all(path, ignored);
-    }
-    std::string file(const char* name) const { return (path / name).string(); }
-};
 
 // An image as a radio holds it after a transfer: range U with its 5 kHz step, the mark,
 // CH IND numbers 1..18 in each bank, a few stored channels and, with two banks, bank 0's

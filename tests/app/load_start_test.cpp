@@ -20,21 +20,13 @@
 #include "rom/channel_record.h"
 #include "rom/transfer_image.h"
 #include "rom/wire.h"
+#include "support/temp_dir.h"
 #include "support/test_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace testing_support;
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "romwriter-load-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
 
 // A range-V image with a channel in each bank and a setting off its default.
 rom::RomImage customerImage() {

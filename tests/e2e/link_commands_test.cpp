@@ -20,8 +20,11 @@
 
 #include "e2e/terminal_fixture.h"
 #include "rom/image.h"
+#include "support/temp_dir.h"
 
 namespace {
+
+using testing_support::TempDir;
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -108,19 +111,6 @@ Bytes writerStream(const Image& image) {
     const bool two = !std::equal(image.begin(), image.begin() + 256, image.begin() + 256);
     return two ? passesOf(image, {0, 1, 0, 1}) : passesOf(image, {0, 0, 0, 0});
 }
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        char name[] = "/tmp/romwriter-e2e-XXXXXX";
-        path = ::mkdtemp(name);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    std::string file(const char* name) const { return (path / name).string(); }
-};
 
 void writeBytes(const std::string& path, const Image& image) {
     std::ofstream(path, std::ios::binary)

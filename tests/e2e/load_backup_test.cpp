@@ -16,8 +16,11 @@
 
 #include "e2e/terminal_fixture.h"
 #include "rom/image.h"
+#include "support/temp_dir.h"
 
 namespace {
+
+using testing_support::TempDir;
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -25,15 +28,6 @@ using e2e::Key;
 using e2e::TerminalSession;
 
 constexpr const char* TITLE = "ROM WRITER PROGRAM                        Ver 1.7";
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "romwriter-e2e-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-};
 
 std::vector<std::uint8_t> bytesOf(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -14,23 +14,14 @@
 #include <vector>
 
 #include "platform/image_file.h"
+#include "support/temp_dir.h"
 
 namespace {
 
+using testing_support::TempDir;
+
 namespace fs = std::filesystem;
 using platform::BackupKind;
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "romwriter-backup-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(path);
-    }
-};
 
 struct SetClock : platform::BackupClock {
     std::tm now{};

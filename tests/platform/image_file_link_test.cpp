@@ -23,28 +23,13 @@
 #include "rom/restore.h"
 #include "rom/settings_codes.h"
 #include "rom/wire.h"
+#include "support/temp_dir.h"
 #include "support/test_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace testing_support;
-
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "romwriter-image-XXXXXX").string();
-        path = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::vector<std::string> names() const {
-        std::vector<std::string> out;
-        for (const auto& entry : fs::directory_iterator(path)) {
-            out.push_back(entry.path().filename().string());
-        }
-        return out;
-    }
-};
 
 std::vector<std::uint8_t> readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
