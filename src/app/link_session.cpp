@@ -84,8 +84,9 @@ ReceivedImage receiveImage(platform::WriterLink& link, const char* name, int wai
         std::uint8_t byte = 0;
         const int timeoutMs = millis(r.received == 0 ? waitSeconds : readTimeoutSeconds);
         const platform::ReceiveOutcome got = link.receive(byte, timeoutMs, keys, why);
-        if (got == platform::ReceiveOutcome::BYTE) {
-            stream.at(static_cast<std::size_t>(r.received++)) = byte;
+        if (got == platform::ReceiveOutcome::BYTE || got == platform::ReceiveOutcome::DAMAGED) {
+            stream.at(static_cast<std::size_t>(r.received++)) =
+                got == platform::ReceiveOutcome::DAMAGED ? rom::damagedValue(byte) : byte;
             progress.update(r.received);
             continue;
         }
@@ -108,6 +109,12 @@ ReceivedImage receiveImage(platform::WriterLink& link, const char* name, int wai
 
     const rom::DecodedImage decoded = rom::decodeStream(stream, rom::RomImage{});
     // Only a complete decode has rewritten every byte of both banks.
+    if (!decoded.complete && decoded.damaged > 0) {
+        return failed(r, STATUS_INCOMPLETE,
+                      Status::failure("%s: received %d bytes, %d damaged on the line: nothing "
+                                      "loaded",
+                                      name, rom::RX_STREAM_LENGTH, decoded.damaged));
+    }
     if (!decoded.complete) {
         return failed(r, STATUS_INCOMPLETE,
                       Status::failure(decoded.bank0Complete

@@ -31,6 +31,7 @@ constexpr Text END_OF_READ = {28, "[ END OF DATA READ ]"};
 // The ways a read can end without an image, in the style of the messages above.
 constexpr Text INCOMPLETE = {30, "[ DATA INCOMPLETE ]  "};
 constexpr Text CANCELLED = {28, "[ DATA READ CANCELLED ]  "};
+constexpr Text DAMAGED = {30, "[ DATA DAMAGED ]  "};
 constexpr int PROMPT_COLUMN = 22;
 constexpr int PROGRESS_EVERY = 40;  // bytes between updates of the count on the screen
 
@@ -77,6 +78,13 @@ void showNoImage(program::Program& p, const ReceivedStream& r, const DecodedImag
                           r.received, RX_STREAM_LENGTH, p.readTimeoutSeconds);
             break;
         case ReceivedStream::Outcome::FULL:
+            if (decoded.damaged > 0) {
+                writeResult(con, DAMAGED);
+                std::snprintf(detail, sizeof detail,
+                              "RECEIVED %d BYTES, %d DAMAGED ON THE LINE: NOTHING LOADED",
+                              RX_STREAM_LENGTH, decoded.damaged);
+                break;
+            }
             writeResult(con, INCOMPLETE);
             std::snprintf(detail, sizeof detail,
                           decoded.bank0Complete ? "NO COMPLETE SECOND BANK IN %d BYTES"
@@ -90,7 +98,8 @@ void showNoImage(program::Program& p, const ReceivedStream& r, const DecodedImag
 // Steps 6 to 8 on a complete decode: refuse a foreign image or one of the other
 // range, else load it and rebuild the settings from it. An accepted image is backed up
 // as the writer sent it; a backup that fails is only a warning, the image stays loaded.
-void checkAndLoad(program::Program& p) {
+// Bytes damaged on the line outside the passes used are told: the line wants looking at.
+void checkAndLoad(program::Program& p, const DecodedImage& decoded) {
     program::ProgramState& s = p.state;
     Console& con = p.con;
     const rom::RomImage& read = s.readBackImage;
@@ -105,6 +114,13 @@ void checkAndLoad(program::Program& p) {
     }
     program::clearScreen(p);
     writeResult(con, END_OF_READ);
+    if (decoded.damaged > 0) {
+        char detail[80];
+        std::snprintf(detail, sizeof detail,
+                      "%d OF %d BYTES DAMAGED ON THE LINE, READ FROM CLEAN PASSES", decoded.damaged,
+                      RX_STREAM_LENGTH);
+        showDetail(p, detail);
+    }
     loadReadImage(s, read);
     saveBackup(p, platform::BackupKind::READ, read);
 }
@@ -132,8 +148,9 @@ ReceivedStream receiveStream(program::Program& p) {
         if (got == ReceiveOutcome::TIMED_OUT) r.outcome = ReceivedStream::Outcome::TIMED_OUT;
         if (got == ReceiveOutcome::CANCELLED) r.outcome = ReceivedStream::Outcome::CANCELLED;
         if (got == ReceiveOutcome::FAILED) r.outcome = ReceivedStream::Outcome::FAILED;
-        if (got != ReceiveOutcome::BYTE) break;
-        stream.at(static_cast<std::size_t>(r.received++)) = byte;
+        if (got != ReceiveOutcome::BYTE && got != ReceiveOutcome::DAMAGED) break;
+        stream.at(static_cast<std::size_t>(r.received++)) =
+            got == ReceiveOutcome::DAMAGED ? damagedValue(byte) : byte;
         if (r.received % PROGRESS_EVERY == 0) showReceived(p, r.received);
     }
     p.link.close();
@@ -151,7 +168,7 @@ void readImage(program::Program& p) {
     // Only a complete decode has rewritten every byte of both banks, so only then can
     // nothing of an earlier read be taken for part of this one.
     if (decoded.complete) {
-        checkAndLoad(p);
+        checkAndLoad(p, decoded);
     } else {
         showNoImage(p, r, decoded);
     }

@@ -8,10 +8,16 @@
 // take their power or their go-ahead from them. A pseudo-terminal has no modem lines;
 // ENOTTY or EINVAL from those calls only means "not a modem port".
 //
-// Parity is generated on what we send, but not checked on what we receive (no INPCK):
-// a byte that arrives with a parity error is passed on as it came, as the PC's own
-// serial service did. The read decoder skips what does not fit the stream, and the ID
-// and range checks refuse an image that is not right.
+// Parity is generated on what we send and checked on what we receive (INPCK), and the
+// driver marks what fails the check (PARMRK): a byte with a parity or framing error
+// comes as 0xFF 0x00 X, a break as 0xFF 0x00 0x00, and a real 0xFF doubled. receive()
+// undoes the marks (line_marks.h) and hands a damaged byte on as DAMAGED, so that no
+// pass holding one makes an image; the protocol has no checksum to catch it later.
+// open() discards whatever the port received before it, so bytes that were waiting
+// (a writer that sent while nobody read) are never taken for the read that starts.
+//
+// A name that is a symbolic link (a /dev/serial/by-id/ name) is resolved first: the
+// device node it leads to is what is opened, locked and put back.
 //
 // send() writes one byte and waits until it has left the port, so the pause that
 // follows is a pause on the wire. The wait watches the output queue (TIOCOUTQ) against
@@ -147,9 +153,10 @@ DrainOutcome waitUntilSent(OutputQueue& queue, std::int64_t limitMicros, int& er
 termios writerLineSettings(const termios& original) {
     termios t = original;
     ::cfmakeraw(&t);
-    // cfmakeraw leaves these alone: no flow control in either direction, no parity
-    // checking or marking on input (see above), all eight bits kept.
-    t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK | PARMRK | ISTRIP);
+    // cfmakeraw leaves these alone: no flow control in either direction, all eight bits
+    // kept, and a damaged byte or a break marked rather than dropped or passed as good.
+    t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | ISTRIP | IGNPAR | IGNBRK | BRKINT);
+    t.c_iflag |= static_cast<tcflag_t>(INPCK | PARMRK);
     t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARODD | CMSPAR | CRTSCTS);
     // The kernel takes a separate input speed from these bits when any are set.
     t.c_cflag &= ~static_cast<tcflag_t>(CIBAUD);
@@ -213,8 +220,11 @@ Status SerialPort::open() {
     if (nameTooLong_) return Status::failure("the serial device name is too long");
     if (device_[0] == '\0') return Status::failure("no serial device was given");
     const char* const name = device_.data();
+    // A by-id name and the like: the node it leads to, resolved once, is the port.
+    std::array<char, PATH_MAX> node{};
+    const char* const path = ::realpath(name, node.data()) != nullptr ? node.data() : name;
 
-    const int fd = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
         std::array<char, 64> group{};
@@ -253,6 +263,11 @@ Status SerialPort::open() {
     }
     if (::ioctl(fd, TIOCEXCL) != 0) return giveUp(failedWith("cannot hold the port", errno));
 
+    // Before the line is set up and DTR and RTS raised: what arrives from then on is
+    // the read that starts, under the settings it needs.
+    if (::tcflush(fd, TCIFLUSH) != 0) {
+        return giveUp(failedWith("cannot discard what the port received before", errno));
+    }
     const termios wanted = writerLineSettings(original);
     if (::tcsetattr(fd, TCSANOW, &wanted) != 0) {
         return giveUp(failedWith("cannot set the line settings", errno));
@@ -277,6 +292,7 @@ Status SerialPort::open() {
     fd_ = fd;
     original_ = original;
     wire_ = modemLines;
+    marks_.reset();
     rememberPort(fd, original);
     return Status::success();
 }
@@ -375,8 +391,15 @@ ReceiveOutcome SerialPort::receive(std::uint8_t& byte, int timeoutMs, Keyboard& 
         std::uint8_t got = 0;
         const ssize_t n = ::read(fd_, &got, 1);
         if (n == 1) {
-            byte = got;
-            return ReceiveOutcome::BYTE;
+            // The rest of a mark follows at once: the driver queued it with its first byte.
+            switch (marks_.take(got, byte)) {
+                case MarkedByte::CLEAN:
+                    return ReceiveOutcome::BYTE;
+                case MarkedByte::DAMAGED:
+                    return ReceiveOutcome::DAMAGED;
+                case MarkedByte::NOTHING_YET:
+                    continue;
+            }
         }
         if (n == 0) {
             why = disconnected();

@@ -1,5 +1,6 @@
 // The ROM writer on a real serial port, through POSIX termios: 9600 baud, 8 data bits,
-// even parity, 2 stop bits, raw, no flow control, held exclusively while it is open.
+// even parity (checked and marked on input), 2 stop bits, raw, no flow control, held
+// exclusively while it is open.
 #pragma once
 
 #include <termios.h>
@@ -9,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/devices.h"
+#include "platform/line_marks.h"
 #include "platform/writer_link.h"
 
 namespace platform {
@@ -60,6 +62,7 @@ class SerialPort : public WriterLink {
     int fd_ = -1;
     termios original_{};
     bool wire_ = false;  // a real line with modem lines, not a pseudo-terminal
+    LineMarks marks_;    // a mark may end in a later receive()
 };
 
 }  // namespace platform

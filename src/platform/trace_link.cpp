@@ -73,7 +73,7 @@ Status TraceLink::send(std::uint8_t byte) {
     const std::int64_t at = clock_.nowMicros();
     const Status status = inner_.send(byte);
     if (status.ok) {
-        add(Direction::SEND, byte, at);
+        add(Direction::SEND, byte, false, at);
     } else {
         flushBurst();
         note(at, "send of %02X failed: %s", static_cast<unsigned>(byte), status.reason.data());
@@ -86,7 +86,8 @@ ReceiveOutcome TraceLink::receive(std::uint8_t& byte, int timeoutMs, Keyboard& k
     const std::int64_t at = clock_.nowMicros();
     switch (outcome) {
         case ReceiveOutcome::BYTE:
-            add(Direction::RECEIVE, byte, at);
+        case ReceiveOutcome::DAMAGED:
+            add(Direction::RECEIVE, byte, outcome == ReceiveOutcome::DAMAGED, at);
             break;
         case ReceiveOutcome::TIMED_OUT:
             flushBurst();
@@ -110,7 +111,7 @@ void TraceLink::close() {
     note(clock_.nowMicros(), "close %s", label_.data());
 }
 
-void TraceLink::add(Direction direction, std::uint8_t byte, std::int64_t at) {
+void TraceLink::add(Direction direction, std::uint8_t byte, bool damaged, std::int64_t at) {
     if (burstDirection_ != Direction::NONE &&
         (direction != burstDirection_ || burstCount_ == BYTES_PER_LINE ||
          at - lastByte_ >= BURST_GAP_MICROS)) {
@@ -120,7 +121,7 @@ void TraceLink::add(Direction direction, std::uint8_t byte, std::int64_t at) {
         burstDirection_ = direction;
         burstStart_ = at;
     }
-    burst_[static_cast<std::size_t>(burstCount_++)] = byte;
+    burst_[static_cast<std::size_t>(burstCount_++)] = {byte, damaged};
     lastByte_ = at;
 }
 
@@ -130,8 +131,9 @@ void TraceLink::flushBurst() {
     int used = std::snprintf(text.data(), text.size(), "%s",
                              burstDirection_ == Direction::SEND ? "send" : "recv");
     for (int k = 0; k < burstCount_; ++k) {
+        const TracedByte& b = burst_[static_cast<std::size_t>(k)];
         used += std::snprintf(text.data() + used, text.size() - static_cast<std::size_t>(used),
-                              " %02X", static_cast<unsigned>(burst_[static_cast<std::size_t>(k)]));
+                              b.damaged ? " [%02X]" : " %02X", static_cast<unsigned>(b.value));
     }
     writeLine(burstStart_, text.data());
     burstDirection_ = Direction::NONE;

@@ -23,9 +23,9 @@ class SystemTraceClock : public TraceClock {
 };
 
 // The trace is one line per burst: the time of its first byte, "send" or "recv", and
-// up to 16 bytes in hex. A burst ends at a change of direction, a gap of 20 ms (so each
-// pass of a transfer starts a line of its own), or an event; opening, closing, time-outs,
-// Esc and failures get a line of their own.
+// up to 16 bytes in hex, a byte damaged on the line in brackets ("[4A]"). A burst ends at
+// a change of direction, a gap of 20 ms (so each pass of a transfer starts a line of its
+// own), or an event; opening, closing, time-outs, Esc and failures get a line of their own.
 class TraceLink : public WriterLink {
   public:
     static constexpr int BYTES_PER_LINE = 16;
@@ -50,7 +50,7 @@ class TraceLink : public WriterLink {
 
   private:
     enum class Direction { NONE, SEND, RECEIVE };
-    void add(Direction direction, std::uint8_t byte, std::int64_t at);
+    void add(Direction direction, std::uint8_t byte, bool damaged, std::int64_t at);
     void flushBurst();
     void note(std::int64_t at, const char* format, ...) __attribute__((format(printf, 3, 4)));
     void writeLine(std::int64_t at, const char* text);
@@ -64,7 +64,11 @@ class TraceLink : public WriterLink {
     int fd_ = -1;
 
     Direction burstDirection_ = Direction::NONE;  // NONE when no burst is pending
-    std::array<std::uint8_t, BYTES_PER_LINE> burst_{};
+    struct TracedByte {
+        std::uint8_t value;
+        bool damaged;
+    };
+    std::array<TracedByte, BYTES_PER_LINE> burst_{};
     int burstCount_ = 0;
     std::int64_t burstStart_ = 0;
     std::int64_t lastByte_ = 0;

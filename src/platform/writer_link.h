@@ -10,12 +10,15 @@
 
 namespace platform {
 
-enum class ReceiveOutcome { BYTE, TIMED_OUT, CANCELLED, FAILED };
+// DAMAGED: a byte came, but with a parity or framing error, or as a break; `byte` holds
+// what arrived, which must not be taken for what was sent.
+enum class ReceiveOutcome { BYTE, DAMAGED, TIMED_OUT, CANCELLED, FAILED };
 
 class WriterLink {
   public:
     virtual ~WriterLink() = default;
     // Opens and initialises the line: 9600 baud, 8 data bits, even parity, 2 stop bits.
+    // Nothing received before it is kept: a read takes only what comes from then on.
     virtual Status open() = 0;
     // Sends one byte; it has left the port when this returns, so the pause after it holds.
     virtual Status send(std::uint8_t byte) = 0;

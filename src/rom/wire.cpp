@@ -1,6 +1,8 @@
 // Encoding a bank as a pass and decoding a received stream back into two banks.
 #include "rom/wire.h"
 
+#include <algorithm>
+
 namespace rom {
 
 std::uint8_t passByte(const RomBank& bank, int bankNumber, int position) {
@@ -57,11 +59,85 @@ struct Decoder {
     }
 };
 
+// The bank command of a pass's block 0 at `at` (its three values side by side, none
+// damaged), or -1 when none begins there.
+int passStartAt(const RxStream& stream, int at) {
+    if (at < 0 || at + 2 >= RX_STREAM_LENGTH) return -1;
+    const std::uint16_t command = stream.at(static_cast<std::size_t>(at));
+    if (stream.at(static_cast<std::size_t>(at + 1)) != ADDRESS_HIGH ||
+        stream.at(static_cast<std::size_t>(at + 2)) != ADDRESS_LOW) {
+        return -1;
+    }
+    if (command == BANK_COMMAND_0) return 0;
+    if (command == BANK_COMMAND_1) return 1;
+    return -1;
+}
+
+// The 256 data pairs of the pass whose block 0 begins at `at`, taken as bank 1 is on a
+// clean stream; false when a damaged value comes first or the stream ends. `end` is
+// the position after the last pair.
+bool takeCleanPass(const RxStream& stream, int at, RomBank& bank, int& end) {
+    Decoder d{stream, at + 3, WAITING_DATA_HIGH};
+    int n = 0;
+    while (n < BANK_SIZE && !d.atEnd()) {
+        const std::uint16_t x = d.next();
+        if (isDamaged(x)) return false;
+        if (x > 0xFF) continue;
+        if (d.takeData(x / 16, x % 16, bank.at(static_cast<std::size_t>(n)))) ++n;
+    }
+    end = d.position;
+    return n == BANK_SIZE;
+}
+
+// The stream read pass by pass, using no pass that holds a damaged value.
+void decodeAroundDamage(const RxStream& stream, DecodedImage& out) {
+    RomBank bank0{};
+    RomBank bank1{};
+    bool bank0Found = false;
+    bool bank1Found = false;
+    bool bank1Sent = false;   // a bank-1 pass arrived: the writer holds two banks
+    bool bank0Again = false;  // a bank-0 pass right after a clean one: it holds one
+    int used = 0;
+    for (int at = 0; at < RX_STREAM_LENGTH; ++at) {
+        const int bank = passStartAt(stream, at);
+        if (bank < 0) continue;
+        if (bank == 1) bank1Sent = true;
+        RomBank got{};
+        int end = 0;
+        if (!takeCleanPass(stream, at, got, end)) continue;
+        if (bank == 0) {
+            if (passStartAt(stream, end) == 0) bank0Again = true;
+            if (!bank0Found) {
+                bank0 = got;
+                bank0Found = true;
+                used = std::max(used, end);
+            }
+        } else if (!bank1Found) {
+            used = std::max(used, end);
+            bank1 = got;
+            bank1Found = true;
+        }
+    }
+    out.bank0Complete = bank0Found;
+    out.valuesUsed = RX_STREAM_LENGTH;
+    // Both shown means a stream no writer sends; neither, that the banks in use are unknown.
+    if (!bank0Found || bank1Sent == bank0Again || (bank1Sent && !bank1Found)) return;
+    out.banks.bank[0] = bank0;
+    out.banks.bank[1] = bank1Sent ? bank1 : bank0;
+    out.valuesUsed = used;
+    out.complete = true;
+}
+
 }  // namespace
 
 DecodedImage decodeStream(const RxStream& stream, const RomImage& previous) {
     DecodedImage out;
     out.banks = previous;
+    out.damaged = static_cast<int>(std::count_if(stream.begin(), stream.end(), isDamaged));
+    if (out.damaged > 0) {
+        decodeAroundDamage(stream, out);
+        return out;
+    }
     Decoder d{stream};
 
     int n = 0;

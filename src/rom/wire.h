@@ -37,6 +37,7 @@ struct DecodedImage {
     bool bank0Complete = false;
     bool complete = false;  // both banks filled; only then are the banks a whole image
     int valuesUsed = 0;     // stream values looked at; when complete, up to the last one used
+    int damaged = 0;        // values of the stream that arrived damaged on the line
 };
 
 // Rebuilds the banks from the stream. Bank 0 starts at the first block 0 of a bank-0
@@ -44,6 +45,12 @@ struct DecodedImage {
 // the next 256 data pairs; bank 1 takes the 256 data pairs that follow, whatever the
 // commands and addresses between them. Bytes decoding does not reach keep their
 // values from `previous`.
+//
+// A stream holding a damaged value is read pass by pass instead, and no pass holding
+// one is used: bank 0 is the first clean bank-0 pass; with a bank-1 pass anywhere in the
+// stream bank 1 is the first clean bank-1 pass, and with a bank-0 pass right after a
+// clean one (one bank in use) bank 1 repeats bank 0. When neither is shown, or no clean
+// pass of a bank in use arrived, the decode is not complete and the banks stay `previous`.
 DecodedImage decodeStream(const RxStream& stream, const RomImage& previous);
 
 // True when the banks differ in at least one byte: the read image uses both.

@@ -60,6 +60,7 @@ class PtyWriter {
         ::tcsetattr(slave_, TCSANOW, &t);
     }
     ~PtyWriter() {
+        sender_ = {};
         ::close(slave_);
         ::close(master_);
     }
@@ -72,21 +73,20 @@ class PtyWriter {
         ::tcgetattr(slave_, &t);
         return t;
     }
+    // Sends once the command has the port set up (it marks damaged bytes then), as a
+    // writer started by the technician does: what waits before the read is thrown away.
     void send(const Bytes& bytes) {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
-            if (n <= 0) throw std::runtime_error("cannot write to the pseudo-terminal");
-            done += static_cast<std::size_t>(n);
-        }
-        // The pseudo-terminal hands the bytes on in the background: wait until they can be
-        // read, so a command with no time to wait still finds them all.
-        for (int tries = 0; tries < 1000; ++tries) {
-            int waiting = 0;
-            if (::ioctl(slave_, FIONREAD, &waiting) != 0) break;
-            if (static_cast<std::size_t>(waiting) >= bytes.size()) break;
-            std::this_thread::sleep_for(1ms);
-        }
+        sender_ = std::jthread([this, bytes](std::stop_token stop) {
+            while (!stop.stop_requested() && (settings().c_iflag & PARMRK) == 0) {
+                std::this_thread::sleep_for(1ms);
+            }
+            std::size_t done = 0;
+            while (!stop.stop_requested() && done < bytes.size()) {
+                const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
+                if (n <= 0) return;
+                done += static_cast<std::size_t>(n);
+            }
+        });
     }
     // What the command sent, until `count` bytes or the time is up.
     Bytes collect(std::size_t count, std::chrono::milliseconds timeout) {
@@ -109,6 +109,7 @@ class PtyWriter {
     int master_ = -1;
     int slave_ = -1;
     std::string path_;
+    std::jthread sender_;
 };
 
 // A folder of its own for each test, removed after it.
@@ -350,9 +351,8 @@ TEST(Receive, WhatTheWriterSends) {
         writer.send(c.stream);
         app::ReceiveOptions options;
         options.link = portLink(writer);
-        // Everything the writer sends is already there: the time-outs end the read at once.
-        options.link.readTimeoutSeconds = 0;
-        options.waitSeconds = 0;
+        // A writer that sends starts at once; a silent one is not waited for.
+        options.waitSeconds = c.stream.empty() ? 0 : 1;
         options.out = out;
         options.quiet = true;
         EXPECT_EQ(app::runReceive(options), c.status);
@@ -364,6 +364,38 @@ TEST(Receive, WhatTheWriterSends) {
         } else {
             const Bytes old = fileBytes(out);
             EXPECT_EQ(std::string(old.begin(), old.end()), "the old backup") << "OUT untouched";
+        }
+    }
+}
+
+// A pseudo-terminal cannot carry a damaged byte, so the writer here is a double that
+// hands them out as the port reader does.
+TEST(Receive, NoImageFromDamagedPasses) {
+    const rom::RomImage image = radioImage(true);
+    struct Case {
+        const char* name;
+        std::vector<int> damagedAt;
+        int status;
+        const char* reason;
+    } cases[] = {
+        {"one damaged byte in the first pass of bank 0", {100}, app::STATUS_OK, ""},
+        {"damage in every pass of bank 0",
+         {100, 1200},
+         app::STATUS_INCOMPLETE,
+         "/dev/ttyTEST: received 2240 bytes, 2 damaged on the line: nothing loaded"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::RecordingLink link;
+        const Bytes stream = writerStream(image);
+        link.toReceive.assign(stream.begin(), stream.end());
+        link.damagedAt = c.damagedAt;
+        platform::Progress progress(stderr, true, "bytes received", rom::RX_STREAM_LENGTH);
+        const app::ReceivedImage r = app::receiveImage(link, "/dev/ttyTEST", 1, 1, progress);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(std::string(r.why.reason.data()), c.reason);
+        if (c.status == app::STATUS_OK) {
+            EXPECT_EQ(r.image, image);
         }
     }
 }

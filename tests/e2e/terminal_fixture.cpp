@@ -336,6 +336,7 @@ SerialPeer::SerialPeer() {
 }
 
 SerialPeer::~SerialPeer() {
+    sender_ = {};
     if (slaveKeepOpen_ >= 0) close(slaveKeepOpen_);
     if (master_ >= 0) close(master_);
 }
@@ -361,10 +362,19 @@ std::vector<SerialPeer::TimedByte> SerialPeer::receive(std::size_t count,
 }
 
 void SerialPeer::send(const std::vector<std::uint8_t>& bytes) {
-    writeAll(master_, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    sender_ = std::jthread([this, bytes](std::stop_token stop) {
+        for (;;) {
+            termios t{};
+            if (stop.stop_requested() || tcgetattr(slaveKeepOpen_, &t) != 0) return;
+            if ((t.c_iflag & PARMRK) != 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        writeAll(master_, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    });
 }
 
 void SerialPeer::hangUp() {
+    sender_ = {};
     if (slaveKeepOpen_ >= 0) close(slaveKeepOpen_);
     slaveKeepOpen_ = -1;
     if (master_ >= 0) close(master_);

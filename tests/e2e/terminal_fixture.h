@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct VTerm;
@@ -122,6 +123,9 @@ class SerialPeer {
     };
     // Collects what the program sends until count bytes arrived or the time is up.
     std::vector<TimedByte> receive(std::size_t count, std::chrono::milliseconds timeout);
+    // Sends once the program has the port set up (it marks damaged bytes then), as a
+    // writer started by the technician does; bytes waiting before a read are discarded.
+    // Returns at once.
     void send(const std::vector<std::uint8_t>& bytes);
     void hangUp();  // closes the master: the program sees the adapter gone
 
@@ -129,6 +133,7 @@ class SerialPeer {
     int master_ = -1;
     int slaveKeepOpen_ = -1;
     std::string path_;
+    std::jthread sender_;
 };
 
 }  // namespace e2e

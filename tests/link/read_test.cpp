@@ -133,6 +133,7 @@ TEST(ReadImage, NothingLoadedWhenTheReadBringsNoImage) {
         const char* message;
         const char* detail;   // part of row 22, or "" for none
         int silentWaits = 0;  // read time-outs the writer lets pass before anything else
+        std::vector<int> damagedAt = {};  // bytes that arrive damaged on the line
     } cases[] = {
         {"not an image of this program", writerStream(notOurs.rom(), true), false, -1, false, 30,
          "[ NOT ID DATA ]  ", ""},
@@ -145,6 +146,16 @@ TEST(ReadImage, NothingLoadedWhenTheReadBringsNoImage) {
          "RECEIVED 1120 OF 2240 BYTES, THEN NOTHING FOR 3 S"},
         {"a full stream without bank 0", bank1Only, false, -1, false, 30, "[ DATA INCOMPLETE ]  ",
          "NO COMPLETE BANK 0 IN 2240 BYTES"},
+        {"every pass of bank 0 damaged",
+         writerStream(writer.rom(), true),
+         false,
+         -1,
+         false,
+         30,
+         "[ DATA DAMAGED ]  ",
+         "RECEIVED 2240 BYTES, 2 DAMAGED ON THE LINE: NOTHING LOADED",
+         0,
+         {100, 1200}},
         {"Esc while waiting", writerStream(writer.rom(), true), false, -1, true, 28,
          "[ DATA READ CANCELLED ]  ", "RECEIVED 0 OF 2240 BYTES"},
         {"Esc after waiting longer than the time-out",
@@ -173,6 +184,7 @@ TEST(ReadImage, NothingLoadedWhenTheReadBringsNoImage) {
         t.link.failAfterReceives = c.failAfterReceives;
         t.link.watchKeys = c.escDuringRead;
         t.link.silentWaits = c.silentWaits;
+        t.link.damagedAt = c.damagedAt;
         if (c.escDuringRead) t.keys.add(key::Esc);
         t.keys.add({key::Esc, {'z'}});
         t.run(readImage);
@@ -191,6 +203,21 @@ TEST(ReadImage, NothingLoadedWhenTheReadBringsNoImage) {
                 << c.name << " value " << k;
         }
     }
+}
+
+TEST(ReadImage, ADamagedPassIsPassedOverForACleanOne) {
+    const WriterImage writer;
+    Reader t;
+    t.link.toReceive = writerStream(writer.rom(), true);
+    t.link.damagedAt = {100};  // in the first pass of bank 0; the second comes clean
+    t.keys.add(key::Esc);
+    t.run(readImage);
+    EXPECT_EQ(t.text(28, 20, 20), "[ END OF DATA READ ]") << t.screenDump();
+    EXPECT_NE(t.text(1, 22, 80).find("1 OF 2240 BYTES DAMAGED ON THE LINE, READ FROM CLEAN PASSES"),
+              std::string::npos)
+        << t.screenDump();
+    EXPECT_EQ(t.state.romImage, writer.rom());
+    EXPECT_EQ(t.state.workValues.twoBanks(), 1);
 }
 
 TEST(ReadImage, AWriterThatStartsLateIsStillRead) {

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include "platform/keys.h"
+#include "platform/line_marks.h"
 #include "support/test_program.h"
 
 namespace {
@@ -66,8 +68,10 @@ TEST(WriterLineSettings, EvenParityTwoStopBitsRawAt9600WhateverThePortHad) {
         {"no XON/XOFF on output", &termios::c_iflag, IXON, 0},
         {"no XON/XOFF on input", &termios::c_iflag, IXOFF, 0},
         {"no restart on any byte", &termios::c_iflag, IXANY, 0},
-        {"parity errors not checked", &termios::c_iflag, INPCK, 0},
-        {"parity errors not marked", &termios::c_iflag, PARMRK, 0},
+        {"parity checked on input", &termios::c_iflag, INPCK, INPCK},
+        {"a damaged byte marked", &termios::c_iflag, PARMRK, PARMRK},
+        {"a damaged byte not dropped", &termios::c_iflag, IGNPAR, 0},
+        {"a break marked, not dropped or a signal", &termios::c_iflag, IGNBRK | BRKINT, 0},
         {"eighth bit kept", &termios::c_iflag, ISTRIP, 0},
         {"CR kept", &termios::c_iflag, ICRNL | IGNCR, 0},
         {"LF kept", &termios::c_iflag, INLCR, 0},
@@ -86,6 +90,57 @@ TEST(WriterLineSettings, EvenParityTwoStopBitsRawAt9600WhateverThePortHad) {
         EXPECT_EQ(t.c_cc[VMIN], 1) << "a read returns as soon as one byte is there";
         EXPECT_EQ(t.c_cc[VTIME], 0);
     }
+}
+
+// ---- the marks of damaged bytes in what the port receives -----------------------------
+
+TEST(LineMarks, MarkedBytesInDamagedBytesOut) {
+    using platform::MarkedByte;
+    struct Got {
+        MarkedByte kind;
+        std::uint8_t byte;
+        bool operator==(const Got&) const = default;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> raw;
+        std::vector<Got> expected;
+    } cases[] = {
+        {"clean bytes as they are",
+         {0x10, 0x00, 0x5F},
+         {{MarkedByte::CLEAN, 0x10}, {MarkedByte::CLEAN, 0x00}, {MarkedByte::CLEAN, 0x5F}}},
+        {"a parity error",
+         {0x40, 0xFF, 0x00, 0x4A, 0x5A},
+         {{MarkedByte::CLEAN, 0x40}, {MarkedByte::DAMAGED, 0x4A}, {MarkedByte::CLEAN, 0x5A}}},
+        {"a break", {0xFF, 0x00, 0x00}, {{MarkedByte::DAMAGED, 0x00}}},
+        {"a real 0xFF, doubled",
+         {0xFF, 0xFF, 0x10},
+         {{MarkedByte::CLEAN, 0xFF}, {MarkedByte::CLEAN, 0x10}}},
+        {"a damaged 0xFF",
+         {0xFF, 0x00, 0xFF, 0x10},
+         {{MarkedByte::DAMAGED, 0xFF}, {MarkedByte::CLEAN, 0x10}}},
+        {"two marks in a row",
+         {0xFF, 0x00, 0x41, 0xFF, 0x00, 0x52},
+         {{MarkedByte::DAMAGED, 0x41}, {MarkedByte::DAMAGED, 0x52}}},
+        {"a lone 0xFF before a byte is no byte to trust",
+         {0xFF, 0x41},
+         {{MarkedByte::DAMAGED, 0x41}}},
+    };
+    for (const Case& c : cases) {
+        platform::LineMarks marks;
+        std::vector<Got> got;
+        for (std::uint8_t raw : c.raw) {
+            std::uint8_t byte = 0xEE;
+            const MarkedByte kind = marks.take(raw, byte);
+            if (kind != MarkedByte::NOTHING_YET) got.push_back({kind, byte});
+        }
+        EXPECT_EQ(got, c.expected) << c.name;
+    }
+    platform::LineMarks halfWay;
+    std::uint8_t byte = 0;
+    EXPECT_EQ(halfWay.take(0xFF, byte), MarkedByte::NOTHING_YET);
+    halfWay.reset();
+    EXPECT_EQ(halfWay.take(0x10, byte), MarkedByte::CLEAN) << "a port opened again starts afresh";
 }
 
 // ---- what a person reads when the port will not open ----------------------------------
@@ -364,6 +419,9 @@ TEST(SerialPortSettings, AppliedWhileOpenAndPutBackOnClose) {
     EXPECT_NE(open.c_cflag & CSTOPB, 0u);  // kept by ptys, unlike PARENB
     EXPECT_EQ(cfgetospeed(&open), static_cast<speed_t>(B9600));
 
+    EXPECT_EQ(open.c_iflag & (INPCK | PARMRK), static_cast<tcflag_t>(INPCK | PARMRK))
+        << "damaged bytes must come marked";
+
     port.close();
     termios after{};
     ASSERT_EQ(tcgetattr(view, &after), 0);
@@ -371,6 +429,70 @@ TEST(SerialPortSettings, AppliedWhileOpenAndPutBackOnClose) {
     EXPECT_EQ(after.c_oflag, before.c_oflag);
     EXPECT_EQ(after.c_cflag, before.c_cflag);
     EXPECT_EQ(after.c_lflag, before.c_lflag);
+    ::close(view);
+}
+
+// What was waiting before the port was opened is no part of the read that starts.
+TEST(SerialPortOpen, DiscardsWhatArrivedBeforeIt) {
+    PtyPair pty;
+    const int view = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(view, 0);
+    termios raw{};
+    ASSERT_EQ(tcgetattr(view, &raw), 0);
+    cfmakeraw(&raw);
+    ASSERT_EQ(tcsetattr(view, TCSANOW, &raw), 0);
+    pty.write({0x10, 0x20, 0x30, 0x4A});
+    int waiting = 0;
+    for (int tries = 0; tries < 1000 && waiting < 4; ++tries) {
+        ASSERT_EQ(::ioctl(view, FIONREAD, &waiting), 0);
+        if (waiting < 4) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(waiting, 4) << "the old bytes must be waiting before the port opens";
+
+    SerialPort port(pty.slave.c_str());
+    ASSERT_TRUE(port.open().ok);
+    testing_support::ScriptedKeyboard none;
+    Status why;
+    std::uint8_t b = 0;
+    EXPECT_EQ(port.receive(b, 50, none, why), ReceiveOutcome::TIMED_OUT);
+    pty.write({0x5B});
+    ASSERT_EQ(port.receive(b, 1000, none, why), ReceiveOutcome::BYTE) << reasonOf(why);
+    EXPECT_EQ(b, 0x5B);
+    port.close();
+    ::close(view);
+}
+
+// A /dev/serial/by-id/ name is a symbolic link: the node behind it is held and put back.
+TEST(SerialPortOpen, ANameThatLinksToThePortHoldsThePortItself) {
+    PtyPair pty;
+    const int view = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(view, 0);
+    termios before{};
+    ASSERT_EQ(tcgetattr(view, &before), 0);
+    char folder[] = "/tmp/romwriter-by-id-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string link = std::string(folder) + "/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+    ASSERT_EQ(::symlink(pty.slave.c_str(), link.c_str()), 0);
+
+    SerialPort byId(link.c_str());
+    const Status opened = byId.open();
+    ASSERT_TRUE(opened.ok) << reasonOf(opened);
+    SerialPort node(pty.slave.c_str());
+    const Status busy = node.open();
+    EXPECT_FALSE(busy.ok) << "the node itself is held";
+    termios held{};
+    ASSERT_EQ(tcgetattr(view, &held), 0);
+    EXPECT_EQ(held.c_lflag & ICANON, 0u);
+    byId.close();
+    termios after{};
+    ASSERT_EQ(tcgetattr(view, &after), 0);
+    EXPECT_EQ(after.c_iflag, before.c_iflag);
+    EXPECT_EQ(after.c_lflag, before.c_lflag);
+    EXPECT_TRUE(node.open().ok);
+    node.close();
+
+    ::unlink(link.c_str());
+    ::rmdir(folder);
     ::close(view);
 }
 

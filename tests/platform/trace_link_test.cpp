@@ -73,13 +73,16 @@ TEST_F(Trace, OneLinePerBurstAndEventWithTheTimeOfItsFirstByte) {
         for (int k = 0; k < 17; ++k) {
             sendAt(trace, 80000 + 1000 * k, static_cast<std::uint8_t>(0x50 + (k % 16)));
         }
-        // The writer answers; direction changes start a line too.
-        inner.toReceive = {0x10, 0xFF};
+        // The writer answers; direction changes start a line too. A damaged byte shows.
+        inner.toReceive = {0x10, 0x4A, 0xFF};
+        inner.damagedAt = {1};
         std::uint8_t b = 0;
         Status why;
         clock.now = T0 + 200000;
         ASSERT_EQ(trace.receive(b, 1000, keys, why), ReceiveOutcome::BYTE);
         clock.now = T0 + 200500;
+        ASSERT_EQ(trace.receive(b, 1000, keys, why), ReceiveOutcome::DAMAGED);
+        clock.now = T0 + 200700;
         ASSERT_EQ(trace.receive(b, 1000, keys, why), ReceiveOutcome::BYTE);
         clock.now = T0 + 1200000;
         EXPECT_EQ(trace.receive(b, 1000, keys, why), ReceiveOutcome::TIMED_OUT);
@@ -96,7 +99,7 @@ TEST_F(Trace, OneLinePerBurstAndEventWithTheTimeOfItsFirstByte) {
               "2026-12-22 01:00:00.040000 send 40\n"
               "2026-12-22 01:00:00.080000 send 50 51 52 53 54 55 56 57 58 59 5A 5B 5C 5D 5E 5F\n"
               "2026-12-22 01:00:00.096000 send 50\n"
-              "2026-12-22 01:00:00.200000 recv 10 FF\n"
+              "2026-12-22 01:00:00.200000 recv 10 [4A] FF\n"
               "2026-12-22 01:00:01.200000 nothing received for 1000 ms\n"
               "2026-12-22 01:00:01.300000 receive cancelled with Esc\n"
               "2026-12-22 01:00:02.000000 close /dev/ttyUSB0\n");

@@ -1,5 +1,5 @@
 // The wire codec: a bank as the bytes of its pass, and the decoder's two phases on
-// clean, shifted, garbled and short streams.
+// clean, shifted, garbled and short streams, and on streams with bytes damaged on the line.
 #include "rom/wire.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +255,49 @@ TEST(DecodeStream, ShortStreamsReportedIncomplete) {
         EXPECT_EQ(d.bank0Complete, c.bank0Complete) << c.name;
         EXPECT_EQ(d.valuesUsed, RX_STREAM_LENGTH) << c.name;
         EXPECT_EQ(d.banks.at(1, 255), 0x77) << c.name << ": unreached bytes keep their values";
+    }
+}
+
+// One pass of each bank in use arriving clean makes the image; a pass with a damaged
+// value is never used, and the banks in use must be shown by the passes themselves.
+TEST(DecodeStream, DamagedPassesAreNeverUsed) {
+    const RomBank bank0 = patternBank(21);
+    const RomBank bank1 = patternBank(99);
+    const RomImage previous = filledImage(0x77);
+    struct Case {
+        const char* name;
+        bool twoBanks;
+        int start;                 // where in the writer's endless passes the read begins
+        std::vector<int> damaged;  // stream positions that arrive damaged
+        bool complete;
+        bool bank0Complete;
+    } cases[] = {
+        {"one bank, its first pass damaged", false, 0, {100}, true, true},
+        {"one bank, the pass a clean read takes second damaged", false, 0, {860}, true, true},
+        {"one bank, every pass damaged", false, 0, {10, 570, 1130, 1690}, false, false},
+        {"two banks, bank 0's first pass damaged", true, 0, {200}, true, true},
+        {"two banks, the first bank-1 pass damaged, a later one clean", true, 0, {700}, true, true},
+        {"two banks, the only whole bank-1 pass damaged", true, 600, {1300}, false, true},
+        // Without a bank-1 pass to see, a two-bank image must not pass for a one-bank one.
+        {"two banks, every bank-1 command damaged", true, 0, {560, 1680}, false, true},
+        {"a break before the first whole pass", true, 300, {5}, true, true},
+    };
+    for (const Case& c : cases) {
+        RxStream stream = passStream(bank0, bank1, c.twoBanks, c.start);
+        for (int at : c.damaged) {
+            std::uint16_t& value = stream.at(static_cast<std::size_t>(at));
+            value = damagedValue(static_cast<std::uint8_t>(value));
+        }
+        const DecodedImage d = decodeStream(stream, previous);
+        EXPECT_EQ(d.damaged, static_cast<int>(c.damaged.size())) << c.name;
+        EXPECT_EQ(d.complete, c.complete) << c.name;
+        EXPECT_EQ(d.bank0Complete, c.bank0Complete) << c.name;
+        if (c.complete) {
+            EXPECT_EQ(d.banks.bank[0], bank0) << c.name;
+            EXPECT_EQ(d.banks.bank[1], c.twoBanks ? bank1 : bank0) << c.name;
+        } else {
+            EXPECT_EQ(d.banks, previous) << c.name << ": nothing of the damaged read is kept";
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // The doubles behind TestProgram.
 #include "support/test_program.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace testing_support {
@@ -73,8 +74,9 @@ platform::ReceiveOutcome RecordingLink::receive(std::uint8_t& byte, int timeoutM
     }
     byte = toReceive.front();
     toReceive.pop_front();
+    const bool damaged = std::find(damagedAt.begin(), damagedAt.end(), received) != damagedAt.end();
     ++received;
-    return platform::ReceiveOutcome::BYTE;
+    return damaged ? platform::ReceiveOutcome::DAMAGED : platform::ReceiveOutcome::BYTE;
 }
 
 platform::Status RecordingBackup::save(platform::BackupKind kind, const rom::RomImage& image,

@@ -91,6 +91,7 @@ class RecordingLink : public platform::WriterLink {
     bool watchKeys = true;       // false: receive() leaves the keys for the screen's own prompt
     int failAfterReceives = -1;  // fail the receive after this many bytes (-1 never)
     int received = 0;            // bytes handed out by receive()
+    std::vector<int> damagedAt;  // bytes (counted from 0) that arrive damaged on the line
     int lastTimeoutMs = -1;      // the time-out the last receive() was given
     int timeOuts = 0;            // receives that timed out
     std::string* timeline = nullptr;  // when set, gets a 'b' for every byte sent
