@@ -260,13 +260,15 @@ struct Forms {
                                ->disable_flag_override()
                                ->needs(dumpOption);
         CLI::Option* list = top.add_flag("--list-ports", listPorts,
-                                         "list the serial ports of this machine and exit")
+                                         "list the serial ports of this machine and exit\n"
+                                         "(with --port: mark that one)")
                                 ->disable_flag_override();
         top.add_flag("--version", version, "show the version and exit")->disable_flag_override();
         list->excludes(dumpOption)->excludes(csv);
         for (CLI::Option* o : screenOptions) {
             dumpOption->excludes(o);
-            list->excludes(o);
+            // --port only marks the port it names in the listing.
+            if (o->get_name() != "--port") list->excludes(o);
         }
 
         dumpForm = addForm("dump", "print an image file for a person and exit");
@@ -419,7 +421,10 @@ ParsedCommandLine chosenCommand(const Forms& forms) {
     if (form == forms.importForm) return chosenImport(forms);
     if (form == forms.diffForm) return accepted(forms.diff);
     if (forms.version) return accepted(ShowVersion{});
-    if (forms.listPorts) return accepted(ListPorts{});
+    if (forms.listPorts) {
+        const bool named = forms.top.get_option("--port")->count() > 0;
+        return accepted(ListPorts{named ? forms.screens.link.port : std::string()});
+    }
     if (!forms.dumpImage.empty()) return accepted(DumpOptions{forms.dumpImage, forms.dumpCsv});
     return accepted(forms.screens);
 }

@@ -10,7 +10,9 @@
 
 namespace app {
 
-struct ListPorts {};
+struct ListPorts {
+    std::string port;  // the port to mark in the listing ("" when none is named)
+};
 struct ShowVersion {};
 struct ShowHelp {
     std::string text;  // the help of the form asked about, ready to print

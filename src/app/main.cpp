@@ -37,8 +37,8 @@ struct Dispatch {
         std::printf("romwriter %s\n", ROMWRITER_VERSION);
         return outputWritten();
     }
-    int operator()(const app::ListPorts&) const {
-        if (platform::printSerialPorts(stdout) == 0) {
+    int operator()(const app::ListPorts& o) const {
+        if (platform::printSerialPorts(stdout, o.port) == 0) {
             std::fputs("romwriter: no serial ports found\n", stderr);
         }
         return outputWritten();

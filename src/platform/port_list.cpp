@@ -1,23 +1,32 @@
-// Finding and describing the serial ports. A tty in /sys/class/tty is a port when it
-// has a device behind it (consoles and pseudo-terminals have none); a serial_core port
-// whose type is 0 is a UART slot the kernel probed and found empty. A USB adapter's
-// maker, product and ids sit in the USB device a few levels above the tty's device.
+// Finding and describing the serial ports, through libudev.
+//
+// Every tty udev knows is looked at. One with no device behind it is virtual (a console,
+// a virtual terminal, a pseudo-terminal's master) and no port. A UART slot the kernel
+// probed and found empty (type 0, "unknown") is left out too: opening it fails, and a
+// PC with eight such slots would bury the one real port. A UART with no I/O port (one
+// mapped in memory, or on a PCI card) is kept: its address is only elsewhere.
+//
+// Names come from the adapter first (a USB device's manufacturer and product strings),
+// then from udev's hardware database by its ids, which also names PCI cards. The by-id
+// name and the other links exist only where udev is running and made them.
 #include "platform/port_list.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <libudev.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
+#include <memory>
 
 namespace platform {
 
 namespace {
+
+constexpr std::string_view BY_ID_FOLDER = "/dev/serial/by-id/";
+constexpr std::string_view CONFIGURED_MARK = "  <- configured";
 
 // UART names by serial_core type number, for the ones a PC is likely to have.
 struct UartName {
@@ -37,116 +46,129 @@ struct ComPort {
 constexpr ComPort COM_PORTS[] = {
     {"0x3F8", "COM1"}, {"0x2F8", "COM2"}, {"0x3E8", "COM3"}, {"0x2E8", "COM4"}};
 
-// Appends text to a fixed line, clipping at its end.
-class LineBuilder {
-  public:
-    explicit LineBuilder(PortLine& line) : line_(line) { line_[0] = '\0'; }
-    LineBuilder& add(std::string_view text) {
-        for (char c : text) {
-            if (used_ + 1 >= line_.size()) break;
-            line_[used_++] = c;
-        }
-        line_[used_] = '\0';
-        return *this;
-    }
-
-  private:
-    PortLine& line_;
-    std::size_t used_ = 0;
+struct UdevDeleter {
+    void operator()(udev* u) const { udev_unref(u); }
+    void operator()(udev_enumerate* e) const { udev_enumerate_unref(e); }
+    void operator()(udev_device* d) const { udev_device_unref(d); }
+    void operator()(udev_hwdb* h) const { udev_hwdb_unref(h); }
 };
+template <typename T>
+using Owned = std::unique_ptr<T, UdevDeleter>;
 
-template <std::size_t N>
-std::string_view view(const std::array<char, N>& text) {
-    return std::string_view(text.data(), ::strnlen(text.data(), N));
+// A C string from libudev as text without its trailing blanks; empty for none.
+std::string text(const char* value) {
+    std::string s = value == nullptr ? "" : value;
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())) != 0) s.pop_back();
+    return s;
 }
 
-template <std::size_t N>
-void copyText(std::array<char, N>& out, std::string_view text) {
-    const std::size_t n = std::min(text.size(), N - 1);
-    std::memcpy(out.data(), text.data(), n);
-    out[n] = '\0';
+std::string attribute(udev_device* device, const char* name) {
+    return text(udev_device_get_sysattr_value(device, name));
 }
 
-using Path = std::array<char, PATH_MAX>;
-
-bool joinPath(Path& out, std::string_view dir, std::string_view name) {
-    if (dir.size() + 1 + name.size() >= out.size()) return false;
-    std::memcpy(out.data(), dir.data(), dir.size());
-    out[dir.size()] = '/';
-    std::memcpy(out.data() + dir.size() + 1, name.data(), name.size());
-    out[dir.size() + 1 + name.size()] = '\0';
-    return true;
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
 }
 
-// Reads a small sysfs attribute, without its trailing newline; empty when absent.
-template <std::size_t N>
-void readAttribute(std::string_view dir, std::string_view name, std::array<char, N>& out) {
-    out[0] = '\0';
-    Path path{};
-    if (!joinPath(path, dir, name)) return;
-    const int fd = ::open(path.data(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    const ssize_t n = ::read(fd, out.data(), N - 1);
-    ::close(fd);
-    std::size_t length = n > 0 ? static_cast<std::size_t>(n) : 0;
-    while (length > 0 && std::isspace(static_cast<unsigned char>(out[length - 1])) != 0) --length;
-    out[length] = '\0';
+// A PCI id as sysfs writes it ("0x1415"), as the other ids are written ("1415").
+std::string withoutHexPrefix(std::string id) {
+    if (id.size() > 2 && id[0] == '0' && (id[1] == 'x' || id[1] == 'X')) id.erase(0, 2);
+    return id;
 }
 
-// The last component of a symbolic link's target ("ftdi_sio" of ../drivers/ftdi_sio).
-template <std::size_t N>
-void readLinkName(std::string_view dir, std::string_view name, std::array<char, N>& out) {
-    out[0] = '\0';
-    Path path{};
-    Path target{};
-    if (!joinPath(path, dir, name)) return;
-    const ssize_t n = ::readlink(path.data(), target.data(), target.size() - 1);
-    if (n <= 0) return;
-    const std::string_view whole(target.data(), static_cast<std::size_t>(n));
-    const std::size_t slash = whole.rfind('/');
-    copyText(out, slash == std::string_view::npos ? whole : whole.substr(slash + 1));
-}
-
-bool exists(std::string_view dir, std::string_view name) {
-    Path path{};
-    struct stat info {};
-    return joinPath(path, dir, name) && ::stat(path.data(), &info) == 0;
-}
-
-// Walks up from the tty's device to the USB device holding the adapter's descriptors.
-void readUsbDescriptors(const Path& device, SerialPortInfo& port) {
-    Path dir{};
-    if (::realpath(device.data(), dir.data()) == nullptr) return;
-    for (int level = 0; level < 4; ++level) {
-        const std::string_view here(dir.data());
-        if (exists(here, "idVendor")) {
-            readAttribute(here, "idVendor", port.vendorId);
-            readAttribute(here, "idProduct", port.productId);
-            readAttribute(here, "manufacturer", port.manufacturer);
-            readAttribute(here, "product", port.product);
-            readAttribute(here, "serial", port.serialNumber);
-            return;
-        }
-        const std::size_t slash = here.rfind('/');
-        if (slash == std::string_view::npos || slash == 0) return;
-        dir[slash] = '\0';
+// One property of the hardware database for a device's modalias; empty when unknown.
+std::string fromDatabase(udev_hwdb* hwdb, const std::string& modalias, std::string_view key) {
+    if (hwdb == nullptr || modalias.empty()) return "";
+    for (udev_list_entry* e = udev_hwdb_get_properties_list_entry(hwdb, modalias.c_str(), 0);
+         e != nullptr; e = udev_list_entry_get_next(e)) {
+        if (key == udev_list_entry_get_name(e)) return text(udev_list_entry_get_value(e));
     }
+    return "";
+}
+
+// The driver of the device the port hangs on. Newer kernels put a port device of the
+// serial-base bus ("port", "ctrl") between a UART and its own driver: look past it.
+std::string driverOf(udev_device* parent) {
+    for (udev_device* d = parent; d != nullptr; d = udev_device_get_parent(d)) {
+        const char* subsystem = udev_device_get_subsystem(d);
+        if (subsystem != nullptr && std::string_view(subsystem) == "serial-base") continue;
+        const char* driver = udev_device_get_driver(d);
+        if (driver != nullptr) return driver;
+    }
+    return "";
+}
+
+// The ids and names of the USB device or PCI card the port belongs to.
+void readMaker(udev_device* tty, udev_hwdb* hwdb, SerialPortInfo& port) {
+    std::string modalias;
+    if (udev_device* usb =
+            udev_device_get_parent_with_subsystem_devtype(tty, "usb", "usb_device")) {
+        port.bus = "USB";
+        port.vendorId = attribute(usb, "idVendor");
+        port.modelId = attribute(usb, "idProduct");
+        port.vendor = attribute(usb, "manufacturer");
+        port.model = attribute(usb, "product");
+        port.serialNumber = attribute(usb, "serial");
+        modalias = "usb:v" + upper(port.vendorId) + "p" + upper(port.modelId) + "*";
+    } else if (udev_device* pci =
+                   udev_device_get_parent_with_subsystem_devtype(tty, "pci", nullptr)) {
+        port.bus = "PCI";
+        port.vendorId = withoutHexPrefix(attribute(pci, "vendor"));
+        port.modelId = withoutHexPrefix(attribute(pci, "device"));
+        modalias = "pci:v0000" + upper(port.vendorId) + "d0000" + upper(port.modelId) + "*";
+    } else {
+        return;
+    }
+    // udev's own rules store the database's names on the tty; without udev running, ask
+    // the database directly.
+    if (port.vendor.empty()) {
+        port.vendor = text(udev_device_get_property_value(tty, "ID_VENDOR_FROM_DATABASE"));
+    }
+    if (port.vendor.empty()) port.vendor = fromDatabase(hwdb, modalias, "ID_VENDOR_FROM_DATABASE");
+    if (port.model.empty()) {
+        port.model = text(udev_device_get_property_value(tty, "ID_MODEL_FROM_DATABASE"));
+    }
+    if (port.model.empty()) port.model = fromDatabase(hwdb, modalias, "ID_MODEL_FROM_DATABASE");
+}
+
+// The port on a tty device, or false when it is none.
+bool readPort(udev_device* tty, udev_hwdb* hwdb, SerialPortInfo& port) {
+    udev_device* parent = udev_device_get_parent(tty);
+    const char* node = udev_device_get_devnode(tty);
+    if (parent == nullptr || node == nullptr) return false;
+    const std::string type = attribute(tty, "type");
+    if (type == "0") return false;
+
+    port.node = node;
+    for (udev_list_entry* l = udev_device_get_devlinks_list_entry(tty); l != nullptr;
+         l = udev_list_entry_get_next(l)) {
+        const std::string link = text(udev_list_entry_get_name(l));
+        if (port.byId.empty() && link.starts_with(BY_ID_FOLDER)) port.byId = link;
+        port.links.push_back(link);
+    }
+    const int typeNumber = std::atoi(type.c_str());
+    for (const UartName& u : UART_NAMES) {
+        if (u.type == typeNumber) port.uart = u.name;
+    }
+    const std::string ioPort = attribute(tty, "port");
+    if (std::strtoul(ioPort.c_str(), nullptr, 0) != 0) port.ioPort = ioPort;
+    port.driver = driverOf(parent);
+    readMaker(tty, hwdb, port);
+    return true;
 }
 
 // Natural order: runs of digits compare as numbers, so ttyS2 comes before ttyS10.
 bool naturalLess(std::string_view a, std::string_view b) {
+    const auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < a.size() && j < b.size()) {
-        const bool digitA = std::isdigit(static_cast<unsigned char>(a[i])) != 0;
-        const bool digitB = std::isdigit(static_cast<unsigned char>(b[j])) != 0;
-        if (digitA && digitB) {
+        if (isDigit(a[i]) && isDigit(b[j])) {
             std::size_t endA = i;
             std::size_t endB = j;
-            while (endA < a.size() && std::isdigit(static_cast<unsigned char>(a[endA])) != 0)
-                ++endA;
-            while (endB < b.size() && std::isdigit(static_cast<unsigned char>(b[endB])) != 0)
-                ++endB;
+            while (endA < a.size() && isDigit(a[endA])) ++endA;
+            while (endB < b.size() && isDigit(b[endB])) ++endB;
             std::string_view numA = a.substr(i, endA - i);
             std::string_view numB = b.substr(j, endB - j);
             while (numA.size() > 1 && numA[0] == '0') numA.remove_prefix(1);
@@ -164,116 +186,103 @@ bool naturalLess(std::string_view a, std::string_view b) {
     return a.size() - i < b.size() - j;
 }
 
+// The first line of a port: its node, then the name a person knows it by and the details
+// that tell ports apart.
+std::string describe(const SerialPortInfo& port) {
+    std::string line = port.node;
+    const std::string& maker = port.vendor;
+    const std::string& product = port.model;
+    const bool makerInProduct = !maker.empty() && product.starts_with(maker);
+    std::string name;
+    if (!maker.empty() && !makerInProduct) name = maker + (product.empty() ? "" : " ");
+    name += product;
+
+    std::vector<std::string> details;
+    if (!port.driver.empty()) details.push_back(port.driver);
+    if (!port.vendorId.empty()) {
+        details.push_back(port.bus + " " + port.vendorId + ":" + port.modelId);
+    }
+    if (!port.serialNumber.empty()) details.push_back("serial " + port.serialNumber);
+    if (!port.uart.empty()) details.push_back(port.uart + " UART");
+    if (!port.ioPort.empty()) {
+        std::string io = "I/O port " + port.ioPort;
+        for (const ComPort& c : COM_PORTS) {
+            if (::strcasecmp(c.address, port.ioPort.c_str()) == 0)
+                io += std::string(" (") + c.name + ")";
+        }
+        details.push_back(io);
+    }
+    if (name.empty() && details.empty()) return line;
+    line += "  " + name;
+    std::string joined;
+    for (const std::string& d : details) joined += (joined.empty() ? "" : ", ") + d;
+    if (joined.empty()) return line;
+    return line + (name.empty() ? joined : " (" + joined + ")");
+}
+
+bool names(const SerialPortInfo& port, std::string_view configured,
+           std::string_view configuredNode) {
+    if (!configured.empty() && (configured == port.node ||
+                                std::ranges::find(port.links, configured) != port.links.end())) {
+        return true;
+    }
+    return !configuredNode.empty() && configuredNode == port.node;
+}
+
 }  // namespace
 
-PortLine describePort(const SerialPortInfo& port) {
-    PortLine line{};
-    LineBuilder out(line);
-    out.add("/dev/");
-    // sysfs writes a '/' in a device name as '!'.
-    for (char c : view(port.name))
-        out.add(c == '!' ? std::string_view("/") : std::string_view(&c, 1));
-
-    // The name a person knows it by: maker and product, once each.
-    const std::string_view maker = view(port.manufacturer);
-    const std::string_view product = view(port.product);
-    const bool makerInProduct = !maker.empty() && product.substr(0, maker.size()) == maker;
-    const bool hasName = !maker.empty() || !product.empty();
-
-    // The details that tell ports apart: driver, USB ids and serial number, UART, I/O port.
-    std::array<std::string_view, 5> details{};
-    std::size_t count = 0;
-    const std::string_view driver = view(port.driver);
-    if (!driver.empty() && driver != "port") details[count++] = driver;
-    std::array<char, 24> usbIds{};
-    if (!view(port.vendorId).empty()) {
-        std::snprintf(usbIds.data(), usbIds.size(), "USB %s:%s", port.vendorId.data(),
-                      port.productId.data());
-        details[count++] = view(usbIds);
+std::vector<SerialPortInfo> findSerialPorts() {
+    std::vector<SerialPortInfo> ports;
+    const Owned<udev> u(udev_new());
+    if (!u) return ports;
+    const Owned<udev_enumerate> found(udev_enumerate_new(u.get()));
+    if (!found || udev_enumerate_add_match_subsystem(found.get(), "tty") < 0 ||
+        udev_enumerate_scan_devices(found.get()) < 0) {
+        return ports;
     }
-    std::array<char, 64> serial{};
-    if (!view(port.serialNumber).empty()) {
-        std::snprintf(serial.data(), serial.size(), "serial %s", port.serialNumber.data());
-        details[count++] = view(serial);
-    }
-    std::array<char, 32> uart{};
-    const int typeNumber = std::atoi(port.uartType.data());
-    for (const UartName& u : UART_NAMES) {
-        if (u.type == typeNumber) {
-            std::snprintf(uart.data(), uart.size(), "%s UART", u.name);
-            details[count++] = view(uart);
-        }
-    }
-    std::array<char, 64> io{};
-    const std::string_view address = view(port.ioPort);
-    if (!address.empty() && std::strtoul(port.ioPort.data(), nullptr, 0) != 0) {
-        const char* com = nullptr;
-        for (const ComPort& c : COM_PORTS) {
-            if (::strcasecmp(c.address, port.ioPort.data()) == 0) com = c.name;
-        }
-        if (com != nullptr) {
-            std::snprintf(io.data(), io.size(), "I/O port %s (%s)", port.ioPort.data(), com);
-        } else {
-            std::snprintf(io.data(), io.size(), "I/O port %s", port.ioPort.data());
-        }
-        details[count++] = view(io);
-    }
-
-    if (!hasName && count == 0) return line;
-    out.add("  ");
-    if (!maker.empty() && !makerInProduct) out.add(maker).add(product.empty() ? "" : " ");
-    out.add(product);
-    if (count == 0) return line;
-    out.add(hasName ? " (" : "");
-    for (std::size_t k = 0; k < count; ++k) {
-        if (k > 0) out.add(", ");
-        out.add(details[k]);
-    }
-    out.add(hasName ? ")" : "");
-    return line;
-}
-
-SerialPortList findSerialPorts(const char* sysClassTty) {
-    SerialPortList list;
-    DIR* dir = ::opendir(sysClassTty);
-    if (dir == nullptr) return list;
-    const std::string_view root(sysClassTty);
-    for (const dirent* entry = ::readdir(dir); entry != nullptr; entry = ::readdir(dir)) {
-        const std::string_view name(entry->d_name);
-        if (name.empty() || name[0] == '.') continue;
-        Path tty{};
-        Path device{};
-        if (!joinPath(tty, root, name) || !joinPath(device, tty.data(), "device")) continue;
-        if (!exists(tty.data(), "device")) continue;
-
+    // Missing where no database was built: then only the adapters' own strings name them.
+    const Owned<udev_hwdb> hwdb(udev_hwdb_new(u.get()));
+    for (udev_list_entry* e = udev_enumerate_get_list_entry(found.get()); e != nullptr;
+         e = udev_list_entry_get_next(e)) {
+        const Owned<udev_device> tty(
+            udev_device_new_from_syspath(u.get(), udev_list_entry_get_name(e)));
         SerialPortInfo port;
-        readAttribute(tty.data(), "type", port.uartType);
-        if (port.uartType[0] != '\0' && std::atoi(port.uartType.data()) == 0) continue;
-        if (list.count == MAX_LISTED_PORTS) {
-            list.truncated = true;
-            break;
-        }
-        copyText(port.name, name);
-        readLinkName(device.data(), "driver", port.driver);
-        readAttribute(tty.data(), "port", port.ioPort);
-        readUsbDescriptors(device, port);
-        list.ports[static_cast<std::size_t>(list.count++)] = port;
+        if (tty && readPort(tty.get(), hwdb.get(), port)) ports.push_back(std::move(port));
     }
-    ::closedir(dir);
-    std::sort(list.ports.begin(), list.ports.begin() + list.count,
-              [](const SerialPortInfo& a, const SerialPortInfo& b) {
-                  return naturalLess(view(a.name), view(b.name));
-              });
-    return list;
+    std::ranges::sort(ports, [](const SerialPortInfo& a, const SerialPortInfo& b) {
+        return naturalLess(a.node, b.node);
+    });
+    return ports;
 }
 
-int printSerialPorts(std::FILE* out, const char* sysClassTty) {
-    const SerialPortList list = findSerialPorts(sysClassTty);
-    for (int k = 0; k < list.count; ++k) {
-        std::fprintf(out, "%s\n", describePort(list.ports[static_cast<std::size_t>(k)]).data());
+std::string formatPortList(const std::vector<SerialPortInfo>& ports, std::string_view configured,
+                           std::string_view configuredNode) {
+    std::string out;
+    bool marked = false;
+    for (const SerialPortInfo& port : ports) {
+        out += describe(port);
+        if (!marked && names(port, configured, configuredNode)) {
+            out += CONFIGURED_MARK;
+            marked = true;
+        }
+        out += "\n";
+        if (!port.byId.empty()) out += "    " + port.byId + "\n";
     }
-    if (list.truncated) std::fprintf(out, "(more ports than can be listed)\n");
-    return list.count;
+    if (!configured.empty() && !marked) {
+        out += "the configured port " + std::string(configured) + " is not among them\n";
+    }
+    return out;
+}
+
+int printSerialPorts(std::FILE* out, const std::string& configured) {
+    const std::vector<SerialPortInfo> ports = findSerialPorts();
+    // A link of the user's own (or one udev made that it does not list) leads to the node.
+    std::array<char, PATH_MAX> node{};
+    const bool resolved =
+        !configured.empty() && ::realpath(configured.c_str(), node.data()) != nullptr;
+    const std::string listing = formatPortList(ports, configured, resolved ? node.data() : "");
+    std::fputs(listing.c_str(), out);
+    return static_cast<int>(ports.size());
 }
 
 }  // namespace platform

@@ -1,43 +1,44 @@
-// The machine's serial ports for --list-ports: found in sysfs, one line each, with what
-// the system says about the port (USB adapter's maker and product, UART and I/O port).
+// The machine's serial ports for --list-ports, as udev knows them: the device node, the
+// stable /dev/serial/by-id/ name, who made the adapter, its serial number and driver.
 #pragma once
 
-#include <array>
 #include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace platform {
 
-inline constexpr int MAX_LISTED_PORTS = 64;
-
-// What sysfs tells about one port; every field is text, empty when not given.
+// What udev tells about one port; every field is text, empty when not known.
 struct SerialPortInfo {
-    std::array<char, 64> name{};  // sysfs name: "ttyUSB0"
-    std::array<char, 64> driver{};
-    std::array<char, 96> manufacturer{};  // USB adapters only, from here on
-    std::array<char, 96> product{};
-    std::array<char, 8> vendorId{};
-    std::array<char, 8> productId{};
-    std::array<char, 48> serialNumber{};
-    std::array<char, 8> uartType{};  // serial_core ports, from here on: the type number
-    std::array<char, 24> ioPort{};   // "0x3F8"
+    std::string node;                // "/dev/ttyUSB0"
+    std::string byId;                // "/dev/serial/by-id/usb-FTDI_...-if00-port0"
+    std::vector<std::string> links;  // every name udev made for the node, by-id included
+    std::string vendor;              // the adapter's own strings, else the hardware database's
+    std::string model;
+    std::string bus;       // "USB" or "PCI", the bus of the ids
+    std::string vendorId;  // "0403"
+    std::string modelId;
+    std::string serialNumber;
+    std::string driver;  // "ftdi_sio", "cdc_acm", "serial"
+    std::string uart;    // a PC UART's type: "16550A"
+    std::string ioPort;  // and its I/O port: "0x3F8"
 };
 
-struct SerialPortList {
-    std::array<SerialPortInfo, MAX_LISTED_PORTS> ports{};
-    int count = 0;
-    bool truncated = false;  // more ports than fit
-};
+// The serial ports, in natural order of their nodes (ttyS2 before ttyS10). Virtual
+// terminals, consoles and pseudo-terminals are no ports, nor a UART slot in which the
+// kernel found no UART (its type is 0, "unknown").
+std::vector<SerialPortInfo> findSerialPorts();
 
-using PortLine = std::array<char, 400>;
+// The listing: per port one line, its node and what is known of it, then its by-id name
+// on an indented line of its own. The port that `configured` names (its node, or a link
+// udev made to it), or whose node is `configuredNode` (where the name leads once
+// resolved), ends in "  <- configured"; a configured name that is none of them is said
+// on a last line. Pure.
+std::string formatPortList(const std::vector<SerialPortInfo>& ports, std::string_view configured,
+                           std::string_view configuredNode = {});
 
-// One line for a port: its device path, then its description. Pure.
-PortLine describePort(const SerialPortInfo& port);
-
-// The serial ports under a sysfs tty class directory, in natural name order (ttyS2
-// before ttyS10). Consoles, pseudo-terminals and UART slots with no UART are left out.
-SerialPortList findSerialPorts(const char* sysClassTty = "/sys/class/tty");
-
-// Prints one line per port and returns how many there were.
-int printSerialPorts(std::FILE* out, const char* sysClassTty = "/sys/class/tty");
+// Finds the ports and prints the listing, `configured` marked; returns how many there were.
+int printSerialPorts(std::FILE* out, const std::string& configured);
 
 }  // namespace platform

@@ -55,7 +55,7 @@ std::string describe(const Command& command) {
         std::string operator()(const app::DiffOptions& o) const {
             return "diff " + o.a + " " + o.b;
         }
-        std::string operator()(const app::ListPorts&) const { return "list-ports"; }
+        std::string operator()(const app::ListPorts& o) const { return "list-ports " + o.port; }
         std::string operator()(const app::ShowVersion&) const { return "version"; }
         std::string operator()(const app::ShowHelp&) const { return "help"; }
     };
@@ -144,6 +144,9 @@ TEST(CommandLine, EachFormGivesItsCommandAndOptions) {
          ImportOptions{.input = "PLAN.CSV", .out = "o.rom", .range = "U", .stepKhz = "6.25"}},
         {"diff", {"diff", "a.rom", "b.rom"}, DiffOptions{"a.rom", "b.rom"}},
         {"--list-ports", {"--list-ports"}, ListPorts{}},
+        {"--list-ports marking the port --port names",
+         {"--list-ports", "--port", "/dev/ttyUSB0"},
+         ListPorts{"/dev/ttyUSB0"}},
         {"--version", {"--version"}, ShowVersion{}},
         {"--help wins over the other options", {"--image", "x.rom", "--help"}, ShowHelp{}},
         {"a command's --help", {"send", "--help"}, ShowHelp{}},
