@@ -1,13 +1,16 @@
 // The built program's command line, run as a user runs it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
 #include "e2e/terminal_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 using e2e::runCommand;
+using testing_support::TempDir;
 
 TEST(CommandLine, VersionAndHelpGoToStandardOutputWithStatusZero) {
     const e2e::CommandRun version = runCommand("--version");
@@ -42,6 +45,24 @@ TEST(CommandLine, OutputThatCannotBeWrittenIsAFailure) {
             << args << "\n"
             << run.err;
     }
+}
+
+// The machine's own ports: the one --port names is marked, by its node or a link to it.
+TEST(CommandLine, ListPortsMarksThePortNamed) {
+    const std::string listing = runCommand("--list-ports").out;
+    if (listing.empty()) GTEST_SKIP() << "this machine has no serial port";
+    const std::string node = listing.substr(0, listing.find_first_of(" \n"));
+    const std::string firstLine = listing.substr(0, listing.find('\n'));
+    TempDir dir;
+    const std::string link = dir.file("writer");
+    ASSERT_EQ(::symlink(node.c_str(), link.c_str()), 0);
+    for (const std::string& name : {node, link}) {
+        const e2e::CommandRun run = runCommand("--list-ports --port " + name);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.substr(0, run.out.find('\n')), firstLine + "  <- configured") << name;
+    }
+    const e2e::CommandRun missing = runCommand("--list-ports --port /dev/romwriter-none");
+    EXPECT_EQ(missing.out, listing + "the configured port /dev/romwriter-none is not among them\n");
 }
 
 // Exactly one message line, then the usage of the form the mistake was made in.
