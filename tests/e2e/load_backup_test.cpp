@@ -120,8 +120,8 @@ TEST(Backups, ATransferAndAReadEachLeaveOneImageFile) {
     ASSERT_TRUE(term.waitForText(32, 22, "PASSES SENT      2", 10s)) << term.screen();
     const std::vector<std::string> afterSend = namesIn(folder);
     ASSERT_EQ(afterSend.size(), 1u) << "a transfer is kept once, not once per pass";
-    EXPECT_EQ(afterSend[0].size(), std::string("20261222-101500-sent.rom").size());
-    EXPECT_EQ(afterSend[0].substr(15), "-sent.rom");
+    EXPECT_EQ(afterSend[0].size(), std::string("20261222-101500-01-sent.rom").size());
+    EXPECT_EQ(afterSend[0].substr(15), "-01-sent.rom");
     EXPECT_EQ(backupRow(term), "SAVED " + (folder / afterSend[0]).string()) << term.screen();
     backToMenu(term);
     EXPECT_EQ(bytesOf(folder / afterSend[0]), bytesOf(writer)) << "what the writer received";
@@ -132,7 +132,7 @@ TEST(Backups, ATransferAndAReadEachLeaveOneImageFile) {
     const std::vector<std::string> names = namesIn(folder);
     ASSERT_EQ(names.size(), 2u) << term.screen();
     const std::string read = names[0] == afterSend[0] ? names[1] : names[0];
-    EXPECT_EQ(read.substr(15), "-read.rom");
+    EXPECT_EQ(read.substr(18), "-read.rom");
     EXPECT_EQ(backupRow(term), "SAVED " + (folder / read).string()) << term.screen();
     EXPECT_EQ(bytesOf(folder / read), bytesOf(writer));
     backToMenu(term);
