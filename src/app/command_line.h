@@ -20,13 +20,15 @@ struct ShowHelp {
 // print and exit.
 using Command =
     std::variant<ScreenOptions, DumpOptions, SendOptions, ReceiveOptions, VerifyOptions,
-                 ExportOptions, ImportOptions, DiffOptions, ListPorts, ShowVersion, ShowHelp>;
+                 ExportOptions, ImportOptions, DiffOptions, ConfigOptions, BackupsOptions,
+                 ListPorts, ShowVersion, ShowHelp>;
 
 struct ParsedCommandLine {
     bool ok = false;
     Command command;
     std::string error;  // one line, without the program name
     std::string usage;  // the usage of the form the mistake was made in
+    std::vector<std::string> given;  // the options named on the command line ("--port")
 };
 
 // args without the program name. Never runs anything and never prints.

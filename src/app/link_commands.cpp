@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bench.h"
 #include "app/commands.h"
 #include "app/exit_status.h"
 #include "app/image_argument.h"
@@ -47,7 +48,9 @@ ReceivedImage receiveWithProgress(WriterConnection& writer, const LinkOptions& l
         r.why = traced;
         return r;
     }
-    platform::Progress progress(stderr, quiet, "bytes received", rom::RX_STREAM_LENGTH);
+    // The line left at the end says where the image came from.
+    const std::string unit = std::string("bytes received from ") + writer.name();
+    platform::Progress progress(stderr, quiet, unit.c_str(), rom::RX_STREAM_LENGTH);
     ReceivedImage r =
         receiveImage(writer.link(), writer.name(), waitSeconds, link.readTimeoutSeconds, progress);
     writer.reportTraceFailure(stderr);
@@ -61,6 +64,7 @@ int outputWritten() {
 }  // namespace
 
 int runSend(const SendOptions& o) {
+    if (const int told = requireWriter(o.link, "send", stderr); told != STATUS_OK) return told;
     restorePortOnSignals();
     if (o.passes < 0) {
         std::fprintf(stderr, "romwriter: --passes must be 1 or more, not %d\n", o.passes);
@@ -81,7 +85,8 @@ int runSend(const SendOptions& o) {
 
     const Status opened = link.open();
     if (!opened.ok) return fail(STATUS_PORT_OR_FILE, opened);
-    platform::Progress progress(stderr, o.quiet, "passes sent", passes);
+    const std::string unit = std::string("passes sent to ") + writer.name();
+    platform::Progress progress(stderr, o.quiet, unit.c_str(), passes);
     int sent = 0;
     const Status status = sendPasses(link, pauses, transfer, passes, progress, sent);
     // The image-file writer tells here whether it took a whole image.
@@ -94,6 +99,7 @@ int runSend(const SendOptions& o) {
 }
 
 int runReceive(const ReceiveOptions& o) {
+    if (const int told = requireWriter(o.link, "receive", stderr); told != STATUS_OK) return told;
     restorePortOnSignals();
     if (o.out.empty()) {
         std::fputs("romwriter: receive needs -o OUT, the file for the image\n", stderr);
@@ -112,6 +118,7 @@ int runReceive(const ReceiveOptions& o) {
 }
 
 int runVerify(const VerifyOptions& o) {
+    if (const int told = requireWriter(o.link, "verify", stderr); told != STATUS_OK) return told;
     restorePortOnSignals();
     rom::RomImage file{};
     const int readStatus = readImageArgument(o.image.c_str(), file, stderr);

@@ -55,6 +55,10 @@ std::string describe(const Command& command) {
         std::string operator()(const app::DiffOptions& o) const {
             return "diff " + o.a + " " + o.b;
         }
+        std::string operator()(const app::ConfigOptions&) const { return "config"; }
+        std::string operator()(const app::BackupsOptions& o) const {
+            return "backups dir=" + o.backupDir + " last=" + std::to_string(o.last);
+        }
         std::string operator()(const app::ListPorts&) const { return "list-ports"; }
         std::string operator()(const app::ShowVersion&) const { return "version"; }
         std::string operator()(const app::ShowHelp&) const { return "help"; }
@@ -143,6 +147,11 @@ TEST(CommandLine, EachFormGivesItsCommandAndOptions) {
          {"import", "PLAN.CSV", "--range", "U", "--step", "6.25", "-o", "o.rom"},
          ImportOptions{.input = "PLAN.CSV", .out = "o.rom", .range = "U", .stepKhz = "6.25"}},
         {"diff", {"diff", "a.rom", "b.rom"}, DiffOptions{"a.rom", "b.rom"}},
+        {"backups", {"backups"}, BackupsOptions{}},
+        {"backups --last in a folder",
+         {"backups", "--backup-dir", "kept", "--last"},
+         BackupsOptions{.backupDir = "kept", .last = true}},
+        {"config", {"config"}, ConfigOptions{}},
         {"--list-ports", {"--list-ports"}, ListPorts{}},
         {"--version", {"--version"}, ShowVersion{}},
         {"--help wins over the other options", {"--image", "x.rom", "--help"}, ShowHelp{}},
