@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "link/backup_line.h"
+#include "program/unsent_image.h"
 #include "link/result_screen.h"
 #include "program/image_state.h"
 #include "program/screen.h"
@@ -106,6 +107,7 @@ void checkAndLoad(program::Program& p) {
     program::clearScreen(p);
     writeResult(con, END_OF_READ);
     loadReadImage(s, read);
+    program::markImageKept(s);
     saveBackup(p, platform::BackupKind::READ, read);
 }
 

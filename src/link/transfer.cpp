@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "link/backup_line.h"
+#include "program/unsent_image.h"
 #include "link/paced_pass.h"
 #include "link/result_screen.h"
 #include "platform/keys.h"
@@ -100,6 +101,7 @@ void transferImage(program::Program& p) {
         // per transfer, however many passes follow. With one bank it is bank 0 twice,
         // as the image-file writer stores it and as a read of the writer brings it back.
         if (passes == (p.state.twoBanks() ? 2 : 1)) {
+            program::markImageKept(p.state);
             backup = saveBackup(p, BackupKind::SENT,
                                 rom::imageAsHeld(p.state.romImage, p.state.twoBanks()));
             con.gotoxy(1, 1);
