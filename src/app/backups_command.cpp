@@ -76,7 +76,13 @@ std::string shownTime(const std::string& stamp) {
 // What the image holds, as --load would take it.
 std::string describe(const char* path, rom::RomImage& image) {
     const platform::Status read = platform::readImageFile(path, image);
-    if (!read.ok) return std::string("cannot be read: ") + read.reason.data();
+    if (!read.ok) {
+        // The file's name ends the line already.
+        std::string reason = read.reason.data();
+        const std::string named = std::string(platform::PrintableName(path).c_str()) + " ";
+        if (reason.rfind(named, 0) == 0) reason.erase(0, named.size());
+        return reason;
+    }
     rom::FreqRange range{};
     if (image.headerByte(rom::header::ID) != rom::IMAGE_ID) return "not an image (no image mark)";
     if (!rom::rangeOfImage(image, range)) return "no known frequency range";
