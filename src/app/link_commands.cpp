@@ -49,8 +49,9 @@ ReceivedImage receiveWithProgress(WriterConnection& writer, const LinkOptions& l
         return r;
     }
     // The line left at the end says where the image came from.
-    const std::string unit = std::string("bytes received from ") + writer.name();
-    platform::Progress progress(stderr, quiet, unit.c_str(), rom::RX_STREAM_LENGTH);
+    const std::string from = std::string(" from ") + writer.name();
+    platform::Progress progress(stderr, quiet, "bytes received", rom::RX_STREAM_LENGTH,
+                                from.c_str());
     ReceivedImage r =
         receiveImage(writer.link(), writer.name(), waitSeconds, link.readTimeoutSeconds, progress);
     writer.reportTraceFailure(stderr);
@@ -85,8 +86,8 @@ int runSend(const SendOptions& o) {
 
     const Status opened = link.open();
     if (!opened.ok) return fail(STATUS_PORT_OR_FILE, opened);
-    const std::string unit = std::string("passes sent to ") + writer.name();
-    platform::Progress progress(stderr, o.quiet, unit.c_str(), passes);
+    const std::string to = std::string(" to ") + writer.name();
+    platform::Progress progress(stderr, o.quiet, "passes sent", passes, to.c_str());
     int sent = 0;
     const Status status = sendPasses(link, pauses, transfer, passes, progress, sent);
     // The image-file writer tells here whether it took a whole image.
