@@ -92,7 +92,8 @@ std::string describe(const char* path, rom::RomImage& image) {
     char text[96];
     std::snprintf(text, sizeof text, "range %s  %2d channel%s  bank 1 %s",
                   range == rom::RANGE_CHOICE_U ? "U" : "V", state.storedChannelCount,
-                  state.storedChannelCount == 1 ? " " : "s", state.twoBanks() ? "in use" : "not in use");
+                  state.storedChannelCount == 1 ? " " : "s",
+                  state.twoBanks() ? "in use" : "not in use");
     return text;
 }
 

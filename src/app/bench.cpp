@@ -56,13 +56,12 @@ BenchSettings chooseBenchSettings(const LinkOptions& link, const std::string& ba
     } else if (screens) {
         s.port = {SCREENS_DEFAULT_PORT, "default, the screens only"};
     }
-    s.paceMicros = choose(given.pace, std::to_string(link.paceMicros), file, file.paceMicros,
-                          std::to_string(file.paceMicros.number),
-                          std::to_string(DEFAULT_PACE_MICROS));
-    s.readTimeoutSeconds =
-        choose(given.readTimeout, std::to_string(link.readTimeoutSeconds), file,
-               file.readTimeoutSeconds, std::to_string(file.readTimeoutSeconds.number),
-               std::to_string(DEFAULT_READ_TIMEOUT));
+    s.paceMicros =
+        choose(given.pace, std::to_string(link.paceMicros), file, file.paceMicros,
+               std::to_string(file.paceMicros.number), std::to_string(DEFAULT_PACE_MICROS));
+    s.readTimeoutSeconds = choose(
+        given.readTimeout, std::to_string(link.readTimeoutSeconds), file, file.readTimeoutSeconds,
+        std::to_string(file.readTimeoutSeconds.number), std::to_string(DEFAULT_READ_TIMEOUT));
     s.backupDir = choose(given.backupDir, backupDir, file, file.backupDir, file.backupDir.text,
                          defaultBackupDir);
     // --backup-dir asks for backups as plainly as --no-backup refuses them.

@@ -63,8 +63,8 @@ int prepareBench(Command& command, const std::vector<std::string>& names, std::F
             } else if constexpr (std::is_same_v<T, SendOptions> ||
                                  std::is_same_v<T, ReceiveOptions> ||
                                  std::is_same_v<T, VerifyOptions>) {
-                applyBenchSettings(settingsFor(o.link, "", false, given, config.file, false),
-                                   given, o.link);
+                applyBenchSettings(settingsFor(o.link, "", false, given, config.file, false), given,
+                                   o.link);
             } else if constexpr (std::is_same_v<T, BackupsOptions>) {
                 if (o.backupDir.empty() && config.file.backupDir.set) {
                     o.backupDir = config.file.backupDir.text;
@@ -81,7 +81,8 @@ int runConfig(std::FILE* out, std::FILE* err) {
         std::fprintf(err, "romwriter: %s\n", config.error.c_str());
         return STATUS_USAGE;
     }
-    const BenchSettings s = settingsFor(LinkOptions{}, "", false, GivenOptions{}, config.file, true);
+    const BenchSettings s =
+        settingsFor(LinkOptions{}, "", false, GivenOptions{}, config.file, true);
     const std::string& file = config.file.name;
     if (file.empty()) {
         std::fputs("# no config file: HOME is not set\n", out);

@@ -54,11 +54,12 @@ std::string readEntry(std::string_view key, const toml::node& n, ConfigEntry& en
     const long low = pace ? 0 : 1;
     const long high = pace ? MAX_PACE_MICROS : MAX_READ_TIMEOUT;
     const auto* number = n.as_integer();
-    const std::string bounds = "a whole number from " + std::to_string(low) + " to " +
-                               std::to_string(high);
+    const std::string bounds =
+        "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
     if (number == nullptr) return k + " must be " + bounds;
     const std::int64_t value = number->get();
-    if (value < low || value > high) return k + " must be " + bounds + ", not " + std::to_string(value);
+    if (value < low || value > high)
+        return k + " must be " + bounds + ", not " + std::to_string(value);
     entry.number = static_cast<long>(value);
     return "";
 }
@@ -89,10 +90,11 @@ ConfigRead parseConfig(std::string_view text, const std::string& name) {
     for (auto&& [key, node] : root) {
         ConfigEntry* entry = entryFor(result.file, key.str());
         const std::string reason =
-            entry == nullptr ? "unknown key '" +
-                                   std::string(platform::PrintableName(std::string(key.str())).c_str()) +
-                                   "' (the keys are port, pace_us, read_timeout_s, backup_dir, backups)"
-                             : readEntry(key.str(), node, *entry);
+            entry == nullptr
+                ? "unknown key '" +
+                      std::string(platform::PrintableName(std::string(key.str())).c_str()) +
+                      "' (the keys are port, pace_us, read_timeout_s, backup_dir, backups)"
+                : readEntry(key.str(), node, *entry);
         if (!reason.empty()) {
             result.ok = false;
             result.error = at(name, lineOf(node), reason);
@@ -106,7 +108,8 @@ std::string configFilePath(const char* xdgConfigHome, const char* home) {
     if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
         return std::string(xdgConfigHome) + "/romwriter/config.toml";
     }
-    if (home != nullptr && home[0] == '/') return std::string(home) + "/.config/romwriter/config.toml";
+    if (home != nullptr && home[0] == '/')
+        return std::string(home) + "/.config/romwriter/config.toml";
     return "";
 }
 
@@ -114,7 +117,15 @@ ConfigRead readConfigFile(const std::string& path) {
     ConfigRead result;
     result.file.name = path;
     struct stat info {};
-    if (path.empty() || (::stat(path.c_str(), &info) != 0 && errno == ENOENT)) return result;
+    if (path.empty() || (::stat(path.c_str(), &info) != 0 && errno == ENOENT)) {
+        // A link to a file that is gone was meant to be read: say so rather than ignore it.
+        if (!path.empty() && ::lstat(path.c_str(), &info) == 0) {
+            result.ok = false;
+            result.error = std::string(platform::PrintableName(path).c_str()) +
+                           ": a symbolic link to nothing that exists";
+        }
+        return result;
+    }
     std::string text;
     const platform::Status read = platform::readTextFile(path.c_str(), text, LARGEST_CONFIG_BYTES);
     if (!read.ok) {

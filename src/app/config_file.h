@@ -12,8 +12,8 @@ namespace app {
 struct ConfigEntry {
     bool set = false;
     int line = 0;
-    std::string text;  // port, backup_dir
-    long number = 0;   // pace_us, read_timeout_s
+    std::string text;   // port, backup_dir
+    long number = 0;    // pace_us, read_timeout_s
     bool flag = false;  // backups
 };
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "link/backup_line.h"
-#include "program/unsent_image.h"
 #include "link/result_screen.h"
 #include "program/image_state.h"
 #include "program/screen.h"
+#include "program/unsent_image.h"
 #include "rom/wire.h"
 
 namespace writerlink {

@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "link/backup_line.h"
-#include "program/unsent_image.h"
 #include "link/paced_pass.h"
 #include "link/result_screen.h"
 #include "platform/keys.h"
 #include "program/screen.h"
+#include "program/unsent_image.h"
 #include "rom/transfer_image.h"
 #include "rom/wire.h"
 

@@ -67,9 +67,9 @@ void keepUnsentImageOnSignal() {
     const HeldImage& held = slots[slot];
     const char* folder = folderPath.data();
     static BackupPath saved{};
-    int fd = makeBackupFolders(folder) == 0 ? claimBackupName(folder, held.stamp,
-                                                              BackupKind::UNSENT, saved)
-                                            : -1;
+    int fd = makeBackupFolders(folder) == 0
+                 ? claimBackupName(folder, held.stamp, BackupKind::UNSENT, saved)
+                 : -1;
     if (fd >= 0) {
         const bool written = writeAll(fd, held.bytes.data(), held.bytes.size()) && ::fsync(fd) == 0;
         ::close(fd);

@@ -1,11 +1,12 @@
 // The bench's settings: the config file read with its mistakes told by line, and the
 // precedence of the command line, ROMWRITER_PORT, the file and the defaults.
+#include "app/bench.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/bench.h"
 #include "app/config_file.h"
 
 namespace {
@@ -93,22 +94,97 @@ TEST(BenchSettings, TheCommandLineThenTheEnvironmentThenTheFileThenTheDefault) {
         bool screens;
         std::string port, portOrigin, pace, paceOrigin, timeout, dir, backups, backupsOrigin;
     } cases[] = {
-        {"the command line wins", {"--port", "--pace", "--read-timeout", "--backup-dir"},
-         "/dev/env-port", full, true, "/dev/cli-port", "command line", "250", "command line",
-         "3", "/cli/dir", "true", "command line"},
-        {"--image stands for the port", {"--image"}, "/dev/env-port", full, false, "cli.rom",
-         "command line", "2000", fileAt + "2", "30", "/srv/radios", "false", fileAt + "5"},
-        {"the environment over the file", {}, "/dev/env-port", full, false, "/dev/env-port",
-         "ROMWRITER_PORT", "2000", fileAt + "2", "30", "/srv/radios", "false", fileAt + "5"},
-        {"an empty environment is none", {}, "", full, false, "/dev/file-port", fileAt + "1",
-         "2000", fileAt + "2", "30", "/srv/radios", "false", fileAt + "5"},
-        {"--no-backup over the file", {"--no-backup"}, nullptr, empty, true, "/dev/ttyS0",
-         "default, the screens only", "1000", "default", "10", "/default/dir", "false",
+        {"the command line wins",
+         {"--port", "--pace", "--read-timeout", "--backup-dir"},
+         "/dev/env-port",
+         full,
+         true,
+         "/dev/cli-port",
+         "command line",
+         "250",
+         "command line",
+         "3",
+         "/cli/dir",
+         "true",
          "command line"},
-        {"the defaults, screens", {}, nullptr, empty, true, "/dev/ttyS0",
-         "default, the screens only", "1000", "default", "10", "/default/dir", "true", "default"},
-        {"the defaults, a link command: no port", {}, nullptr, empty, false, "", "", "1000",
-         "default", "10", "/default/dir", "true", "default"},
+        {"--image stands for the port",
+         {"--image"},
+         "/dev/env-port",
+         full,
+         false,
+         "cli.rom",
+         "command line",
+         "2000",
+         fileAt + "2",
+         "30",
+         "/srv/radios",
+         "false",
+         fileAt + "5"},
+        {"the environment over the file",
+         {},
+         "/dev/env-port",
+         full,
+         false,
+         "/dev/env-port",
+         "ROMWRITER_PORT",
+         "2000",
+         fileAt + "2",
+         "30",
+         "/srv/radios",
+         "false",
+         fileAt + "5"},
+        {"an empty environment is none",
+         {},
+         "",
+         full,
+         false,
+         "/dev/file-port",
+         fileAt + "1",
+         "2000",
+         fileAt + "2",
+         "30",
+         "/srv/radios",
+         "false",
+         fileAt + "5"},
+        {"--no-backup over the file",
+         {"--no-backup"},
+         nullptr,
+         empty,
+         true,
+         "/dev/ttyS0",
+         "default, the screens only",
+         "1000",
+         "default",
+         "10",
+         "/default/dir",
+         "false",
+         "command line"},
+        {"the defaults, screens",
+         {},
+         nullptr,
+         empty,
+         true,
+         "/dev/ttyS0",
+         "default, the screens only",
+         "1000",
+         "default",
+         "10",
+         "/default/dir",
+         "true",
+         "default"},
+        {"the defaults, a link command: no port",
+         {},
+         nullptr,
+         empty,
+         false,
+         "",
+         "",
+         "1000",
+         "default",
+         "10",
+         "/default/dir",
+         "true",
+         "default"},
     };
     for (const Case& c : cases) {
         app::LinkOptions link;
@@ -118,8 +194,8 @@ TEST(BenchSettings, TheCommandLineThenTheEnvironmentThenTheFileThenTheDefault) {
         if (given.pace) link.paceMicros = 250;
         if (given.readTimeout) link.readTimeoutSeconds = 3;
         const BenchSettings s =
-            app::chooseBenchSettings(link, given.backupDir ? "/cli/dir" : "", given.noBackup,
-                                     given, c.env, c.file, c.screens, "/default/dir");
+            app::chooseBenchSettings(link, given.backupDir ? "/cli/dir" : "", given.noBackup, given,
+                                     c.env, c.file, c.screens, "/default/dir");
         EXPECT_EQ(s.port.value, c.port) << c.name;
         EXPECT_EQ(s.port.origin, c.portOrigin) << c.name;
         EXPECT_EQ(s.paceMicros.value, c.pace) << c.name;

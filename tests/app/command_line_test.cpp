@@ -164,6 +164,18 @@ TEST(CommandLine, EachFormGivesItsCommandAndOptions) {
     }
 }
 
+// What the command line named, whatever the values: the config file and ROMWRITER_PORT
+// fill in only the rest.
+TEST(CommandLine, SaysWhichOptionsWereGiven) {
+    const app::ParsedCommandLine send =
+        parseCommandLine({"send", "a.rom", "--pace", "1000", "--image", "w.rom"});
+    ASSERT_TRUE(send.ok) << send.error;
+    EXPECT_EQ(send.given, (std::vector<std::string>{"IMAGE", "--pace", "--image"}));
+    const app::ParsedCommandLine screens = parseCommandLine({"--no-backup", "--port", "/dev/x"});
+    ASSERT_TRUE(screens.ok) << screens.error;
+    EXPECT_EQ(screens.given, (std::vector<std::string>{"--no-backup", "--port"}));
+}
+
 TEST(CommandLine, HelpShowsTheFormsOptionsAndStatusesWithinEightyColumns) {
     struct Case {
         std::vector<std::string> args;

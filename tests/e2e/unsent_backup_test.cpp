@@ -180,15 +180,15 @@ TEST(UnsentBackup, NothingIsKeptWithoutABackupOrWithoutAChange) {
     const fs::path kept = dir.path / "kept";
     {
         // No range chosen: nothing entered at all.
-        TerminalSession term({"--image", (dir.path / "w.rom").string(), "--backup-dir",
-                              kept.string()});
+        TerminalSession term(
+            {"--image", (dir.path / "w.rom").string(), "--backup-dir", kept.string()});
         ASSERT_TRUE(onMainMenu(term)) << term.screen();
         term.signal(SIGTERM);
         EXPECT_EQ(term.waitForExit(), 128 + SIGTERM);
     }
     {
-        TerminalSession term({"--image", (dir.path / "w.rom").string(), "--no-backup"},
-                             80, 25, "screen", {"XDG_DATA_HOME=" + kept.string()});
+        TerminalSession term({"--image", (dir.path / "w.rom").string(), "--no-backup"}, 80, 25,
+                             "screen", {"XDG_DATA_HOME=" + kept.string()});
         ASSERT_TRUE(onMainMenu(term)) << term.screen();
         enterWork(term);
         term.signal(SIGHUP);
