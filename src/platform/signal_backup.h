@@ -13,8 +13,10 @@ namespace platform {
 // Where an unsent image goes; without a folder (backups off) nothing is kept.
 void setSignalBackupFolder(const BackupFolder& folder);
 
-// The image to keep should a signal end the program now, stamped `now`; replaces the
-// one held before. Never seen half-written by the handler.
+// The image to keep should a signal end the program now, stamped `now` (the screens
+// pass the time of the last key: when the image was last as it is, and no later than any
+// backup of the session); replaces the one held before. Never seen half-written by the
+// handler.
 void holdUnsentImage(const std::tm& now, const rom::RomImage& image);
 // Nothing to keep: the image in memory was read, loaded or sent as it stands.
 void releaseUnsentImage();
