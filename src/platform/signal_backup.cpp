@@ -24,7 +24,8 @@ struct HeldImage {
 };
 
 BackupPath folderPath{};
-volatile std::sig_atomic_t haveFolder = 0;
+volatile std::sig_atomic_t haveFolder = 0;  // 1: folderPath; -1: why there is none
+std::array<char, 256> noFolder{};
 HeldImage slots[2];
 volatile std::sig_atomic_t published = -1;  // the slot to keep, -1: none
 
@@ -37,7 +38,12 @@ void say(const char* text) {
 void setSignalBackupFolder(const BackupFolder& folder) {
     haveFolder = 0;
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    if (!folder.found.ok) return;
+    if (!folder.found.ok) {
+        noFolder = folder.found.reason;
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        haveFolder = -1;
+        return;
+    }
     folderPath = folder.path;
     std::atomic_signal_fence(std::memory_order_seq_cst);
     haveFolder = 1;
@@ -64,6 +70,12 @@ void keepUnsentImageOnSignal() {
     const int slot = published;
     if (slot < 0 || haveFolder == 0) return;
     published = -1;
+    if (haveFolder < 0) {
+        say("romwriter: unsent changes could not be kept: ");
+        say(noFolder.data());
+        say("\n");
+        return;
+    }
     const HeldImage& held = slots[slot];
     const char* folder = folderPath.data();
     static BackupPath saved{};

@@ -10,7 +10,8 @@
 
 namespace platform {
 
-// Where an unsent image goes; without a folder (backups off) nothing is kept.
+// Where an unsent image goes, or (a folder not found) why it cannot be kept; never
+// called (backups off), nothing is kept or said.
 void setSignalBackupFolder(const BackupFolder& folder);
 
 // The image to keep should a signal end the program now, stamped `now` (the screens
