@@ -255,7 +255,8 @@ struct Forms {
         addName(top, "--load", screens.loadFile, "IMAGE", "start with this image file in memory");
         CLI::Option* backupDir = addName(top, "--backup-dir", screens.backupDir, "DIR",
                                          "keep the backups of reads and transfers in DIR\n"
-                                         "(default $XDG_DATA_HOME/romwriter/images)");
+                                         "(default: the config's backup_dir, else\n"
+                                         "$XDG_DATA_HOME/romwriter/images)");
         CLI::Option* noBackup = top.add_flag("--no-backup", screens.noBackup, "keep no backups")
                                     ->disable_flag_override();
         backupDir->excludes(noBackup);
