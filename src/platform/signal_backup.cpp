@@ -11,6 +11,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 
 #include "platform/whole_file.h"
 
@@ -19,7 +20,7 @@ namespace platform {
 namespace {
 
 struct HeldImage {
-    std::tm stamp{};
+    long utcOffset = 0;
     std::array<char, 512> bytes{};
 };
 
@@ -34,6 +35,31 @@ void say(const char* text) {
 }
 
 }  // namespace
+
+std::tm civilTime(std::int64_t epochSeconds, long utcOffsetSeconds) {
+    constexpr std::int64_t DAY = 86400;
+    const std::int64_t local = epochSeconds + utcOffsetSeconds;
+    const std::int64_t days = local >= 0 ? local / DAY : (local - (DAY - 1)) / DAY;
+    const std::int64_t seconds = local - days * DAY;
+    // Days to a date in the proleptic Gregorian calendar, with years starting in March
+    // so the leap day comes last (H. Hinnant's days_from_civil, inverted).
+    const std::int64_t z = days + 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t dayOfEra = z - era * 146097;
+    const std::int64_t yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;
+    const std::int64_t month = monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9;
+    std::tm t{};
+    t.tm_year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0) - 1900);
+    t.tm_mon = static_cast<int>(month - 1);
+    t.tm_mday = static_cast<int>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
+    t.tm_hour = static_cast<int>(seconds / 3600);
+    t.tm_min = static_cast<int>(seconds / 60 % 60);
+    t.tm_sec = static_cast<int>(seconds % 60);
+    return t;
+}
 
 void setSignalBackupFolder(const BackupFolder& folder) {
     haveFolder = 0;
@@ -52,7 +78,7 @@ void setSignalBackupFolder(const BackupFolder& folder) {
 void holdUnsentImage(const std::tm& now, const rom::RomImage& image) {
     const int slot = published == 0 ? 1 : 0;
     HeldImage& held = slots[slot];
-    held.stamp = now;
+    held.utcOffset = now.tm_gmtoff;
     for (std::size_t b = 0; b < image.bank.size(); ++b) {
         std::memcpy(held.bytes.data() + b * image.bank[b].size(), image.bank[b].data(),
                     image.bank[b].size());
@@ -78,10 +104,13 @@ void keepUnsentImageOnSignal() {
     }
     const HeldImage& held = slots[slot];
     const char* folder = folderPath.data();
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const std::tm stamp = civilTime(now.tv_sec, held.utcOffset);
     static BackupPath saved{};
-    int fd = makeBackupFolders(folder) == 0
-                 ? claimBackupName(folder, held.stamp, BackupKind::UNSENT, saved)
-                 : -1;
+    const int fd = makeBackupFolders(folder) == 0
+                       ? claimBackupName(folder, stamp, BackupKind::UNSENT, saved)
+                       : -1;
     if (fd >= 0) {
         const bool written = writeAll(fd, held.bytes.data(), held.bytes.size()) && ::fsync(fd) == 0;
         ::close(fd);

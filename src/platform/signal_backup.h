@@ -3,6 +3,7 @@
 // backup folder as ...-unsent.rom, and named on stderr once the terminal is back.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 
 #include "platform/image_backup.h"
@@ -14,13 +15,17 @@ namespace platform {
 // called (backups off), nothing is kept or said.
 void setSignalBackupFolder(const BackupFolder& folder);
 
-// The image to keep should a signal end the program now, stamped `now` (the screens
-// pass the time of the last key: when the image was last as it is, and no later than any
-// backup of the session); replaces the one held before. Never seen half-written by the
-// handler.
+// The image to keep should a signal end the program now; replaces the one held before
+// and is never seen half-written by the handler. `now` gives the local time's offset
+// from UTC: the handler names the file by the time of the signal, in that offset (it
+// cannot ask for the time zone).
 void holdUnsentImage(const std::tm& now, const rom::RomImage& image);
 // Nothing to keep: the image in memory was read, loaded or sent as it stands.
 void releaseUnsentImage();
+
+// The calendar time of a moment given as seconds since 1970 UTC and the local offset
+// from UTC, worked out without the C library's time zone code. Async-signal-safe.
+std::tm civilTime(std::int64_t epochSeconds, long utcOffsetSeconds);
 
 // For the signal handler, after the port and terminal are restored: writes the held
 // image, if any, and says where on stderr. Async-signal-safe.

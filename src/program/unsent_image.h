@@ -20,7 +20,7 @@ bool hasUnsentChanges(const ProgramState& s);
 
 // The keyboard of the screens, which before every wait for a key makes the image in
 // memory ready for a signal to keep (platform/signal_backup.h): every change to the
-// image is made between two keys, so what a signal keeps is never older than the last.
+// image is made between two keys, so what a signal keeps is the image as it stands.
 class UnsentWatch : public platform::Keyboard {
   public:
     UnsentWatch(platform::Keyboard& keys, const ProgramState& state, platform::BackupClock& clock)
