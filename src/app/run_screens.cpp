@@ -32,11 +32,10 @@ void keepUnsentImage(const program::ProgramState& state, platform::ImageBackup& 
     const platform::Status kept =
         backups.save(platform::BackupKind::UNSENT, program::imageToKeep(state), saved);
     if (kept.ok) {
-        std::fprintf(stderr, "romwriter: unsent changes kept in %s\n",
+        std::fprintf(stderr, "%s%s\n", platform::UNSENT_KEPT,
                      platform::PrintableName(saved.data()).c_str());
     } else {
-        std::fprintf(stderr, "romwriter: unsent changes could not be kept: %s\n",
-                     kept.reason.data());
+        std::fprintf(stderr, "%s%s\n", platform::UNSENT_NOT_KEPT, kept.reason.data());
     }
 }
 

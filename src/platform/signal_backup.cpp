@@ -21,7 +21,7 @@ namespace {
 
 struct HeldImage {
     long utcOffset = 0;
-    std::array<char, 512> bytes{};
+    std::array<char, 2 * rom::BANK_SIZE> bytes{};
 };
 
 BackupPath folderPath{};
@@ -97,7 +97,7 @@ void keepUnsentImageOnSignal() {
     if (slot < 0 || haveFolder == 0) return;
     published = -1;
     if (haveFolder < 0) {
-        say("romwriter: unsent changes could not be kept: ");
+        say(UNSENT_NOT_KEPT);
         say(noFolder.data());
         say("\n");
         return;
@@ -115,14 +115,15 @@ void keepUnsentImageOnSignal() {
         const bool written = writeAll(fd, held.bytes.data(), held.bytes.size()) && ::fsync(fd) == 0;
         ::close(fd);
         if (written) {
-            say("romwriter: unsent changes kept in ");
+            say(UNSENT_KEPT);
             say(saved.data());
             say("\n");
             return;
         }
         ::unlink(saved.data());
     }
-    say("romwriter: unsent changes could not be kept in ");
+    say(UNSENT_NOT_KEPT);
+    say("cannot write in ");
     say(folder);
     say("\n");
 }

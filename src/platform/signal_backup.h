@@ -1,6 +1,6 @@
 // The image a signal must not lose: made ready by the program between keys (the image
-// and the time), kept by the signal handler with async-signal-safe calls only, in the
-// backup folder as ...-unsent.rom, and named on stderr once the terminal is back.
+// and the local time's offset), kept by the signal handler with async-signal-safe calls only, in
+// the backup folder as ...-unsent.rom, and named on stderr once the terminal is back.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,11 @@
 #include "rom/image.h"
 
 namespace platform {
+
+// The words that name a kept unsent image, or say it could not be kept, on stderr: the
+// same after END and after a signal.
+inline constexpr const char* UNSENT_KEPT = "romwriter: unsent changes kept in ";
+inline constexpr const char* UNSENT_NOT_KEPT = "romwriter: unsent changes could not be kept: ";
 
 // Where an unsent image goes, or (a folder not found) why it cannot be kept; never
 // called (backups off), nothing is kept or said.
