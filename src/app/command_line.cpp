@@ -16,8 +16,6 @@ namespace app {
 
 namespace {
 
-constexpr long MAX_PACE_MICROS = 1000000;
-constexpr long MAX_READ_TIMEOUT = 3600;
 constexpr long MAX_WAIT = 86400;
 constexpr long MAX_PASSES = 1000;
 
@@ -41,6 +39,8 @@ constexpr Form FORMS[] = {
      "       romwriter import PROFILE -o IMAGE\n"
      "       romwriter import PLAN.csv (--base IMAGE | --range U|V --step KHZ) -o OUT\n"
      "       romwriter diff A B\n"
+     "       romwriter backups [--last] [--backup-dir DIR]\n"
+     "       romwriter config\n"
      "       romwriter --list-ports | --help | --version\n"
      "       romwriter COMMAND --help         (the options of a command)\n"},
     {"dump",
@@ -61,6 +61,8 @@ constexpr Form FORMS[] = {
      "usage: romwriter import PROFILE -o IMAGE\n"
      "       romwriter import PLAN.csv (--base IMAGE | --range U|V --step KHZ) -o OUT\n"},
     {"diff", "usage: romwriter diff A B\n"},
+    {"backups", "usage: romwriter backups [--last] [--backup-dir DIR]\n"},
+    {"config", "usage: romwriter config\n"},
 };
 
 std::string usageOf(const CLI::App* form) {
@@ -161,7 +163,9 @@ enum LinkParts : unsigned { PACE = 1, READ_TIMEOUT = 2 };
 
 void addLinkOptions(CLI::App& form, LinkOptions& link, unsigned parts) {
     CLI::Option* port = addName(form, "--port", link.port, "DEVICE",
-                                "the serial device of the ROM writer\n(default /dev/ttyS0)");
+                                "the serial device of the ROM writer (default:\n"
+                                "ROMWRITER_PORT, the config file's port, then\n"
+                                "/dev/ttyS0 for the screens only)");
     CLI::Option* image = addName(form, "--image", link.imageFile, "FILE",
                                  "use an image file as the ROM writer (512 bytes)");
     port->excludes(image);
@@ -194,7 +198,11 @@ void addWait(CLI::App& form, int& waitSeconds) {
 struct Forms {
     CLI::App top{
         "Prepare the programming ROM of a two-way FM radio and send it to a\n"
-        "ROM writer (the full-screen program), or work on image files.",
+        "ROM writer (the full-screen program), or work on image files.\n"
+        "A bench sets its writer once in $XDG_CONFIG_HOME/romwriter/config.toml\n"
+        "(~/.config/... when unset): port, pace_us, read_timeout_s, backup_dir,\n"
+        "backups = true|false. The command line wins over ROMWRITER_PORT, which\n"
+        "wins over the file; `romwriter config` shows what each came to.",
         std::string(TOP)};
     ScreenOptions screens;
     std::string dumpImage;
@@ -208,7 +216,10 @@ struct Forms {
     ExportOptions exportProfile;
     ImportOptions import;
     DiffOptions diff;
+    BackupsOptions backups;
     CLI::App* dumpForm = nullptr;
+    CLI::App* backupsForm = nullptr;
+    CLI::App* configForm = nullptr;
     CLI::App* sendForm = nullptr;
     CLI::App* receiveForm = nullptr;
     CLI::App* verifyForm = nullptr;
@@ -228,6 +239,7 @@ struct Forms {
         addDump();
         addLinkCommands();
         addFileCommands();
+        addBenchCommands();
     }
 
     CLI::App* addForm(const std::string& name, const std::string& description) {
@@ -243,7 +255,8 @@ struct Forms {
         addName(top, "--load", screens.loadFile, "IMAGE", "start with this image file in memory");
         CLI::Option* backupDir = addName(top, "--backup-dir", screens.backupDir, "DIR",
                                          "keep the backups of reads and transfers in DIR\n"
-                                         "(default $XDG_DATA_HOME/romwriter/images)");
+                                         "(default: the config's backup_dir, else\n"
+                                         "$XDG_DATA_HOME/romwriter/images)");
         CLI::Option* noBackup = top.add_flag("--no-backup", screens.noBackup, "keep no backups")
                                     ->disable_flag_override();
         backupDir->excludes(noBackup);
@@ -324,6 +337,16 @@ struct Forms {
         diffForm = addForm("diff", "show how two image files differ");
         addName(*diffForm, "A", diff.a, "", "the first image file")->required();
         addName(*diffForm, "B", diff.b, "", "the second image file")->required();
+    }
+
+    void addBenchCommands() {
+        backupsForm = addForm("backups", "list the backup folder, oldest first");
+        backupsForm->add_flag("--last", backups.last, "print only the newest backup's path")
+            ->disable_flag_override();
+        addName(*backupsForm, "--backup-dir", backups.backupDir, "DIR",
+                "the folder to list (default: the config's backup_dir,\n"
+                "else $XDG_DATA_HOME/romwriter/images)");
+        configForm = addForm("config", "show the bench's settings and where each came from");
     }
 };
 
@@ -420,6 +443,8 @@ ParsedCommandLine chosenCommand(const Forms& forms) {
     if (form == forms.exportForm) return accepted(forms.exportProfile);
     if (form == forms.importForm) return chosenImport(forms);
     if (form == forms.diffForm) return accepted(forms.diff);
+    if (form == forms.backupsForm) return accepted(forms.backups);
+    if (form == forms.configForm) return accepted(ConfigOptions{});
     if (forms.version) return accepted(ShowVersion{});
     if (forms.listPorts) {
         const bool named = forms.top.get_option("--port")->count() > 0;
@@ -442,7 +467,11 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     } catch (const CLI::ParseError& e) {
         return fromException(forms, e);
     }
-    return chosenCommand(forms);
+    ParsedCommandLine result = chosenCommand(forms);
+    for (const CLI::Option* option : formOf(forms)->parse_order()) {
+        result.given.push_back(option->get_name());
+    }
+    return result;
 }
 
 }  // namespace app

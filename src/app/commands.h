@@ -9,9 +9,16 @@
 
 namespace app {
 
+// The bounds of --pace and --read-timeout, and of the config file's pace_us and
+// read_timeout_s.
+inline constexpr long MAX_PACE_MICROS = 1000000;
+inline constexpr long MAX_READ_TIMEOUT = 3600;
+
 // How the writer is reached: the serial port, or an image file standing in for it.
+// Neither named (port and imageFile empty): the screens take /dev/ttyS0, the link
+// commands refuse to guess (app/bench.h).
 struct LinkOptions {
-    std::string port = "/dev/ttyS0";
+    std::string port;
     std::string imageFile;  // non-empty: the image-file writer instead of the port
     long paceMicros = 1000;
     int readTimeoutSeconds = 10;  // the longest silence after the first byte read
@@ -80,6 +87,17 @@ struct ImportOptions {
 int runImport(const ImportOptions& o, std::FILE* err);
 // Whether import takes the file as a channel plan: its name ends in .csv, in any case.
 bool isChannelPlanName(std::string_view name);
+
+// romwriter config: each setting of the bench with where it came from.
+struct ConfigOptions {};
+int runConfig(std::FILE* out, std::FILE* err);
+
+// romwriter backups [--last] [--backup-dir DIR]: the backup folder, oldest first.
+struct BackupsOptions {
+    std::string backupDir;  // empty: the config's, else $XDG_DATA_HOME/romwriter/images
+    bool last = false;      // only the newest file's path
+};
+int runBackups(const BackupsOptions& o, std::FILE* out, std::FILE* err);
 
 // romwriter diff A B
 struct DiffOptions {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bench.h"
 #include "app/commands.h"
 #include "app/exit_status.h"
 #include "app/image_argument.h"
@@ -47,7 +48,10 @@ ReceivedImage receiveWithProgress(WriterConnection& writer, const LinkOptions& l
         r.why = traced;
         return r;
     }
-    platform::Progress progress(stderr, quiet, "bytes received", rom::RX_STREAM_LENGTH);
+    // The line left at the end says where the image came from.
+    const std::string from = std::string(" from ") + writer.name();
+    platform::Progress progress(stderr, quiet, "bytes received", rom::RX_STREAM_LENGTH,
+                                from.c_str());
     ReceivedImage r =
         receiveImage(writer.link(), writer.name(), waitSeconds, link.readTimeoutSeconds, progress);
     writer.reportTraceFailure(stderr);
@@ -61,6 +65,7 @@ int outputWritten() {
 }  // namespace
 
 int runSend(const SendOptions& o) {
+    if (const int told = requireWriter(o.link, "send", stderr); told != STATUS_OK) return told;
     restorePortOnSignals();
     if (o.passes < 0) {
         std::fprintf(stderr, "romwriter: --passes must be 1 or more, not %d\n", o.passes);
@@ -81,7 +86,8 @@ int runSend(const SendOptions& o) {
 
     const Status opened = link.open();
     if (!opened.ok) return fail(STATUS_PORT_OR_FILE, opened);
-    platform::Progress progress(stderr, o.quiet, "passes sent", passes);
+    const std::string to = std::string(" to ") + writer.name();
+    platform::Progress progress(stderr, o.quiet, "passes sent", passes, to.c_str());
     int sent = 0;
     const Status status = sendPasses(link, pauses, transfer, passes, progress, sent);
     // The image-file writer tells here whether it took a whole image.
@@ -94,6 +100,7 @@ int runSend(const SendOptions& o) {
 }
 
 int runReceive(const ReceiveOptions& o) {
+    if (const int told = requireWriter(o.link, "receive", stderr); told != STATUS_OK) return told;
     restorePortOnSignals();
     if (o.out.empty()) {
         std::fputs("romwriter: receive needs -o OUT, the file for the image\n", stderr);
@@ -112,6 +119,7 @@ int runReceive(const ReceiveOptions& o) {
 }
 
 int runVerify(const VerifyOptions& o) {
+    if (const int told = requireWriter(o.link, "verify", stderr); told != STATUS_OK) return told;
     restorePortOnSignals();
     rom::RomImage file{};
     const int readStatus = readImageArgument(o.image.c_str(), file, stderr);

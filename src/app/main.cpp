@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/bench_command.h"
 #include "app/command_line.h"
 #include "app/commands.h"
 #include "app/exit_status.h"
@@ -29,6 +30,10 @@ struct Dispatch {
     int operator()(const app::ExportOptions& o) const { return app::runExport(o, stdout, stderr); }
     int operator()(const app::ImportOptions& o) const { return app::runImport(o, stderr); }
     int operator()(const app::DiffOptions& o) const { return app::runDiff(o, stdout, stderr); }
+    int operator()(const app::ConfigOptions&) const { return app::runConfig(stdout, stderr); }
+    int operator()(const app::BackupsOptions& o) const {
+        return app::runBackups(o, stdout, stderr);
+    }
     int operator()(const app::ShowHelp& help) const {
         std::fputs(help.text.c_str(), stdout);
         return outputWritten();
@@ -52,12 +57,14 @@ int main(int argc, char** argv) {
     // unwound the terminal and the port through their destructors: say what it was
     // rather than let the process abort without a word.
     try {
-        const app::ParsedCommandLine parsed =
+        app::ParsedCommandLine parsed =
             app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
         if (!parsed.ok) {
             std::fprintf(stderr, "romwriter: %s\n%s", parsed.error.c_str(), parsed.usage.c_str());
             return app::STATUS_USAGE;
         }
+        const int bench = app::prepareBench(parsed.command, parsed.given, stderr);
+        if (bench != app::STATUS_OK) return bench;
         return std::visit(Dispatch{}, parsed.command);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "romwriter: stopped by an internal error: %s\n", e.what());

@@ -9,6 +9,7 @@
 #include "platform/keys.h"
 #include "program/image_state.h"
 #include "program/screen.h"
+#include "program/unsent_image.h"
 #include "settings/settings_items.h"
 
 namespace app {
@@ -98,6 +99,7 @@ void startUp(Program& p) {
 void startUpWithImage(Program& p, const rom::RomImage& image) {
     startUp(p);
     acceptImage(p.state, image);
+    markImageKept(p.state);
     redrawMainScreen(p);
     highlightItem(p, ITEM_FREQ_RANGE);
 }

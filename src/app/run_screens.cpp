@@ -14,11 +14,32 @@
 #include "platform/console.h"
 #include "platform/image_backup.h"
 #include "platform/pauses.h"
+#include "platform/printable_name.h"
+#include "platform/signal_backup.h"
 #include "platform/terminal.h"
 #include "platform/writer_link.h"
 #include "program/program.h"
+#include "program/unsent_image.h"
 
 namespace app {
+
+namespace {
+
+// END with changes that were never sent: kept, and said once the terminal is back.
+void keepUnsentImage(const program::ProgramState& state, platform::ImageBackup& backups) {
+    if (!program::hasUnsentChanges(state)) return;
+    platform::BackupPath saved{};
+    const platform::Status kept =
+        backups.save(platform::BackupKind::UNSENT, program::imageToKeep(state), saved);
+    if (kept.ok) {
+        std::fprintf(stderr, "%s%s\n", platform::UNSENT_KEPT,
+                     platform::PrintableName(saved.data()).c_str());
+    } else {
+        std::fprintf(stderr, "%s%s\n", platform::UNSENT_NOT_KEPT, kept.reason.data());
+    }
+}
+
+}  // namespace
 
 platform::BackupFolder backupFolderFor(const ScreenOptions& options) {
     if (!options.backupDir.empty()) return platform::namedBackupFolder(options.backupDir.c_str());
@@ -51,9 +72,12 @@ int runScreens(const ScreenOptions& screen) {
         std::fprintf(stderr, "romwriter: %s\n", started.reason.data());
         return STATUS_PORT_OR_FILE;
     }
+    // Between keys the image is made ready for a signal that ends the program to keep.
+    program::UnsentWatch keys(terminal, state, backupClock);
+    if (!screen.noBackup) platform::setSignalBackupFolder(backups.folder());
     program::Program program{state,
                              console,
-                             terminal,
+                             keys,
                              terminal,
                              screenPauses,
                              linkPauses,
@@ -61,8 +85,10 @@ int runScreens(const ScreenOptions& screen) {
                              options.readTimeoutSeconds,
                              screen.noBackup ? nullptr : &backups};
     const int status = runMainMenu(program, screen.loadFile.empty() ? nullptr : &loaded);
+    platform::releaseUnsentImage();
     terminal.stop(true);
     // Shown now, on the terminal given back: the screens have no place for it.
+    if (!screen.noBackup) keepUnsentImage(state, backups);
     writer.reportTraceFailure(stderr);
     return status;
 }

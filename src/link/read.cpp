@@ -7,6 +7,7 @@
 #include "link/result_screen.h"
 #include "program/image_state.h"
 #include "program/screen.h"
+#include "program/unsent_image.h"
 #include "rom/wire.h"
 
 namespace writerlink {
@@ -122,6 +123,7 @@ void checkAndLoad(program::Program& p, const DecodedImage& decoded) {
         showDetail(p, detail);
     }
     loadReadImage(s, read);
+    program::markImageKept(s);
     saveBackup(p, platform::BackupKind::READ, read);
 }
 

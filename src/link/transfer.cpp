@@ -9,6 +9,7 @@
 #include "link/result_screen.h"
 #include "platform/keys.h"
 #include "program/screen.h"
+#include "program/unsent_image.h"
 #include "rom/transfer_image.h"
 #include "rom/wire.h"
 
@@ -100,6 +101,7 @@ void transferImage(program::Program& p) {
         // per transfer, however many passes follow. With one bank it is bank 0 twice,
         // as the image-file writer stores it and as a read of the writer brings it back.
         if (passes == (p.state.twoBanks() ? 2 : 1)) {
+            program::markImageKept(p.state);
             backup = saveBackup(p, BackupKind::SENT,
                                 rom::imageAsHeld(p.state.romImage, p.state.twoBanks()));
             con.gotoxy(1, 1);

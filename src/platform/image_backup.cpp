@@ -1,4 +1,6 @@
 // The backup folder on the disk: finding it, making it, and claiming a new name in it.
+// Making the folder and claiming a name use only async-signal-safe calls, so the
+// signal handler keeps its unsent image by the same rules as every other backup.
 #include "platform/image_backup.h"
 
 #include <fcntl.h>
@@ -19,7 +21,10 @@ namespace {
 
 constexpr const char* BELOW_DATA_HOME = "romwriter/images";
 constexpr const char* BELOW_HOME = ".local/share/romwriter/images";
-constexpr int MOST_SAME_NAMES = 999;  // the same second and kind; more is a runaway clock
+// Two digits within one second keep every name the same width, so the names sort by
+// time even where a locale's collation skips the punctuation; more is a runaway clock.
+constexpr int MOST_IN_ONE_SECOND = 99;
+constexpr BackupKind KINDS[] = {BackupKind::READ, BackupKind::SENT, BackupKind::UNSENT};
 
 BackupFolder folderOf(const char* format, const char* base, const char* below) {
     BackupFolder folder;
@@ -35,35 +40,153 @@ bool absolute(const char* path) {
     return path != nullptr && path[0] == '/';
 }
 
-// mkdir -p, each new folder 0700: a backup holds a customer's radio plan.
-Status makeFolders(const char* path) {
-    BackupPath part{};
-    const std::size_t length = std::strlen(path);
-    for (std::size_t end = 1; end <= length; ++end) {
-        if (end < length && path[end] != '/') continue;
-        std::memcpy(part.data(), path, end);
-        part.at(end) = '\0';
-        if (::mkdir(part.data(), 0700) == 0) continue;
-        const int error = errno;
-        struct stat info {};
-        if (error == EEXIST && ::stat(part.data(), &info) == 0) {
-            if (S_ISDIR(info.st_mode)) continue;
-            return Status::failure("cannot make the backup folder %s: %s is not a folder",
-                                   PrintableName(path).c_str(), PrintableName(part.data()).c_str());
-        }
-        return Status::failure("cannot make the backup folder %s: %s",
-                               PrintableName(part.data()).c_str(), std::strerror(error));
+const char* kindName(BackupKind kind) {
+    switch (kind) {
+        case BackupKind::READ:
+            return "read";
+        case BackupKind::SENT:
+            return "sent";
+        case BackupKind::UNSENT:
+            break;
     }
-    return Status::success();
+    return "unsent";
+}
+
+// A name put together without snprintf, which a signal handler may not call.
+class NameBuilder {
+  public:
+    explicit NameBuilder(BackupPath& out) : out_(out) {}
+    void text(const char* s) {
+        while (*s != '\0') put(*s++);
+    }
+    void number(int value, int width) {
+        char digits[12];
+        for (int i = width - 1; i >= 0; --i) {
+            digits[i] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        }
+        for (int i = 0; i < width; ++i) put(digits[i]);
+    }
+    // False when the name did not fit.
+    bool finish() {
+        if (used_ >= out_.size()) return false;
+        out_[used_] = '\0';
+        return true;
+    }
+
+  private:
+    void put(char c) {
+        if (used_ < out_.size()) out_[used_] = c;
+        ++used_;
+    }
+    BackupPath& out_;
+    std::size_t used_ = 0;
+};
+
+bool backupName(BackupPath& out, const char* folder, const std::tm& t, int number,
+                BackupKind kind) {
+    NameBuilder name(out);
+    name.text(folder);
+    const std::size_t length = std::strlen(folder);
+    if (length == 0 || folder[length - 1] != '/') name.text("/");
+    name.number(t.tm_year + 1900, 4);
+    name.number(t.tm_mon + 1, 2);
+    name.number(t.tm_mday, 2);
+    name.text("-");
+    name.number(t.tm_hour, 2);
+    name.number(t.tm_min, 2);
+    name.number(t.tm_sec, 2);
+    name.text("-");
+    name.number(number, 2);
+    name.text("-");
+    name.text(kindName(kind));
+    name.text(".rom");
+    return name.finish();
+}
+
+bool numberTaken(const char* folder, const std::tm& t, int number) {
+    for (BackupKind kind : KINDS) {
+        BackupPath other{};
+        struct stat info {};
+        if (backupName(other, folder, t, number, kind) && ::lstat(other.data(), &info) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What stands at `part` when mkdir said it exists but it is no folder to go into.
+Status notAFolder(const char* folder, const char* part) {
+    struct stat info {};
+    if (::lstat(part, &info) == 0 && S_ISLNK(info.st_mode)) {
+        return Status::failure(
+            "cannot make the backup folder %s: %s is a symbolic link to nothing that exists",
+            PrintableName(folder).c_str(), PrintableName(part).c_str());
+    }
+    return Status::failure("cannot make the backup folder %s: %s is not a folder",
+                           PrintableName(folder).c_str(), PrintableName(part).c_str());
+}
+
+// Why makeBackupFolders failed, found again, said for a person.
+Status folderFailure(const char* folder, int error) {
+    BackupPath part{};
+    const std::size_t length = std::strlen(folder);
+    for (std::size_t end = 1; end <= length; ++end) {
+        if (end < length && folder[end] != '/') continue;
+        std::memcpy(part.data(), folder, end);
+        part.at(end) = '\0';
+        struct stat info {};
+        if (::stat(part.data(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+        if (error == EEXIST || error == ENOTDIR) return notAFolder(folder, part.data());
+        break;
+    }
+    return Status::failure("cannot make the backup folder %s: %s", PrintableName(folder).c_str(),
+                           std::strerror(error));
 }
 
 }  // namespace
+
+int makeBackupFolders(const char* folder) {
+    BackupPath part{};
+    const std::size_t length = std::strlen(folder);
+    if (length >= part.size()) return ENAMETOOLONG;
+    for (std::size_t end = 1; end <= length; ++end) {
+        if (end < length && folder[end] != '/') continue;
+        std::memcpy(part.data(), folder, end);
+        part[end] = '\0';
+        if (::mkdir(part.data(), 0700) == 0) continue;
+        const int error = errno;
+        struct stat info {};
+        if (error == EEXIST && ::stat(part.data(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+        return error;
+    }
+    return 0;
+}
+
+int claimBackupName(const char* folder, const std::tm& t, BackupKind kind, BackupPath& saved) {
+    for (int number = 1; number <= MOST_IN_ONE_SECOND; ++number) {
+        if (numberTaken(folder, t, number)) continue;
+        if (!backupName(saved, folder, t, number, kind)) return -ENAMETOOLONG;
+        const int fd =
+            ::open(saved.data(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) continue;  // another program took it meanwhile
+        if (fd < 0) return -errno;
+        return fd;
+    }
+    return -EEXIST;
+}
 
 BackupFolder defaultBackupFolder(const char* xdgDataHome, const char* home) {
     if (absolute(xdgDataHome)) return folderOf("%s/%s", xdgDataHome, BELOW_DATA_HOME);
     if (absolute(home)) return folderOf("%s/%s", home, BELOW_HOME);
     BackupFolder none;
-    none.found = Status::failure("no folder for backups: HOME is not set (use --backup-dir)");
+    if (home != nullptr && home[0] != '\0') {
+        none.found = Status::failure(
+            "no folder for backups: HOME (%s) is not an absolute path (use --backup-dir)",
+            PrintableName(home).c_str());
+    } else {
+        none.found = Status::failure("no folder for backups: HOME is not set (use --backup-dir)");
+    }
     return none;
 }
 
@@ -81,37 +204,23 @@ std::tm SystemBackupClock::localNow() {
 Status FolderBackup::save(BackupKind kind, const rom::RomImage& image, BackupPath& saved) {
     if (!folder_.found.ok) return folder_.found;
     const char* folder = folder_.path.data();
-    const Status made = makeFolders(folder);
-    if (!made.ok) return made;
+    const int made = makeBackupFolders(folder);
+    if (made != 0) return folderFailure(folder, made);
 
-    const std::tm t = clock_.localNow();
-    const char* what = kind == BackupKind::READ ? "read" : "sent";
-    char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d-%s", t.tm_year + 1900,
-                  t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, what);
-    const char* slash = folder[0] != '\0' && folder[std::strlen(folder) - 1] == '/' ? "" : "/";
-    for (int n = 1; n <= MOST_SAME_NAMES; ++n) {
-        char suffix[16] = "";
-        if (n > 1) std::snprintf(suffix, sizeof suffix, "-%d", n);
-        const int length =
-            std::snprintf(saved.data(), saved.size(), "%s%s%s%s.rom", folder, slash, stamp, suffix);
-        if (length < 0 || static_cast<std::size_t>(length) >= saved.size()) {
-            return Status::failure("cannot make a backup in %s: %s", PrintableName(folder).c_str(),
-                                   std::strerror(ENAMETOOLONG));
-        }
-        const int fd =
-            ::open(saved.data(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) {
-            return cannotWrite(saved.data(), errno);
-        }
-        ::close(fd);
-        const Status written = writeImageFile(saved.data(), image);
-        if (!written.ok) ::unlink(saved.data());  // no empty claim left to pass for a backup
-        return written;
+    const int fd = claimBackupName(folder, clock_.localNow(), kind, saved);
+    if (fd == -EEXIST) {
+        return Status::failure("cannot make a backup in %s: %d files of the same second",
+                               PrintableName(folder).c_str(), MOST_IN_ONE_SECOND);
     }
-    return Status::failure("cannot make a backup in %s: %d files of the same second",
-                           PrintableName(folder).c_str(), MOST_SAME_NAMES);
+    if (fd == -ENAMETOOLONG) {
+        return Status::failure("cannot make a backup in %s: %s", PrintableName(folder).c_str(),
+                               std::strerror(ENAMETOOLONG));
+    }
+    if (fd < 0) return cannotWrite(saved.data(), -fd);
+    ::close(fd);
+    const Status written = writeImageFile(saved.data(), image);
+    if (!written.ok) ::unlink(saved.data());  // no empty claim left to pass for a backup
+    return written;
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
-// Backups of every image read from or sent to the ROM writer: 512-byte files in one
-// folder, named by local time and kind (20261222-101500-read.rom) so that ls lists them
-// in order and says which is which. A backup never replaces another file.
+// Backups of every image read from, sent to, or not yet sent to the ROM writer: 512-byte
+// files in one folder, named by local time, a number within the second and the kind
+// (20261222-101500-01-read.rom), so that ls lists them in order in any locale.
+// A backup never replaces another file.
 #pragma once
 
 #include <array>
@@ -12,7 +13,8 @@
 
 namespace platform {
 
-enum class BackupKind { READ, SENT };
+// UNSENT: what was in memory, unlike anything read, loaded or sent, when the program ended.
+enum class BackupKind { READ, SENT, UNSENT };
 
 using BackupPath = std::array<char, PATH_MAX>;
 
@@ -47,14 +49,22 @@ class SystemBackupClock : public BackupClock {
     std::tm localNow() override;
 };
 
+// The first number of a second that no backup of any kind has taken yet, claimed for
+// `kind` with O_EXCL so that two programs saving in the same second never write over
+// each other. Returns the new, empty file's descriptor (saved is its path), or -errno.
+// Only async-signal-safe calls: the signal handler claims its name this way too.
+int claimBackupName(const char* folder, const std::tm& t, BackupKind kind, BackupPath& saved);
+// mkdir -p, each new folder 0700 (a backup holds a customer's radio plan); 0 or errno.
+// Async-signal-safe.
+int makeBackupFolders(const char* folder);
+
 // The backups in a folder on the disk. The folder and its parents are made on the first
-// save (new ones private: 0700); a name already taken gets -2, -3 ... before ".rom".
-// The name is claimed with O_EXCL first, so two programs saving in the same second
-// never write over each other, then filled whole by writeImageFile.
+// save; the name is claimed as above, then filled whole by writeImageFile.
 class FolderBackup : public ImageBackup {
   public:
     FolderBackup(const BackupFolder& folder, BackupClock& clock) : folder_(folder), clock_(clock) {}
     Status save(BackupKind kind, const rom::RomImage& image, BackupPath& saved) override;
+    const BackupFolder& folder() const { return folder_; }
 
   private:
     BackupFolder folder_;

@@ -10,11 +10,12 @@
 
 namespace platform {
 
-Progress::Progress(std::FILE* stream, bool quiet, const char* unit, int total)
+Progress::Progress(std::FILE* stream, bool quiet, const char* unit, int total, const char* where)
     : stream_(stream),
       quiet_(quiet || stream == nullptr),
       inPlace_(!quiet_ && ::isatty(::fileno(stream)) == 1),
       unit_(unit),
+      where_(where),
       total_(std::max(total, 1)) {
     if (inPlace_) draw(0);
 }
@@ -36,9 +37,9 @@ void Progress::finish(int done) {
     finished_ = true;
     if (inPlace_) {
         if (done != shown_) draw(done);
-        std::fputc('\n', stream_);
+        std::fprintf(stream_, "%s\n", where_);
     } else {
-        std::fprintf(stream_, "romwriter: %d of %d %s\n", done, total_, unit_);
+        std::fprintf(stream_, "romwriter: %d of %d %s%s\n", done, total_, unit_, where_);
     }
     std::fflush(stream_);
 }

@@ -15,7 +15,9 @@ class Progress {
     static constexpr std::int64_t REDRAW_MICROS = 50000;
 
     // `unit` ends the line: "3 of 4 passes sent". `total` is what the bar fills up to.
-    Progress(std::FILE* stream, bool quiet, const char* unit, int total);
+    // `where` (" to /dev/ttyUSB0") ends only the last line, so a long device name never
+    // wraps a bar that is still being redrawn.
+    Progress(std::FILE* stream, bool quiet, const char* unit, int total, const char* where = "");
     ~Progress();  // finishes the bar's line if nobody did
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
@@ -32,6 +34,7 @@ class Progress {
     bool quiet_;
     bool inPlace_;
     const char* unit_;
+    const char* where_;
     int total_;
     int shown_ = -1;
     std::int64_t lastDraw_ = 0;

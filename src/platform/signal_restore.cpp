@@ -15,6 +15,8 @@
 // registered when the terminal is taken over or the port opened, and the descriptor is
 // published last (and withdrawn first), so the handler never sees half a registration.
 // The port's lock goes with the process, its exclusive hold with its last descriptor.
+// Asked to end (SIGTERM, SIGHUP, SIGINT), the handler then keeps the image the program
+// made ready between keys, if it holds unsent changes (platform/signal_backup.h).
 #include "platform/signal_restore.h"
 
 #include <unistd.h>
@@ -23,6 +25,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+
+#include "platform/signal_backup.h"
 
 namespace platform {
 
@@ -65,6 +69,9 @@ void restoreOnSignal(int sig) {
         }
         ::tcsetattr(terminal, TCSANOW, &savedTerminal.modes);
     }
+    // A technician's work is kept when the program is asked to end, not after a crash,
+    // whose state may be anything.
+    if (sig == SIGTERM || sig == SIGHUP || sig == SIGINT) keepUnsentImageOnSignal();
     errno = errnoBefore;
     // SA_RESETHAND has put the default action back; the signal is blocked while we are
     // here, so it takes effect as the handler returns (a crash repeats its fault).

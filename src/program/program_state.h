@@ -95,6 +95,10 @@ struct ProgramState {
     int toneIndex = 0;
     rom::RomImage readBackImage{};
     rom::RxStream rxStream{};
+    // The image as last read, loaded or sent (program/unsent_image.h): what END and a signal
+    // compare the image in memory with before keeping it as unsent.
+    rom::RomImage keptImage{};
+    bool imageKept = false;
 
     bool rangeChosen() const {
         return std::memcmp(valueText[ITEM_FREQ_RANGE].data(), SIX_BLANKS.data(), 6) != 0;

@@ -55,6 +55,10 @@ std::string describe(const Command& command) {
         std::string operator()(const app::DiffOptions& o) const {
             return "diff " + o.a + " " + o.b;
         }
+        std::string operator()(const app::ConfigOptions&) const { return "config"; }
+        std::string operator()(const app::BackupsOptions& o) const {
+            return "backups dir=" + o.backupDir + " last=" + std::to_string(o.last);
+        }
         std::string operator()(const app::ListPorts& o) const { return "list-ports " + o.port; }
         std::string operator()(const app::ShowVersion&) const { return "version"; }
         std::string operator()(const app::ShowHelp&) const { return "help"; }
@@ -143,6 +147,11 @@ TEST(CommandLine, EachFormGivesItsCommandAndOptions) {
          {"import", "PLAN.CSV", "--range", "U", "--step", "6.25", "-o", "o.rom"},
          ImportOptions{.input = "PLAN.CSV", .out = "o.rom", .range = "U", .stepKhz = "6.25"}},
         {"diff", {"diff", "a.rom", "b.rom"}, DiffOptions{"a.rom", "b.rom"}},
+        {"backups", {"backups"}, BackupsOptions{}},
+        {"backups --last in a folder",
+         {"backups", "--backup-dir", "kept", "--last"},
+         BackupsOptions{.backupDir = "kept", .last = true}},
+        {"config", {"config"}, ConfigOptions{}},
         {"--list-ports", {"--list-ports"}, ListPorts{}},
         {"--list-ports marking the port --port names",
          {"--list-ports", "--port", "/dev/ttyUSB0"},
@@ -156,6 +165,18 @@ TEST(CommandLine, EachFormGivesItsCommandAndOptions) {
         ASSERT_TRUE(parsed.ok) << c.name << ": " << parsed.error;
         EXPECT_EQ(describe(parsed.command), describe(c.expected)) << c.name;
     }
+}
+
+// What the command line named, whatever the values: the config file and ROMWRITER_PORT
+// fill in only the rest.
+TEST(CommandLine, SaysWhichOptionsWereGiven) {
+    const app::ParsedCommandLine send =
+        parseCommandLine({"send", "a.rom", "--pace", "1000", "--image", "w.rom"});
+    ASSERT_TRUE(send.ok) << send.error;
+    EXPECT_EQ(send.given, (std::vector<std::string>{"IMAGE", "--pace", "--image"}));
+    const app::ParsedCommandLine screens = parseCommandLine({"--no-backup", "--port", "/dev/x"});
+    ASSERT_TRUE(screens.ok) << screens.error;
+    EXPECT_EQ(screens.given, (std::vector<std::string>{"--no-backup", "--port"}));
 }
 
 TEST(CommandLine, HelpShowsTheFormsOptionsAndStatusesWithinEightyColumns) {

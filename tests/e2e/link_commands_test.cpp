@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -161,8 +162,8 @@ TEST(SendCommand, TheWriterGetsEachBankInUseTwice) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(wire, twoBanks ? passesOf(image, {0, 1, 0, 1}) : passesOf(image, {0, 0}));
         // Not a terminal: one line at the end.
-        EXPECT_EQ(run.err,
-                  twoBanks ? "romwriter: 4 of 4 passes sent\n" : "romwriter: 2 of 2 passes sent\n");
+        EXPECT_EQ(run.err, std::string(twoBanks ? "romwriter: 4 of 4" : "romwriter: 2 of 2") +
+                               " passes sent to " + peer.devicePath() + "\n");
     }
 }
 
@@ -244,8 +245,51 @@ TEST(LinkCommandsImageFile, SendThenReceiveGivesTheImageBack) {
     ASSERT_EQ(runCommand("send " + dir.file("radio.rom") + writer + " --pace 0 --quiet").status, 0);
     const CommandRun received = runCommand("receive -o " + dir.file("back.rom") + writer);
     ASSERT_EQ(received.status, 0) << received.err;
+    EXPECT_EQ(received.err,
+              "romwriter: 2240 of 2240 bytes received from " + dir.file("writer.rom") + "\n");
     EXPECT_EQ(fileText(dir.file("back.rom")), fileText(dir.file("radio.rom")));
     EXPECT_EQ(runCommand("verify " + dir.file("radio.rom") + writer + " --quiet").status, 0);
+}
+
+// A technician who forgot --port must not believe the radio was programmed: the link
+// commands take a writer only from the command line, ROMWRITER_PORT or the config file.
+TEST(LinkCommands, WithoutAWriterNamedNothingIsSentOrRead) {
+    TempDir dir;
+    writeBytes(dir.file("radio.rom"), radioImage(false));
+    const std::string image = dir.file("radio.rom");
+    for (const std::string& command :
+         {"send " + image, "receive -o " + dir.file("out.rom"), "verify " + image}) {
+        const CommandRun run = runCommand(command + " --quiet");
+        EXPECT_EQ(run.status, 2) << command << ": " << run.err;
+        for (const char* advice : {"--port DEVICE", "--image FILE", "--list-ports"}) {
+            EXPECT_NE(run.err.find(advice), std::string::npos) << command << ": " << run.err;
+        }
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    EXPECT_FALSE(fs::exists(dir.file("out.rom")));
+}
+
+TEST(LinkCommands, TheWriterFromTheEnvironmentOrTheConfigFile) {
+    TempDir dir;
+    writeBytes(dir.file("radio.rom"), radioImage(false));
+    fs::create_directories(dir.path / "config" / "romwriter");
+    for (bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "config file" : "ROMWRITER_PORT");
+        SerialPeer peer;
+        std::ofstream(dir.path / "config" / "romwriter" / "config.toml")
+            << "port = \"" << (fromFile ? peer.devicePath() : "/dev/null/not-this-one") << "\"\n";
+        std::vector<std::string> environment{"XDG_CONFIG_HOME=" + (dir.path / "config").string()};
+        if (!fromFile) environment.push_back("ROMWRITER_PORT=" + peer.devicePath());
+        CommandRun run;
+        std::thread sender([&] {
+            run = runCommand("send " + dir.file("radio.rom") + " --passes 1 --pace 0", environment);
+        });
+        const Bytes wire = values(peer.receive(PASS, 10s));
+        sender.join();
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(wire.size(), static_cast<std::size_t>(PASS));
+        EXPECT_EQ(run.err, "romwriter: 1 of 1 passes sent to " + peer.devicePath() + "\n");
+    }
 }
 
 // Ctrl-C in the middle of the passes: the port gets its settings back and the shell

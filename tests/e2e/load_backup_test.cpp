@@ -100,6 +100,15 @@ std::string backupRow(const TerminalSession& t) {
     return row.substr(from, row.find_last_not_of(' ') - from + 1);
 }
 
+// "SAVED " and the path, whose start gives way to "..." when the row is too short for it.
+bool savedRowNames(const std::string& row, const fs::path& file) {
+    const std::string full = "SAVED " + file.string();
+    if (row == full) return true;
+    const std::string prefix = "SAVED ...";
+    return row.size() == 80 && row.rfind(prefix, 0) == 0 &&
+           full.substr(full.size() - (row.size() - prefix.size())) == row.substr(prefix.size());
+}
+
 // Until the command line takes --load, --backup-dir and --no-backup, the tests of them
 // cannot run the program with them.
 bool commandLineTakes(const std::string& option) {
@@ -120,9 +129,9 @@ TEST(Backups, ATransferAndAReadEachLeaveOneImageFile) {
     ASSERT_TRUE(term.waitForText(32, 22, "PASSES SENT      2", 10s)) << term.screen();
     const std::vector<std::string> afterSend = namesIn(folder);
     ASSERT_EQ(afterSend.size(), 1u) << "a transfer is kept once, not once per pass";
-    EXPECT_EQ(afterSend[0].size(), std::string("20261222-101500-sent.rom").size());
-    EXPECT_EQ(afterSend[0].substr(15), "-sent.rom");
-    EXPECT_EQ(backupRow(term), "SAVED " + (folder / afterSend[0]).string()) << term.screen();
+    EXPECT_EQ(afterSend[0].size(), std::string("20261222-101500-01-sent.rom").size());
+    EXPECT_EQ(afterSend[0].substr(15), "-01-sent.rom");
+    EXPECT_TRUE(savedRowNames(backupRow(term), folder / afterSend[0])) << term.screen();
     backToMenu(term);
     EXPECT_EQ(bytesOf(folder / afterSend[0]), bytesOf(writer)) << "what the writer received";
 
@@ -132,8 +141,8 @@ TEST(Backups, ATransferAndAReadEachLeaveOneImageFile) {
     const std::vector<std::string> names = namesIn(folder);
     ASSERT_EQ(names.size(), 2u) << term.screen();
     const std::string read = names[0] == afterSend[0] ? names[1] : names[0];
-    EXPECT_EQ(read.substr(15), "-read.rom");
-    EXPECT_EQ(backupRow(term), "SAVED " + (folder / read).string()) << term.screen();
+    EXPECT_EQ(read.substr(18), "-read.rom");
+    EXPECT_TRUE(savedRowNames(backupRow(term), folder / read)) << term.screen();
     EXPECT_EQ(bytesOf(folder / read), bytesOf(writer));
     backToMenu(term);
 }

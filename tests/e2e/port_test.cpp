@@ -73,7 +73,8 @@ TEST(PortOnSignal, SettingsPutBackWhenASignalEndsATransferOrARead) {
 
             term.signal(c.sig);
             EXPECT_EQ(term.waitForExit(), 128 + c.sig);
-            EXPECT_EQ(term.text(30, 1, 18), std::string(18, ' '))
+            // The line naming the unsent image may stand there, the program's title not.
+            EXPECT_EQ(term.screen().find("ROM WRITER PROGRAM"), std::string::npos)
                 << "back on the terminal's own screen\n"
                 << term.screen();
         }

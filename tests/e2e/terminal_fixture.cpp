@@ -77,6 +77,9 @@ TerminalSession::TerminalSession(const std::vector<std::string>& args, int colum
         unsetenv("LINES");
         unsetenv("ESCDELAY");
         setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
+        // The tester's own bench settings never reach the program under test.
+        setenv("XDG_CONFIG_HOME", (dataHome_ + "/config").c_str(), 1);
+        unsetenv("ROMWRITER_PORT");
         for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(ROMWRITER_BINARY));
@@ -295,13 +298,20 @@ int TerminalSession::waitForExit(std::chrono::milliseconds timeout) {
 }
 
 CommandRun runCommand(const std::string& args) {
+    return runCommand(args, {});
+}
+
+CommandRun runCommand(const std::string& args, const std::vector<std::string>& environment) {
     char errPath[] = "/tmp/romwriter-e2e-stderr-XXXXXX";
     const int errFd = mkstemp(errPath);
     CommandRun run;
     if (errFd < 0) return run;
     close(errFd);
-    const std::string command =
-        std::string(ROMWRITER_BINARY) + " " + args + " 2>'" + errPath + "' </dev/null";
+    // The tester's own bench settings never reach the program under test.
+    std::string settings = "env -u ROMWRITER_PORT XDG_CONFIG_HOME=/nonexistent/romwriter-tests";
+    for (const std::string& setting : environment) settings += " '" + setting + "'";
+    const std::string command = settings + " " + std::string(ROMWRITER_BINARY) + " " + args +
+                                " 2>'" + errPath + "' </dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe != nullptr) {
         char buffer[4096];

@@ -47,7 +47,8 @@ class TerminalSession {
     // Starts build/romwriter with these arguments in a new pseudo-terminal of the
     // given size, with TERM=term (unset when empty), LC_ALL=C.UTF-8, ESCDELAY unset,
     // XDG_DATA_HOME a fresh folder of the session's own (so no backup lands in the
-    // user's) and then the NAME=VALUE settings of environment.
+    // user's), XDG_CONFIG_HOME a folder with no config, ROMWRITER_PORT unset, and then
+    // the NAME=VALUE settings of environment.
     explicit TerminalSession(const std::vector<std::string>& args, int columns = 80, int rows = 25,
                              const std::string& term = "screen",
                              const std::vector<std::string>& environment = {});
@@ -104,7 +105,10 @@ struct CommandRun {
     int status = -1;  // exit status, or -1 when it did not exit normally
     std::string out, err;
 };
-CommandRun runCommand(const std::string& args);  // args as shell words
+// args as shell words; ROMWRITER_PORT unset and no config file, then the NAME=VALUE
+// settings of environment.
+CommandRun runCommand(const std::string& args);
+CommandRun runCommand(const std::string& args, const std::vector<std::string>& environment);
 
 // The far end of the program's serial port: a pseudo-terminal whose slave the
 // program opens as its --port device.

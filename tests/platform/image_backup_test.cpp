@@ -64,23 +64,25 @@ TEST(BackupFolder, DefaultFollowsXdgDataHomeThenHome) {
         const char* name;
         const char* xdg;
         const char* home;
-        const char* folder;  // nullptr: no folder
+        const char* folder;  // else the reason there is none
+        bool found = true;
     } cases[] = {
         {"XDG_DATA_HOME set", "/data/tech", "/home/tech", "/data/tech/romwriter/images"},
         {"XDG_DATA_HOME unset", nullptr, "/home/tech", "/home/tech/.local/share/romwriter/images"},
         {"XDG_DATA_HOME empty", "", "/home/tech", "/home/tech/.local/share/romwriter/images"},
         {"XDG_DATA_HOME relative", "data", "/home/tech",
          "/home/tech/.local/share/romwriter/images"},
-        {"neither", nullptr, nullptr, nullptr},
-        {"only a relative HOME", nullptr, "tech", nullptr},
+        {"neither", nullptr, nullptr, "HOME is not set", false},
+        {"only a relative HOME", nullptr, "tech", "HOME (tech) is not an absolute path", false},
+        {"HOME empty", nullptr, "", "HOME is not set", false},
     };
     for (const Case& c : cases) {
         const platform::BackupFolder folder = platform::defaultBackupFolder(c.xdg, c.home);
-        if (c.folder == nullptr) {
+        if (!c.found) {
+            const std::string reason = folder.found.reason.data();
             EXPECT_FALSE(folder.found.ok) << c.name;
-            EXPECT_NE(std::string(folder.found.reason.data()).find("--backup-dir"),
-                      std::string::npos)
-                << c.name;
+            EXPECT_NE(reason.find(c.folder), std::string::npos) << c.name << ": " << reason;
+            EXPECT_NE(reason.find("--backup-dir"), std::string::npos) << c.name;
         } else {
             EXPECT_TRUE(folder.found.ok) << c.name;
             EXPECT_STREQ(folder.path.data(), c.folder) << c.name;
@@ -97,11 +99,11 @@ TEST(FolderBackup, NamesSayTheTimeAndKindAndSortByTime) {
         BackupKind kind;
         const char* name;
     } saves[] = {
-        {2026, 1, 2, 3, 4, 5, BackupKind::READ, "20260102-030405-read.rom"},
-        {2026, 1, 2, 9, 59, 59, BackupKind::SENT, "20260102-095959-sent.rom"},
-        {2026, 1, 2, 10, 0, 0, BackupKind::READ, "20260102-100000-read.rom"},
-        {2026, 12, 31, 23, 59, 59, BackupKind::SENT, "20261231-235959-sent.rom"},
-        {2027, 1, 1, 0, 0, 0, BackupKind::READ, "20270101-000000-read.rom"},
+        {2026, 1, 2, 3, 4, 5, BackupKind::READ, "20260102-030405-01-read.rom"},
+        {2026, 1, 2, 9, 59, 59, BackupKind::SENT, "20260102-095959-01-sent.rom"},
+        {2026, 1, 2, 10, 0, 0, BackupKind::READ, "20260102-100000-01-read.rom"},
+        {2026, 12, 31, 23, 59, 59, BackupKind::SENT, "20261231-235959-01-sent.rom"},
+        {2027, 1, 1, 0, 0, 0, BackupKind::READ, "20270101-000000-01-read.rom"},
     };
     std::vector<std::string> inOrder;
     for (const Save& s : saves) {
@@ -116,32 +118,36 @@ TEST(FolderBackup, NamesSayTheTimeAndKindAndSortByTime) {
     EXPECT_EQ(namesIn(dir.path), inOrder) << "sorted by name is sorted by time";
 }
 
-TEST(FolderBackup, ANameTakenIsNeverWrittenOver) {
+TEST(FolderBackup, ANameTakenIsNeverWrittenOverAndLaterOnesSortAfter) {
     TempDir dir;
     SetClock clock;
     clock.set(2026, 12, 22, 10, 15, 0);
     // The technician's own file that happens to have the name comes first.
     {
-        std::ofstream own(dir.path / "20261222-101500-read.rom");
+        std::ofstream own(dir.path / "20261222-101500-01-read.rom");
         own << "notes";
     }
     platform::FolderBackup store(platform::namedBackupFolder(dir.path.c_str()), clock);
-    EXPECT_EQ(saveIn(store, BackupKind::READ, imageWith(1)),
-              (dir.path / "20261222-101500-read-2.rom").string());
-    EXPECT_EQ(saveIn(store, BackupKind::READ, imageWith(2)),
-              (dir.path / "20261222-101500-read-3.rom").string());
-    EXPECT_EQ(saveIn(store, BackupKind::SENT, imageWith(3)),
-              (dir.path / "20261222-101500-sent.rom").string());
-
-    EXPECT_EQ(fs::file_size(dir.path / "20261222-101500-read.rom"), 5u);
-    rom::RomImage back;
-    ASSERT_TRUE(
-        platform::readImageFile((dir.path / "20261222-101500-read-2.rom").c_str(), back).ok);
-    EXPECT_EQ(back, imageWith(1));
-    ASSERT_TRUE(
-        platform::readImageFile((dir.path / "20261222-101500-read-3.rom").c_str(), back).ok);
-    EXPECT_EQ(back, imageWith(2));
-    EXPECT_EQ(namesIn(dir.path).size(), 4u) << "no temporary file left behind";
+    const struct Save {
+        BackupKind kind;
+        std::uint8_t fill;
+        const char* name;
+    } saves[] = {
+        {BackupKind::READ, 1, "20261222-101500-02-read.rom"},
+        {BackupKind::SENT, 2, "20261222-101500-03-sent.rom"},
+        {BackupKind::UNSENT, 3, "20261222-101500-04-unsent.rom"},
+        {BackupKind::READ, 4, "20261222-101500-05-read.rom"},
+    };
+    std::vector<std::string> inOrder{"20261222-101500-01-read.rom"};
+    for (const Save& s : saves) {
+        EXPECT_EQ(saveIn(store, s.kind, imageWith(s.fill)), (dir.path / s.name).string());
+        rom::RomImage back;
+        ASSERT_TRUE(platform::readImageFile((dir.path / s.name).c_str(), back).ok) << s.name;
+        EXPECT_EQ(back, imageWith(s.fill)) << s.name;
+        inOrder.push_back(s.name);
+    }
+    EXPECT_EQ(fs::file_size(dir.path / "20261222-101500-01-read.rom"), 5u);
+    EXPECT_EQ(namesIn(dir.path), inOrder) << "in the order they were made; no temporary file";
 }
 
 TEST(FolderBackup, TheFolderIsMadeWithItsParentsOnFirstSave) {
@@ -153,7 +159,7 @@ TEST(FolderBackup, TheFolderIsMadeWithItsParentsOnFirstSave) {
     EXPECT_FALSE(fs::exists(dir.path / "share")) << "nothing made before a backup is";
 
     saveIn(store, BackupKind::SENT, imageWith(7));
-    EXPECT_TRUE(fs::exists(folder / "20261222-101500-sent.rom"));
+    EXPECT_TRUE(fs::exists(folder / "20261222-101500-01-sent.rom"));
     for (const fs::path& made : {dir.path / "share", dir.path / "share" / "romwriter", folder}) {
         struct stat info {};
         ASSERT_EQ(::stat(made.c_str(), &info), 0) << made;
@@ -169,6 +175,7 @@ TEST(FolderBackup, AFolderThatCannotBeUsedIsAFailureWithItsReason) {
     SetClock clock;
     clock.set(2026, 12, 22, 10, 15, 0);
     { std::ofstream file(dir.path / "plain"); }
+    fs::create_directory_symlink(dir.path / "removed", dir.path / "gone");
     const fs::path locked = dir.path / "locked";
     fs::create_directory(locked);
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
@@ -184,6 +191,8 @@ TEST(FolderBackup, AFolderThatCannotBeUsedIsAFailureWithItsReason) {
         {"a folder that may not be written", locked, "Permission denied", lockHolds},
         {"a folder inside one that may not be written", locked / "images", "Permission denied",
          lockHolds},
+        {"a symbolic link to a folder that is gone", dir.path / "gone" / "images",
+         "gone is a symbolic link to nothing that exists"},
     };
     for (const Case& c : cases) {
         if (!c.meaningful) continue;

@@ -43,7 +43,7 @@ TEST(Progress, ATerminalGetsABarRedrawnInPlace) {
     std::FILE* terminal = std::fopen(::ptsname(master), "w");
     ASSERT_NE(terminal, nullptr);
     {
-        platform::Progress progress(terminal, false, "bytes received", 2240);
+        platform::Progress progress(terminal, false, "bytes received", 2240, " from /dev/ttyUSB0");
         for (int done = 1; done <= 1120; ++done) progress.update(done);
         progress.finish(1120);
     }
@@ -63,7 +63,10 @@ TEST(Progress, ATerminalGetsABarRedrawnInPlace) {
                              "] 1120 of 2240 bytes received";
     EXPECT_EQ(shown.rfind(empty, 0), 0u) << shown;
     // The terminal turns the final line feed into CR LF.
-    EXPECT_EQ(shown.substr(shown.size() - half.size() - 2), half + "\r\n") << shown;
+    // The device only on the last line: a long name must not wrap a bar still redrawn.
+    const std::string last = half + " from /dev/ttyUSB0\r\n";
+    EXPECT_EQ(shown.substr(shown.size() - last.size()), last) << shown;
+    EXPECT_EQ(shown.find("/dev/ttyUSB0"), shown.size() - last.size() + half.size() + 6) << shown;
     EXPECT_LT(shown.size(), 20 * half.size()) << "not a redraw for every byte";
 }
 

@@ -1,0 +1,43 @@
+// The bench's config file, $XDG_CONFIG_HOME/romwriter/config.toml: the writer's port, the
+// pace, the read time-out and the backups, set once instead of on every command line.
+// The reader is a pure function of the text, so a fuzz target can call it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace app {
+
+// One key of the file as it was found there.
+struct ConfigEntry {
+    bool set = false;
+    int line = 0;
+    std::string text;   // port, backup_dir
+    long number = 0;    // pace_us, read_timeout_s
+    bool flag = false;  // backups
+};
+
+struct ConfigFile {
+    std::string name;  // the file's path, as the messages and `romwriter config` show it
+    bool exists = false;
+    ConfigEntry port, paceMicros, readTimeoutSeconds, backupDir, backups;
+};
+
+struct ConfigRead {
+    bool ok = true;
+    std::string error;  // "FILE:LINE: reason", one line
+    ConfigFile file;
+};
+
+// The text of a config file named `name`; an unknown key or a value out of bounds is an
+// error, as a mistake there would otherwise pass unseen.
+ConfigRead parseConfig(std::string_view text, const std::string& name);
+
+// $XDG_CONFIG_HOME/romwriter/config.toml, or ~/.config/romwriter/config.toml when
+// XDG_CONFIG_HOME is unset or not absolute; "" when neither gives a folder.
+std::string configFilePath(const char* xdgConfigHome, const char* home);
+
+// The file at `path`, parsed; no file (or no path) is a config that sets nothing.
+ConfigRead readConfigFile(const std::string& path);
+
+}  // namespace app

@@ -1,0 +1,131 @@
+// The unsent image a signal keeps. Two slots: the program fills the one the handler
+// cannot see, then publishes it, so whatever the handler finds is whole. The handler
+// claims a name by the backups' own rules (claimBackupName), writes 512 bytes, syncs
+// and tells; on any failure it says so and leaves no partial file.
+#include "platform/signal_backup.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+
+#include "platform/whole_file.h"
+
+namespace platform {
+
+namespace {
+
+struct HeldImage {
+    long utcOffset = 0;
+    std::array<char, 2 * rom::BANK_SIZE> bytes{};
+};
+
+BackupPath folderPath{};
+volatile std::sig_atomic_t haveFolder = 0;  // 1: folderPath; -1: why there is none
+std::array<char, 256> noFolder{};
+HeldImage slots[2];
+volatile std::sig_atomic_t published = -1;  // the slot to keep, -1: none
+
+void say(const char* text) {
+    writeAll(STDERR_FILENO, text, std::strlen(text));
+}
+
+}  // namespace
+
+std::tm civilTime(std::int64_t epochSeconds, long utcOffsetSeconds) {
+    constexpr std::int64_t DAY = 86400;
+    const std::int64_t local = epochSeconds + utcOffsetSeconds;
+    const std::int64_t days = local >= 0 ? local / DAY : (local - (DAY - 1)) / DAY;
+    const std::int64_t seconds = local - days * DAY;
+    // Days to a date in the proleptic Gregorian calendar, with years starting in March
+    // so the leap day comes last (H. Hinnant's days_from_civil, inverted).
+    const std::int64_t z = days + 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const std::int64_t dayOfEra = z - era * 146097;
+    const std::int64_t yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const std::int64_t monthFromMarch = (5 * dayOfYear + 2) / 153;
+    const std::int64_t month = monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9;
+    std::tm t{};
+    t.tm_year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0) - 1900);
+    t.tm_mon = static_cast<int>(month - 1);
+    t.tm_mday = static_cast<int>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
+    t.tm_hour = static_cast<int>(seconds / 3600);
+    t.tm_min = static_cast<int>(seconds / 60 % 60);
+    t.tm_sec = static_cast<int>(seconds % 60);
+    return t;
+}
+
+void setSignalBackupFolder(const BackupFolder& folder) {
+    haveFolder = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (!folder.found.ok) {
+        noFolder = folder.found.reason;
+        std::atomic_signal_fence(std::memory_order_seq_cst);
+        haveFolder = -1;
+        return;
+    }
+    folderPath = folder.path;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    haveFolder = 1;
+}
+
+void holdUnsentImage(const std::tm& now, const rom::RomImage& image) {
+    const int slot = published == 0 ? 1 : 0;
+    HeldImage& held = slots[slot];
+    held.utcOffset = now.tm_gmtoff;
+    for (std::size_t b = 0; b < image.bank.size(); ++b) {
+        std::memcpy(held.bytes.data() + b * image.bank[b].size(), image.bank[b].data(),
+                    image.bank[b].size());
+    }
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    published = slot;
+}
+
+void releaseUnsentImage() {
+    published = -1;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+void keepUnsentImageOnSignal() {
+    const int slot = published;
+    if (slot < 0 || haveFolder == 0) return;
+    published = -1;
+    if (haveFolder < 0) {
+        say(UNSENT_NOT_KEPT);
+        say(noFolder.data());
+        say("\n");
+        return;
+    }
+    const HeldImage& held = slots[slot];
+    const char* folder = folderPath.data();
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const std::tm stamp = civilTime(now.tv_sec, held.utcOffset);
+    static BackupPath saved{};
+    const int fd = makeBackupFolders(folder) == 0
+                       ? claimBackupName(folder, stamp, BackupKind::UNSENT, saved)
+                       : -1;
+    if (fd >= 0) {
+        const bool written = writeAll(fd, held.bytes.data(), held.bytes.size()) && ::fsync(fd) == 0;
+        ::close(fd);
+        if (written) {
+            say(UNSENT_KEPT);
+            say(saved.data());
+            say("\n");
+            return;
+        }
+        ::unlink(saved.data());
+    }
+    say(UNSENT_NOT_KEPT);
+    say("cannot write in ");
+    say(folder);
+    say("\n");
+}
+
+}  // namespace platform

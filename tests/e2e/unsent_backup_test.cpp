@@ -1,0 +1,202 @@
+// Nothing lost when the program ends: END and a hang-up with changes never sent each
+// keep the image as ...-unsent.rom and say so once the terminal is back; --load of it
+// gives back the same screens; nothing is kept when nothing changed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/terminal_fixture.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using e2e::Key;
+using e2e::TerminalSession;
+using testing_support::TempDir;
+
+constexpr int VALUE_COLUMN[10] = {20, 45, 68, 20, 45, 68, 20, 45, 68, 46};
+constexpr int VALUE_ROW[10] = {4, 4, 4, 7, 7, 7, 10, 10, 10, 14};
+
+std::string trimmed(std::string s) {
+    s.erase(0, s.find_first_not_of(' '));
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+// Trimmed: a value restored from an image may stand a column away from where its editor
+// wrote it, as after any DATA READ.
+std::array<std::string, 10> mainMenuValues(const TerminalSession& term) {
+    std::array<std::string, 10> values;
+    for (int k = 0; k < 10; ++k) values[k] = trimmed(term.text(VALUE_COLUMN[k], VALUE_ROW[k], 6));
+    return values;
+}
+
+// The whole screen as one line, so a message wrapped at the edge is found whole.
+std::string screenText(const TerminalSession& term) {
+    std::string text;
+    for (int row = 1; row <= 25; ++row) text += term.text(1, row, 80);
+    return text;
+}
+
+bool onMainMenu(TerminalSession& term) {
+    return term.waitForText(28, 20, "[      END      ]", 10s) &&
+           term.waitForText(5, 4, "FREQ RANGE", 2s);
+}
+
+std::vector<fs::path> unsentIn(const fs::path& folder) {
+    std::vector<fs::path> found;
+    if (!fs::exists(folder)) return found;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 11 && name.substr(name.size() - 11) == "-unsent.rom") {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+// Range V, the 2.5 kHz step, battery save on, and channel 1 stored with a tone; back on
+// the main menu with the highlight on CH DATA. No transfer: all of it is unsent.
+void enterWork(TerminalSession& term) {
+    const Key R = Key::Right, E = Key::Enter;
+    term.press(E);
+    ASSERT_TRUE(term.waitForText(25, 17, "  U     V   ")) << term.screen();
+    term.press({R, E});
+    ASSERT_TRUE(term.waitForText(20, 4, "  V   ")) << term.screen();
+    term.press({R, E, E});           // MINIMUM CH STEP: 2.5 kHz
+    term.press({R, E, R, E, R, E});  // BATTERY SAVE ON, SAVE ON TIME one step up
+    ASSERT_TRUE(term.waitForText(68, 4, " ON   ")) << term.screen();
+    term.press(R, 7);
+    term.press(E);
+    ASSERT_TRUE(term.waitForText(28, 16, "CH NO.")) << term.screen();
+    term.press(E);
+    ASSERT_TRUE(term.waitForText(11, 5, "CH DATA")) << term.screen();
+    term.press(R, 2);
+    term.press(E);
+    term.type("150.0025");
+    term.press(E);
+    ASSERT_TRUE(term.waitForText(30, 11, "150.00250")) << term.screen();
+    term.press(Key::Down);
+    term.press(E, 2);
+    term.press(Key::Up);
+    term.press({R, E, R, E});
+    ASSERT_TRUE(term.waitForText(60, 11, "  71.9")) << term.screen();
+    term.press(Key::Down, 4);
+    term.press(E);
+    ASSERT_TRUE(term.waitForText(30, 8, "  2")) << term.screen();
+    term.press(Key::Esc);
+    ASSERT_TRUE(term.waitForText(28, 16, "CH NO.")) << term.screen();
+    term.press(Key::Esc);
+    ASSERT_TRUE(term.waitForText(46, 14, "   1  ")) << term.screen();
+    ASSERT_TRUE(onMainMenu(term)) << term.screen();
+    term.settle();
+}
+
+// Channel 1's screen, rows 5 to 20, from the main menu's CH DATA item; the channel
+// offered first is `offered`.
+std::string channelOneScreen(TerminalSession& term, int offered) {
+    term.press(Key::Enter);
+    EXPECT_TRUE(term.waitForText(28, 16, "CH NO.")) << term.screen();
+    term.press(Key::Left, offered - 1);
+    term.press(Key::Enter);
+    EXPECT_TRUE(term.waitForText(11, 5, "CH DATA")) << term.screen();
+    term.settle();
+    std::string rows;
+    for (int row = 5; row <= 20; ++row) rows += term.text(1, row, 80) + "\n";
+    term.press(Key::Esc);
+    term.press(Key::Esc);
+    EXPECT_TRUE(onMainMenu(term)) << term.screen();
+    return rows;
+}
+
+TEST(UnsentBackup, EndAndAHangUpKeepTheWorkThatLoadGivesBack) {
+    enum class Ending { END, HANG_UP };
+    for (Ending ending : {Ending::END, Ending::HANG_UP}) {
+        SCOPED_TRACE(ending == Ending::END ? "END" : "SIGHUP");
+        TempDir dir;
+        const fs::path kept = dir.path / "kept";
+        std::array<std::string, 10> menu;
+        std::string channel;
+        {
+            TerminalSession term(
+                {"--image", (dir.path / "w.rom").string(), "--backup-dir", kept.string()});
+            ASSERT_TRUE(onMainMenu(term)) << term.screen();
+            enterWork(term);
+            menu = mainMenuValues(term);
+            channel = channelOneScreen(term, 2);
+            if (ending == Ending::END) {
+                term.press(Key::Down, 3);
+                term.press(Key::Enter);
+                EXPECT_EQ(term.waitForExit(), 0);
+            } else {
+                term.signal(SIGHUP);
+                EXPECT_EQ(term.waitForExit(), 128 + SIGHUP);
+            }
+            term.settle();
+            const std::vector<fs::path> unsent = unsentIn(kept);
+            ASSERT_EQ(unsent.size(), 1u) << term.screen();
+            const std::string screen = screenText(term);
+            EXPECT_NE(screen.find("romwriter: unsent changes kept in " + unsent[0].string()),
+                      std::string::npos)
+                << screen;
+            if (ending == Ending::END) {
+                EXPECT_EQ(term.text(1, 1, 12), " END OF JOB ") << screen;
+            }
+        }
+        const fs::path unsent = unsentIn(kept).at(0);
+        TerminalSession back({"--load", unsent.string(), "--image", (dir.path / "w.rom").string(),
+                              "--backup-dir", kept.string()});
+        ASSERT_TRUE(onMainMenu(back)) << back.screen();
+        ASSERT_TRUE(back.waitForText(46, 14, "   1  ")) << back.screen();
+        back.settle();
+        EXPECT_EQ(mainMenuValues(back), menu) << back.screen();
+        back.press(Key::Down, 3);  // to CH DATA
+        EXPECT_EQ(channelOneScreen(back, 1), channel);
+
+        // As loaded, nothing is unsent: neither END nor a hang-up keeps another.
+        if (ending == Ending::END) {
+            back.press(Key::Down, 3);
+            back.press(Key::Enter);
+            EXPECT_EQ(back.waitForExit(), 0);
+        } else {
+            back.signal(SIGHUP);
+            EXPECT_EQ(back.waitForExit(), 128 + SIGHUP);
+        }
+        back.settle();
+        EXPECT_EQ(unsentIn(kept).size(), 1u) << back.screen();
+        EXPECT_EQ(screenText(back).find("unsent changes"), std::string::npos) << back.screen();
+    }
+}
+
+TEST(UnsentBackup, NothingIsKeptWithoutABackupOrWithoutAChange) {
+    TempDir dir;
+    const fs::path kept = dir.path / "kept";
+    {
+        // No range chosen: nothing entered at all.
+        TerminalSession term(
+            {"--image", (dir.path / "w.rom").string(), "--backup-dir", kept.string()});
+        ASSERT_TRUE(onMainMenu(term)) << term.screen();
+        term.signal(SIGTERM);
+        EXPECT_EQ(term.waitForExit(), 128 + SIGTERM);
+    }
+    {
+        TerminalSession term({"--image", (dir.path / "w.rom").string(), "--no-backup"}, 80, 25,
+                             "screen", {"XDG_DATA_HOME=" + kept.string()});
+        ASSERT_TRUE(onMainMenu(term)) << term.screen();
+        enterWork(term);
+        term.signal(SIGHUP);
+        EXPECT_EQ(term.waitForExit(), 128 + SIGHUP);
+        term.settle();
+        EXPECT_EQ(screenText(term).find("unsent changes"), std::string::npos) << term.screen();
+    }
+    EXPECT_FALSE(fs::exists(kept));
+}
+
+}  // namespace
