@@ -136,7 +136,7 @@ int runVerify(const VerifyOptions& o) {
                  "romwriter: %s: the writer's image differs from %s in %zu place%s (the "
                  "file's value first)\n",
                  writer.name(), image.c_str(), found.size(), found.size() == 1 ? "" : "s");
-    printDifferences(stdout, found, "vs");
+    printDifferences(stdout, found);
     const int output = outputWritten();
     return output != STATUS_OK ? output : STATUS_DIFFERENT;
 }

@@ -408,15 +408,22 @@ TEST(Verify, TheWritersImageAgainstTheFile) {
     changedChannel.at(0, rom::recordByteOffset(4, 2)) ^= 0x01;
     rom::RomImage changedBank1 = image;
     changedBank1.at(1, rom::recordByteOffset(2, 2)) ^= 0x10;
+    rom::RomImage changedByte = image;
+    changedByte.at(0, 253) = 0x5A;  // a byte no value names
     struct Case {
         const char* name;
         rom::RomImage writerHolds;
         int status;
+        std::string listed;  // on stdout, diff's lines: the file's value first
     };
     const Case cases[] = {
-        {"the same image", image, app::STATUS_OK},
-        {"a channel differs in bank 0", changedChannel, app::STATUS_DIFFERENT},
-        {"a channel differs in bank 1", changedBank1, app::STATUS_DIFFERENT},
+        {"the same image", image, app::STATUS_OK, ""},
+        {"a channel differs in bank 0", changedChannel, app::STATUS_DIFFERENT,
+         "CH 5  Rx FREQ  231.83000 -> 233.11000\n"},
+        {"a channel differs in bank 1", changedBank1, app::STATUS_DIFFERENT,
+         "CH 21  Rx FREQ  375.19000 -> 395.67000\n"},
+        {"a byte no value names", changedByte, app::STATUS_DIFFERENT,
+         "BANK 0 BYTE 253  0x00 -> 0x5A\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -431,11 +438,7 @@ TEST(Verify, TheWritersImageAgainstTheFile) {
         const int status = app::runVerify(options);
         const std::string listed = ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(status, c.status);
-        if (c.status == app::STATUS_OK) {
-            EXPECT_EQ(listed, "");
-        } else {
-            EXPECT_NE(listed, "") << "a difference is always said where";
-        }
+        EXPECT_EQ(listed, c.listed);
     }
 }
 
