@@ -5,6 +5,8 @@
 
 #include "app/commands.h"
 #include "app/csv_import.h"
+#include "app/exit_status.h"
+#include "app/output.h"
 #include "app/profile_import.h"
 
 namespace app {
@@ -19,6 +21,7 @@ bool isChannelPlanName(std::string_view name) {
 }
 
 int runImport(const ImportOptions& o, std::FILE* err) {
+    if (!outputIsNoInput(o.out, {o.input, o.base}, err)) return STATUS_PORT_OR_FILE;
     return isChannelPlanName(o.input) ? importCsv(o, err) : importProfile(o, err);
 }
 
