@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/printable_name.h"
 #include "platform/same_file.h"
 
 namespace app {
@@ -14,6 +15,13 @@ bool outputReached(std::FILE* out, std::FILE* err, const char* what) {
     std::fprintf(err, "romwriter: cannot write %s: %s\n", what,
                  std::strerror(error != 0 ? error : EIO));
     return false;
+}
+
+void reportNotWritten(std::FILE* err, const std::string& input, std::size_t errors,
+                      const std::string& out) {
+    std::fprintf(err, "romwriter: %s: %zu error%s; %s not written\n",
+                 platform::PrintableName(input).c_str(), errors, errors == 1 ? "" : "s",
+                 platform::PrintableName(out).c_str());
 }
 
 bool outputIsNoInput(const std::string& output, std::initializer_list<std::string> inputs,
