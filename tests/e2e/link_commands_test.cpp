@@ -261,6 +261,30 @@ TEST(VerifyCommand, DifferencesThatCannotBeWrittenAreAFailure) {
     EXPECT_NE(run.err.find("cannot write to standard output"), std::string::npos) << run.err;
 }
 
+// Byte 15 is the image mark only as 0xAA: a value below it or above it is no image,
+// wherever an image file is taken.
+TEST(ImageMark, AnyOtherByte15IsRefusedByDumpSendAndLoad) {
+    TempDir dir;
+    for (const int mark : {0x00, 0xA9, 0xAB, 0xFF}) {
+        SCOPED_TRACE(mark);
+        Image image = radioImage(false);
+        image[15] = static_cast<std::uint8_t>(mark);
+        image[256 + 15] = static_cast<std::uint8_t>(mark);
+        writeBytes(dir.file("radio.rom"), image);
+        for (const std::string& args :
+             {"dump " + dir.file("radio.rom"),
+              "send " + dir.file("radio.rom") + " --image " + dir.file("w.rom") + " --quiet",
+              "--load " + dir.file("radio.rom") + " --image " + dir.file("w.rom")}) {
+            SCOPED_TRACE(args);
+            const CommandRun run = runCommand(args);
+            EXPECT_EQ(run.status, 6) << run.err;
+            EXPECT_EQ(run.out, "");
+            EXPECT_NE(run.err.find("radio.rom"), std::string::npos) << run.err;
+        }
+        EXPECT_FALSE(fs::exists(dir.file("w.rom"))) << "nothing sent";
+    }
+}
+
 // An output that is one of the inputs, by any name, would destroy it (or, for a trace,
 // grow it past 512 bytes): refused before anything is written, the input as it was.
 TEST(FileCommands, AnOutputThatIsAnInputIsRefused) {
