@@ -30,6 +30,8 @@ struct StatusMeaning {
 };
 using Statuses = std::span<const StatusMeaning>;
 
+constexpr StatusMeaning INTERRUPTED = {
+    STATUS_INTERRUPTED, "interrupted by Ctrl-C (SIGTERM 143, SIGHUP 129); port put back"};
 // Every status, for the program's own help; each command shows only those it can end with.
 constexpr StatusMeaning ALL_STATUSES[] = {
     {STATUS_OK, "done; verify and diff: the images are the same"},
@@ -39,12 +41,11 @@ constexpr StatusMeaning ALL_STATUSES[] = {
     {STATUS_NO_ANSWER, "no answer from the writer"},
     {STATUS_INCOMPLETE, "the writer's data stopped short or made no image"},
     {STATUS_NOT_AN_IMAGE, "not an image, or not of a frequency range the program knows"},
-    {STATUS_INTERRUPTED, "interrupted by Ctrl-C (SIGTERM 143, SIGHUP 129); port put back"},
+    INTERRUPTED,
 };
 constexpr StatusMeaning WRONG_OPTION = {STATUS_USAGE, "a wrong option or value"};
 constexpr StatusMeaning NOT_AN_IMAGE = {
     STATUS_NOT_AN_IMAGE, "the image has no image mark or no frequency range the program knows"};
-constexpr StatusMeaning INTERRUPTED = ALL_STATUSES[7];
 constexpr StatusMeaning DUMP_STATUSES[] = {
     {STATUS_OK, "done"},
     WRONG_OPTION,
