@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <span>
 #include <string_view>
 
 #include "app/exit_status.h"
@@ -21,10 +22,122 @@ constexpr long MAX_PASSES = 1000;
 
 constexpr std::string_view TOP = "romwriter";
 
-// The usage of each form, by command name; TOP is the program without a command.
+struct StatusMeaning {
+    ExitStatus status;
+    const char* meaning;
+};
+using Statuses = std::span<const StatusMeaning>;
+
+constexpr StatusMeaning INTERRUPTED = {
+    STATUS_INTERRUPTED, "interrupted by Ctrl-C (SIGTERM 143, SIGHUP 129); port put back"};
+// Every status, for the program's own help; each command shows only those it can end with.
+constexpr StatusMeaning ALL_STATUSES[] = {
+    {STATUS_OK, "done; verify and diff: the images are the same"},
+    {STATUS_DIFFERENT, "verify and diff: differences found; import: the input has errors"},
+    {STATUS_USAGE,
+     "a wrong option or value, no writer named, a bad config file\n"
+     "(diff: trouble of any kind)"},
+    {STATUS_PORT_OR_FILE, "a port, the terminal or a file could not be used"},
+    {STATUS_NO_ANSWER, "no answer from the writer"},
+    {STATUS_INCOMPLETE,
+     "the writer's data stopped short, made no image, or was damaged\n"
+     "on the line"},
+    {STATUS_NOT_AN_IMAGE, "not an image, or not of a frequency range the program knows"},
+    INTERRUPTED,
+};
+constexpr StatusMeaning WRONG_OPTION = {STATUS_USAGE, "a wrong option or value"};
+constexpr StatusMeaning NO_WRITER = {STATUS_USAGE,
+                                     "a wrong option or value, no writer named, or a bad\n"
+                                     "config file"};
+constexpr StatusMeaning DAMAGED_OR_SHORT = {
+    STATUS_INCOMPLETE,
+    "the writer stopped part-way, what it sent makes no image, or\n"
+    "bytes damaged on the line left no clean pass of a bank in use"};
+constexpr StatusMeaning NOT_AN_IMAGE = {
+    STATUS_NOT_AN_IMAGE, "the image has no image mark or no frequency range the program knows"};
+constexpr StatusMeaning DUMP_STATUSES[] = {
+    {STATUS_OK, "done"},
+    WRONG_OPTION,
+    {STATUS_PORT_OR_FILE,
+     "the image could not be read, is not 512 bytes, or the dump\n"
+     "could not be written"},
+    NOT_AN_IMAGE,
+};
+constexpr StatusMeaning SEND_STATUSES[] = {
+    {STATUS_OK, "every pass sent"},
+    NO_WRITER,
+    {STATUS_PORT_OR_FILE,
+     "the image, the port, the image-file writer or the trace\n"
+     "could not be used"},
+    NOT_AN_IMAGE,
+    INTERRUPTED,
+};
+constexpr StatusMeaning RECEIVE_STATUSES[] = {
+    {STATUS_OK, "OUT written"},
+    NO_WRITER,
+    {STATUS_PORT_OR_FILE,
+     "the port, the image-file writer, OUT or the trace could not\n"
+     "be used"},
+    {STATUS_NO_ANSWER, "the writer sent nothing within --wait"},
+    DAMAGED_OR_SHORT,
+    NOT_AN_IMAGE,
+    INTERRUPTED,
+};
+constexpr StatusMeaning VERIFY_STATUSES[] = {
+    {STATUS_OK, "the writer holds the image"},
+    {STATUS_DIFFERENT, "the writer holds another image (the differences on stdout)"},
+    NO_WRITER,
+    {STATUS_PORT_OR_FILE,
+     "the image, the port, the image-file writer, the trace or\n"
+     "standard output could not be used"},
+    {STATUS_NO_ANSWER, "the writer sent nothing within --wait"},
+    DAMAGED_OR_SHORT,
+    {STATUS_NOT_AN_IMAGE,
+     "the file or the writer's has no image mark or no frequency\n"
+     "range the program knows"},
+    INTERRUPTED,
+};
+constexpr StatusMeaning EXPORT_STATUSES[] = {
+    {STATUS_OK, "the profile written"},
+    WRONG_OPTION,
+    {STATUS_PORT_OR_FILE, "the image could not be read, or the profile not written"},
+    NOT_AN_IMAGE,
+};
+constexpr StatusMeaning IMPORT_STATUSES[] = {
+    {STATUS_OK, "the image written"},
+    {STATUS_DIFFERENT, "the input has errors (each one told); nothing written"},
+    WRONG_OPTION,
+    {STATUS_PORT_OR_FILE, "the input or the base could not be read, or OUT not written"},
+    {STATUS_NOT_AN_IMAGE,
+     "the base has no image mark or no frequency range the program\n"
+     "knows"},
+};
+constexpr StatusMeaning BACKUPS_STATUSES[] = {
+    {STATUS_OK, "the listing written (also when the folder holds no backups)"},
+    {STATUS_USAGE, "a wrong option, or a bad config file"},
+    {STATUS_PORT_OR_FILE,
+     "the folder could not be read, the listing not written, or\n"
+     "--last found no backup"},
+};
+constexpr StatusMeaning CONFIG_STATUSES[] = {
+    {STATUS_OK, "the settings written"},
+    {STATUS_USAGE, "a wrong option, or a bad config file"},
+    {STATUS_PORT_OR_FILE, "standard output could not be written"},
+};
+constexpr StatusMeaning DIFF_STATUSES[] = {
+    {STATUS_OK, "the images are the same"},
+    {STATUS_DIFFERENT, "the images differ"},
+    {STATUS_USAGE,
+     "trouble of any kind: a wrong option, a file that cannot be read\n"
+     "or is no image"},
+};
+
+// The usage and the exit statuses of each form, by command name; TOP is the program
+// without a command.
 struct Form {
     std::string_view name;
     const char* usage;
+    Statuses statuses;
 };
 constexpr Form FORMS[] = {
     {TOP,
@@ -36,63 +149,64 @@ constexpr Form FORMS[] = {
      "       romwriter receive -o OUT [options]\n"
      "       romwriter verify IMAGE [options]\n"
      "       romwriter export IMAGE [-o PROFILE]\n"
-     "       romwriter import PROFILE -o IMAGE\n"
+     "       romwriter import PROFILE -o IMAGE [--quiet]\n"
      "       romwriter import PLAN.csv (--base IMAGE | --range U|V --step KHZ) -o OUT\n"
      "       romwriter diff A B\n"
      "       romwriter backups [--last] [--backup-dir DIR]\n"
      "       romwriter config\n"
-     "       romwriter --list-ports | --help | --version\n"
-     "       romwriter COMMAND --help         (the options of a command)\n"},
+     "       romwriter --list-ports [--port DEVICE] | --help | --version\n"
+     "       romwriter COMMAND --help         (the options of a command)\n",
+     ALL_STATUSES},
     {"dump",
      "usage: romwriter dump IMAGE [--csv]\n"
-     "       romwriter --dump IMAGE [--csv]\n"},
+     "       romwriter --dump IMAGE [--csv]\n",
+     DUMP_STATUSES},
     {"send",
      "usage: romwriter send IMAGE [--port DEVICE | --image FILE] [--passes N]\n"
-     "                      [--pace MICROSECONDS] [--trace FILE] [--quiet]\n"},
+     "                      [--pace MICROSECONDS] [--trace FILE] [--quiet]\n",
+     SEND_STATUSES},
     {"receive",
      "usage: romwriter receive -o OUT [--port DEVICE | --image FILE] [--wait SECONDS]\n"
-     "                         [--read-timeout SECONDS] [--pace MICROSECONDS]\n"
-     "                         [--trace FILE] [--quiet]\n"},
+     "                         [--read-timeout SECONDS] [--trace FILE] [--quiet]\n",
+     RECEIVE_STATUSES},
     {"verify",
      "usage: romwriter verify IMAGE [--port DEVICE | --image FILE] [--wait SECONDS]\n"
-     "                        [--read-timeout SECONDS] [--trace FILE] [--quiet]\n"},
-    {"export", "usage: romwriter export IMAGE [-o PROFILE]\n"},
+     "                        [--read-timeout SECONDS] [--trace FILE] [--quiet]\n",
+     VERIFY_STATUSES},
+    {"export", "usage: romwriter export IMAGE [-o PROFILE]\n", EXPORT_STATUSES},
     {"import",
-     "usage: romwriter import PROFILE -o IMAGE\n"
-     "       romwriter import PLAN.csv (--base IMAGE | --range U|V --step KHZ) -o OUT\n"},
-    {"diff", "usage: romwriter diff A B\n"},
-    {"backups", "usage: romwriter backups [--last] [--backup-dir DIR]\n"},
-    {"config", "usage: romwriter config\n"},
+     "usage: romwriter import PROFILE -o IMAGE [--quiet]\n"
+     "       romwriter import PLAN.csv (--base IMAGE | --range U|V --step KHZ) -o OUT\n"
+     "                        [--quiet]\n",
+     IMPORT_STATUSES},
+    {"diff", "usage: romwriter diff A B\n", DIFF_STATUSES},
+    {"backups", "usage: romwriter backups [--last] [--backup-dir DIR]\n", BACKUPS_STATUSES},
+    {"config", "usage: romwriter config\n", CONFIG_STATUSES},
 };
 
-std::string usageOf(const CLI::App* form) {
+const Form& formNamed(std::string_view name) {
     for (const Form& f : FORMS) {
-        if (f.name == form->get_name()) return f.usage;
+        if (f.name == name) return f;
     }
-    return FORMS[0].usage;
+    return FORMS[0];
 }
 
-struct StatusMeaning {
-    ExitStatus status;
-    const char* meaning;
-};
-constexpr StatusMeaning EXIT_STATUSES[] = {
-    {STATUS_OK, "done; verify and diff: the images are the same"},
-    {STATUS_DIFFERENT, "verify and diff: differences found; import: the input has errors"},
-    {STATUS_USAGE, "a wrong option or value (diff: trouble of any kind)"},
-    {STATUS_PORT_OR_FILE, "a port, the terminal or a file could not be used"},
-    {STATUS_NO_ANSWER, "no answer from the writer"},
-    {STATUS_INCOMPLETE, "the writer's data stopped short or made no image"},
-    {STATUS_NOT_AN_IMAGE, "not an image, or not of a frequency range the program knows"},
-    {STATUS_INTERRUPTED, "interrupted by Ctrl-C (SIGTERM 143, SIGHUP 129); port put back"},
-};
+std::string usageOf(const CLI::App* form) {
+    return formNamed(form->get_name()).usage;
+}
 
-std::string exitStatusTable() {
+// A meaning of two lines goes on under its first.
+std::string exitStatusTable(Statuses statuses) {
     std::string table = "Exit status:\n";
-    for (const StatusMeaning& s : EXIT_STATUSES) {
+    for (const StatusMeaning& s : statuses) {
         std::string number = std::to_string(static_cast<int>(s.status));
         number.resize(5, ' ');
-        table += "  " + number + s.meaning + "\n";
+        std::string meaning = s.meaning;
+        for (std::size_t at = meaning.find('\n'); at != std::string::npos;
+             at = meaning.find('\n', at + 1)) {
+            meaning.insert(at + 1, 7, ' ');
+        }
+        table += "  " + number + meaning + "\n";
     }
     return table;
 }
@@ -231,8 +345,8 @@ struct Forms {
         top.formatter(std::make_shared<HelpFormatter>());
         top.get_formatter()->column_width(26);
         top.get_formatter()->label("Positionals", "Arguments");
-        top.set_help_flag("--help", "show this help and exit")->disable_flag_override();
-        top.footer(exitStatusTable());
+        top.set_help_flag("-h,--help", "show this help and exit")->disable_flag_override();
+        top.footer(exitStatusTable(ALL_STATUSES));
         top.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
         top.require_subcommand(0, 1);
         addScreenOptions();
@@ -245,8 +359,8 @@ struct Forms {
     CLI::App* addForm(const std::string& name, const std::string& description) {
         CLI::App* form = top.add_subcommand(name, description);
         form->group("Commands");
-        form->set_help_flag("--help", "show this help and exit")->disable_flag_override();
-        form->footer(exitStatusTable());
+        form->set_help_flag("-h,--help", "show this help and exit")->disable_flag_override();
+        form->footer(exitStatusTable(formNamed(name).statuses));
         return form;
     }
 
@@ -301,7 +415,8 @@ struct Forms {
 
         receiveForm = addForm("receive", "read an image from the ROM writer into a file");
         addName(*receiveForm, "-o", receive.out, "OUT", "the image file to write")->required();
-        addLinkOptions(*receiveForm, receive.link, PACE | READ_TIMEOUT);
+        // Reading sends nothing, so there is nothing to pace.
+        addLinkOptions(*receiveForm, receive.link, READ_TIMEOUT);
         addWait(*receiveForm, receive.waitSeconds);
         addQuiet(*receiveForm, receive.quiet);
 
@@ -324,6 +439,8 @@ struct Forms {
                 "a TOML profile, or a channel plan (NAME.csv)")
             ->required();
         addName(*importForm, "-o", import.out, "OUT", "the image file to write")->required();
+        importForm->add_flag("--quiet", import.quiet, "no line saying what was written")
+            ->disable_flag_override();
         CLI::Option* base = addName(*importForm, "--base", import.base, "IMAGE",
                                     "CSV: put the channels on this image's settings");
         CLI::Option* range = addName(*importForm, "--range", import.range, "U|V",
@@ -379,6 +496,12 @@ ParsedCommandLine fromException(const Forms& forms, const CLI::ParseError& e) {
         if (!extras.empty()) {
             const std::string& first = extras.front();
             const std::string where = form == &forms.top ? "" : " for " + form->get_name();
+            const bool readsOnly = form == forms.receiveForm || form == forms.verifyForm;
+            if (readsOnly && first.rfind("--pace", 0) == 0) {
+                return mistake(form->get_name() + " does not take --pace: it sends nothing " +
+                                   "(--pace paces send and DATA TRANSFER)",
+                               form);
+            }
             if (first.size() > 1 && first[0] == '-') {
                 return mistake("unknown option '" + first + "'" + where, form);
             }
@@ -455,6 +578,10 @@ ParsedCommandLine chosenCommand(const Forms& forms) {
 }
 
 }  // namespace
+
+std::string usageOfCommand(const std::string& name) {
+    return formNamed(name).usage;
+}
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     Forms forms;

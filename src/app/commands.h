@@ -83,6 +83,7 @@ struct ImportOptions {
     std::string base;     // CSV: the image whose settings the channels go onto
     std::string range;    // CSV without --base: "U" or "V"
     std::string stepKhz;  // CSV without --base: "2.5", "5" or "6.25" as the range offers
+    bool quiet = false;   // no line saying what was written
 };
 int runImport(const ImportOptions& o, std::FILE* err);
 // Whether import takes the file as a channel plan: its name ends in .csv, in any case.

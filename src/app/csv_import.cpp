@@ -15,6 +15,7 @@
 #include "app/exit_status.h"
 #include "app/image_argument.h"
 #include "app/image_listing.h"
+#include "app/output.h"
 #include "channels/channel_display.h"
 #include "platform/image_file.h"
 #include "platform/printable_name.h"
@@ -543,9 +544,7 @@ int importCsv(const ImportOptions& o, std::FILE* err) {
     const std::vector<std::string> errors = applyChannelPlan(text, name, s);
     if (!errors.empty()) {
         for (const std::string& e : errors) say(err, e);
-        std::fprintf(err, "romwriter: %s: %zu error%s; %s not written\n", name.c_str(),
-                     errors.size(), errors.size() == 1 ? "" : "s",
-                     platform::PrintableName(o.out).c_str());
+        reportNotWritten(err, o.input, errors.size(), o.out);
         return STATUS_DIFFERENT;
     }
     const platform::Status written = platform::writeImageFile(o.out.c_str(), s.romImage);

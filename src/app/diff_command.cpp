@@ -20,7 +20,7 @@ int runDiff(const DiffOptions& o, std::FILE* out, std::FILE* err) {
         if (readImageArgument(path->c_str(), *image, err) != STATUS_OK) return STATUS_USAGE;
     }
     const std::vector<ValueDifference> differences = compareImages(a, b);
-    printDifferences(out, differences, "->");
+    printDifferences(out, differences);
     const std::string what = std::string("the differences of ") +
                              platform::PrintableName(o.a.c_str()).c_str() + " and " +
                              platform::PrintableName(o.b.c_str()).c_str();

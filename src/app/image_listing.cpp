@@ -423,13 +423,12 @@ std::vector<ValueDifference> compareImages(const rom::RomImage& a, const rom::Ro
     return differences;
 }
 
-void printDifferences(std::FILE* out, const std::vector<ValueDifference>& differences,
-                      const char* separator) {
+void printDifferences(std::FILE* out, const std::vector<ValueDifference>& differences) {
     const auto shown = [](const std::string& value) {
         return value.empty() ? "(none)" : value.c_str();
     };
     for (const ValueDifference& d : differences) {
-        std::fprintf(out, "%s  %s %s %s", d.name.c_str(), shown(d.a), separator, shown(d.b));
+        std::fprintf(out, "%s  %s -> %s", d.name.c_str(), shown(d.a), shown(d.b));
         if (!d.note.empty()) std::fprintf(out, "  (%s)", d.note.c_str());
         std::fputc('\n', out);
     }

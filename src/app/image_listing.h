@@ -66,9 +66,9 @@ struct ValueDifference {
 // with a note, then every byte that differs ("BANK 0 BYTE 14", "0x81", "0x80").
 std::vector<ValueDifference> compareImages(const rom::RomImage& a, const rom::RomImage& b);
 
-// One line each, in the dump's terms: "CH 4  Rx FREQ  155.67500 -> 155.68000" with
-// separator "->" (diff) or "vs" (verify); "(none)" for a value one image does not hold.
-void printDifferences(std::FILE* out, const std::vector<ValueDifference>& differences,
-                      const char* separator);
+// One line each, in the dump's terms, the first image's value before the arrow:
+// "CH 4  Rx FREQ  155.67500 -> 155.68000", "BANK 0 BYTE 14  0x81 -> 0x80"; "(none)" for
+// a value one image does not hold. diff and verify both print them so.
+void printDifferences(std::FILE* out, const std::vector<ValueDifference>& differences);
 
 }  // namespace app

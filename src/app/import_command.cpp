@@ -1,13 +1,42 @@
-// romwriter import: a .csv name (any case) is a channel plan, anything else a profile.
+// romwriter import: a .csv name (any case) is a channel plan, anything else a profile;
+// the image written is then told in one line, unless --quiet.
 #include <algorithm>
 #include <cctype>
 #include <string_view>
 
+#include "app/command_line.h"
 #include "app/commands.h"
 #include "app/csv_import.h"
+#include "app/exit_status.h"
+#include "app/output.h"
 #include "app/profile_import.h"
+#include "platform/image_file.h"
+#include "platform/printable_name.h"
+#include "program/image_state.h"
 
 namespace app {
+
+namespace {
+
+// An image file handed over as a profile would only be told as a TOML syntax error.
+bool isImageFile(const std::string& path) {
+    rom::RomImage image{};
+    return platform::readImageFile(path.c_str(), image).ok &&
+           platform::checkImageContent(path.c_str(), image).ok;
+}
+
+// "romwriter: radio.rom: 12 channels, bank 1 not in use", from the file as written.
+void reportWritten(const std::string& out, std::FILE* err) {
+    rom::RomImage image{};
+    if (!platform::readImageFile(out.c_str(), image).ok) return;
+    program::ProgramState s;
+    program::acceptImage(s, image);
+    std::fprintf(err, "romwriter: %s: %u channel%s, bank 1 %s\n",
+                 platform::PrintableName(out).c_str(), unsigned{s.storedChannelCount},
+                 s.storedChannelCount == 1 ? "" : "s", s.twoBanks() ? "in use" : "not in use");
+}
+
+}  // namespace
 
 bool isChannelPlanName(std::string_view name) {
     constexpr std::string_view SUFFIX = ".csv";
@@ -19,7 +48,22 @@ bool isChannelPlanName(std::string_view name) {
 }
 
 int runImport(const ImportOptions& o, std::FILE* err) {
-    return isChannelPlanName(o.input) ? importCsv(o, err) : importProfile(o, err);
+    if (!outputIsNoInput(o.out, {o.input, o.base}, err)) return STATUS_PORT_OR_FILE;
+    const bool plan = isChannelPlanName(o.input);
+    if (!plan && isImageFile(o.input)) {
+        const platform::PrintableName name(o.input);
+        std::fprintf(err,
+                     "romwriter: %s: an image file, not a profile: make its profile with "
+                     "'romwriter export %s -o PROFILE' first\n",
+                     name.c_str(), name.c_str());
+        return STATUS_DIFFERENT;
+    }
+    const int status = plan ? importCsv(o, err) : importProfile(o, err);
+    // A wrong --range or --step is found only here: told with the usage, as on the
+    // command line.
+    if (status == STATUS_USAGE) std::fputs(usageOfCommand("import").c_str(), err);
+    if (status == STATUS_OK && !o.quiet) reportWritten(o.out, err);
+    return status;
 }
 
 }  // namespace app

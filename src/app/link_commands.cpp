@@ -75,6 +75,8 @@ int runSend(const SendOptions& o) {
     const int readStatus = readImageArgument(o.image.c_str(), file, stderr);
     if (readStatus != STATUS_OK) return readStatus;
     const TransferImage transfer = prepareTransfer(file);
+    if (!outputIsNoInput(o.link.traceFile, {o.image, o.link.imageFile}, stderr))
+        return STATUS_PORT_OR_FILE;
 
     WriterConnection writer(o.link);
     const Status traced = writer.startTrace();
@@ -109,6 +111,9 @@ int runReceive(const ReceiveOptions& o) {
     // Told before the writer is waited for, not after the technician has run the read.
     const Status writable = platform::checkFileWritable(o.out.c_str());
     if (!writable.ok) return fail(STATUS_PORT_OR_FILE, writable);
+    if (!outputIsNoInput(o.out, {o.link.imageFile}, stderr) ||
+        !outputIsNoInput(o.link.traceFile, {o.link.imageFile, o.out}, stderr))
+        return STATUS_PORT_OR_FILE;
 
     WriterConnection writer(o.link);
     const ReceivedImage r = receiveWithProgress(writer, o.link, o.waitSeconds, o.quiet);
@@ -126,6 +131,8 @@ int runVerify(const VerifyOptions& o) {
     if (readStatus != STATUS_OK) return readStatus;
     const TransferImage sent = prepareTransfer(file);
     const rom::RomImage expected = rom::imageAsHeld(sent.image, sent.twoBanks);
+    if (!outputIsNoInput(o.link.traceFile, {o.image, o.link.imageFile}, stderr))
+        return STATUS_PORT_OR_FILE;
 
     WriterConnection writer(o.link);
     const ReceivedImage r = receiveWithProgress(writer, o.link, o.waitSeconds, o.quiet);
@@ -144,7 +151,7 @@ int runVerify(const VerifyOptions& o) {
                  "romwriter: %s: the writer's image differs from %s in %zu place%s (the "
                  "file's value first)\n",
                  writer.name(), image.c_str(), found.size(), found.size() == 1 ? "" : "s");
-    printDifferences(stdout, found, "vs");
+    printDifferences(stdout, found);
     const int output = outputWritten();
     return output != STATUS_OK ? output : STATUS_DIFFERENT;
 }

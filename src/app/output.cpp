@@ -1,8 +1,11 @@
-// Checking that a command's output was written.
+// Checking that a command's output was written, and that it does not overwrite an input.
 #include "app/output.h"
 
 #include <cerrno>
 #include <cstring>
+
+#include "platform/printable_name.h"
+#include "platform/same_file.h"
 
 namespace app {
 
@@ -12,6 +15,27 @@ bool outputReached(std::FILE* out, std::FILE* err, const char* what) {
     std::fprintf(err, "romwriter: cannot write %s: %s\n", what,
                  std::strerror(error != 0 ? error : EIO));
     return false;
+}
+
+void reportNotWritten(std::FILE* err, const std::string& input, std::size_t errors,
+                      const std::string& out) {
+    std::fprintf(err, "romwriter: %s: %zu error%s; %s not written\n",
+                 platform::PrintableName(input).c_str(), errors, errors == 1 ? "" : "s",
+                 platform::PrintableName(out).c_str());
+}
+
+bool outputIsNoInput(const std::string& output, std::initializer_list<std::string> inputs,
+                     std::FILE* err) {
+    if (output.empty()) return true;
+    for (const std::string& input : inputs) {
+        if (input.empty()) continue;
+        const platform::Status distinct = platform::checkNotTheInput(output.c_str(), input.c_str());
+        if (!distinct.ok) {
+            std::fprintf(err, "romwriter: %s\n", distinct.reason.data());
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace app

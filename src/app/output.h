@@ -1,13 +1,26 @@
-// Whether what a command printed reached its reader: a full disk or a closed pipe must
-// not pass for success.
+// A command's outputs: whether what it printed reached its reader (a full disk or a
+// closed pipe must not pass for success), and that no output file is one of its inputs.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <initializer_list>
+#include <string>
 
 namespace app {
 
 // Flushes out; when anything printed to it was lost, one line on err
 // ("romwriter: cannot write WHAT: reason") and false.
 bool outputReached(std::FILE* out, std::FILE* err, const char* what);
+
+// Whether the output file (empty: none) is none of the inputs (empty ones skipped), by
+// device and inode; otherwise one line on err and false, and nothing may be written.
+// The last line of a refused input: "romwriter: INPUT: 3 errors; OUT not written", the
+// one shape for every input told error by error.
+void reportNotWritten(std::FILE* err, const std::string& input, std::size_t errors,
+                      const std::string& out);
+
+bool outputIsNoInput(const std::string& output, std::initializer_list<std::string> inputs,
+                     std::FILE* err);
 
 }  // namespace app

@@ -15,6 +15,7 @@ int runExport(const ExportOptions& o, std::FILE* out, std::FILE* err) {
     rom::RomImage image;
     const int readStatus = readImageArgument(o.image.c_str(), image, err);
     if (readStatus != STATUS_OK) return readStatus;
+    if (!outputIsNoInput(o.out, {o.image}, err)) return STATUS_PORT_OR_FILE;
     // The name goes into a comment line: no control character may end it early.
     const std::string text =
         profileText(profileOfImage(image), platform::PrintableName(o.image).c_str());

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/exit_status.h"
+#include "app/output.h"
 #include "app/profile.h"
 #include "platform/image_file.h"
 #include "platform/printable_name.h"
@@ -32,9 +33,7 @@ int importProfile(const ImportOptions& o, std::FILE* err) {
     std::vector<std::string> errors;
     if (!parseProfile(text, platform::PrintableName(o.input).c_str(), profile, errors)) {
         for (const std::string& e : errors) std::fprintf(err, "romwriter: %s\n", e.c_str());
-        std::fprintf(err, "romwriter: %s not written: the profile has %zu error%s\n",
-                     platform::PrintableName(o.out).c_str(), errors.size(),
-                     errors.size() == 1 ? "" : "s");
+        reportNotWritten(err, o.input, errors.size(), o.out);
         return STATUS_DIFFERENT;
     }
     const platform::Status written =

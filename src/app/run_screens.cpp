@@ -10,6 +10,7 @@
 #include "app/exit_status.h"
 #include "app/image_argument.h"
 #include "app/main_menu.h"
+#include "app/output.h"
 #include "app/writer_connection.h"
 #include "platform/console.h"
 #include "platform/image_backup.h"
@@ -55,6 +56,8 @@ int runScreens(const ScreenOptions& screen) {
         const int status = readImageArgument(screen.loadFile.c_str(), loaded, stderr);
         if (status != STATUS_OK) return status;
     }
+    if (!outputIsNoInput(options.traceFile, {screen.loadFile, options.imageFile}, stderr))
+        return STATUS_PORT_OR_FILE;
     platform::SystemBackupClock backupClock;
     platform::FolderBackup backups(backupFolderFor(screen), backupClock);
     platform::Console console;

@@ -40,9 +40,15 @@ void showPassesSent(program::Program& p, int passes) {
 }
 
 // The writer did not take a whole image (only the image-file writer can tell): why, on
-// the free row above the pass count, until Esc.
-void endWithImageNotTaken(program::Program& p, const Status& why) {
+// the free row above the pass count, until Esc. The backup goes by the banks in use, so
+// one pass of a one-bank image is kept there while the file, which cannot tell one bank
+// from the first of two, waits for a second: the row under the count says which is which.
+void endWithImageNotTaken(program::Program& p, const Status& why, const BackupLine& backup) {
     writeCentred(p.con, RESULT_ROW, why.reason.data());
+    if (backup.text[0] != '\0' && !backup.failed) {
+        writeCentred(p.con, DETAIL_ROW + 1,
+                     "the backup below has the image: one pass sends a one-bank image whole");
+    }
     waitForEsc(p, PROMPT_COLUMN);
 }
 
@@ -79,7 +85,7 @@ void transferImage(program::Program& p) {
             eraseBanner(con);
             const Status taken = p.link.finishTransfer();
             p.link.close();
-            if (!taken.ok) endWithImageNotTaken(p, taken);
+            if (!taken.ok) endWithImageNotTaken(p, taken, backup);
             return;
         }
         writeIdByte(p.state.romImage);

@@ -4,6 +4,7 @@
 
 #include <curses.h>
 #include <poll.h>
+#include <pthread.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
@@ -155,7 +156,33 @@ int scanCode(int ch) {
     return -1;
 }
 
-// A blocking read that fails without a signal: the terminal has hung up.
+// SIGWINCH held back from the moment curses looks for a resize until the wait that
+// follows has begun: one arriving in between would otherwise be noticed only with the
+// next key. Held across start() too, so a resize before curses has its handler in
+// place stays pending and reaches it.
+class ResizeHeld {
+  public:
+    ResizeHeld() {
+        sigset_t winch;
+        sigemptyset(&winch);
+        sigaddset(&winch, SIGWINCH);
+        pthread_sigmask(SIG_BLOCK, &winch, &before_);
+    }
+    ~ResizeHeld() { pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+    ResizeHeld(const ResizeHeld&) = delete;
+    ResizeHeld& operator=(const ResizeHeld&) = delete;
+
+    // Waits for input with SIGWINCH let in, atomically: a resize ends the wait at once.
+    void waitForInput() const {
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        ppoll(&input, 1, nullptr, &before_);
+    }
+
+  private:
+    sigset_t before_{};
+};
+
+// A read that fails without a signal: the terminal has hung up.
 bool terminalGone() {
     pollfd input{STDIN_FILENO, POLLIN, 0};
     if (poll(&input, 1, 0) < 0) return false;
@@ -174,6 +201,7 @@ Status Terminal::start() {
     if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
         return Status::failure("standard input and output must be a terminal");
     }
+    const ResizeHeld held;
     const Status usable = usableTerminal();
     if (!usable.ok) return usable;
     termios modes{};
@@ -331,13 +359,15 @@ void Terminal::translate(int ch) {
 int Terminal::readKey() {
     while (pending_.empty()) {
         presentIfChanged();
-        timeout(-1);
+        const ResizeHeld held;
+        timeout(0);
         const int ch = getch();
-        if (ch == ERR) {
-            if (terminalGone()) std::raise(SIGHUP);  // nothing more can be typed
+        if (ch != ERR) {
+            translate(ch);
             continue;
         }
-        translate(ch);
+        if (terminalGone()) std::raise(SIGHUP);  // nothing more can be typed
+        held.waitForInput();
     }
     const int code = pending_.front();
     pending_.pop_front();

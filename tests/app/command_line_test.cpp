@@ -121,11 +121,8 @@ TEST(CommandLine, EachFormGivesItsCommandAndOptions) {
          ReceiveOptions{.link = defaults, .out = "out.rom"}},
         {"receive with every option",
          {"receive", "--port", "/dev/ttyACM0", "-o", "out.rom", "--wait", "86400", "--read-timeout",
-          "1", "--pace", "7", "--trace", "t", "--quiet"},
-         ReceiveOptions{.link = {.port = "/dev/ttyACM0",
-                                 .paceMicros = 7,
-                                 .readTimeoutSeconds = 1,
-                                 .traceFile = "t"},
+          "1", "--trace", "t", "--quiet"},
+         ReceiveOptions{.link = {.port = "/dev/ttyACM0", .readTimeoutSeconds = 1, .traceFile = "t"},
                         .out = "out.rom",
                         .waitSeconds = 86400,
                         .quiet = true}},
@@ -146,6 +143,9 @@ TEST(CommandLine, EachFormGivesItsCommandAndOptions) {
         {"import a plan with a range and step",
          {"import", "PLAN.CSV", "--range", "U", "--step", "6.25", "-o", "o.rom"},
          ImportOptions{.input = "PLAN.CSV", .out = "o.rom", .range = "U", .stepKhz = "6.25"}},
+        {"import, quietly",
+         {"import", "p.toml", "-o", "a.rom", "--quiet"},
+         ImportOptions{.input = "p.toml", .out = "a.rom", .quiet = true}},
         {"diff", {"diff", "a.rom", "b.rom"}, DiffOptions{"a.rom", "b.rom"}},
         {"backups", {"backups"}, BackupsOptions{}},
         {"backups --last in a folder",
@@ -180,21 +180,35 @@ TEST(CommandLine, SaysWhichOptionsWereGiven) {
 }
 
 TEST(CommandLine, HelpShowsTheFormsOptionsAndStatusesWithinEightyColumns) {
+    // Each command shows the statuses it can end with, and only those.
     struct Case {
         std::vector<std::string> args;
         std::vector<const char*> shows;
+        std::vector<const char*> hides = {};
     } cases[] = {
         {{"--help"},
          {"usage: romwriter [--port DEVICE | --image FILE]", "romwriter dump IMAGE",
           "romwriter import PLAN.csv", "--backup-dir DIR", "--list-ports",
           "Exit status:", "\n  6    not an image", "\n  130  interrupted"}},
-        {{"dump", "--help"}, {"usage: romwriter dump IMAGE [--csv]", "--csv", "Exit status:"}},
-        {{"send", "--help"}, {"usage: romwriter send IMAGE", "--passes N", "--pace MICROSECONDS"}},
-        {{"receive", "--help"}, {"usage: romwriter receive -o OUT", "--wait SECONDS", "-o OUT"}},
+        {{"-h"}, {"usage: romwriter [--port DEVICE | --image FILE]", "\n  130  interrupted"}},
+        {{"dump", "--help"},
+         {"usage: romwriter dump IMAGE [--csv]", "--csv", "Exit status:", "\n  6    "},
+         {"\n  1    ", "\n  4    ", "\n  5    ", "\n  130  "}},
+        {{"dump", "-h"}, {"usage: romwriter dump IMAGE [--csv]", "Exit status:"}},
+        {{"send", "--help"},
+         {"usage: romwriter send IMAGE", "--passes N", "--pace MICROSECONDS", "\n  130  "},
+         {"\n  1    ", "\n  4    ", "\n  5    "}},
+        {{"receive", "--help"},
+         {"usage: romwriter receive -o OUT", "--wait SECONDS", "-o OUT", "\n  4    ", "\n  5    "},
+         {"\n  1    ", "--pace"}},
         {{"verify", "--help"}, {"usage: romwriter verify IMAGE", "--read-timeout SECONDS"}},
         {{"export", "--help"}, {"usage: romwriter export IMAGE [-o PROFILE]"}},
-        {{"import", "--help"}, {"usage: romwriter import PROFILE -o IMAGE", "--range U|V"}},
-        {{"diff", "--help"}, {"usage: romwriter diff A B", "\n  1    verify and diff"}},
+        {{"import", "--help"},
+         {"usage: romwriter import PROFILE -o IMAGE", "--range U|V", "--quiet", "\n  1    "},
+         {"\n  4    ", "\n  5    ", "\n  130  "}},
+        {{"diff", "--help"},
+         {"usage: romwriter diff A B", "\n  1    the images differ"},
+         {"\n  3    ", "\n  6    ", "\n  130  "}},
     };
     for (const Case& c : cases) {
         const app::ParsedCommandLine parsed = parseCommandLine(c.args);
@@ -203,6 +217,9 @@ TEST(CommandLine, HelpShowsTheFormsOptionsAndStatusesWithinEightyColumns) {
         ASSERT_NE(help, nullptr) << joined(c.args);
         for (const char* text : c.shows) {
             EXPECT_NE(help->text.find(text), std::string::npos) << joined(c.args) << ": " << text;
+        }
+        for (const char* text : c.hides) {
+            EXPECT_EQ(help->text.find(text), std::string::npos) << joined(c.args) << ": " << text;
         }
         std::istringstream lines(help->text);
         for (std::string line; std::getline(lines, line);) {
@@ -262,7 +279,12 @@ TEST(CommandLine, MistakesGiveOneLineNamingTheOptionAndTheFormsUsage) {
         {{"receive", "-o", "x", "--port", "a", "--image", "b"},
          "--image",
          "usage: romwriter receive"},
-        {{"verify", "a.rom", "--pace", "5"}, "--pace", "usage: romwriter verify"},
+        {{"verify", "a.rom", "--pace", "5"},
+         "verify does not take --pace: it sends nothing",
+         "usage: romwriter verify"},
+        {{"receive", "-o", "x", "--pace=5"},
+         "receive does not take --pace: it sends nothing",
+         "usage: romwriter receive"},
         {{"export"}, "IMAGE", "usage: romwriter export"},
         {{"import", "p.toml"}, "-o", "usage: romwriter import"},
         {{"import", "plan.csv", "-o", "o.rom"}, "--base", "usage: romwriter import"},

@@ -4,7 +4,6 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -173,30 +172,6 @@ TEST_F(Diff, OutputThatCannotBeWrittenIsTrouble) {
     std::fclose(err);
     EXPECT_NE(std::string(errText, errSize).find("cannot write"), std::string::npos);
     std::free(errText);
-}
-
-// Not a check: how long one diff of two two-bank images takes, reading both files, for
-// the benchmark note in the README. Sanitizer builds are several times slower.
-TEST_F(Diff, TimeOfOneDiff) {
-    // The 2.5 kHz step, whose reference divider 1958 no fixed pair has: each channel
-    // searches its dividers, the longest listing there is.
-    RomImage a = radio();
-    a.headerByte(header::REF_DIVIDER_LOW) = 0x01;
-    for (int slot = 0; slot < SLOT_COUNT; ++slot) {
-        writeRecord(a, slot,
-                    {0x1E, 0x98, 0xEC, 0x97, 0x1E, 0x98, 0xEC, 0x97, 0xC0, 0xC0, 0x7F, 0x01});
-    }
-    RomImage b = a;
-    b.headerByte(header::SCAN_RESUME) = 22;
-    const std::string pa = write("a.rom", a), pb = write("b.rom", b);
-    constexpr int RUNS = 200;
-    std::FILE* sink = std::fopen("/dev/null", "w");
-    const auto start = std::chrono::steady_clock::now();
-    for (int k = 0; k < RUNS; ++k) app::runDiff({pa, pb}, sink, sink);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    std::fclose(sink);
-    std::printf("runDiff of two 36-channel 2.5 kHz images: %.3f ms each\n",
-                std::chrono::duration<double, std::milli>(elapsed).count() / RUNS);
 }
 
 }  // namespace

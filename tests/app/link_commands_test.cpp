@@ -328,6 +328,9 @@ TEST(Receive, WhatTheWriterSends) {
     rom::RomImage otherRange = image;
     otherRange.headerByte(rom::header::RANGE) = 0x42;
     const Bytes full = writerStream(image);
+    // A whole bank 0, then noise to the full length: nothing for bank 1 to be made of.
+    Bytes noWholeBank1 = passOf(image, 0);
+    noWholeBank1.resize(rom::RX_STREAM_LENGTH, 0x00);
     struct Case {
         const char* name;
         Bytes stream;
@@ -339,6 +342,7 @@ TEST(Receive, WhatTheWriterSends) {
         {"a silent writer", {}, app::STATUS_NO_ANSWER},
         {"stops part-way", Bytes(full.begin(), full.begin() + 1500), app::STATUS_INCOMPLETE},
         {"nothing decodable", garbage, app::STATUS_INCOMPLETE},
+        {"bank 0 whole, bank 1 never", noWholeBank1, app::STATUS_INCOMPLETE},
         {"no image mark", writerStream(noMark), app::STATUS_NOT_AN_IMAGE},
         {"unknown range", writerStream(otherRange), app::STATUS_NOT_AN_IMAGE},
     };
@@ -409,6 +413,8 @@ TEST(Receive, AnOutputThatCannotBeWrittenIsToldBeforeTheWait) {
                                 fs::perms::others_exec);
     fs::permissions(dir.path, fs::perms::all);
     PtyWriter writer;  // silent: a wait of a minute if the output were looked at only after it
+    // Open to anyone, so that only the output can be what stops the command at once.
+    ::chmod(writer.path().c_str(), 0666);
     app::ReceiveOptions options;
     options.link = portLink(writer);
     options.waitSeconds = 60;
@@ -417,13 +423,17 @@ TEST(Receive, AnOutputThatCannotBeWrittenIsToldBeforeTheWait) {
          {dir.file("missing/backup.rom"), (locked / "backup.rom").string()}) {
         SCOPED_TRACE(out);
         options.out = out;
+        const std::string said = dir.file("said.txt");
         const auto start = std::chrono::steady_clock::now();
         // Root may write anywhere: the read-only folder is tried as nobody.
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            if (std::freopen(said.c_str(), "w", stderr) == nullptr) ::_exit(98);
             if (::geteuid() == 0 && ::setresuid(65534, 65534, 65534) != 0) ::_exit(99);
-            ::_exit(app::runReceive(options));
+            const int status = app::runReceive(options);
+            std::fflush(stderr);
+            ::_exit(status);
         }
         int raw = 0;
         ASSERT_EQ(::waitpid(child, &raw, 0), child);
@@ -431,6 +441,44 @@ TEST(Receive, AnOutputThatCannotBeWrittenIsToldBeforeTheWait) {
         EXPECT_EQ(WEXITSTATUS(raw), app::STATUS_PORT_OR_FILE);
         EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
         EXPECT_FALSE(fs::exists(out));
+        const Bytes message = fileBytes(said);
+        EXPECT_NE(std::string(message.begin(), message.end()).find("cannot write " + out),
+                  std::string::npos)
+            << std::string(message.begin(), message.end());
+    }
+}
+
+// Each bounds its own wait: --wait the time before the first byte, --read-timeout the
+// silence after one. Each case would take the other's 30 s were they swapped.
+TEST(Receive, WaitAndReadTimeoutEachBoundTheirOwnSilence) {
+    const Bytes part = writerStream(radioImage(false));
+    struct Case {
+        const char* name;
+        Bytes sent;
+        int waitSeconds;
+        int readTimeoutSeconds;
+        int status;
+    } cases[] = {
+        {"a silent writer, --wait 1", {}, 1, 30, app::STATUS_NO_ANSWER},
+        {"a writer that stops, --read-timeout 1", Bytes(part.begin(), part.begin() + 100), 30, 1,
+         app::STATUS_INCOMPLETE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        PtyWriter writer;
+        writer.send(c.sent);
+        app::ReceiveOptions options;
+        options.link = portLink(writer);
+        options.link.readTimeoutSeconds = c.readTimeoutSeconds;
+        options.waitSeconds = c.waitSeconds;
+        options.out = dir.file("backup.rom");
+        options.quiet = true;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(app::runReceive(options), c.status);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_GE(took, 900ms);
+        EXPECT_LT(took, 10s);
     }
 }
 
@@ -440,15 +488,22 @@ TEST(Verify, TheWritersImageAgainstTheFile) {
     changedChannel.at(0, rom::recordByteOffset(4, 2)) ^= 0x01;
     rom::RomImage changedBank1 = image;
     changedBank1.at(1, rom::recordByteOffset(2, 2)) ^= 0x10;
+    rom::RomImage changedByte = image;
+    changedByte.at(0, 253) = 0x5A;  // a byte no value names
     struct Case {
         const char* name;
         rom::RomImage writerHolds;
         int status;
+        std::string listed;  // on stdout, diff's lines: the file's value first
     };
     const Case cases[] = {
-        {"the same image", image, app::STATUS_OK},
-        {"a channel differs in bank 0", changedChannel, app::STATUS_DIFFERENT},
-        {"a channel differs in bank 1", changedBank1, app::STATUS_DIFFERENT},
+        {"the same image", image, app::STATUS_OK, ""},
+        {"a channel differs in bank 0", changedChannel, app::STATUS_DIFFERENT,
+         "CH 5  Rx FREQ  231.83000 -> 233.11000\n"},
+        {"a channel differs in bank 1", changedBank1, app::STATUS_DIFFERENT,
+         "CH 21  Rx FREQ  375.19000 -> 395.67000\n"},
+        {"a byte no value names", changedByte, app::STATUS_DIFFERENT,
+         "BANK 0 BYTE 253  0x00 -> 0x5A\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -463,11 +518,7 @@ TEST(Verify, TheWritersImageAgainstTheFile) {
         const int status = app::runVerify(options);
         const std::string listed = ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(status, c.status);
-        if (c.status == app::STATUS_OK) {
-            EXPECT_EQ(listed, "");
-        } else {
-            EXPECT_NE(listed, "") << "a difference is always said where";
-        }
+        EXPECT_EQ(listed, c.listed);
     }
 }
 

@@ -4,7 +4,6 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -169,20 +168,4 @@ TEST_F(Subcommands, DiffPrintsTheDifferencesWithDiffsStatuses) {
             EXPECT_EQ(r.err, "");
         }
     }
-}
-
-// Not a check: the process time of one diff run of the built program, for the README's
-// benchmark note.
-TEST_F(Subcommands, TimeOfTheDiffCommand) {
-    const std::string a = writeImage("a.rom");
-    const std::string b = changedImage("b.rom", recordByteOffset(0, 8), 0x38);
-    constexpr int RUNS = 50;
-    const std::string loop = "for i in $(seq " + std::to_string(RUNS) + "); do '" +
-                             std::string(ROMWRITER_BINARY) + "' diff '" + a + "' '" + b +
-                             "' >/dev/null; done";
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_NE(std::system(loop.c_str()), -1);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    std::printf("romwriter diff: %.2f ms a run (wall clock, fork and exec included)\n",
-                std::chrono::duration<double, std::milli>(elapsed).count() / RUNS);
 }

@@ -292,6 +292,92 @@ TEST(LinkCommands, TheWriterFromTheEnvironmentOrTheConfigFile) {
     }
 }
 
+TEST(VerifyCommand, DifferencesThatCannotBeWrittenAreAFailure) {
+    SKIP_WITHOUT_LINK_COMMANDS();
+    TempDir dir;
+    writeBytes(dir.file("radio.rom"), radioImage(false));
+    Image other = radioImage(false);
+    other[static_cast<std::size_t>(rom::recordByteOffset(4, 2))] ^= 0x01;
+    writeBytes(dir.file("writer.rom"), other);
+    const CommandRun run = runCommand("verify " + dir.file("radio.rom") + " --image " +
+                                      dir.file("writer.rom") + " --quiet >/dev/full");
+    EXPECT_EQ(run.status, 3) << "not 1: the differences were lost\n" << run.err;
+    EXPECT_NE(run.err.find("cannot write to standard output"), std::string::npos) << run.err;
+}
+
+// Byte 15 is the image mark only as 0xAA: a value below it or above it is no image,
+// wherever an image file is taken.
+TEST(ImageMark, AnyOtherByte15IsRefusedByDumpSendAndLoad) {
+    TempDir dir;
+    for (const int mark : {0x00, 0xA9, 0xAB, 0xFF}) {
+        SCOPED_TRACE(mark);
+        Image image = radioImage(false);
+        image[15] = static_cast<std::uint8_t>(mark);
+        image[256 + 15] = static_cast<std::uint8_t>(mark);
+        writeBytes(dir.file("radio.rom"), image);
+        for (const std::string& args :
+             {"dump " + dir.file("radio.rom"),
+              "send " + dir.file("radio.rom") + " --image " + dir.file("w.rom") + " --quiet",
+              "--load " + dir.file("radio.rom") + " --image " + dir.file("w.rom")}) {
+            SCOPED_TRACE(args);
+            const CommandRun run = runCommand(args);
+            EXPECT_EQ(run.status, 6) << run.err;
+            EXPECT_EQ(run.out, "");
+            EXPECT_NE(run.err.find("radio.rom"), std::string::npos) << run.err;
+        }
+        EXPECT_FALSE(fs::exists(dir.file("w.rom"))) << "nothing sent";
+    }
+}
+
+// An output that is one of the inputs, by any name, would destroy it (or, for a trace,
+// grow it past 512 bytes): refused before anything is written, the input as it was.
+TEST(FileCommands, AnOutputThatIsAnInputIsRefused) {
+    TempDir dir;
+    writeBytes(dir.file("radio.rom"), radioImage(false));
+    std::error_code made;
+    std::filesystem::create_symlink(dir.file("radio.rom"), dir.file("link.rom"), made);
+    ASSERT_FALSE(made) << made.message();
+    ASSERT_EQ(runCommand("export " + dir.file("radio.rom") + " -o " + dir.file("p.toml")).status,
+              0);
+    dir.write("plan.csv",
+              "CH NO.,CH IND,Rx FREQ [MHz],Rx TONE [Hz],Tx FREQ [MHz],Tx TONE [Hz],"
+              "Tx TIMER,Tx inh TIMER,BUSY LOCK OUT,CTCSS BUSY LOCK OUT,PRIORITY\n");
+    const std::string profile = fileText(dir.file("p.toml"));
+    const std::string image = fileText(dir.file("radio.rom"));
+    struct Case {
+        const char* name;
+        std::string args;
+        std::string input;  // the file that must stay as it was
+    } cases[] = {
+        {"export onto its image",
+         "export " + dir.file("radio.rom") + " -o " + dir.file("radio.rom"), "radio.rom"},
+        {"export onto a link to its image",
+         "export " + dir.file("radio.rom") + " -o " + dir.file("link.rom"), "radio.rom"},
+        {"import onto its profile", "import " + dir.file("p.toml") + " -o " + dir.file("p.toml"),
+         "p.toml"},
+        {"import onto its base",
+         "import " + dir.file("plan.csv") + " --base " + dir.file("link.rom") + " -o " +
+             dir.file("radio.rom"),
+         "radio.rom"},
+        {"a trace onto the image sent",
+         "send " + dir.file("radio.rom") + " --image " + dir.file("w.rom") + " --trace " +
+             dir.file("link.rom") + " --quiet",
+         "radio.rom"},
+        {"receive onto the writer's file",
+         "receive -o " + dir.file("link.rom") + " --image " + dir.file("radio.rom") + " --quiet",
+         "radio.rom"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandRun run = runCommand(c.args);
+        EXPECT_EQ(run.status, 3) << run.err;
+        EXPECT_EQ(run.err.rfind("romwriter: cannot write ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find("the same file as the input"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line\n" << run.err;
+        EXPECT_EQ(fileText(dir.file(c.input)), c.input == "p.toml" ? profile : image);
+    }
+}
+
 // Ctrl-C in the middle of the passes: the port gets its settings back and the shell
 // sees 130 (128 + SIGINT).
 TEST(SendCommand, CtrlCPutsThePortBack) {

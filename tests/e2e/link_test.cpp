@@ -332,6 +332,13 @@ TEST(LinkImageFile, TransferThenReadBackThroughTheFile) {
             11, 20, "image file unchanged: 1 whole pass arrived, an image takes 2", 5s))
             << term.screen();
         EXPECT_FALSE(std::ifstream(file).good());
+        // The backup, kept by the banks in use, has the pass: the screen says why both.
+        term.settle();
+        EXPECT_NE(term.text(1, 23, 80).find(
+                      "the backup below has the image: one pass sends a one-bank image whole"),
+                  std::string::npos)
+            << term.screen();
+        EXPECT_NE(term.text(1, 24, 80).find("SAVED "), std::string::npos) << term.screen();
         term.press(Key::Esc);
         ASSERT_TRUE(term.waitForText(28, 16, "[ DATA TRANSFER ]", 5s)) << term.screen();
         // Two passes of bank 0: one bank in use, stored twice.

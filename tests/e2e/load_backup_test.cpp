@@ -73,8 +73,11 @@ std::vector<std::uint8_t> rangeUImage() {
     bank.at(rom::header::DW_PAUSE) = 0x21;
     bank.at(rom::header::RANGE) = rom::RANGE_U;
     bank.at(rom::header::ID) = rom::IMAGE_ID;
-    std::vector<std::uint8_t> image(bank.begin(), bank.end());
-    image.insert(image.end(), bank.begin(), bank.end());
+    // Sized once and copied into: g++ 12 takes an insert of the second bank for a
+    // write past the first (-Warray-bounds).
+    std::vector<std::uint8_t> image(2 * bank.size());
+    std::copy(bank.begin(), bank.end(), image.begin());
+    std::copy(bank.begin(), bank.end(), image.begin() + static_cast<std::ptrdiff_t>(bank.size()));
     return image;
 }
 

@@ -111,6 +111,14 @@ TEST(Terminal, TooSmallShowsAMessageUntilEnlarged) {
     EXPECT_TRUE(term.waitForText(30, 1, TITLE)) << term.screen();
 }
 
+// Enlarged while the program is still starting: the first screen is the full one, or
+// the message gives way to it.
+TEST(Terminal, AResizeDuringStartUpIsSeen) {
+    TerminalSession term({"--image", "/nonexistent/romwriter-e2e.rom"}, 60, 20);
+    term.resize(80, 25);
+    EXPECT_TRUE(term.waitForText(30, 1, TITLE)) << term.screen();
+}
+
 TEST(Terminal, TheTooSmallMessageWrapsWholeWordsAtAnyWidth) {
     for (int columns : {20, 33, 70}) {
         SCOPED_TRACE(columns);

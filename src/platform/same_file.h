@@ -1,0 +1,14 @@
+// Whether an output names a file the same command reads: writing it would destroy the
+// input (a profile replaced by the image made from it).
+#pragma once
+
+#include "platform/status.h"
+
+namespace platform {
+
+// Fails ("cannot write OUTPUT: the same file as the input INPUT") when both names reach
+// one file, through symbolic links and other names too (same device and inode). A name
+// that does not exist yet is no input.
+Status checkNotTheInput(const char* output, const char* input);
+
+}  // namespace platform
