@@ -418,29 +418,13 @@ std::vector<std::string> applyChannelPlan(std::string_view planText, std::string
         }
     }
 
-    // CH IND in CH NO. order, as CH STORE renumbers: each number against those before it.
-    std::sort(planned.begin(), planned.end(),
-              [](const PlannedChannel& a, const PlannedChannel& b) { return a.slot < b.slot; });
-    rom::ChannelNumberTable numbers = s.channelNumberTable;
-    for (const PlannedChannel& c : planned) {
-        // The screen refuses a number by putting back the stored one: that one always stands.
-        if (numbers.at(static_cast<std::size_t>(c.slot)) == c.chInd) continue;
-        const rom::FieldVerdict v = rom::checkChInd(c.chInd, c.slot, numbers);
-        if (!v.accepted()) {
-            report.add((*c.row)[COL_CH_IND], COL_CH_IND, rom::reasonText(v).data());
-            allRead = false;
-            continue;
-        }
-        rom::renumberFrom(numbers, c.slot, c.chInd);
-    }
-    if (!allRead || !report.empty()) return report.lines();
-
-    rom::RomImage image = s.romImage;
+    // The plan is the whole list: a stored channel it leaves out is emptied, as a fresh
+    // image has it (a slot already empty keeps its bytes).
+    program::ProgramState next = s;
+    rom::RomImage& image = next.romImage;
     std::uint8_t& priority = image.headerByte(rom::header::PRIORITY_CHANNEL);
     std::array<bool, rom::SLOT_COUNT> named{};
     for (const PlannedChannel& c : planned) named.at(static_cast<std::size_t>(c.slot)) = true;
-    // The plan is the whole list: a stored channel it leaves out is emptied, as a fresh
-    // image has it (a slot already empty keeps its bytes).
     const rom::RomImage blank = rom::blankImage();
     const int slotsInUse = s.twoBanks() ? rom::SLOT_COUNT : rom::SLOTS_PER_BANK;
     for (int slot = 0; slot < slotsInUse; ++slot) {
@@ -448,18 +432,29 @@ std::vector<std::string> applyChannelPlan(std::string_view planText, std::string
         rom::writeRecord(image, slot, rom::readRecord(blank, slot));
         priority = rom::priorityAfterStore(priority, slot, false);
     }
-    bool twoBanks = false;
-    for (const PlannedChannel& c : planned) {
-        rom::writeRecord(image, c.slot, c.record);
-        priority = rom::priorityAfterStore(priority, c.slot, c.priority);
-        twoBanks = twoBanks || c.slot >= rom::SLOTS_PER_BANK;
-    }
-    rom::prepareForTransfer(image, numbers, twoBanks);
-    image = rom::imageAsHeld(image, twoBanks);
+    // Bank 1 is in use when the plan names one of its channels.
+    next.workValues.twoBanks() = 0;
 
-    s.romImage = image;
-    s.channelNumberTable = numbers;
-    s.workValues.twoBanks() = twoBanks ? 1 : 0;
+    // Stored in CH NO. order, as CH STORE renumbers: each CH IND against those before it.
+    std::sort(planned.begin(), planned.end(),
+              [](const PlannedChannel& a, const PlannedChannel& b) { return a.slot < b.slot; });
+    for (const PlannedChannel& c : planned) {
+        const int stored = next.channelNumberTable.at(static_cast<std::size_t>(c.slot));
+        // The screen refuses a number by putting back the stored one: that one always stands.
+        const rom::FieldVerdict v = c.chInd == stored
+                                        ? rom::FieldVerdict{}
+                                        : rom::checkChInd(c.chInd, c.slot, next.channelNumberTable);
+        if (!v.accepted()) {
+            report.add((*c.row)[COL_CH_IND], COL_CH_IND, rom::reasonText(v).data());
+            allRead = false;
+        }
+        program::storeChannelRecord(next, c.slot, c.record, c.priority,
+                                    v.accepted() ? c.chInd : stored);
+    }
+    if (!allRead || !report.empty()) return report.lines();
+
+    next.romImage = rom::transferredImage(next.romImage, next.channelNumberTable, next.twoBanks());
+    s = next;
     return {};
 }
 

@@ -63,22 +63,11 @@ RomImage buildValues(const Profile& profile) {
     for (const ProfileChannel& c : profile.channels) {
         ChannelRecord record = c.record;
         if (!c.asRecord) buildChannelRecord(c, profile.range, profile.stepIndex, record);
-        writeRecord(image, c.slot, record);
-        std::uint8_t& priority = image.headerByte(header::PRIORITY_CHANNEL);
-        priority = priorityAfterStore(priority, c.slot, c.priority);
-        if (c.chInd >= 0) renumberFrom(s.channelNumberTable, c.slot, c.chInd);
+        const int chInd =
+            c.chInd >= 0 ? c.chInd : s.channelNumberTable.at(static_cast<std::size_t>(c.slot));
+        program::storeChannelRecord(s, c.slot, record, c.priority, chInd);
     }
-    prepareForTransfer(image, s.channelNumberTable, profile.twoBanks);
-    return image;
-}
-
-int countDifferences(const RomImage& a, const RomImage& b) {
-    int n = 0;
-    for (int bank = 0; bank < BANK_COUNT; ++bank) {
-        for (int offset = 0; offset < BANK_SIZE; ++offset)
-            n += a.at(bank, offset) != b.at(bank, offset);
-    }
-    return n;
+    return transferredImage(image, s.channelNumberTable, s.twoBanks());
 }
 
 // Rounds a value through the text the profile writes it as, so the values built from
@@ -282,17 +271,7 @@ RomImage buildProfileImage(const Profile& profile) {
 }
 
 Profile profileOfImage(const RomImage& image) {
-    bool bank1Stored = false;
-    for (int slot = SLOTS_PER_BANK; slot < SLOT_COUNT; ++slot)
-        bank1Stored = bank1Stored || slotStored(image, slot);
-    Profile p = valuesOfImage(image, bank1Stored);
-    // With nothing stored in bank 1, "in use" is whichever leaves fewer bytes unexplained.
-    if (!bank1Stored) {
-        Profile both = valuesOfImage(image, true);
-        if (countDifferences(image, buildValues(both)) < countDifferences(image, buildValues(p))) {
-            p = both;
-        }
-    }
+    Profile p = valuesOfImage(image, bank1InUse(image));
     addRawBytes(image, p);
     return p;
 }

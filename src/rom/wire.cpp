@@ -98,8 +98,4 @@ DecodedImage decodeStream(const RxStream& stream, const RomImage& previous) {
     return out;
 }
 
-bool banksDiffer(const RomImage& rom) {
-    return rom.bank[0] != rom.bank[1];
-}
-
 }  // namespace rom

@@ -46,7 +46,4 @@ struct DecodedImage {
 // values from `previous`.
 DecodedImage decodeStream(const RxStream& stream, const RomImage& previous);
 
-// True when the banks differ in at least one byte: the read image uses both.
-bool banksDiffer(const RomImage& rom);
-
 }  // namespace rom
