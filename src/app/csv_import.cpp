@@ -15,7 +15,6 @@
 #include "app/exit_status.h"
 #include "app/image_argument.h"
 #include "app/image_listing.h"
-#include "channels/channel_display.h"
 #include "platform/image_file.h"
 #include "platform/printable_name.h"
 #include "platform/whole_file.h"
