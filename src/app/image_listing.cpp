@@ -333,7 +333,8 @@ void listOtherBytes(Listing& l, const ProgramState& s, const rom::RomImage& imag
     }
     const rom::RomImage blank = rom::blankImage();
     for (int bank = 0; bank < (s.twoBanks() ? 2 : 1); ++bank) {
-        for (int offset : {238, 239, 252, 253, 254, 255}) {
+        for (int k = 0; k < rom::UNUSED_CH_IND_COUNT; ++k) {
+            const int offset = rom::unusedChIndOffset(k);
             l.byteUnless(bank, offset, blank.at(bank, offset));
         }
     }
