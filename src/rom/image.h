@@ -65,6 +65,10 @@ constexpr int recordByteOffset(int p, int j) {
     return slotOffset(p) + 16 * (j / 4) + (j % 4);
 }
 
+// The record bytes of the receive and transmit tone codes.
+inline constexpr int RX_TONE_BYTE = 8;
+inline constexpr int TX_TONE_BYTE = 9;
+
 struct SlotLocation {
     int bank;
     int position;
