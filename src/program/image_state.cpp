@@ -104,8 +104,8 @@ void acceptImage(ProgramState& s, const rom::RomImage& image) {
     recountStoredChannels(s);
 }
 
-void storeChannelRecord(ProgramState& s, int slot, const rom::ChannelRecord& record,
-                        bool priority, int chInd) {
+void storeChannelRecord(ProgramState& s, int slot, const rom::ChannelRecord& record, bool priority,
+                        int chInd) {
     if (rom::storeRecord(s.romImage, s.channelNumberTable, slot, record, priority, chInd)) {
         s.workValues.twoBanks() = 1;
     }

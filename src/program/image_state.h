@@ -31,8 +31,8 @@ void acceptImage(ProgramState& s, const rom::RomImage& image);
 
 // CH STORE of `record` into `slot` (rom::storeRecord), and twoBanks set once a slot of
 // bank 1 is stored (never cleared by a store).
-void storeChannelRecord(ProgramState& s, int slot, const rom::ChannelRecord& record,
-                        bool priority, int chInd);
+void storeChannelRecord(ProgramState& s, int slot, const rom::ChannelRecord& record, bool priority,
+                        int chInd);
 
 // storedChannelCount and ValueText[9] from the image.
 void recountStoredChannels(ProgramState& s);

@@ -160,7 +160,8 @@ int toneRowOfHz(double hz) {
 bool fitsEntryBox(double f) {
     // The shortest text that reads back as f, less a leading zero the box does not need.
     std::array<char, 64> text{};
-    const auto r = std::to_chars(text.data(), text.data() + text.size(), f, std::chars_format::fixed);
+    const auto r =
+        std::to_chars(text.data(), text.data() + text.size(), f, std::chars_format::fixed);
     std::string_view digits(text.data(), static_cast<std::size_t>(r.ptr - text.data()));
     if (digits.starts_with("0.")) digits.remove_prefix(1);
     return digits.size() <= static_cast<std::size_t>(FREQ_TEXT_LENGTH);
@@ -216,9 +217,9 @@ ChannelCheck checkChannel(const ChannelEntry& entry, const SynthesizerSettings& 
 
     bool transmits = false;
     if (entry.transmits) {
-        const FrequencyEntry tx =
-            entry.txFrequency ? importedEntry(*entry.txFrequency, false, synth)
-                              : transmitEntry(rx.frequency, synth);
+        const FrequencyEntry tx = entry.txFrequency
+                                      ? importedEntry(*entry.txFrequency, false, synth)
+                                      : transmitEntry(rx.frequency, synth);
         c.txFrequency = tx.verdict;
         transmits = tx.verdict.accepted();
         if (transmits) {

@@ -98,11 +98,11 @@ struct ChannelCheck {
 };
 
 // Checks every value as the screen does and builds the working record it would store,
-// starting from an empty slot. A frequency is given as a number, so one the entry box
-// cannot hold is refused, and one shown for a stored grid frequency (2.5 kHz pairs tune
-// a little off the grid) stands for that grid frequency, as on a loaded channel. A refused transmit frequency drops the transmit tone
-// and both timers, as the screen does; a receive frequency refused leaves the channel empty
-// (its tones are still judged, so every wrong value is told at once).
+// starting from an empty slot. A refused transmit frequency drops the transmit tone and
+// both timers, as the screen does; a receive frequency refused leaves the channel empty
+// (its tones are still judged, so every wrong value is told at once). A frequency comes
+// as a number: one the entry box cannot hold is refused, and one shown for a stored grid
+// frequency (2.5 kHz pairs tune a little off the grid) stands for that grid frequency.
 ChannelCheck checkChannel(const ChannelEntry& entry, const SynthesizerSettings& synth);
 
 // CH IND: 0..99, and not below the number of any channel before `slot`.

@@ -2,8 +2,8 @@
 #include "rom/stored_record.h"
 
 #include <array>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 #include "rom/channel_record.h"

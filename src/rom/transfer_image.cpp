@@ -39,8 +39,7 @@ RomImage imageAsHeld(const RomImage& sent, bool twoBanks) {
     return held;
 }
 
-RomImage transferredImage(const RomImage& image, const ChannelNumberTable& numbers,
-                          bool twoBanks) {
+RomImage transferredImage(const RomImage& image, const ChannelNumberTable& numbers, bool twoBanks) {
     RomImage sent = image;
     prepareForTransfer(sent, numbers, twoBanks);
     return imageAsHeld(sent, twoBanks);

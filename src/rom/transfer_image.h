@@ -25,7 +25,6 @@ RomImage imageAsHeld(const RomImage& sent, bool twoBanks);
 
 // The image a transfer of `image` leaves in the writer: prepared as before every pass,
 // then as held. What an import writes, so a file and a transfer agree.
-RomImage transferredImage(const RomImage& image, const ChannelNumberTable& numbers,
-                          bool twoBanks);
+RomImage transferredImage(const RomImage& image, const ChannelNumberTable& numbers, bool twoBanks);
 
 }  // namespace rom

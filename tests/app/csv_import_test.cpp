@@ -291,8 +291,8 @@ TEST(CsvImport, DumpOfAnImageImportedOntoItGivesItBack) {
         ASSERT_TRUE(platform::readImageFile(again.c_str(), b).ok);
         EXPECT_EQ(a, b);
         EXPECT_EQ(rom::bank1InUse(a), c.plan.find("\n19,") != std::string::npos ||
-                                           c.plan.find("\n20,") != std::string::npos ||
-                                           c.plan.find("\n30,") != std::string::npos);
+                                          c.plan.find("\n20,") != std::string::npos ||
+                                          c.plan.find("\n30,") != std::string::npos);
     }
 }
 

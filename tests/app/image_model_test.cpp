@@ -92,16 +92,15 @@ bool usesBank1(const Arrangement& c) {
 rom::RomImage onTheScreens(const Arrangement& c) {
     channel_testing::ChannelScreen t;
     settings_test::chooseRange(t, c.range);
-    settings_test::runEditor(t, settings::chooseChannelStep,
-                             settings_test::choose(c.stepBoxLabel));
+    settings_test::runEditor(t, settings::chooseChannelStep, settings_test::choose(c.stepBoxLabel));
     EXPECT_EQ(t.state.stepIndex, c.stepIndex) << "the script chose another step";
     for (const PlannedChannel& ch : c.channels) {
         t.openEditor(ch.slot);
         std::vector<int> script = {};
         if (ch.chInd >= 0) {
             const int steps = ch.chInd - t.state.channelNumberTable.at(ch.slot);
-            script = seq({key::Right, key::Enter, key::repeat(key::Right, steps), key::Enter,
-                          key::Left});
+            script = seq(
+                {key::Right, key::Enter, key::repeat(key::Right, steps), key::Enter, key::Left});
         }
         // Tx FREQ is left alone for receive only: Enter on an empty box transmits on Rx.
         script = seq({script, toField(2), key::Enter, entry(ch.rx), key::Down,
@@ -111,8 +110,7 @@ rom::RomImage onTheScreens(const Arrangement& c) {
                       key::Right, key::Enter});
         t.edit({script});
     }
-    return rom::transferredImage(t.state.romImage, t.state.channelNumberTable,
-                                 t.state.twoBanks());
+    return rom::transferredImage(t.state.romImage, t.state.channelNumberTable, t.state.twoBanks());
 }
 
 std::string profileText(const Arrangement& c) {
@@ -193,8 +191,8 @@ app::Profile randomProfile(std::mt19937& random) {
     const long long lowHz = v ? 136000000 : 400000000;
     const long long span = (v ? 38000000 : 70000000) / stepHz;
     const auto frequency = [&] {
-        return static_cast<double>(lowHz + stepHz * std::uniform_int_distribution<long long>(
-                                                        0, span)(random)) /
+        return static_cast<double>(
+                   lowHz + stepHz * std::uniform_int_distribution<long long>(0, span)(random)) /
                1e6;
     };
     p.twoBanks = pick(0, 1) == 1;
@@ -284,7 +282,8 @@ TEST(ImageModel, ImagesTheProgramMakesListEveryByteAndComeBackThroughTheirTexts)
         EXPECT_EQ(rom::bank1InUse(s.romImage), rom::bank1InUse(image));
         for (int slot = 0; slot < rom::SLOT_COUNT; ++slot) {
             EXPECT_EQ(rom::readRecord(s.romImage, slot), rom::readRecord(image, slot))
-                << "CH " << slot + 1 << "\n" << plan;
+                << "CH " << slot + 1 << "\n"
+                << plan;
         }
 
         // Export, switch BUSY of one channel, import: only that record's flags byte moves
@@ -299,7 +298,8 @@ TEST(ImageModel, ImagesTheProgramMakesListEveryByteAndComeBackThroughTheirTexts)
         text.replace(busy, wasOn ? 11 : 12, wasOn ? "busy = false" : "busy = true");
         app::Profile read;
         std::vector<std::string> parseErrors;
-        ASSERT_TRUE(app::parseProfile(text, "radio.toml", read, parseErrors)) << parseErrors.front();
+        ASSERT_TRUE(app::parseProfile(text, "radio.toml", read, parseErrors))
+            << parseErrors.front();
         const rom::SlotLocation where = rom::slotLocation(edited.slot);
         const int flags = rom::recordByteOffset(where.position, rom::RECORD_SIZE - 1);
         std::vector<int> owned = {where.bank * 256 + flags};
@@ -313,18 +313,19 @@ TEST(ImageModel, BanksAndChannelNumbersFollowWhatTheTextSays) {
     const std::string channel1 = "[[channel]]\nch_no = 1\nrx_mhz = 150.0\ntx_mhz = \"none\"\n";
     app::Profile p;
     std::vector<std::string> errors;
-    ASSERT_TRUE(app::parseProfile("range = \"V\"\nstep_khz = 5\ntwo_banks = false\n" +
-                                      channel1 + "ch_ind = 0\n",
-                                  "plan.toml", p, errors));
+    ASSERT_TRUE(app::parseProfile(
+        "range = \"V\"\nstep_khz = 5\ntwo_banks = false\n" + channel1 + "ch_ind = 0\n", "plan.toml",
+        p, errors));
     const rom::RomImage zeroed = app::buildProfileImage(p);
     EXPECT_EQ(zeroed.at(0, rom::chIndOffset(0)), 0) << "ch_ind = 0 on CH 1 is a number";
     EXPECT_EQ(zeroed.at(0, rom::chIndOffset(1)), 1) << "the channels after it follow on";
     EXPECT_FALSE(rom::bank1InUse(zeroed));
 
     errors.clear();
-    EXPECT_FALSE(app::parseProfile("range = \"V\"\nstep_khz = 5\ntwo_banks = false\n"
-                                   "[[channel]]\nch_no = 19\nrx_mhz = 150.0\ntx_mhz = \"none\"\n",
-                                   "plan.toml", p, errors));
+    EXPECT_FALSE(
+        app::parseProfile("range = \"V\"\nstep_khz = 5\ntwo_banks = false\n"
+                          "[[channel]]\nch_no = 19\nrx_mhz = 150.0\ntx_mhz = \"none\"\n",
+                          "plan.toml", p, errors));
     ASSERT_EQ(errors.size(), 1U);
     EXPECT_NE(errors.front().find("plan.toml:5: ch_no"), std::string::npos) << errors.front();
 
@@ -333,9 +334,9 @@ TEST(ImageModel, BanksAndChannelNumbersFollowWhatTheTextSays) {
                ",,OFF,,OFF,OFF,OFF,OFF,OFF\n";
     };
     program::ProgramState s = freshState(true, 1);
-    ASSERT_TRUE(app::applyChannelPlan(CSV_HEADER_LINE + row(1, "150.0") + row(19, "151.0"),
-                                      "plan.csv", s)
-                    .empty());
+    ASSERT_TRUE(
+        app::applyChannelPlan(CSV_HEADER_LINE + row(1, "150.0") + row(19, "151.0"), "plan.csv", s)
+            .empty());
     EXPECT_TRUE(rom::bank1InUse(s.romImage)) << "CH 19 puts bank 1 in use";
     EXPECT_TRUE(rom::slotStored(s.romImage, 18));
 
