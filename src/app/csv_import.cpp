@@ -288,9 +288,10 @@ class PlanReader {
         ++errors_;
     }
 
+    bool inUse(int slot) const { return slot < rom::SLOTS_PER_BANK || s_.twoBanks(); }
+
     bool keepsBaseRecord(const Row& row, int slot, const std::array<bool, 5>& on) const {
-        if (!rom::slotStored(s_.romImage, slot)) return false;
-        if (slot >= rom::SLOTS_PER_BANK && !s_.twoBanks()) return false;
+        if (!rom::slotStored(s_.romImage, slot) || !inUse(slot)) return false;
         // A row that reads as the dump shows the base's channel leaves its record alone, as
         // a channel nobody stores again keeps its bytes.
         const ChannelFields shown = channelFields(s_, slot);
@@ -362,6 +363,19 @@ class PlanReader {
         e.priority = on[4];
 
         const rom::SynthesizerSettings synth = program::synthesizerSettings(s_);
+        // A frequency that reads as the base's channel shows it is that channel's, as on
+        // the screen, where a loaded channel stored again keeps what it loaded.
+        rom::ChannelWork base;
+        if (out.slot >= 0 && inUse(out.slot) && rom::slotStored(s_.romImage, out.slot)) {
+            base = rom::decodeChannel(rom::readRecord(s_.romImage, out.slot), rom::ChannelWork{},
+                                      synth);
+            const ChannelFields shown = channelFields(s_, out.slot);
+            e.loaded = &base;
+            e.keepsLoadedRx = !base.rxUndefined &&
+                              sameFrequency(row[COL_RX_FREQ].text, shown.at(COL_RX_FREQ - 1));
+            e.keepsLoadedTx = !base.txUndefined && base.txFrequency != 0.0 &&
+                              sameFrequency(tx, shown.at(COL_TX_FREQ - 1));
+        }
         const rom::ChannelCheck check = rom::checkChannel(e, synth);
         const std::pair<const rom::FieldVerdict&, int> fields[] = {
             {check.rxFrequency, COL_RX_FREQ}, {check.rxTone, COL_RX_TONE},

@@ -181,6 +181,16 @@ FrequencyEntry importedEntry(double f, bool receive, const SynthesizerSettings& 
     return receive ? receiveEntry(entered, synth) : transmitEntry(entered, synth);
 }
 
+// A half of a loaded channel as it stands.
+FrequencyEntry loadedHalf(const ChannelWork& w, bool receive) {
+    FrequencyEntry e;
+    e.frequency = receive ? w.rxFrequency : w.txFrequency;
+    e.dividers =
+        receive ? DividerPair{w.rxReference, w.rxDivider} : DividerPair{w.txReference, w.txDivider};
+    e.verdict = verdictOf(Verdict::ACCEPTED, e.frequency);
+    return e;
+}
+
 }  // namespace
 
 bool ChannelCheck::accepted() const {
@@ -193,7 +203,8 @@ ChannelCheck checkChannel(const ChannelEntry& entry, const SynthesizerSettings& 
     ChannelWork& w = c.work;
     w.empty();
 
-    const FrequencyEntry rx = importedEntry(entry.rxFrequency, true, synth);
+    const FrequencyEntry rx = entry.keepsLoadedRx ? loadedHalf(*entry.loaded, true)
+                                                  : importedEntry(entry.rxFrequency, true, synth);
     c.rxFrequency = rx.verdict;
     if (!rx.verdict.accepted()) {
         // The channel stays empty, but a tone no row has is wrong whatever the frequency.
@@ -217,7 +228,8 @@ ChannelCheck checkChannel(const ChannelEntry& entry, const SynthesizerSettings& 
 
     bool transmits = false;
     if (entry.transmits) {
-        const FrequencyEntry tx = entry.txFrequency
+        const FrequencyEntry tx = entry.keepsLoadedTx ? loadedHalf(*entry.loaded, false)
+                                  : entry.txFrequency
                                       ? importedEntry(*entry.txFrequency, false, synth)
                                       : transmitEntry(rx.frequency, synth);
         c.txFrequency = tx.verdict;

@@ -88,6 +88,11 @@ struct ChannelEntry {
     bool busyLockOut = false;
     bool ctcssBusyLockOut = false;
     bool priority = false;
+    // A channel loaded from an image whose shown frequency is given unchanged keeps that
+    // half as loaded (frequency and dividers), as CH STORE of a loaded channel does.
+    const ChannelWork* loaded = nullptr;
+    bool keepsLoadedRx = false;
+    bool keepsLoadedTx = false;
 };
 
 struct ChannelCheck {

@@ -352,4 +352,33 @@ TEST(ImageModel, BanksAndChannelNumbersFollowWhatTheTextSays) {
     EXPECT_EQ(rom::readRecord(base.romImage, 19), rom::readRecord(rom::blankImage(), 19));
 }
 
+// A base channel whose divider pair no grid frequency finds (made elsewhere) shows off the
+// grid; its row with one switch changed is stored as CH STORE stores the loaded channel.
+TEST(ImageModel, ABaseChannelShownOffTheGridKeepsItsDividersWhenAnotherValueChanges) {
+    program::ProgramState made = freshState(true, 0);
+    ASSERT_TRUE(
+        app::applyChannelPlan(CSV_HEADER_LINE + "1,1,166.3425,,158.0725,,OFF,OFF,OFF,OFF,OFF\n",
+                              "plan.csv", made)
+            .empty());
+    rom::RomImage image = made.romImage;
+    for (int bank = 0; bank < rom::BANK_COUNT; ++bank) {
+        ++image.at(bank, rom::recordByteOffset(0, 3));  // receive divider one up
+        ++image.at(bank, rom::recordByteOffset(0, 7));  // transmit divider one up
+    }
+    const std::string plan = dumpOf(image, true);
+    const std::size_t row = plan.find("\n1,");
+    ASSERT_NE(row, std::string::npos) << plan;
+    std::string edited = plan;
+    const std::size_t busy = edited.find(",OFF,OFF,OFF,OFF,OFF", row) + 9;  // BUSY LOCK OUT
+    edited.replace(busy, 3, "ON");
+
+    program::ProgramState base;
+    program::acceptImage(base, image);
+    const std::vector<std::string> errors = app::applyChannelPlan(edited, "plan.csv", base);
+    ASSERT_TRUE(errors.empty()) << errors.front() << "\n" << edited;
+    const int flags = rom::recordByteOffset(0, rom::RECORD_SIZE - 1);
+    EXPECT_EQ(differingBytes(base.romImage, image), (std::vector<int>{flags, 256 + flags}))
+        << edited;
+}
+
 }  // namespace
