@@ -16,7 +16,6 @@
 #include "app/image_argument.h"
 #include "app/image_listing.h"
 #include "app/output.h"
-#include "channels/channel_display.h"
 #include "platform/image_file.h"
 #include "platform/printable_name.h"
 #include "platform/whole_file.h"
@@ -25,6 +24,7 @@
 #include "rom/channel_rules.h"
 #include "rom/range.h"
 #include "rom/setting_rules.h"
+#include "rom/store_sequence.h"
 #include "rom/transfer_image.h"
 
 namespace app {
@@ -290,9 +290,10 @@ class PlanReader {
         ++errors_;
     }
 
+    bool inUse(int slot) const { return slot < rom::SLOTS_PER_BANK || s_.twoBanks(); }
+
     bool keepsBaseRecord(const Row& row, int slot, const std::array<bool, 5>& on) const {
-        if (!rom::slotStored(s_.romImage, slot)) return false;
-        if (slot >= rom::SLOTS_PER_BANK && !s_.twoBanks()) return false;
+        if (!rom::slotStored(s_.romImage, slot) || !inUse(slot)) return false;
         // A row that reads as the dump shows the base's channel leaves its record alone, as
         // a channel nobody stores again keeps its bytes.
         const ChannelFields shown = channelFields(s_, slot);
@@ -364,6 +365,19 @@ class PlanReader {
         e.priority = on[4];
 
         const rom::SynthesizerSettings synth = program::synthesizerSettings(s_);
+        // A frequency that reads as the base's channel shows it is that channel's, as on
+        // the screen, where a loaded channel stored again keeps what it loaded.
+        rom::ChannelWork base;
+        if (out.slot >= 0 && inUse(out.slot) && rom::slotStored(s_.romImage, out.slot)) {
+            base = rom::decodeChannel(rom::readRecord(s_.romImage, out.slot), rom::ChannelWork{},
+                                      synth);
+            const ChannelFields shown = channelFields(s_, out.slot);
+            e.loaded = &base;
+            e.keepsLoadedRx = !base.rxUndefined &&
+                              sameFrequency(row[COL_RX_FREQ].text, shown.at(COL_RX_FREQ - 1));
+            e.keepsLoadedTx = !base.txUndefined && base.txFrequency != 0.0 &&
+                              sameFrequency(tx, shown.at(COL_TX_FREQ - 1));
+        }
         const rom::ChannelCheck check = rom::checkChannel(e, synth);
         const std::pair<const rom::FieldVerdict&, int> fields[] = {
             {check.rxFrequency, COL_RX_FREQ}, {check.rxTone, COL_RX_TONE},
@@ -419,48 +433,44 @@ std::vector<std::string> applyChannelPlan(std::string_view planText, std::string
         }
     }
 
-    // CH IND in CH NO. order, as CH STORE renumbers: each number against those before it.
-    std::sort(planned.begin(), planned.end(),
-              [](const PlannedChannel& a, const PlannedChannel& b) { return a.slot < b.slot; });
-    rom::ChannelNumberTable numbers = s.channelNumberTable;
-    for (const PlannedChannel& c : planned) {
-        // The screen refuses a number by putting back the stored one: that one always stands.
-        if (numbers.at(static_cast<std::size_t>(c.slot)) == c.chInd) continue;
-        const rom::FieldVerdict v = rom::checkChInd(c.chInd, c.slot, numbers);
-        if (!v.accepted()) {
-            report.add((*c.row)[COL_CH_IND], COL_CH_IND, rom::reasonText(v).data());
-            allRead = false;
-            continue;
-        }
-        rom::renumberFrom(numbers, c.slot, c.chInd);
-    }
-    if (!allRead || !report.empty()) return report.lines();
-
-    rom::RomImage image = s.romImage;
-    std::uint8_t& priority = image.headerByte(rom::header::PRIORITY_CHANNEL);
-    std::array<bool, rom::SLOT_COUNT> named{};
-    for (const PlannedChannel& c : planned) named.at(static_cast<std::size_t>(c.slot)) = true;
     // The plan is the whole list: a stored channel it leaves out is emptied, as a fresh
     // image has it (a slot already empty keeps its bytes).
+    // It goes through the CH STORE sequence with PRIORITY off and its CH IND kept, but does
+    // not by itself put bank 1 in use.
+    program::ProgramState next = s;
+    std::array<bool, rom::SLOT_COUNT> named{};
+    for (const PlannedChannel& c : planned) named.at(static_cast<std::size_t>(c.slot)) = true;
     const rom::RomImage blank = rom::blankImage();
     const int slotsInUse = s.twoBanks() ? rom::SLOT_COUNT : rom::SLOTS_PER_BANK;
     for (int slot = 0; slot < slotsInUse; ++slot) {
-        if (named.at(static_cast<std::size_t>(slot)) || !rom::slotStored(image, slot)) continue;
-        rom::writeRecord(image, slot, rom::readRecord(blank, slot));
-        priority = rom::priorityAfterStore(priority, slot, false);
+        if (named.at(static_cast<std::size_t>(slot)) || !rom::slotStored(next.romImage, slot))
+            continue;
+        rom::storeRecord(next.romImage, next.channelNumberTable, slot, rom::readRecord(blank, slot),
+                         false, next.channelNumberTable.at(static_cast<std::size_t>(slot)));
     }
-    bool twoBanks = false;
-    for (const PlannedChannel& c : planned) {
-        rom::writeRecord(image, c.slot, c.record);
-        priority = rom::priorityAfterStore(priority, c.slot, c.priority);
-        twoBanks = twoBanks || c.slot >= rom::SLOTS_PER_BANK;
-    }
-    rom::prepareForTransfer(image, numbers, twoBanks);
-    image = rom::imageAsHeld(image, twoBanks);
+    // Bank 1 is in use when the plan names one of its channels.
+    next.workValues.twoBanks() = 0;
 
-    s.romImage = image;
-    s.channelNumberTable = numbers;
-    s.workValues.twoBanks() = twoBanks ? 1 : 0;
+    // Stored in CH NO. order, as CH STORE renumbers: each CH IND against those before it.
+    std::sort(planned.begin(), planned.end(),
+              [](const PlannedChannel& a, const PlannedChannel& b) { return a.slot < b.slot; });
+    for (const PlannedChannel& c : planned) {
+        const int stored = next.channelNumberTable.at(static_cast<std::size_t>(c.slot));
+        // The screen refuses a number by putting back the stored one: that one always stands.
+        const rom::FieldVerdict v = c.chInd == stored
+                                        ? rom::FieldVerdict{}
+                                        : rom::checkChInd(c.chInd, c.slot, next.channelNumberTable);
+        if (!v.accepted()) {
+            report.add((*c.row)[COL_CH_IND], COL_CH_IND, rom::reasonText(v).data());
+            allRead = false;
+        }
+        program::storeChannelRecord(next, c.slot, c.record, c.priority,
+                                    v.accepted() ? c.chInd : stored);
+    }
+    if (!allRead || !report.empty()) return report.lines();
+
+    next.romImage = rom::transferredImage(next.romImage, next.channelNumberTable, next.twoBanks());
+    s = next;
     return {};
 }
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <utility>
 
-#include "channels/channel_display.h"
+#include "program/field_text.h"
 #include "program/image_state.h"
 #include "program/program_state.h"
 #include "rom/channel_record.h"
@@ -49,7 +49,7 @@ std::string_view trimmed(std::string_view v) {
     return v;
 }
 
-std::string unpadded(const channels::FieldText& field) {
+std::string unpadded(const program::FieldText& field) {
     return std::string(trimmed(field.data()));
 }
 
@@ -297,10 +297,10 @@ ChannelFields fieldsOf(const ProgramState& s, const rom::ChannelWork& w, int slo
     const bool priority = rom::slotStored(s.romImage, slot) &&
                           s.romImage.headerByte(rom::header::PRIORITY_CHANNEL) == slot + 1;
     return {std::to_string(s.channelNumberTable.at(static_cast<std::size_t>(slot))),
-            unpadded(channels::frequencyFieldText(w.rxFrequency, w.rxUndefined)),
-            unpadded(channels::toneFieldText(w.rxTone, w.rxToneCode)),
-            unpadded(channels::frequencyFieldText(w.txFrequency, w.txUndefined)),
-            unpadded(channels::toneFieldText(w.txTone, w.txToneCode)),
+            unpadded(program::frequencyFieldText(w.rxFrequency, w.rxUndefined)),
+            unpadded(program::toneFieldText(w.rxTone, w.rxToneCode)),
+            unpadded(program::frequencyFieldText(w.txFrequency, w.txUndefined)),
+            unpadded(program::toneFieldText(w.txTone, w.txToneCode)),
             onOff(w.channelSwitch[rom::TX_TIMER] != 0),
             onOff(w.channelSwitch[rom::TX_INHIBIT_TIMER] != 0),
             onOff(w.channelSwitch[rom::BUSY_LOCK_OUT] != 0),
@@ -333,7 +333,8 @@ void listOtherBytes(Listing& l, const ProgramState& s, const rom::RomImage& imag
     }
     const rom::RomImage blank = rom::blankImage();
     for (int bank = 0; bank < (s.twoBanks() ? 2 : 1); ++bank) {
-        for (int offset : {238, 239, 252, 253, 254, 255}) {
+        for (int k = 0; k < rom::UNUSED_CH_IND_COUNT; ++k) {
+            const int offset = rom::unusedChIndOffset(k);
             l.byteUnless(bank, offset, blank.at(bank, offset));
         }
     }

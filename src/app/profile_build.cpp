@@ -2,7 +2,6 @@
 // values the screens show, with raw bytes for whatever those values cannot make.
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 
 #include "app/profile.h"
@@ -13,6 +12,7 @@
 #include "rom/restore.h"
 #include "rom/setting_rules.h"
 #include "rom/settings_codes.h"
+#include "rom/stored_record.h"
 #include "rom/synthesizer.h"
 #include "rom/transfer_image.h"
 
@@ -63,22 +63,11 @@ RomImage buildValues(const Profile& profile) {
     for (const ProfileChannel& c : profile.channels) {
         ChannelRecord record = c.record;
         if (!c.asRecord) buildChannelRecord(c, profile.range, profile.stepIndex, record);
-        writeRecord(image, c.slot, record);
-        std::uint8_t& priority = image.headerByte(header::PRIORITY_CHANNEL);
-        priority = priorityAfterStore(priority, c.slot, c.priority);
-        if (c.chInd >= 0) renumberFrom(s.channelNumberTable, c.slot, c.chInd);
+        const int chInd =
+            c.chInd >= 0 ? c.chInd : s.channelNumberTable.at(static_cast<std::size_t>(c.slot));
+        program::storeChannelRecord(s, c.slot, record, c.priority, chInd);
     }
-    prepareForTransfer(image, s.channelNumberTable, profile.twoBanks);
-    return image;
-}
-
-int countDifferences(const RomImage& a, const RomImage& b) {
-    int n = 0;
-    for (int bank = 0; bank < BANK_COUNT; ++bank) {
-        for (int offset = 0; offset < BANK_SIZE; ++offset)
-            n += a.at(bank, offset) != b.at(bank, offset);
-    }
-    return n;
+    return transferredImage(image, s.channelNumberTable, s.twoBanks());
 }
 
 // Rounds a value through the text the profile writes it as, so the values built from
@@ -119,30 +108,6 @@ void settingsOfImage(const RomImage& image, Profile& p) {
     take(AUTO_RESET_TIME_RULE, m.autoResetTime, p.autoResetS);
 }
 
-// With 2.5 kHz the divider pair found for a frequency may tune a few hundred hertz off
-// it, so the frequency shown is not always the one entered, and entering the one shown
-// finds another pair. The grid points next to it are tried for the one that was entered.
-template <typename Test>
-bool findEnteredFrequencies(ProfileChannel& c, const Test& makesRecord) {
-    constexpr double GRID_MHZ = 0.0025;
-    constexpr int OFFSETS[] = {0, -1, 1, -2, 2};
-    const double rx = std::round(c.rxMhz / GRID_MHZ) * GRID_MHZ;
-    const double tx = std::round(c.txMhz / GRID_MHZ) * GRID_MHZ;
-    ProfileChannel candidate = c;
-    for (int r : OFFSETS) {
-        candidate.rxMhz = asWritten(rx + r * GRID_MHZ);
-        for (int t : OFFSETS) {
-            candidate.txMhz = c.txMhz == 0.0 ? 0.0 : asWritten(tx + t * GRID_MHZ);
-            if (makesRecord(candidate)) {
-                c = candidate;
-                return true;
-            }
-            if (c.txMhz == 0.0) break;
-        }
-    }
-    return false;
-}
-
 // The channel as the CH DATA screen loads it, if its values make its record again.
 ProfileChannel channelOfImage(const RomImage& image, int slot, const Profile& p,
                               bool valuesTrusted) {
@@ -152,9 +117,12 @@ ProfileChannel channelOfImage(const RomImage& image, int slot, const Profile& p,
     c.priority = image.headerByte(header::PRIORITY_CHANNEL) == slot + 1;
     ChannelWork fresh;
     fresh.empty();
-    const ChannelWork w = decodeChannel(c.record, fresh, synthesizerOf(p.range, p.stepIndex));
-    c.rxMhz = asWritten(w.rxFrequency);
-    c.txMhz = asWritten(w.txFrequency);
+    const SynthesizerSettings synth = synthesizerOf(p.range, p.stepIndex);
+    const ChannelWork w = decodeChannel(c.record, fresh, synth);
+    // The frequencies as entered: with 2.5 kHz a pair may show a little off them.
+    const auto entered = [](const HalfFrequency& h) { return h.grid != 0.0 ? h.grid : h.shown; };
+    c.rxMhz = asWritten(entered(receiveFrequencyOf(w, synth)));
+    c.txMhz = asWritten(entered(transmitFrequencyOf(w, synth)));
     c.rxToneRow = toneRowOfCode(w.rxToneCode);
     c.txToneRow = toneRowOfCode(w.txToneCode);
     c.timer = w.channelSwitch[TX_TIMER] == 1;
@@ -167,10 +135,7 @@ ProfileChannel channelOfImage(const RomImage& image, int slot, const Profile& p,
     const auto makesRecord = [&](const ProfileChannel& candidate) {
         return buildChannelRecord(candidate, p.range, p.stepIndex, built) && built == c.record;
     };
-    bool reproduced = decodable && makesRecord(c);
-    if (decodable && !reproduced && p.stepIndex == 0)
-        reproduced = findEnteredFrequencies(c, makesRecord);
-    if (!reproduced) {
+    if (!(decodable && makesRecord(c))) {
         c.asRecord = true;
         c.rxToneRow = std::max(c.rxToneRow, 0);
         c.txToneRow = std::max(c.txToneRow, 0);
@@ -282,17 +247,7 @@ RomImage buildProfileImage(const Profile& profile) {
 }
 
 Profile profileOfImage(const RomImage& image) {
-    bool bank1Stored = false;
-    for (int slot = SLOTS_PER_BANK; slot < SLOT_COUNT; ++slot)
-        bank1Stored = bank1Stored || slotStored(image, slot);
-    Profile p = valuesOfImage(image, bank1Stored);
-    // With nothing stored in bank 1, "in use" is whichever leaves fewer bytes unexplained.
-    if (!bank1Stored) {
-        Profile both = valuesOfImage(image, true);
-        if (countDifferences(image, buildValues(both)) < countDifferences(image, buildValues(p))) {
-            p = both;
-        }
-    }
+    Profile p = valuesOfImage(image, bank1InUse(image));
     addRawBytes(image, p);
     return p;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "program/field_text.h"
 #include "rom/tones.h"
 
 namespace channels {
@@ -45,7 +46,7 @@ bool fieldOpen(const program::Program& p) {
 }
 
 void drawFrequency(Console& con, double frequency, bool undefined) {
-    con.write(frequencyFieldText(frequency, undefined).data());
+    con.write(program::frequencyFieldText(frequency, undefined).data());
 }
 
 void drawTone(Console& con, double tone, std::uint16_t code, bool open) {
@@ -57,37 +58,10 @@ void drawTone(Console& con, double tone, std::uint16_t code, bool open) {
         }
         return;
     }
-    con.write(toneFieldText(tone, code).data());
+    con.write(program::toneFieldText(tone, code).data());
 }
 
 }  // namespace
-
-FieldText frequencyFieldText(double frequency, bool undefined) {
-    FieldText text{};
-    // A 2.5 kHz record read with reference divider 0 has no frequency to compute.
-    if (undefined) {
-        std::snprintf(text.data(), text.size(), "UNDEFINED");
-    } else if (frequency == 0.0) {
-        std::snprintf(text.data(), text.size(), "  OFF    ");
-    } else {
-        std::snprintf(text.data(), text.size(), "%8.5lf", frequency);
-    }
-    return text;
-}
-
-FieldText toneFieldText(double tone, std::uint16_t code) {
-    FieldText text{};
-    // A code no tone row has (only from a read image) is shown as read, not as NOTONE,
-    // because the store writes it back unchanged.
-    if (toneRowOfCode(code) < 0) {
-        std::snprintf(text.data(), text.size(), " CODE%02X ", static_cast<unsigned>(code & 0xFFu));
-    } else if (tone == 0.0) {
-        std::snprintf(text.data(), text.size(), " NOTONE ");
-    } else {
-        std::snprintf(text.data(), text.size(), "%6.1f", tone);
-    }
-    return text;
-}
 
 void useChannelWindow(program::Program& p) {
     p.con.window(1, 2, SCREEN_COLUMNS, SCREEN_ROWS);
@@ -146,7 +120,7 @@ void drawSwitch(program::Program& p, int k) {
     if (k < FIELD_TX_TIMER || k > FIELD_PRIORITY) return;
     Console& con = p.con;
     openValueArea(con, k);
-    const bool on = p.state.channelWork.channelSwitch.at(static_cast<std::size_t>(k - 6)) != 0;
+    const bool on = p.state.channelWork.channelSwitch.at(switchOfField(k)) != 0;
     if (fieldOpen(p)) {
         con.write(on ? "[ ON  ]" : "[ OFF ]");
     } else {

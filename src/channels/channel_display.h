@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "program/program.h"
+#include "rom/channel_work.h"
 
 namespace channels {
 
@@ -27,11 +28,12 @@ enum Field : int {
     FIELD_CH_STORE = 11,
 };
 
-// The text of a frequency or tone field while it is not open, as the screen shows it
-// (the dump prints the same texts, trimmed).
-using FieldText = std::array<char, 16>;
-FieldText frequencyFieldText(double frequency, bool undefined);
-FieldText toneFieldText(double tone, std::uint16_t code);
+// The channelSwitch entry a switch field (FIELD_TX_TIMER..FIELD_PRIORITY) edits: the
+// fields stand in the order of the switches.
+constexpr std::size_t switchOfField(int k) {
+    static_assert(FIELD_PRIORITY - FIELD_TX_TIMER == rom::PRIORITY - rom::TX_TIMER);
+    return static_cast<std::size_t>(k - FIELD_TX_TIMER + rom::TX_TIMER);
+}
 
 // Field k's value in the colours in force, k = 0..11.
 void drawField(program::Program& p, int k);

@@ -39,9 +39,12 @@ void showBottomBar(program::Program& p, const char* text) {
     p.con.print("%s", text);
 }
 
-// A divider wider than the record would lose its high bits and tune another frequency.
-bool dividerTooWide(const program::Program& p, double f, std::int32_t divider) {
-    return f != 0.0 && !dividerFitsRecord(divider, p.state.dividerGap != 0);
+// After the dividers of an accepted frequency: the rom rule on whether the record holds
+// them (a search that found no pair has already said so and emptied the frequency).
+bool dividersRefused(const program::Program& p, double f, std::int32_t divider,
+                     std::int32_t reference) {
+    return f != 0.0 && checkDividers(f, {reference, divider}, synthesizerSettings(p.state)) !=
+                           Verdict::ACCEPTED;
 }
 
 void dropTransmitFrequency(program::Program& p) {
@@ -56,11 +59,13 @@ void dropTransmitFrequency(program::Program& p) {
     drawField(p, FIELD_TX_INHIBIT_TIMER);
 }
 
-// The 2.5 kHz step: search a divider pair for f while the bar says to wait.
-DividerPair searchWithBar(program::Program& p, double f) {
+// The dividers for f by the rom rule; the 2.5 kHz search runs while the bar says to wait.
+DividerPair dividersWithBar(program::Program& p, double f) {
+    const int stepIndex = p.state.stepIndex;
+    if (stepIndex != 0) return dividersFor(f, stepIndex);
     useHighlightColours(p);
     showBottomBar(p, "          WAIT A MOMENT           ");
-    const DividerPair pair = searchDividers(f);
+    const DividerPair pair = dividersFor(f, stepIndex);
     if (pair.main == 0) {
         p.con.window(16, BAR_ROW, 50, BAR_ROW);
         p.con.clearToEol();
@@ -150,7 +155,7 @@ void acceptRxFrequency(program::Program& p) {
         refuseFrequencyEntry(p, w.rxFreqText);
     } else {
         computeRxDivider(p);
-        if (dividerTooWide(p, w.rxFrequency, w.rxDivider)) {
+        if (dividersRefused(p, w.rxFrequency, w.rxDivider, w.rxReference)) {
             refuseFrequencyEntry(p, w.rxFreqText);
         }
     }
@@ -170,7 +175,7 @@ void acceptTxFrequency(program::Program& p) {
         return;
     }
     computeTxDivider(p);
-    if (dividerTooWide(p, w.txFrequency, w.txDivider)) {
+    if (dividersRefused(p, w.txFrequency, w.txDivider, w.txReference)) {
         refuseFrequencyEntry(p, w.txFreqText);
         dropTransmitFrequency(p);
     }
@@ -202,7 +207,7 @@ void chooseTone(program::Program& p, int k) {
 }
 
 void toggleSwitch(program::Program& p, int k) {
-    std::int16_t& value = p.state.channelWork.channelSwitch.at(static_cast<std::size_t>(k - 6));
+    std::int16_t& value = p.state.channelWork.channelSwitch.at(switchOfField(k));
     p.state.workValues.editState() = program::EDIT_CHOICE;
     unhighlightField(p, k);
     for (;;) {
@@ -217,29 +222,21 @@ void toggleSwitch(program::Program& p, int k) {
 
 void computeRxDivider(program::Program& p) {
     ChannelWork& w = p.state.channelWork;
-    const SynthesizerSettings synth = synthesizerSettings(p.state);
-    const double oscillator = oscillatorFrequency(w.rxFrequency, synth);
-    if (synth.stepIndex != 0) {
-        w.rxDivider = mainDivider(oscillator, synth.stepIndex);
-        return;
-    }
-    const DividerPair pair = searchWithBar(p, oscillator);
+    const DividerPair pair =
+        dividersWithBar(p, oscillatorFrequency(w.rxFrequency, synthesizerSettings(p.state)));
+    w.rxDivider = pair.main;
+    if (p.state.stepIndex != 0) return;
     if (pair.main == 0) w.rxFrequency = 0.0;
     w.rxReference = pair.reference;
-    w.rxDivider = pair.main;
 }
 
 void computeTxDivider(program::Program& p) {
     ChannelWork& w = p.state.channelWork;
-    const int stepIndex = p.state.stepIndex;
-    if (stepIndex != 0) {
-        w.txDivider = mainDivider(w.txFrequency, stepIndex);
-        return;
-    }
-    const DividerPair pair = searchWithBar(p, w.txFrequency);
+    const DividerPair pair = dividersWithBar(p, w.txFrequency);
+    w.txDivider = pair.main;
+    if (p.state.stepIndex != 0) return;
     if (pair.main == 0) w.txFrequency = 0.0;
     w.txReference = pair.reference;
-    w.txDivider = pair.main;
 }
 
 }  // namespace channels

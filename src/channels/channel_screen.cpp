@@ -60,6 +60,18 @@ void drawOverviewCell(program::Program& p, int left, int row, bool highlighted) 
     p.con.clearWindow();
 }
 
+// The fields stand two to a row, in field order; the cursor keys stop at the edges
+// (Left from a row's first field goes to the row above's last, as the order runs).
+constexpr int FIELDS_PER_ROW = 2;
+int fieldNeighbour(int f, int key) {
+    int next = f;
+    if (key == KEY_UP) next = f - FIELDS_PER_ROW;
+    if (key == KEY_DOWN) next = f + FIELDS_PER_ROW;
+    if (key == KEY_LEFT) next = f - 1;
+    if (key == KEY_RIGHT) next = f + 1;
+    return next >= FIELD_CH_NO && next <= FIELD_CH_STORE ? next : f;
+}
+
 int previousChannel(int c) {
     return c == 0 ? rom::SLOT_COUNT - 1 : c - 1;
 }
@@ -151,7 +163,7 @@ void runChannelData(program::Program& p) {
 }
 
 int chooseChannel(program::Program& p) {
-    program::showKeyHelp(p, 3);
+    program::showKeyHelp(p, program::HELP_CHANNEL_CHOICE);
     program::drawFramedBox(p, 22, 14, 56, 22, GREEN);
     useNormalColours(p);
     for (const Label& label : OVERVIEW_LABELS) writeOnScreen(p.con, label);
@@ -210,16 +222,10 @@ void editChannel(program::Program& p) {
         int next = f;
         switch (key) {
             case KEY_UP:
-                if (f >= 2) next = f - 2;
-                break;
             case KEY_DOWN:
-                if (f <= 9) next = f + 2;
-                break;
             case KEY_LEFT:
-                if (f >= 1) next = f - 1;
-                break;
             case KEY_RIGHT:
-                if (f <= 10) next = f + 1;
+                next = fieldNeighbour(f, key);
                 break;
             case KEY_ESC:
                 return;

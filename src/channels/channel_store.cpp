@@ -4,7 +4,6 @@
 #include "channels/channel_display.h"
 #include "program/image_state.h"
 #include "rom/channel_record.h"
-#include "rom/channel_rules.h"
 #include "rom/image.h"
 
 namespace channels {
@@ -16,17 +15,10 @@ void storeChannel(program::Program& p) {
     useChannelWindow(p);
     p.con.writeAt(22, 21, "      END OF CH DATA STORE .     ");
 
-    const int c = s.workValues.currentChannel();
-    if (c >= rom::SLOTS_PER_BANK) s.workValues.twoBanks() = 1;
-
     const ChannelWork& w = s.channelWork;
-    std::uint8_t& priority = s.romImage.headerByte(rom::header::PRIORITY_CHANNEL);
-    priority = priorityAfterStore(priority, c, w.channelSwitch[PRIORITY] == 1);
-
-    rom::writeRecord(s.romImage, c, encodeChannel(w, synthesizerSettings(s)));
-
-    // A changed CH IND number renumbers this channel and every one after it.
-    renumberFrom(s.channelNumberTable, c, s.workValues.chIndEdit());
+    program::storeChannelRecord(s, s.workValues.currentChannel(),
+                                encodeChannel(w, synthesizerSettings(s)),
+                                w.channelSwitch[PRIORITY] == 1, s.workValues.chIndEdit());
 }
 
 void loadChannel(program::Program& p) {

@@ -8,6 +8,7 @@
 #include "platform/printable_name.h"
 #include "platform/whole_file.h"
 #include "rom/image.h"
+#include "rom/transfer_image.h"
 
 namespace platform {
 
@@ -67,7 +68,7 @@ Status ImageFileLink::loadImage() {
     rom::RomImage rom{};
     const Status status = readImageFile(path_.data(), rom);
     if (!status.ok) return status;
-    twoBanks_ = rom::banksDiffer(rom);
+    twoBanks_ = rom::bank1InUse(rom);
     passes_[0] = rom::encodePass(rom.bank[0], 0);
     passes_[1] = rom::encodePass(rom.bank[1], 1);
     loaded_ = true;

@@ -3,7 +3,8 @@
 
 #include "rom/channel_record.h"
 #include "rom/settings_codes.h"
-#include "rom/wire.h"
+#include "rom/store_sequence.h"
+#include "rom/transfer_image.h"
 
 namespace program {
 
@@ -87,7 +88,7 @@ void restoreSettings(ProgramState& s) {
 }
 
 void loadReadImage(ProgramState& s, const rom::RomImage& read) {
-    const bool twoBanks = rom::banksDiffer(read);
+    const bool twoBanks = rom::bank1InUse(read);
     s.romImage.bank[0] = read.bank[0];
     s.workValues.twoBanks() = twoBanks ? 1 : 0;
     if (twoBanks) s.romImage.bank[1] = read.bank[1];
@@ -101,6 +102,13 @@ void acceptImage(ProgramState& s, const rom::RomImage& image) {
     applyFreqRange(s, range);
     loadReadImage(s, image);
     recountStoredChannels(s);
+}
+
+void storeChannelRecord(ProgramState& s, int slot, const rom::ChannelRecord& record, bool priority,
+                        int chInd) {
+    if (rom::storeRecord(s.romImage, s.channelNumberTable, slot, record, priority, chInd)) {
+        s.workValues.twoBanks() = 1;
+    }
 }
 
 void recountStoredChannels(ProgramState& s) {

@@ -29,6 +29,11 @@ void loadReadImage(ProgramState& s, const rom::RomImage& read);
 // DATA READ accepts it and the channels counted. The image must carry a known range.
 void acceptImage(ProgramState& s, const rom::RomImage& image);
 
+// CH STORE of `record` into `slot` (rom::storeRecord), and twoBanks set once a slot of
+// bank 1 is stored (never cleared by a store).
+void storeChannelRecord(ProgramState& s, int slot, const rom::ChannelRecord& record, bool priority,
+                        int chInd);
+
 // storedChannelCount and ValueText[9] from the image.
 void recountStoredChannels(ProgramState& s);
 // The synthesizer settings the range and step choices left in the state.

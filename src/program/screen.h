@@ -26,7 +26,14 @@ void highlightItem(Program& p, int k);
 void unhighlightItem(Program& p, int k);
 int navigateMenu(Program& p, int k);
 
-// v in 0..3; anything else draws nothing.
+// The key-help bars of row 25, by what the keys do on the screen that shows them.
+enum KeyHelpBar : int {
+    HELP_CHOICE = 0,          // a choice box: <-, -> select
+    HELP_TIMES = 1,           // battery save and time-out times: rows and values
+    HELP_NEXT_VALUE = 2,      // one value stepped with <-, ->
+    HELP_CHANNEL_CHOICE = 3,  // the channel overview, left with Esc
+};
+// v one of the bars; anything else draws nothing.
 void showKeyHelp(Program& p, int v);
 // Leaves the interior as the current window, background black.
 void drawFramedBox(Program& p, int left, int top, int right, int bottom, int frameColour);

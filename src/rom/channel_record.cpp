@@ -40,8 +40,8 @@ constexpr int MARKER = 1;
 constexpr int WORD_HIGH = 2;
 constexpr int WORD_LOW = 3;
 constexpr int TX_HALF = 4;
-constexpr int RX_TONE = 8;
-constexpr int TX_TONE = 9;
+constexpr int RX_TONE = RX_TONE_BYTE;
+constexpr int TX_TONE = TX_TONE_BYTE;
 constexpr int BAND = 10;
 constexpr int FLAGS = 11;
 

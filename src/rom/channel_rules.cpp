@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "rom/stored_record.h"
 #include "rom/tones.h"
 
 namespace rom {
@@ -68,6 +69,9 @@ ReasonText reasonText(const FieldVerdict& v) {
                                   ? static_cast<std::size_t>(v.stepIndex)
                                   : STEP_TEXT.size() - 1)
               << " kHz grid";
+            break;
+        case Verdict::LONGER_THAN_BOX:
+            w << "more digits than the nine characters of the entry box";
             break;
         case Verdict::NO_DIVIDER_PAIR:
             w << "the synthesizer cannot make it (no divider pair within 500 Hz)";
@@ -153,6 +157,42 @@ int toneRowOfHz(double hz) {
     return -1;
 }
 
+bool fitsEntryBox(double f) {
+    // The shortest text that reads back as f, less a leading zero the box does not need.
+    std::array<char, 64> text{};
+    const auto r =
+        std::to_chars(text.data(), text.data() + text.size(), f, std::chars_format::fixed);
+    std::string_view digits(text.data(), static_cast<std::size_t>(r.ptr - text.data()));
+    if (digits.starts_with("0.")) digits.remove_prefix(1);
+    return digits.size() <= static_cast<std::size_t>(FREQ_TEXT_LENGTH);
+}
+
+namespace {
+
+// A frequency given outside the screen: one the box cannot hold is refused, and one the
+// screen shows for a grid frequency's dividers stands for that grid frequency.
+FrequencyEntry importedEntry(double f, bool receive, const SynthesizerSettings& synth) {
+    if (!fitsEntryBox(f)) {
+        FrequencyEntry e;
+        e.verdict = verdictOf(Verdict::LONGER_THAN_BOX, f, synth.stepIndex);
+        return e;
+    }
+    const double entered = gridFrequencyShownAs(f, receive, synth);
+    return receive ? receiveEntry(entered, synth) : transmitEntry(entered, synth);
+}
+
+// A half of a loaded channel as it stands.
+FrequencyEntry loadedHalf(const ChannelWork& w, bool receive) {
+    FrequencyEntry e;
+    e.frequency = receive ? w.rxFrequency : w.txFrequency;
+    e.dividers =
+        receive ? DividerPair{w.rxReference, w.rxDivider} : DividerPair{w.txReference, w.txDivider};
+    e.verdict = verdictOf(Verdict::ACCEPTED, e.frequency);
+    return e;
+}
+
+}  // namespace
+
 bool ChannelCheck::accepted() const {
     return rxFrequency.accepted() && rxTone.accepted() && txFrequency.accepted() &&
            txTone.accepted() && txTimer.accepted() && txInhibitTimer.accepted();
@@ -163,7 +203,8 @@ ChannelCheck checkChannel(const ChannelEntry& entry, const SynthesizerSettings& 
     ChannelWork& w = c.work;
     w.empty();
 
-    const FrequencyEntry rx = receiveEntry(entry.rxFrequency, synth);
+    const FrequencyEntry rx = entry.keepsLoadedRx ? loadedHalf(*entry.loaded, true)
+                                                  : importedEntry(entry.rxFrequency, true, synth);
     c.rxFrequency = rx.verdict;
     if (!rx.verdict.accepted()) {
         // The channel stays empty, but a tone no row has is wrong whatever the frequency.
@@ -187,7 +228,10 @@ ChannelCheck checkChannel(const ChannelEntry& entry, const SynthesizerSettings& 
 
     bool transmits = false;
     if (entry.transmits) {
-        const FrequencyEntry tx = transmitEntry(entry.txFrequency.value_or(rx.frequency), synth);
+        const FrequencyEntry tx = entry.keepsLoadedTx ? loadedHalf(*entry.loaded, false)
+                                  : entry.txFrequency
+                                      ? importedEntry(*entry.txFrequency, false, synth)
+                                      : transmitEntry(rx.frequency, synth);
         c.txFrequency = tx.verdict;
         transmits = tx.verdict.accepted();
         if (transmits) {

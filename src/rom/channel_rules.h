@@ -22,6 +22,7 @@ enum class Verdict : std::uint8_t {
     NOT_A_FREQUENCY,   // 0: a receive entry empties the channel, a transmit entry is refused
     ABOVE_LIMIT,       // above 1000 MHz
     OFF_GRID,          // not on the channel step's grid
+    LONGER_THAN_BOX,   // needs more than the entry box's nine characters
     NO_DIVIDER_PAIR,   // 2.5 kHz: no reference/main pair within 500 Hz
     DIVIDER_TOO_WIDE,  // the divider does not fit the record's bits (or names no frequency)
     NO_SUCH_TONE,      // not one of the tone rows
@@ -58,6 +59,9 @@ DividerPair dividersFor(double synthFrequency, int stepIndex);
 // the record cannot hold (asked only when f is not 0.0).
 Verdict checkDividers(double f, const DividerPair& dividers, const SynthesizerSettings& synth);
 
+// True when some text of at most the entry box's nine characters reads as f.
+bool fitsEntryBox(double f);
+
 // One frequency entry as the screen takes it: the verdict, and on ACCEPTED the frequency
 // and its dividers.
 struct FrequencyEntry {
@@ -84,6 +88,11 @@ struct ChannelEntry {
     bool busyLockOut = false;
     bool ctcssBusyLockOut = false;
     bool priority = false;
+    // A channel loaded from an image whose shown frequency is given unchanged keeps that
+    // half as loaded (frequency and dividers), as CH STORE of a loaded channel does.
+    const ChannelWork* loaded = nullptr;
+    bool keepsLoadedRx = false;
+    bool keepsLoadedTx = false;
 };
 
 struct ChannelCheck {
@@ -94,9 +103,11 @@ struct ChannelCheck {
 };
 
 // Checks every value as the screen does and builds the working record it would store,
-// starting from an empty slot. A refused transmit frequency drops the transmit tone
-// and both timers, as the screen does; a receive frequency refused leaves the channel empty
-// (its tones are still judged, so every wrong value is told at once).
+// starting from an empty slot. A refused transmit frequency drops the transmit tone and
+// both timers, as the screen does; a receive frequency refused leaves the channel empty
+// (its tones are still judged, so every wrong value is told at once). A frequency comes
+// as a number: one the entry box cannot hold is refused, and one shown for a stored grid
+// frequency (2.5 kHz pairs tune a little off the grid) stands for that grid frequency.
 ChannelCheck checkChannel(const ChannelEntry& entry, const SynthesizerSettings& synth);
 
 // CH IND: 0..99, and not below the number of any channel before `slot`.

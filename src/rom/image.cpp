@@ -33,12 +33,10 @@ void fillBlankImage(RomImage& rom) {
 }
 
 void presetNoTone(RomImage& rom) {
-    constexpr std::array<int, 18> toneOffsets = {48,  52,  56,  60,  96,  100, 104, 108, 144,
-                                                 148, 152, 156, 192, 196, 200, 204, 240, 244};
     for (RomBank& b : rom.bank) {
-        for (int k : toneOffsets) {
-            b.at(k) = NO_TONE_CODE;
-            b.at(k + 1) = NO_TONE_CODE;
+        for (int p = 0; p < SLOTS_PER_BANK; ++p) {
+            b.at(recordByteOffset(p, RX_TONE_BYTE)) = NO_TONE_CODE;
+            b.at(recordByteOffset(p, TX_TONE_BYTE)) = NO_TONE_CODE;
         }
     }
 }

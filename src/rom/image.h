@@ -65,6 +65,10 @@ constexpr int recordByteOffset(int p, int j) {
     return slotOffset(p) + 16 * (j / 4) + (j % 4);
 }
 
+// The record bytes of the receive and transmit tone codes.
+inline constexpr int RX_TONE_BYTE = 8;
+inline constexpr int TX_TONE_BYTE = 9;
+
 struct SlotLocation {
     int bank;
     int position;
@@ -78,6 +82,16 @@ constexpr SlotLocation slotLocation(int slot) {
 constexpr int chIndOffset(int e) {
     return recordByteOffset(18 + e / 12, e % 12);
 }
+
+// CH IND entries 18..23 would lie in bank position 19's last six record bytes; no slot
+// has them, so they keep the start-up pattern.
+inline constexpr int CH_IND_AREA_SIZE = 2 * RECORD_SIZE;
+constexpr int unusedChIndOffset(int k) {
+    return recordByteOffset(18 + (SLOTS_PER_BANK + k) / RECORD_SIZE,
+                            (SLOTS_PER_BANK + k) % RECORD_SIZE);
+}
+inline constexpr int UNUSED_CH_IND_COUNT = CH_IND_AREA_SIZE - SLOTS_PER_BANK;
+static_assert(unusedChIndOffset(0) == 238 && unusedChIndOffset(UNUSED_CH_IND_COUNT - 1) == 255);
 
 using ChannelRecord = std::array<std::uint8_t, RECORD_SIZE>;
 

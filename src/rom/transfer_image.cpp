@@ -29,10 +29,20 @@ void prepareForTransfer(RomImage& image, const ChannelNumberTable& numbers, bool
     if (twoBanks) copyHeaderToBank1(image);
 }
 
+bool bank1InUse(const RomImage& image) {
+    return image.bank[0] != image.bank[1];
+}
+
 RomImage imageAsHeld(const RomImage& sent, bool twoBanks) {
     RomImage held = sent;
     if (!twoBanks) held.bank[1] = held.bank[0];
     return held;
+}
+
+RomImage transferredImage(const RomImage& image, const ChannelNumberTable& numbers, bool twoBanks) {
+    RomImage sent = image;
+    prepareForTransfer(sent, numbers, twoBanks);
+    return imageAsHeld(sent, twoBanks);
 }
 
 }  // namespace rom

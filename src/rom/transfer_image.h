@@ -15,8 +15,16 @@ void copyHeaderToBank1(RomImage& image);
 // All three, as a transfer leaves the image: what the writer is sent.
 void prepareForTransfer(RomImage& image, const ChannelNumberTable& numbers, bool twoBanks);
 
+// Bank 1 is in use when the banks differ in at least one byte: with one bank the writer
+// holds bank 0 in both halves. DATA READ decides so, and so does every reader of a file.
+bool bank1InUse(const RomImage& image);
+
 // What the writer holds once every bank in use has gone out, as a read brings it back:
 // with one bank, bank 0 goes out every time and stands in both halves.
 RomImage imageAsHeld(const RomImage& sent, bool twoBanks);
+
+// The image a transfer of `image` leaves in the writer: prepared as before every pass,
+// then as held. What an import writes, so a file and a transfer agree.
+RomImage transferredImage(const RomImage& image, const ChannelNumberTable& numbers, bool twoBanks);
 
 }  // namespace rom

@@ -28,6 +28,13 @@ PassBytes encodePass(const RomBank& bank, int bankNumber) {
 
 namespace {
 
+// A stream value's high nibble tags it; the low nibble is its payload.
+constexpr int tagOf(std::uint8_t value) {
+    return value / 16;
+}
+constexpr int DATA_HIGH_TAG = tagOf(DATA_HIGH);
+constexpr int DATA_LOW_TAG = tagOf(DATA_LOW);
+
 enum DecoderState : int {
     SEEKING_BANK_0 = 0,
     BANK_0_COMMAND_SEEN = 1,
@@ -46,10 +53,10 @@ struct Decoder {
 
     // A data pair into byte n of the bank; true when the pair is complete.
     bool takeData(int tag, int v, std::uint8_t& byte) {
-        if (tag == 4 && state == WAITING_DATA_HIGH) {
+        if (tag == DATA_HIGH_TAG && state == WAITING_DATA_HIGH) {
             byte = static_cast<std::uint8_t>(16 * v + 15);
             state = WAITING_DATA_LOW;
-        } else if (tag == 5 && state == WAITING_DATA_LOW) {
+        } else if (tag == DATA_LOW_TAG && state == WAITING_DATA_LOW) {
             // The high nibble was stored with a low nibble of 15, so the AND keeps it.
             byte = static_cast<std::uint8_t>(byte & (0xF0 + v));
             state = WAITING_DATA_HIGH;
@@ -144,16 +151,16 @@ DecodedImage decodeStream(const RxStream& stream, const RomImage& previous) {
     while (n < BANK_SIZE && !d.atEnd()) {
         const std::uint16_t x = d.next();
         if (x > 0xFF) continue;
-        const int tag = x / 16;
+        const int tag = tagOf(static_cast<std::uint8_t>(x));  // x is a byte here
         const int v = x % 16;
-        if (tag == 1 && v == 0 && d.state == SEEKING_BANK_0) {
+        if (x == BANK_COMMAND_0 && d.state == SEEKING_BANK_0) {
             d.state = BANK_0_COMMAND_SEEN;
-        } else if (tag == 1 && v == 1) {
+        } else if (x == BANK_COMMAND_1) {
             d.state = SEEKING_BANK_0;
-        } else if (tag == 2 && v == 0 &&
+        } else if (x == ADDRESS_HIGH &&
                    (d.state == BANK_0_COMMAND_SEEN || d.state == WAITING_DATA_HIGH)) {
             d.state = BLOCK_0_HIGH_SEEN;
-        } else if (tag == 3 && v == 0 && d.state == BLOCK_0_HIGH_SEEN) {
+        } else if (x == ADDRESS_LOW && d.state == BLOCK_0_HIGH_SEEN) {
             d.state = WAITING_DATA_HIGH;
         } else if (d.takeData(tag, v, out.banks.at(0, n))) {
             ++n;
@@ -167,15 +174,11 @@ DecodedImage decodeStream(const RxStream& stream, const RomImage& previous) {
     while (n < BANK_SIZE && !d.atEnd()) {
         const std::uint16_t x = d.next();
         if (x > 0xFF) continue;
-        if (d.takeData(x / 16, x % 16, out.banks.at(1, n))) ++n;
+        if (d.takeData(tagOf(static_cast<std::uint8_t>(x)), x % 16, out.banks.at(1, n))) ++n;
     }
     out.valuesUsed = d.position;
     out.complete = n == BANK_SIZE;
     return out;
-}
-
-bool banksDiffer(const RomImage& rom) {
-    return rom.bank[0] != rom.bank[1];
 }
 
 }  // namespace rom

@@ -53,7 +53,4 @@ struct DecodedImage {
 // pass of a bank in use arrived, the decode is not complete and the banks stay `previous`.
 DecodedImage decodeStream(const RxStream& stream, const RomImage& previous);
 
-// True when the banks differ in at least one byte: the read image uses both.
-bool banksDiffer(const RomImage& rom);
-
 }  // namespace rom

@@ -20,6 +20,7 @@
 #include "program/image_state.h"
 #include "rom/channel_record.h"
 #include "rom/image.h"
+#include "rom/transfer_image.h"
 #include "rom/wire.h"
 #include "support/temp_dir.h"
 
@@ -289,9 +290,9 @@ TEST(CsvImport, DumpOfAnImageImportedOntoItGivesItBack) {
         ASSERT_TRUE(platform::readImageFile(first.c_str(), a).ok);
         ASSERT_TRUE(platform::readImageFile(again.c_str(), b).ok);
         EXPECT_EQ(a, b);
-        EXPECT_EQ(rom::banksDiffer(a), c.plan.find("\n19,") != std::string::npos ||
-                                           c.plan.find("\n20,") != std::string::npos ||
-                                           c.plan.find("\n30,") != std::string::npos);
+        EXPECT_EQ(rom::bank1InUse(a), c.plan.find("\n19,") != std::string::npos ||
+                                          c.plan.find("\n20,") != std::string::npos ||
+                                          c.plan.find("\n30,") != std::string::npos);
     }
 }
 
@@ -334,7 +335,7 @@ TEST(CsvImport, ChannelsThePlanLeavesOutAreEmptied) {
     ASSERT_EQ(r.status, 0) << r.err;
     rom::RomImage image{};
     ASSERT_TRUE(platform::readImageFile(out.c_str(), image).ok);
-    EXPECT_FALSE(rom::banksDiffer(image));
+    EXPECT_FALSE(rom::bank1InUse(image));
     EXPECT_EQ(rom::countStoredChannels(image, true), 2) << "channel 1, once in each bank half";
     EXPECT_FALSE(rom::slotStored(image, 1));
     EXPECT_EQ(image.headerByte(rom::header::PRIORITY_CHANNEL), 0) << "its priority went with it";

@@ -30,6 +30,7 @@
 #include "platform/progress.h"
 #include "program/image_state.h"
 #include "rom/channel_record.h"
+#include "rom/transfer_image.h"
 #include "rom/wire.h"
 #include "support/temp_dir.h"
 #include "support/test_program.h"
@@ -167,7 +168,7 @@ Bytes passOf(const rom::RomImage& image, int bank) {
 
 // The 2240 bytes a writer sends for an image: its passes, alternating with two banks.
 Bytes writerStream(const rom::RomImage& image) {
-    const bool two = rom::banksDiffer(image);
+    const bool two = rom::bank1InUse(image);
     Bytes bytes;
     for (int pass = 0; pass < 4; ++pass) {
         const Bytes p = passOf(image, two ? pass % 2 : 0);
@@ -363,7 +364,7 @@ TEST(Receive, WhatTheWriterSends) {
         if (c.status == app::STATUS_OK) {
             rom::RomImage got{};
             ASSERT_TRUE(platform::readImageFile(out.c_str(), got).ok);
-            const bool two = rom::banksDiffer(got);
+            const bool two = rom::bank1InUse(got);
             EXPECT_EQ(got, two ? image : radioImage(false));
         } else {
             const Bytes old = fileBytes(out);

@@ -29,7 +29,7 @@ using settings_test::runEditor;
 namespace key = testing_support::key;
 
 // A program driven through the settings editors and the CH DATA screen, and its image as
-// DATA TRANSFER prepares it.
+// DATA TRANSFER leaves it in the writer (with one bank, bank 0 in both halves).
 struct ScreenSession {
     ChannelScreen t;
 
@@ -47,9 +47,8 @@ struct ScreenSession {
         channel(slot, channel_testing::seq(script));
     }
     rom::RomImage image() const {
-        rom::RomImage image = t.state.romImage;
-        rom::prepareForTransfer(image, t.state.channelNumberTable, t.state.twoBanks());
-        return image;
+        return rom::transferredImage(t.state.romImage, t.state.channelNumberTable,
+                                     t.state.twoBanks());
     }
 };
 
@@ -295,8 +294,11 @@ TEST(ProfileRoundTrip, OddImagesComeBackThroughRawBytesAndRecords) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        rom::RomImage image = screenDefaults(c.range);
+        const rom::RomImage made = screenDefaults(c.range);
+        rom::RomImage image = made;
         c.spoil(image);
+        // A one-bank image carries bank 0 in both halves: spoiling it spoils both.
+        if (image.bank[1] == made.bank[1]) image.bank[1] = image.bank[0];
         const Exported e = exportAndImport(image);
         ASSERT_TRUE(e.parsed) << joined(e.errors) << e.text;
         EXPECT_EQ(e.back, image) << e.text;
