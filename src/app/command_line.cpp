@@ -37,9 +37,10 @@ constexpr Form FORMS[] = {
      "       romwriter send IMAGE [options]\n"
      "       romwriter receive -o OUT [options]\n"
      "       romwriter verify IMAGE [options]\n"
-     "       romwriter export IMAGE [-o PROFILE]\n"
+     "       romwriter export IMAGE [-o PROFILE] [--format chirp]\n"
      "       romwriter import PROFILE -o IMAGE\n"
      "       romwriter import PLAN.csv (--base IMAGE | --range U|V --step KHZ) -o OUT\n"
+     "                        [--format chirp]\n"
      "       romwriter diff A B\n"
      "       romwriter --list-ports | --help | --version\n"
      "       romwriter COMMAND --help         (the options of a command)\n"},
@@ -56,10 +57,11 @@ constexpr Form FORMS[] = {
     {"verify",
      "usage: romwriter verify IMAGE [--port DEVICE | --image FILE] [--wait SECONDS]\n"
      "                        [--read-timeout SECONDS] [--trace FILE] [--quiet]\n"},
-    {"export", "usage: romwriter export IMAGE [-o PROFILE]\n"},
+    {"export", "usage: romwriter export IMAGE [-o PROFILE] [--format chirp]\n"},
     {"import",
      "usage: romwriter import PROFILE -o IMAGE\n"
-     "       romwriter import PLAN.csv (--base IMAGE | --range U|V --step KHZ) -o OUT\n"},
+     "       romwriter import PLAN.csv (--base IMAGE | --range U|V --step KHZ) -o OUT\n"
+     "                        [--format chirp]\n"},
     {"diff", "usage: romwriter diff A B\n"},
 };
 
@@ -136,6 +138,22 @@ CLI::Validator notEmpty() {
             return text.empty() ? "the value is empty" : "";
         },
         "");
+}
+
+// --format: the one format besides the program's own, in any case.
+CLI::Option* addFormat(CLI::App& form, std::string& format, const std::string& help) {
+    return form.add_option("--format", format, help)
+        ->type_name("chirp")
+        ->option_text("chirp")
+        ->transform(CLI::Validator(
+            [](std::string& text) -> std::string {
+                std::string lower = text;
+                for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                if (lower != FORMAT_CHIRP) return "'" + text + "' is not a format: chirp expected";
+                text = lower;
+                return "";
+            },
+            ""));
 }
 
 CLI::Option* addName(CLI::App& form, const std::string& name, std::string& value,
@@ -303,6 +321,8 @@ struct Forms {
         addName(*exportForm, "IMAGE", exportProfile.image, "", "the image file")->required();
         addName(*exportForm, "-o", exportProfile.out, "PROFILE",
                 "the TOML profile to write (default: standard output)");
+        addFormat(*exportForm, exportProfile.format,
+                  "write the channels as CHIRP's generic CSV instead");
 
         importForm = addForm("import", "make an image from a profile or a CSV channel plan");
         addName(*importForm, "INPUT", import.input, "",
@@ -315,6 +335,8 @@ struct Forms {
                                      "CSV without --base: the frequency range");
         CLI::Option* step = addName(*importForm, "--step", import.stepKhz, "KHZ",
                                     "CSV without --base: the channel step in kHz");
+        addFormat(*importForm, import.format,
+                  "read INPUT as CHIRP's generic CSV (recognised by\nits header without)");
         base->excludes(range)->excludes(step);
         range->excludes(base)->needs(step);
         step->excludes(base)->needs(range);
@@ -387,11 +409,13 @@ ParsedCommandLine fromException(const Forms& forms, const CLI::ParseError& e) {
 ParsedCommandLine chosenImport(const Forms& forms) {
     const ImportOptions& o = forms.import;
     const bool planOptions = !o.base.empty() || !o.range.empty() || !o.stepKhz.empty();
-    if (isChannelPlanName(o.input) && !planOptions) {
-        return mistake("a channel plan needs --base IMAGE, or --range U|V and --step KHZ",
+    const bool chirp = o.format == FORMAT_CHIRP;
+    if ((isChannelPlanName(o.input) || chirp) && !planOptions) {
+        return mistake(std::string(chirp ? "a CHIRP list" : "a channel plan") +
+                           " needs --base IMAGE, or --range U|V and --step KHZ",
                        forms.importForm);
     }
-    if (!isChannelPlanName(o.input) && planOptions) {
+    if (!isChannelPlanName(o.input) && !chirp && planOptions) {
         return mistake(std::string(!o.base.empty() ? "--base goes" : "--range and --step go") +
                            " with a channel plan (a .csv file) only",
                        forms.importForm);

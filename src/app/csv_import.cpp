@@ -404,7 +404,8 @@ bool chooseStep(bool vRange, std::string_view text, int& stepIndex) {
     return true;
 }
 
-// The base image accepted, or a fresh program with the range and step chosen.
+}  // namespace
+
 int startingState(const ImportOptions& o, program::ProgramState& s, std::FILE* err) {
     if (!o.base.empty() && (!o.range.empty() || !o.stepKhz.empty())) {
         say(err, "give either --base IMAGE or --range and --step, not both");
@@ -440,6 +441,8 @@ int startingState(const ImportOptions& o, program::ProgramState& s, std::FILE* e
     program::writeRefDivider(s);
     return STATUS_OK;
 }
+
+namespace {
 
 // The plan file's text; false with the reason said.
 bool readPlan(const std::string& path, std::string& text, std::FILE* err) {

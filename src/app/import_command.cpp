@@ -1,8 +1,10 @@
-// romwriter import: a .csv name (any case) is a channel plan, anything else a profile.
+// romwriter import: a .csv name (any case) is a channel plan, or a CHIRP list when its
+// header says so or --format chirp is given; anything else a profile.
 #include <algorithm>
 #include <cctype>
 #include <string_view>
 
+#include "app/chirp_commands.h"
 #include "app/commands.h"
 #include "app/csv_import.h"
 #include "app/profile_import.h"
@@ -19,7 +21,9 @@ bool isChannelPlanName(std::string_view name) {
 }
 
 int runImport(const ImportOptions& o, std::FILE* err) {
-    return isChannelPlanName(o.input) ? importCsv(o, err) : importProfile(o, err);
+    if (o.format == FORMAT_CHIRP) return importChirp(o, err);
+    if (!isChannelPlanName(o.input)) return importProfile(o, err);
+    return looksLikeChirpList(o.input) ? importChirp(o, err) : importCsv(o, err);
 }
 
 }  // namespace app
