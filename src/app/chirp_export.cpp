@@ -75,7 +75,8 @@ std::string chirpListOfImage(const rom::RomImage& image, std::vector<std::string
         const std::string chNo = "CH NO. " + std::to_string(c.slot + 1);
         if (c.asRecord) {
             if (!shownValues(s, c.slot, v)) {
-                warnings.push_back(chNo + ": left out, it has no frequency or tone a list can hold");
+                warnings.push_back(chNo +
+                                   ": left out, it has no frequency or tone a list can hold");
                 continue;
             }
             warnings.push_back(chNo +
@@ -94,7 +95,8 @@ int exportChirp(const ExportOptions& o, std::FILE* out, std::FILE* err) {
     std::vector<std::string> warnings;
     const std::string text = chirpListOfImage(image, warnings);
     const std::string name = platform::PrintableName(o.image).c_str();
-    for (const std::string& w : warnings) std::fprintf(err, "romwriter: %s: %s\n", name.c_str(), w.c_str());
+    for (const std::string& w : warnings)
+        std::fprintf(err, "romwriter: %s: %s\n", name.c_str(), w.c_str());
     if (o.out.empty()) {
         std::fwrite(text.data(), 1, text.size(), out);
         return outputReached(out, err, "the list to the standard output") ? STATUS_OK

@@ -144,8 +144,8 @@ class LeftOut {
         : header_(header), columns_(columns), stepIndex_(stepIndex), held_(header.size()) {}
 
     void note(const CsvRow& row) {
-        constexpr int KEPT_NOWHERE[] = {CHIRP_NAME,   CHIRP_SKIP,     CHIRP_POWER,
-                                        CHIRP_COMMENT, CHIRP_URCALL,  CHIRP_RPT1CALL,
+        constexpr int KEPT_NOWHERE[] = {CHIRP_NAME,     CHIRP_SKIP,   CHIRP_POWER,
+                                        CHIRP_COMMENT,  CHIRP_URCALL, CHIRP_RPT1CALL,
                                         CHIRP_RPT2CALL, CHIRP_DVCODE, CHIRP_TSTEP};
         for (int column : KEPT_NOWHERE) {
             const int at = columns_.at.at(static_cast<std::size_t>(column));
@@ -264,8 +264,7 @@ int importChirp(const ImportOptions& o, std::FILE* err) {
     const int started = startingState(o, s, err);
     if (started != STATUS_OK) return started;
     std::string text;
-    const platform::Status read =
-        platform::readTextFile(o.input.c_str(), text, LARGEST_LIST_BYTES);
+    const platform::Status read = platform::readTextFile(o.input.c_str(), text, LARGEST_LIST_BYTES);
     if (!read.ok) {
         say(err, read.reason.data());
         return STATUS_PORT_OR_FILE;

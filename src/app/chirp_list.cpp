@@ -57,8 +57,9 @@ bool parseHz(std::string_view v, long long& hz) {
     long long value = 0;
     for (char c : whole) value = value * 10 + (c - '0');
     for (int k = 0; k < HZ_DECIMALS; ++k) {
-        value = value * 10 +
-                (static_cast<std::size_t>(k) < decimals.size() ? decimals[static_cast<std::size_t>(k)] - '0' : 0);
+        value = value * 10 + (static_cast<std::size_t>(k) < decimals.size()
+                                  ? decimals[static_cast<std::size_t>(k)] - '0'
+                                  : 0);
     }
     hz = value;
     return true;
@@ -91,9 +92,9 @@ class RowReader {
     CsvCell cell(int column) const { return cellOf(row_, columns_, column); }
 
     void refuse(const CsvCell& at, int column, const std::string& reason) {
-        refusals_.push_back({at.line, at.column,
-                             std::string(CHIRP_COLUMNS.at(static_cast<std::size_t>(column))) +
-                                 ": " + reason});
+        refusals_.push_back(
+            {at.line, at.column,
+             std::string(CHIRP_COLUMNS.at(static_cast<std::size_t>(column))) + ": " + reason});
         ok = false;
     }
 
@@ -159,7 +160,8 @@ void readFrequencies(RowReader& r, ChirpChannel& ch) {
     if (!r.frequency(CHIRP_OFFSET, offset, split ? "a transmit frequency" : "an offset")) return;
     if (split) {
         ch.txHz = offset;
-        if (offset == 0) r.refuse(ch.txCell, CHIRP_OFFSET, "no transmit frequency (Duplex off is none)");
+        if (offset == 0)
+            r.refuse(ch.txCell, CHIRP_OFFSET, "no transmit frequency (Duplex off is none)");
     } else if (plus) {
         ch.txHz = ch.rxHz + offset;
     } else if (offset >= ch.rxHz) {
@@ -250,7 +252,8 @@ ChirpColumns chirpColumnsOf(const CsvRow& header) {
 
 CsvCell cellOf(const CsvRow& row, const ChirpColumns& columns, int column) {
     const int at = columns.at.at(static_cast<std::size_t>(column));
-    if (at >= 0 && static_cast<std::size_t>(at) < row.size()) return row[static_cast<std::size_t>(at)];
+    if (at >= 0 && static_cast<std::size_t>(at) < row.size())
+        return row[static_cast<std::size_t>(at)];
     CsvCell none;
     if (!row.empty()) {
         none.line = row.back().line;
@@ -271,7 +274,8 @@ bool readChirpRow(const CsvRow& row, const ChirpColumns& columns, ChirpChannel& 
     readTones(r, channel);
     const CsvCell mode = r.cell(CHIRP_MODE);
     if (!mode.text.empty() && !sameText(mode.text, "FM") && !sameText(mode.text, "NFM")) {
-        r.refuse(mode, CHIRP_MODE, quoted(mode.text) + ": this radio has FM only; FM or NFM would do");
+        r.refuse(mode, CHIRP_MODE,
+                 quoted(mode.text) + ": this radio has FM only; FM or NFM would do");
     }
     return r.ok;
 }

@@ -14,9 +14,9 @@ namespace app {
 
 // The columns in the order CHIRP writes them; a list may order them otherwise or lack some.
 inline constexpr std::array<std::string_view, 21> CHIRP_COLUMNS = {
-    "Location", "Name",      "Frequency", "Duplex",   "Offset",   "Tone",     "rToneFreq",
-    "cToneFreq", "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode", "TStep",
-    "Skip",     "Power",     "Comment",   "URCALL",   "RPT1CALL", "RPT2CALL", "DVCODE"};
+    "Location",  "Name",     "Frequency",    "Duplex",     "Offset",    "Tone",     "rToneFreq",
+    "cToneFreq", "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode",     "TStep",
+    "Skip",      "Power",    "Comment",      "URCALL",     "RPT1CALL",  "RPT2CALL", "DVCODE"};
 
 enum ChirpColumn : int {
     CHIRP_LOCATION,

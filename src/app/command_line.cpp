@@ -148,7 +148,8 @@ CLI::Option* addFormat(CLI::App& form, std::string& format, const std::string& h
         ->transform(CLI::Validator(
             [](std::string& text) -> std::string {
                 std::string lower = text;
-                for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                for (char& c : lower)
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
                 if (lower != FORMAT_CHIRP) return "'" + text + "' is not a format: chirp expected";
                 text = lower;
                 return "";
