@@ -78,10 +78,10 @@ int runExport(const ExportOptions& o, std::FILE* out, std::FILE* err);
 struct ImportOptions {
     std::string input;
     std::string out;
-    std::string format;   // FORMAT_CHIRP: a CHIRP list whatever its name or header
     std::string base;     // CSV: the image whose settings the channels go onto
     std::string range;    // CSV without --base: "U" or "V"
     std::string stepKhz;  // CSV without --base: "2.5", "5" or "6.25" as the range offers
+    std::string format;   // FORMAT_CHIRP: a CHIRP list whatever its name or header
 };
 int runImport(const ImportOptions& o, std::FILE* err);
 // Whether import takes the file as a channel plan: its name ends in .csv, in any case.
