@@ -234,17 +234,14 @@ std::vector<std::string> applyChirpList(std::string_view text, std::string_view 
         left.note(row);
         ChirpChannel channel;
         std::vector<ChirpRefusal> refusals;
-        if (!readChirpRow(row, columns, channel, refusals)) {
-            for (const ChirpRefusal& refusal : refusals) errors.add(refusal);
-            continue;
-        }
-        if (slot >= rom::SLOT_COUNT) continue;
+        const bool read = readChirpRow(row, columns, channel, refusals);
+        for (const ChirpRefusal& refusal : refusals) errors.add(refusal);
+        // The values that could be read are judged too, so every fault is told at once.
+        if (slot >= rom::SLOT_COUNT || channel.rxHz == 0) continue;
         const rom::ChannelWork base = baseChannel(s, slot);
         rom::ChannelCheck check = judgeChannel(s, entryOf(channel, base));
-        if (!check.accepted()) {
-            tellRefusals(check, channel, s.stepIndex, errors);
-            continue;
-        }
+        if (!check.accepted()) tellRefusals(check, channel, s.stepIndex, errors);
+        if (!read || !check.accepted()) continue;
         // The flag no field edits stays with the slot, as on the screen.
         check.work.channelSwitch[rom::SPARE_FLAG] = base.channelSwitch[rom::SPARE_FLAG];
         works.push_back(check.work);

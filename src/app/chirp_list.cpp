@@ -164,7 +164,7 @@ void readFrequencies(RowReader& r, ChirpChannel& ch) {
             r.refuse(ch.txCell, CHIRP_OFFSET, "no transmit frequency (Duplex off is none)");
     } else if (plus) {
         ch.txHz = ch.rxHz + offset;
-    } else if (offset >= ch.rxHz) {
+    } else if (ch.rxHz > 0 && offset >= ch.rxHz) {
         r.refuse(ch.txCell, CHIRP_OFFSET, "the transmit frequency would be 0 MHz or below");
     } else {
         ch.txHz = ch.rxHz - offset;

@@ -237,6 +237,23 @@ TEST(ChirpList, EachRefusalNamesLineColumnAndWhatWouldDo) {
     }
 }
 
+TEST(ChirpList, EveryRefusalIsToldInFileOrder) {
+    program::ProgramState s = fresh(true, 1);
+    std::string leftOut;
+    const std::vector<std::string> errors = app::applyChirpList(
+        HEADER + row("0", "150.002500", "", "0", "Tone", "69.3", "88.5", "", "AM") +
+            row("1", "150.000000", "", "0", "", "88.5", "88.5", "") +
+            row("2", "15O", "-", "0.600000", "DTCS", "88.5", "88.5", ""),
+        "list.csv", s, leftOut);
+    std::string all = joined(errors);
+    ASSERT_EQ(errors.size(), 5U) << all;
+    for (const char* at :
+         {"list.csv:2:4:", "list.csv:2:23:", "list.csv:2:45:", "list.csv:4:4:", "list.csv:4:19:"}) {
+        EXPECT_NE(all.find(at), std::string::npos) << at << "\n" << all;
+        all = all.substr(all.find(at));
+    }
+}
+
 // As CHIRP saves a list: every column, CRLF, quoted and unquoted fields, Location from 0,
 // names, comments, power and a step of its own.
 TEST(ChirpList, AListAsChirpWritesItImports) {
