@@ -106,7 +106,8 @@ class RowReader {
             return false;
         }
         if (!parseHz(c.text, hz)) {
-            refuse(c, column, quoted(c.text) + " is not " + what + " in MHz");
+            const char* article = what[0] == 'o' ? "an " : "a ";
+            refuse(c, column, quoted(c.text) + " is not " + article + what + " in MHz");
             return false;
         }
         return true;
@@ -135,7 +136,7 @@ class RowReader {
 
 void readFrequencies(RowReader& r, ChirpChannel& ch) {
     ch.rxCell = r.cell(CHIRP_FREQUENCY);
-    if (r.frequency(CHIRP_FREQUENCY, ch.rxHz, "a frequency") && ch.rxHz == 0) {
+    if (r.frequency(CHIRP_FREQUENCY, ch.rxHz, "frequency") && ch.rxHz == 0) {
         r.refuse(ch.rxCell, CHIRP_FREQUENCY, "no frequency");
     }
     const CsvCell duplex = r.cell(CHIRP_DUPLEX);
@@ -157,7 +158,7 @@ void readFrequencies(RowReader& r, ChirpChannel& ch) {
     ch.txCell = r.cell(CHIRP_OFFSET);
     ch.txField = CHIRP_COLUMNS[CHIRP_OFFSET];
     long long offset = 0;
-    if (!r.frequency(CHIRP_OFFSET, offset, split ? "a transmit frequency" : "an offset")) return;
+    if (!r.frequency(CHIRP_OFFSET, offset, split ? "transmit frequency" : "offset")) return;
     if (split) {
         ch.txHz = offset;
         if (offset == 0)
