@@ -318,16 +318,19 @@ struct Forms {
     }
 
     void addFileCommands() {
-        exportForm = addForm("export", "write an image's settings and channels as a profile");
+        exportForm = addForm("export",
+                             "write an image's settings and channels as a profile,\nor its "
+                             "channels as a CHIRP list");
         addName(*exportForm, "IMAGE", exportProfile.image, "", "the image file")->required();
         addName(*exportForm, "-o", exportProfile.out, "PROFILE",
                 "the TOML profile to write (default: standard output)");
         addFormat(*exportForm, exportProfile.format,
                   "write the channels as CHIRP's generic CSV instead");
 
-        importForm = addForm("import", "make an image from a profile or a CSV channel plan");
+        importForm =
+            addForm("import", "make an image from a profile, a CSV channel plan\nor a CHIRP list");
         addName(*importForm, "INPUT", import.input, "",
-                "a TOML profile, or a channel plan (NAME.csv)")
+                "a TOML profile, a channel plan (NAME.csv)\nor a CHIRP list")
             ->required();
         addName(*importForm, "-o", import.out, "OUT", "the image file to write")->required();
         CLI::Option* base = addName(*importForm, "--base", import.base, "IMAGE",
@@ -337,7 +340,8 @@ struct Forms {
         CLI::Option* step = addName(*importForm, "--step", import.stepKhz, "KHZ",
                                     "CSV without --base: the channel step in kHz");
         addFormat(*importForm, import.format,
-                  "read INPUT as CHIRP's generic CSV (recognised by\nits header without)");
+                  "INPUT is a CHIRP list (generic CSV); a .csv whose\n"
+                  "header names Location and Frequency is one anyway");
         base->excludes(range)->excludes(step);
         range->excludes(base)->needs(step);
         step->excludes(base)->needs(range);
