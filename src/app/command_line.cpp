@@ -148,9 +148,10 @@ constexpr Form FORMS[] = {
      "       romwriter send IMAGE [options]\n"
      "       romwriter receive -o OUT [options]\n"
      "       romwriter verify IMAGE [options]\n"
-     "       romwriter export IMAGE [-o PROFILE]\n"
+     "       romwriter export IMAGE [-o PROFILE] [--format chirp]\n"
      "       romwriter import PROFILE -o IMAGE [--quiet]\n"
      "       romwriter import PLAN.csv (--base IMAGE | --range U|V --step KHZ) -o OUT\n"
+     "                        [--format chirp]\n"
      "       romwriter diff A B\n"
      "       romwriter backups [--last] [--backup-dir DIR]\n"
      "       romwriter config\n"
@@ -173,11 +174,11 @@ constexpr Form FORMS[] = {
      "usage: romwriter verify IMAGE [--port DEVICE | --image FILE] [--wait SECONDS]\n"
      "                        [--read-timeout SECONDS] [--trace FILE] [--quiet]\n",
      VERIFY_STATUSES},
-    {"export", "usage: romwriter export IMAGE [-o PROFILE]\n", EXPORT_STATUSES},
+    {"export", "usage: romwriter export IMAGE [-o PROFILE] [--format chirp]\n", EXPORT_STATUSES},
     {"import",
      "usage: romwriter import PROFILE -o IMAGE [--quiet]\n"
      "       romwriter import PLAN.csv (--base IMAGE | --range U|V --step KHZ) -o OUT\n"
-     "                        [--quiet]\n",
+     "                        [--format chirp] [--quiet]\n",
      IMPORT_STATUSES},
     {"diff", "usage: romwriter diff A B\n", DIFF_STATUSES},
     {"backups", "usage: romwriter backups [--last] [--backup-dir DIR]\n", BACKUPS_STATUSES},
@@ -252,6 +253,23 @@ CLI::Validator notEmpty() {
             return text.empty() ? "the value is empty" : "";
         },
         "");
+}
+
+// --format: the one format besides the program's own, in any case.
+CLI::Option* addFormat(CLI::App& form, std::string& format, const std::string& help) {
+    return form.add_option("--format", format, help)
+        ->type_name("chirp")
+        ->option_text("chirp")
+        ->transform(CLI::Validator(
+            [](std::string& text) -> std::string {
+                std::string lower = text;
+                for (char& c : lower)
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                if (lower != FORMAT_CHIRP) return "'" + text + "' is not a format: chirp expected";
+                text = lower;
+                return "";
+            },
+            ""));
 }
 
 CLI::Option* addName(CLI::App& form, const std::string& name, std::string& value,
@@ -429,14 +447,19 @@ struct Forms {
     }
 
     void addFileCommands() {
-        exportForm = addForm("export", "write an image's settings and channels as a profile");
+        exportForm = addForm("export",
+                             "write an image's settings and channels as a profile,\nor its "
+                             "channels as a CHIRP list");
         addName(*exportForm, "IMAGE", exportProfile.image, "", "the image file")->required();
         addName(*exportForm, "-o", exportProfile.out, "PROFILE",
                 "the TOML profile to write (default: standard output)");
+        addFormat(*exportForm, exportProfile.format,
+                  "write the channels as CHIRP's generic CSV instead");
 
-        importForm = addForm("import", "make an image from a profile or a CSV channel plan");
+        importForm =
+            addForm("import", "make an image from a profile, a CSV channel plan\nor a CHIRP list");
         addName(*importForm, "INPUT", import.input, "",
-                "a TOML profile, or a channel plan (NAME.csv)")
+                "a TOML profile, a channel plan (NAME.csv)\nor a CHIRP list")
             ->required();
         addName(*importForm, "-o", import.out, "OUT", "the image file to write")->required();
         importForm->add_flag("--quiet", import.quiet, "no line saying what was written")
@@ -447,6 +470,9 @@ struct Forms {
                                      "CSV without --base: the frequency range");
         CLI::Option* step = addName(*importForm, "--step", import.stepKhz, "KHZ",
                                     "CSV without --base: the channel step in kHz");
+        addFormat(*importForm, import.format,
+                  "INPUT is a CHIRP list (generic CSV); a .csv whose\n"
+                  "header names Location and Frequency is one anyway");
         base->excludes(range)->excludes(step);
         range->excludes(base)->needs(step);
         step->excludes(base)->needs(range);
@@ -535,11 +561,13 @@ ParsedCommandLine fromException(const Forms& forms, const CLI::ParseError& e) {
 ParsedCommandLine chosenImport(const Forms& forms) {
     const ImportOptions& o = forms.import;
     const bool planOptions = !o.base.empty() || !o.range.empty() || !o.stepKhz.empty();
-    if (isChannelPlanName(o.input) && !planOptions) {
-        return mistake("a channel plan needs --base IMAGE, or --range U|V and --step KHZ",
+    const bool chirp = o.format == FORMAT_CHIRP;
+    if ((isChannelPlanName(o.input) || chirp) && !planOptions) {
+        return mistake(std::string(chirp ? "a CHIRP list" : "a channel plan") +
+                           " needs --base IMAGE, or --range U|V and --step KHZ",
                        forms.importForm);
     }
-    if (!isChannelPlanName(o.input) && planOptions) {
+    if (!isChannelPlanName(o.input) && !chirp && planOptions) {
         return mistake(std::string(!o.base.empty() ? "--base goes" : "--range and --step go") +
                            " with a channel plan (a .csv file) only",
                        forms.importForm);

@@ -68,15 +68,20 @@ struct DumpOptions {
 };
 int runDump(const DumpOptions& o, std::FILE* out, std::FILE* err);
 
-// romwriter export IMAGE [-o PROFILE]; without -o the profile goes to stdout.
+// romwriter export IMAGE [-o PROFILE] [--format chirp]; without -o the profile (or the
+// CHIRP list) goes to stdout.
 struct ExportOptions {
     std::string image;
     std::string out;
+    std::string format;  // FORMAT_CHIRP: CHIRP's generic CSV; empty: the profile
 };
+// The one --format besides the program's own.
+inline constexpr std::string_view FORMAT_CHIRP = "chirp";
 int runExport(const ExportOptions& o, std::FILE* out, std::FILE* err);
 
 // romwriter import PROFILE -o IMAGE, and romwriter import PLAN.csv (--base IMAGE |
-// --range U|V --step KHZ) -o OUT: a .csv name (any case) is a channel plan.
+// --range U|V --step KHZ) -o OUT: a .csv name (any case) is a channel plan, or a CHIRP
+// list when its header names Location and Frequency.
 struct ImportOptions {
     std::string input;
     std::string out;
@@ -84,6 +89,7 @@ struct ImportOptions {
     std::string range;    // CSV without --base: "U" or "V"
     std::string stepKhz;  // CSV without --base: "2.5", "5" or "6.25" as the range offers
     bool quiet = false;   // no line saying what was written
+    std::string format;   // FORMAT_CHIRP: a CHIRP list whatever its name or header
 };
 int runImport(const ImportOptions& o, std::FILE* err);
 // Whether import takes the file as a channel plan: its name ends in .csv, in any case.

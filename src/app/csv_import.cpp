@@ -3,8 +3,6 @@
 // image is written only when no value was refused.
 #include "app/csv_import.h"
 
-#include <csv.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -12,6 +10,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app/csv_rows.h"
 #include "app/exit_status.h"
 #include "app/image_argument.h"
 #include "app/image_listing.h"
@@ -51,48 +50,8 @@ enum Column : int {
 
 static_assert(CSV_HEADER.size() == COLUMN_COUNT);
 
-struct Cell {
-    std::string text;
-    int line = 0;
-    int column = 0;
-};
-using Row = std::vector<Cell>;
-
-struct Position {
-    int line = 1;
-    int column = 1;
-};
-
-// What libcsv's callbacks build: the rows, each field with where it began.
-struct Splitter {
-    std::vector<Row> rows;
-    Row current;
-    Position fieldStart;
-    bool startPending = true;
-};
-
-void onField(void* text, std::size_t length, void* data) {
-    auto& s = *static_cast<Splitter*>(data);
-    Cell cell;
-    if (text != nullptr) cell.text.assign(static_cast<const char*>(text), length);
-    cell.line = s.fieldStart.line;
-    cell.column = s.fieldStart.column;
-    s.current.push_back(std::move(cell));
-    s.startPending = true;
-}
-
-void onRowEnd(int, void* data) {
-    auto& s = *static_cast<Splitter*>(data);
-    s.rows.push_back(std::move(s.current));
-    s.current.clear();
-    s.startPending = true;
-}
-
-std::string_view trimmed(std::string_view v) {
-    while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
-    while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
-    return v;
-}
+using Cell = CsvCell;
+using Row = CsvRow;
 
 bool sameText(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -154,48 +113,11 @@ class Report {
 };
 
 // Splits the text into rows; false (with the error reported) when the quoting is broken.
-bool splitRows(std::string_view text, Splitter& s, Report& report) {
-    constexpr std::string_view BOM = "\xEF\xBB\xBF";
-    if (text.substr(0, BOM.size()) == BOM) text.remove_prefix(BOM.size());
-    csv_parser parser{};
-    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) {
-        report.add(1, 1, "out of memory");
-        return false;
-    }
-    Position at;
-    bool ok = true;
-    // One byte at a time, so every field knows the line and column it began at.
-    for (const char c : text) {
-        if (s.startPending && c != '\r' && c != '\n') {
-            s.fieldStart = at;
-            s.startPending = false;
-        }
-        if (csv_parse(&parser, &c, 1, onField, onRowEnd, &s) != 1) {
-            report.add(at.line, at.column,
-                       csv_error(&parser) == CSV_EPARSE
-                           ? "a quote inside a field that is not quoted, or after its closing quote"
-                           : csv_strerror(csv_error(&parser)));
-            ok = false;
-            break;
-        }
-        if (c == '\n') {
-            ++at.line;
-            at.column = 1;
-        } else if ((static_cast<unsigned char>(c) & 0xC0U) != 0x80U) {
-            ++at.column;  // UTF-8 continuation bytes are part of the character before
-        }
-    }
-    if (ok && csv_fini(&parser, onField, onRowEnd, &s) != 0) {
-        report.add(at.line, at.column, "a quoted field is not closed");
-        ok = false;
-    }
-    csv_free(&parser);
-    // A line of nothing but spaces comes out as one empty field; it is no row.
-    std::erase_if(s.rows, [](const Row& r) { return r.size() == 1 && trimmed(r[0].text).empty(); });
-    for (Row& r : s.rows) {
-        for (Cell& cell : r) cell.text = std::string(trimmed(cell.text));
-    }
-    return ok;
+bool splitRows(std::string_view text, std::vector<Row>& rows, Report& report) {
+    CsvFault fault;
+    if (splitCsvRows(text, rows, fault)) return true;
+    report.add(fault.line, fault.column, fault.reason);
+    return false;
 }
 
 bool isHeader(const Row& row) {
@@ -406,17 +328,17 @@ class PlanReader {
 std::vector<std::string> applyChannelPlan(std::string_view planText, std::string_view planName,
                                           program::ProgramState& s) {
     Report report(planName);
-    Splitter split;
-    if (!splitRows(planText, split, report)) return report.lines();
+    std::vector<Row> rows;
+    if (!splitRows(planText, rows, report)) return report.lines();
 
     std::size_t first = 0;
-    if (split.rows.empty() || !isHeader(split.rows.front())) {
+    if (rows.empty() || !isHeader(rows.front())) {
         report.add(1, 1,
                    "the first row must be the header "
                    "\"CH NO.,CH IND,Rx FREQ [MHz],...,PRIORITY\" as dump --csv prints it");
         // A first row that starts like a channel is read as one, so its errors show too.
         int n = 0;
-        if (!split.rows.empty() && !parseInt(split.rows.front().front().text, n)) first = 1;
+        if (!rows.empty() && !parseInt(rows.front().front().text, n)) first = 1;
     } else {
         first = 1;
     }
@@ -424,9 +346,9 @@ std::vector<std::string> applyChannelPlan(std::string_view planText, std::string
     PlanReader reader(s, report);
     std::vector<PlannedChannel> planned;
     bool allRead = true;
-    for (std::size_t r = first; r < split.rows.size(); ++r) {
+    for (std::size_t r = first; r < rows.size(); ++r) {
         PlannedChannel channel;
-        if (reader.read(split.rows[r], channel)) {
+        if (reader.read(rows[r], channel)) {
             planned.push_back(channel);
         } else {
             allRead = false;
@@ -493,7 +415,8 @@ bool chooseStep(bool vRange, std::string_view text, int& stepIndex) {
     return true;
 }
 
-// The base image accepted, or a fresh program with the range and step chosen.
+}  // namespace
+
 int startingState(const ImportOptions& o, program::ProgramState& s, std::FILE* err) {
     if (!o.base.empty() && (!o.range.empty() || !o.stepKhz.empty())) {
         say(err, "give either --base IMAGE or --range and --step, not both");
@@ -529,6 +452,8 @@ int startingState(const ImportOptions& o, program::ProgramState& s, std::FILE* e
     program::writeRefDivider(s);
     return STATUS_OK;
 }
+
+namespace {
 
 // The plan file's text; false with the reason said.
 bool readPlan(const std::string& path, std::string& text, std::FILE* err) {

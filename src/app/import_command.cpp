@@ -1,9 +1,11 @@
-// romwriter import: a .csv name (any case) is a channel plan, anything else a profile;
-// the image written is then told in one line, unless --quiet.
+// romwriter import: a .csv name (any case) is a channel plan, or a CHIRP list when its
+// header says so or --format chirp is given; anything else a profile. The image written
+// is then told in one line, unless --quiet.
 #include <algorithm>
 #include <cctype>
 #include <string_view>
 
+#include "app/chirp_commands.h"
 #include "app/command_line.h"
 #include "app/commands.h"
 #include "app/csv_import.h"
@@ -49,8 +51,8 @@ bool isChannelPlanName(std::string_view name) {
 
 int runImport(const ImportOptions& o, std::FILE* err) {
     if (!outputIsNoInput(o.out, {o.input, o.base}, err)) return STATUS_PORT_OR_FILE;
-    const bool plan = isChannelPlanName(o.input);
-    if (!plan && isImageFile(o.input)) {
+    const bool list = o.format == FORMAT_CHIRP || isChannelPlanName(o.input);
+    if (!list && isImageFile(o.input)) {
         const platform::PrintableName name(o.input);
         std::fprintf(err,
                      "romwriter: %s: an image file, not a profile: make its profile with "
@@ -58,7 +60,14 @@ int runImport(const ImportOptions& o, std::FILE* err) {
                      name.c_str(), name.c_str());
         return STATUS_DIFFERENT;
     }
-    const int status = plan ? importCsv(o, err) : importProfile(o, err);
+    int status = STATUS_OK;
+    if (o.format == FORMAT_CHIRP) {
+        status = importChirp(o, err);
+    } else if (!list) {
+        status = importProfile(o, err);
+    } else {
+        status = looksLikeChirpList(o.input) ? importChirp(o, err) : importCsv(o, err);
+    }
     // A wrong --range or --step is found only here: told with the usage, as on the
     // command line.
     if (status == STATUS_USAGE) std::fputs(usageOfCommand("import").c_str(), err);

@@ -1,6 +1,7 @@
 // romwriter export IMAGE [-o PROFILE]: an image told as the profile a technician edits.
 #include <cstdio>
 
+#include "app/chirp_commands.h"
 #include "app/commands.h"
 #include "app/exit_status.h"
 #include "app/image_argument.h"
@@ -12,6 +13,7 @@
 namespace app {
 
 int runExport(const ExportOptions& o, std::FILE* out, std::FILE* err) {
+    if (o.format == FORMAT_CHIRP) return exportChirp(o, out, err);
     rom::RomImage image;
     const int readStatus = readImageArgument(o.image.c_str(), image, err);
     if (readStatus != STATUS_OK) return readStatus;

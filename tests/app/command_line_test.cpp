@@ -46,11 +46,11 @@ std::string describe(const Command& command) {
                    " wait=" + std::to_string(o.waitSeconds) + " quiet=" + std::to_string(o.quiet);
         }
         std::string operator()(const app::ExportOptions& o) const {
-            return "export " + o.image + " -o " + o.out;
+            return "export " + o.image + " -o " + o.out + " format=" + o.format;
         }
         std::string operator()(const app::ImportOptions& o) const {
             return "import " + o.input + " -o " + o.out + " base=" + o.base + " range=" + o.range +
-                   " step=" + o.stepKhz;
+                   " step=" + o.stepKhz + " format=" + o.format;
         }
         std::string operator()(const app::DiffOptions& o) const {
             return "diff " + o.a + " " + o.b;
@@ -134,6 +134,13 @@ TEST(CommandLine, EachFormGivesItsCommandAndOptions) {
          VerifyOptions{.link = {.readTimeoutSeconds = 30}, .image = "a.rom", .quiet = true}},
         {"export to standard output", {"export", "a.rom"}, ExportOptions{"a.rom", ""}},
         {"export to a file", {"export", "a.rom", "-o", "p.toml"}, ExportOptions{"a.rom", "p.toml"}},
+        {"export a CHIRP list",
+         {"export", "a.rom", "--format", "chirp"},
+         ExportOptions{.image = "a.rom", .format = "chirp"}},
+        {"import a CHIRP list of any name, the format in any case",
+         {"import", "club.txt", "--format", "CHIRP", "--range", "V", "--step", "5", "-o", "o.rom"},
+         ImportOptions{
+             .input = "club.txt", .out = "o.rom", .range = "V", .stepKhz = "5", .format = "chirp"}},
         {"import a profile",
          {"import", "p.toml", "-o", "a.rom"},
          ImportOptions{.input = "p.toml", .out = "a.rom"}},
@@ -202,9 +209,9 @@ TEST(CommandLine, HelpShowsTheFormsOptionsAndStatusesWithinEightyColumns) {
          {"usage: romwriter receive -o OUT", "--wait SECONDS", "-o OUT", "\n  4    ", "\n  5    "},
          {"\n  1    ", "--pace"}},
         {{"verify", "--help"}, {"usage: romwriter verify IMAGE", "--read-timeout SECONDS"}},
-        {{"export", "--help"}, {"usage: romwriter export IMAGE [-o PROFILE]"}},
+        {{"export", "--help"}, {"usage: romwriter export IMAGE [-o PROFILE]", "--format chirp"}},
         {{"import", "--help"},
-         {"usage: romwriter import PROFILE -o IMAGE", "--range U|V", "--quiet", "\n  1    "},
+         {"usage: romwriter import PROFILE -o IMAGE", "--range U|V", "--quiet", "--format chirp", "\n  1    "},
          {"\n  4    ", "\n  5    ", "\n  130  "}},
         {{"diff", "--help"},
          {"usage: romwriter diff A B", "\n  1    the images differ"},
@@ -293,6 +300,12 @@ TEST(CommandLine, MistakesGiveOneLineNamingTheOptionAndTheFormsUsage) {
          "usage: romwriter import"},
         {{"import", "plan.csv", "--range", "U", "-o", "o"}, "--step", "usage: romwriter import"},
         {{"import", "p.toml", "--base", "b.rom", "-o", "o"}, "--base", "usage: romwriter import"},
+        {{"import", "club.txt", "--format", "chirp", "-o", "o"},
+         "a CHIRP list needs --base",
+         "usage: romwriter import"},
+        {{"export", "a.rom", "--format", "xml"},
+         "'xml' is not a format",
+         "usage: romwriter export"},
         {{"diff", "a.rom"}, "B", "usage: romwriter diff"},
         {{"diff", "a.rom", "b.rom", "c.rom"}, "'c.rom'", "usage: romwriter diff"},
     };

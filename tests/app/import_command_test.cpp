@@ -58,7 +58,7 @@ TEST(ImportCommand, TellsWhatWasWrittenOrWhyNot) {
     ASSERT_EQ(import(options(plan, dir.file("radio.rom"), "V", "5")).status, app::STATUS_OK);
     std::FILE* none = std::tmpfile();
     ASSERT_EQ(
-        app::runExport({.image = dir.file("radio.rom"), .out = dir.file("radio.toml")}, none, none),
+        app::runExport({.image = dir.file("radio.rom"), .out = dir.file("radio.toml"), .format = ""}, none, none),
         app::STATUS_OK);
     std::fclose(none);
     const std::string badProfile = dir.write("bad.toml", "range = \"V\"\nstep_khz = 12.5\n");

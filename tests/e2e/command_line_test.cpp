@@ -111,6 +111,30 @@ TEST(CommandLine, DumpCommandAndDumpOptionRunTheSameDump) {
     EXPECT_EQ(command.err.find("usage:"), std::string::npos) << command.err;
 }
 
+// A CHIRP list in, told by its header, and out again as the program writes one.
+TEST(CommandLine, AChirpListGoesInAndComesOut) {
+    testing_support::TempDir dir;
+    const std::string header =
+        "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
+        "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE";
+    const std::string list =
+        dir.write("club.csv", header +
+                                  "\r\n0,RPT,146.940000,-,0.600000,Tone,100.0,88.5,023,NN,"
+                                  "023,Tone->Tone,FM,5.00,,,,,,,\r\n");
+    const std::string image = dir.file("club.rom");
+    const e2e::CommandRun in =
+        runCommand("import '" + list + "' --range V --step 5 -o '" + image + "'");
+    EXPECT_EQ(in.status, 0) << in.err;
+    EXPECT_EQ(in.err,
+              "romwriter: " + list + ": Name: not kept, this radio has no place for them\n"
+              "romwriter: " + image + ": 1 channel, bank 1 not in use\n");
+    const e2e::CommandRun out = runCommand("export '" + image + "' --format chirp");
+    EXPECT_EQ(out.status, 0) << out.err;
+    EXPECT_EQ(out.out, header +
+                           "\n1,,146.940000,-,0.600000,Tone,100.0,88.5,023,NN,023,"
+                           "Tone->Tone,FM,5.00,,,,,,,\n");
+}
+
 TEST(CommandLine, WithoutATerminalTheProgramSaysSo) {
     const e2e::CommandRun run = runCommand("--image /tmp/romwriter-no-terminal.rom");
     EXPECT_EQ(run.status, 3);

@@ -1,0 +1,29 @@
+// A CSV file split into rows of fields by libcsv, each field with the line and column it
+// began at, so the channel-plan and channel-list imports can point at a wrong value.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+struct CsvCell {
+    std::string text;  // without the spaces and tabs around it
+    int line = 0;
+    int column = 0;  // in characters, counted from 1
+};
+using CsvRow = std::vector<CsvCell>;
+
+// Where the quoting broke, and how.
+struct CsvFault {
+    int line = 0;
+    int column = 0;
+    std::string reason;
+};
+
+// The rows of text (a UTF-8 byte-order mark skipped; CRLF or LF line ends); blank lines
+// give no row. False with the fault when the quoting is broken (rows holds what came before).
+bool splitCsvRows(std::string_view text, std::vector<CsvRow>& rows, CsvFault& fault);
+
+}  // namespace app
