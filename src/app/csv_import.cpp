@@ -470,15 +470,15 @@ void say(std::FILE* err, const std::string& line) {
 }
 
 // The step a range offers under this label ("2.5", "5", "6.25"), as its box would set it.
-bool chooseStep(bool vRange, std::string_view text, int& stepIndex) {
+bool chooseStep(bool vRange, std::string_view text, rom::ChannelStep& step) {
     double khz = 0.0;
     if (!parseNumber(text, khz)) return false;
-    const int index = rom::stepIndexOfKhz(khz);
-    if (index < 0 ||
-        !rom::rangeOffersStep(vRange ? rom::RANGE_CHOICE_V : rom::RANGE_CHOICE_U, index)) {
+    const std::optional<rom::ChannelStep> found = rom::stepOfKhz(khz);
+    if (!found ||
+        !rom::rangeOffersStep(vRange ? rom::RANGE_CHOICE_V : rom::RANGE_CHOICE_U, *found)) {
         return false;
     }
-    stepIndex = index;
+    step = *found;
     return true;
 }
 
@@ -505,8 +505,8 @@ int startingState(const ImportOptions& o, program::ProgramState& s, std::FILE* e
                      ": U or V expected");
         return STATUS_USAGE;
     }
-    int stepIndex = 0;
-    if (!chooseStep(vRange, o.stepKhz, stepIndex)) {
+    rom::ChannelStep step = rom::ChannelStep::KHZ_5;
+    if (!chooseStep(vRange, o.stepKhz, step)) {
         say(err, "--step " + std::string(platform::PrintableName(o.stepKhz).c_str()) +
                      (vRange ? ": the V range offers 2.5, 5 or 6.25 kHz"
                              : ": the U range offers 5 or 6.25 kHz"));
@@ -514,7 +514,7 @@ int startingState(const ImportOptions& o, program::ProgramState& s, std::FILE* e
     }
     program::resetProgramState(s);
     program::applyFreqRange(s, vRange ? rom::RANGE_CHOICE_V : rom::RANGE_CHOICE_U);
-    s.stepIndex = static_cast<std::int16_t>(stepIndex);
+    s.stepIndex = step;
     program::writeRefDivider(s);
     return STATUS_OK;
 }

@@ -287,8 +287,9 @@ void listSettings(Listing& l, const ProgramState& s, const rom::RomImage& image)
     // Byte 1 is the step's, or with 2.5 kHz what the range's own step left there.
     rom::FreqRange range = rom::RANGE_CHOICE_U;
     rom::rangeOfImage(image, range);
-    const int stepIndex = s.stepIndex != 0 ? s.stepIndex : rom::rangeDefaults(range).stepIndex;
-    l.byteUnless(0, h::REF_DIVIDER_HIGH, rom::refDividerBytes(stepIndex, 0).high);
+    const rom::ChannelStep step =
+        !rom::dividersPerChannel(s.stepIndex) ? s.stepIndex : rom::rangeDefaults(range).step;
+    l.byteUnless(0, h::REF_DIVIDER_HIGH, rom::refDividerBytes(step, 0).high);
     l.byteUnless(0, 13, 0);
     l.byteUnless(0, h::ID, rom::IMAGE_ID);
 }

@@ -22,21 +22,12 @@ using namespace rom;
 
 namespace {
 
-SynthesizerSettings synthesizerOf(FreqRange range, int stepIndex) {
-    const RangeDefaults& r = rangeDefaults(range);
-    return {.stepIndex = stepIndex,
-            .ifFrequency = IF_FREQUENCY_MHZ,
-            .lowSideInjection = r.lowSideInjection != 0,
-            .dividerGap = r.dividerGap != 0,
-            .vRange = range == RANGE_CHOICE_V};
-}
-
 // Everything but the raw bytes.
 RomImage buildValues(const Profile& profile) {
     program::ProgramState s;
     program::resetProgramState(s);
     program::applyFreqRange(s, profile.range);
-    s.stepIndex = static_cast<std::int16_t>(profile.stepIndex);
+    s.stepIndex = profile.step;
     program::writeRefDivider(s);
     RomImage& image = s.romImage;
 
@@ -62,7 +53,7 @@ RomImage buildValues(const Profile& profile) {
 
     for (const ProfileChannel& c : profile.channels) {
         ChannelRecord record = c.record;
-        if (!c.asRecord) buildChannelRecord(c, profile.range, profile.stepIndex, record);
+        if (!c.asRecord) buildChannelRecord(c, profile.range, profile.step, record);
         writeRecord(image, c.slot, record);
         std::uint8_t& priority = image.headerByte(header::PRIORITY_CHANNEL);
         priority = priorityAfterStore(priority, c.slot, c.priority);
@@ -92,7 +83,7 @@ void settingsOfImage(const RomImage& image, Profile& p) {
     const MenuSettings m = restoreSettings(image, fresh);
 
     // The step: one the range's box offers, else the range's own (and the bytes go raw).
-    if (rangeOffersStep(p.range, m.stepIndex)) p.stepIndex = m.stepIndex;
+    if (rangeOffersStep(p.range, m.step)) p.step = m.step;
 
     p.batterySave = image.headerByte(header::SAVE_OFF_TIME) != 0;
     // A restored time the editor cannot reach stays at the fresh program's; its byte goes raw.
@@ -152,7 +143,7 @@ ProfileChannel channelOfImage(const RomImage& image, int slot, const Profile& p,
     c.priority = image.headerByte(header::PRIORITY_CHANNEL) == slot + 1;
     ChannelWork fresh;
     fresh.empty();
-    const ChannelWork w = decodeChannel(c.record, fresh, synthesizerOf(p.range, p.stepIndex));
+    const ChannelWork w = decodeChannel(c.record, fresh, synthesizerOf(p.range, p.step));
     c.rxMhz = asWritten(w.rxFrequency);
     c.txMhz = asWritten(w.txFrequency);
     c.rxToneRow = toneRowOfCode(w.rxToneCode);
@@ -165,10 +156,10 @@ ProfileChannel channelOfImage(const RomImage& image, int slot, const Profile& p,
     const bool decodable =
         valuesTrusted && !w.rxUndefined && !w.txUndefined && c.rxToneRow >= 0 && c.txToneRow >= 0;
     const auto makesRecord = [&](const ProfileChannel& candidate) {
-        return buildChannelRecord(candidate, p.range, p.stepIndex, built) && built == c.record;
+        return buildChannelRecord(candidate, p.range, p.step, built) && built == c.record;
     };
     bool reproduced = decodable && makesRecord(c);
-    if (decodable && !reproduced && p.stepIndex == 0)
+    if (decodable && !reproduced && dividersPerChannel(p.step))
         reproduced = findEnteredFrequencies(c, makesRecord);
     if (!reproduced) {
         c.asRecord = true;
@@ -192,17 +183,17 @@ void channelNumbersOfImage(const RomImage& image, Profile& p) {
 Profile valuesOfImage(const RomImage& image, bool twoBanks) {
     Profile p;
     rangeOfImage(image, p.range);
-    p.stepIndex = rangeDefaults(p.range).stepIndex;
+    p.step = rangeDefaults(p.range).step;
     settingsOfImage(image, p);
     p.twoBanks = twoBanks;
     // A step the profile cannot name decodes the channels otherwise than the radio: keep
     // every record as it stands.
-    const bool valuesTrusted = p.stepIndex == restoreSettings(image, MenuSettings{}).stepIndex;
+    const bool valuesTrusted = p.step == restoreSettings(image, MenuSettings{}).step;
     const int slots = twoBanks ? SLOT_COUNT : SLOTS_PER_BANK;
     ProfileChannel emptied;
     emptied.cleared = true;
     ChannelRecord cleared{};
-    buildChannelRecord(emptied, p.range, p.stepIndex, cleared);
+    buildChannelRecord(emptied, p.range, p.step, cleared);
     for (int slot = 0; slot < slots; ++slot) {
         if (slotStored(image, slot)) {
             p.channels.push_back(channelOfImage(image, slot, p, valuesTrusted));
@@ -231,9 +222,9 @@ void addRawBytes(const RomImage& image, Profile& p) {
 
 }  // namespace
 
-bool buildChannelRecord(const ProfileChannel& c, FreqRange range, int stepIndex,
+bool buildChannelRecord(const ProfileChannel& c, FreqRange range, ChannelStep step,
                         ChannelRecord& record, ChannelRefusal* refusal) {
-    const SynthesizerSettings synth = synthesizerOf(range, stepIndex);
+    const SynthesizerSettings synth = synthesizerOf(range, step);
     if (c.cleared) {
         ChannelWork empty;
         empty.empty();

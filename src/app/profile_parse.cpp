@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -142,7 +143,7 @@ void readRange(const toml::table& root, Profile& p, bool& ok, Errors& errors) {
     const auto* s = n != nullptr ? n->as_string() : nullptr;
     if (s != nullptr && (s->get() == "U" || s->get() == "V")) {
         p.range = s->get() == "V" ? RANGE_CHOICE_V : RANGE_CHOICE_U;
-        p.stepIndex = rangeDefaults(p.range).stepIndex;
+        p.step = rangeDefaults(p.range).step;
         return;
     }
     ok = false;
@@ -153,9 +154,10 @@ void readStep(const toml::table& root, Profile& p, bool rangeOk, bool& ok, Error
     const toml::node* n = root.get("step_khz");
     if (n == nullptr) return;
     double khz = 0.0;
-    const int index = numberOf(*n, khz) ? stepIndexOfKhz(khz) : -1;
-    if (rangeOk && index >= 0 && rangeOffersStep(p.range, index)) {
-        p.stepIndex = index;
+    const std::optional<ChannelStep> step =
+        numberOf(*n, khz) ? stepOfKhz(khz) : std::optional<ChannelStep>{};
+    if (rangeOk && step && rangeOffersStep(p.range, *step)) {
+        p.step = *step;
         return;
     }
     ok = false;
@@ -350,7 +352,7 @@ void checkChannels(std::vector<ReadChannel>& read, const Profile& p, bool stepOk
         if (c.asRecord || !read[k].valuesOk || !stepOk) continue;
         ChannelRecord record{};
         ChannelRefusal refusal;
-        if (!buildChannelRecord(c, p.range, p.stepIndex, record, &refusal)) {
+        if (!buildChannelRecord(c, p.range, p.step, record, &refusal)) {
             errors.add(t.get(refusal.field), t, refusal.field, refusal.reason);
         }
     }

@@ -38,14 +38,6 @@ std::string tenthsText(int tenths) {
     return text;
 }
 
-std::string stepText(int stepIndex) {
-    char text[16];
-    const double khz = rom::STEP_KHZ.at(
-        static_cast<std::size_t>(stepIndex >= 0 && stepIndex <= 4 ? stepIndex : 1));
-    std::snprintf(text, sizeof text, "%g", khz);
-    return text;
-}
-
 std::string toneText(int row) {
     if (row == rom::NO_TONE_ROW) return "\"none\"";
     char text[16];
@@ -186,7 +178,7 @@ std::string profileText(const Profile& p, const std::string& source) {
     w.line("# FREQ RANGE and MINIMUM CH STEP (kHz: V offers 2.5, 5 and 6.25, U offers 5 and");
     w.line("# 6.25), and whether bank 1 (channels 19..36) is in use.");
     w.line("range = \"%s\"", p.range == rom::RANGE_CHOICE_V ? "V" : "U");
-    w.line("step_khz = %s", stepText(p.stepIndex).c_str());
+    w.line("step_khz = %s", std::string(rom::stepFacts(p.step).khzText).c_str());
     w.line("two_banks = %s", boolText(p.twoBanks));
     w.blank();
     writeSettings(w, p);

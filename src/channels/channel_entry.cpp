@@ -219,8 +219,8 @@ void computeRxDivider(program::Program& p) {
     ChannelWork& w = p.state.channelWork;
     const SynthesizerSettings synth = synthesizerSettings(p.state);
     const double oscillator = oscillatorFrequency(w.rxFrequency, synth);
-    if (synth.stepIndex != 0) {
-        w.rxDivider = mainDivider(oscillator, synth.stepIndex);
+    if (!dividersPerChannel(synth.step)) {
+        w.rxDivider = mainDivider(oscillator, synth.step);
         return;
     }
     const DividerPair pair = searchWithBar(p, oscillator);
@@ -231,9 +231,9 @@ void computeRxDivider(program::Program& p) {
 
 void computeTxDivider(program::Program& p) {
     ChannelWork& w = p.state.channelWork;
-    const int stepIndex = p.state.stepIndex;
-    if (stepIndex != 0) {
-        w.txDivider = mainDivider(w.txFrequency, stepIndex);
+    const ChannelStep step = p.state.stepIndex;
+    if (!dividersPerChannel(step)) {
+        w.txDivider = mainDivider(w.txFrequency, step);
         return;
     }
     const DividerPair pair = searchWithBar(p, w.txFrequency);

@@ -14,8 +14,6 @@ namespace {
 // The rows are given to a tenth of a hertz; a spreadsheet may add float noise.
 constexpr double TONE_TOLERANCE_HZ = 0.01;
 
-constexpr std::array<std::string_view, 5> STEP_TEXT = {"2.5", "5", "6.25", "12.5", "25"};
-
 class ReasonWriter {
   public:
     explicit ReasonWriter(ReasonText& text) : text_(text) {}
@@ -40,8 +38,8 @@ class ReasonWriter {
     std::size_t n_ = 0;
 };
 
-FieldVerdict verdictOf(Verdict v, double value, int stepIndex = 0) {
-    return {.verdict = v, .value = value, .stepIndex = stepIndex};
+FieldVerdict verdictOf(Verdict v, double value, ChannelStep step = ChannelStep::KHZ_2_5) {
+    return {.verdict = v, .value = value, .step = step};
 }
 
 std::int16_t onOff(bool on) {
@@ -63,11 +61,7 @@ ReasonText reasonText(const FieldVerdict& v) {
             w << "above 1000 MHz";
             break;
         case Verdict::OFF_GRID:
-            w << "not on the "
-              << STEP_TEXT.at(v.stepIndex >= 0 && v.stepIndex < 5
-                                  ? static_cast<std::size_t>(v.stepIndex)
-                                  : STEP_TEXT.size() - 1)
-              << " kHz grid";
+            w << "not on the " << stepFacts(v.step).khzText << " kHz grid";
             break;
         case Verdict::NO_DIVIDER_PAIR:
             w << "the synthesizer cannot make it (no divider pair within 500 Hz)";
@@ -96,23 +90,23 @@ ReasonText reasonText(const FieldVerdict& v) {
     return text;
 }
 
-Verdict checkFrequencyValue(double f, int stepIndex) {
+Verdict checkFrequencyValue(double f, ChannelStep step) {
     if (f > FREQUENCY_LIMIT_MHZ) return Verdict::ABOVE_LIMIT;
-    if (!isOnStepGrid(f, stepIndex)) return Verdict::OFF_GRID;
+    if (!isOnStepGrid(f, step)) return Verdict::OFF_GRID;
     return Verdict::ACCEPTED;
 }
 
-Verdict checkTransmitValue(double f, int stepIndex) {
-    return f == 0.0 ? Verdict::NOT_A_FREQUENCY : checkFrequencyValue(f, stepIndex);
+Verdict checkTransmitValue(double f, ChannelStep step) {
+    return f == 0.0 ? Verdict::NOT_A_FREQUENCY : checkFrequencyValue(f, step);
 }
 
-DividerPair dividersFor(double synthFrequency, int stepIndex) {
-    if (stepIndex != 0) return {0, mainDivider(synthFrequency, stepIndex)};
+DividerPair dividersFor(double synthFrequency, ChannelStep step) {
+    if (!dividersPerChannel(step)) return {0, mainDivider(synthFrequency, step)};
     return searchDividers(synthFrequency);
 }
 
 Verdict checkDividers(double f, const DividerPair& dividers, const SynthesizerSettings& synth) {
-    if (synth.stepIndex == 0 && dividers.main == 0) return Verdict::NO_DIVIDER_PAIR;
+    if (dividersPerChannel(synth.step) && dividers.main == 0) return Verdict::NO_DIVIDER_PAIR;
     if (f != 0.0 && !dividerFitsRecord(dividers.main, synth.dividerGap)) {
         return Verdict::DIVIDER_TOO_WIDE;
     }
@@ -121,25 +115,25 @@ Verdict checkDividers(double f, const DividerPair& dividers, const SynthesizerSe
 
 FrequencyEntry receiveEntry(double f, const SynthesizerSettings& synth) {
     FrequencyEntry e;
-    Verdict v = checkFrequencyValue(f, synth.stepIndex);
+    Verdict v = checkFrequencyValue(f, synth.step);
     if (v == Verdict::ACCEPTED) {
-        e.dividers = dividersFor(oscillatorFrequency(f, synth), synth.stepIndex);
+        e.dividers = dividersFor(oscillatorFrequency(f, synth), synth.step);
         v = checkDividers(f, e.dividers, synth);
     }
     if (v == Verdict::ACCEPTED && f == 0.0) v = Verdict::NOT_A_FREQUENCY;
-    e.verdict = verdictOf(v, f, synth.stepIndex);
+    e.verdict = verdictOf(v, f, synth.step);
     if (v == Verdict::ACCEPTED) e.frequency = f;
     return e;
 }
 
 FrequencyEntry transmitEntry(double f, const SynthesizerSettings& synth) {
     FrequencyEntry e;
-    Verdict v = checkTransmitValue(f, synth.stepIndex);
+    Verdict v = checkTransmitValue(f, synth.step);
     if (v == Verdict::ACCEPTED) {
-        e.dividers = dividersFor(f, synth.stepIndex);
+        e.dividers = dividersFor(f, synth.step);
         v = checkDividers(f, e.dividers, synth);
     }
-    e.verdict = verdictOf(v, f, synth.stepIndex);
+    e.verdict = verdictOf(v, f, synth.step);
     if (v == Verdict::ACCEPTED) e.frequency = f;
     return e;
 }
@@ -175,7 +169,7 @@ ChannelCheck checkChannel(const ChannelEntry& entry, const SynthesizerSettings& 
     }
     w.rxFrequency = rx.frequency;
     w.rxDivider = rx.dividers.main;
-    if (synth.stepIndex == 0) w.rxReference = rx.dividers.reference;
+    if (dividersPerChannel(synth.step)) w.rxReference = rx.dividers.reference;
 
     const int rxRow = toneRowOfHz(entry.rxTone);
     if (rxRow < 0) {
@@ -193,7 +187,7 @@ ChannelCheck checkChannel(const ChannelEntry& entry, const SynthesizerSettings& 
         if (transmits) {
             w.txFrequency = tx.frequency;
             w.txDivider = tx.dividers.main;
-            if (synth.stepIndex == 0) w.txReference = tx.dividers.reference;
+            if (dividersPerChannel(synth.step)) w.txReference = tx.dividers.reference;
         }
     }
     // A refused transmit frequency has already said what is wrong; what hangs on it is dropped.

@@ -1,6 +1,8 @@
 // The range defaults and what a range choice writes into the image.
 #include "rom/range.h"
 
+#include <algorithm>
+
 namespace rom {
 
 namespace {
@@ -11,16 +13,20 @@ constexpr RangeDefaults RANGES[] = {
     {RANGE_U,
      1,
      0,
-     2,
-     {RANGE_LABELS[0], text6(" 6.25 "), OFF_TEXT, text6(" 0.5  "), text6(" 2.4  "),
-      SCAN_SPEED_LABELS[2], DW_PAUSE_LABELS[0], OFF_TEXT, OFF_TEXT, ZERO_STORED}},
+     ChannelStep::KHZ_6_25,
+     {RANGE_LABELS[0], stepFacts(ChannelStep::KHZ_6_25).editorLabel, OFF_TEXT, text6(" 0.5  "),
+      text6(" 2.4  "), SCAN_SPEED_LABELS[2], DW_PAUSE_LABELS[0], OFF_TEXT, OFF_TEXT, ZERO_STORED}},
     {RANGE_V,
      0,
      1,
-     1,
-     {RANGE_LABELS[1], text6("  5   "), OFF_TEXT, text6(" 0.5  "), text6(" 2.4  "),
-      SCAN_SPEED_LABELS[2], DW_PAUSE_LABELS[0], OFF_TEXT, OFF_TEXT, ZERO_STORED}},
+     ChannelStep::KHZ_5,
+     {RANGE_LABELS[1], stepFacts(ChannelStep::KHZ_5).editorLabel, OFF_TEXT, text6(" 0.5  "),
+      text6(" 2.4  "), SCAN_SPEED_LABELS[2], DW_PAUSE_LABELS[0], OFF_TEXT, OFF_TEXT, ZERO_STORED}},
 };
+
+constexpr StepChoices U_STEPS = {2, {ChannelStep::KHZ_5, ChannelStep::KHZ_6_25}};
+constexpr StepChoices V_STEPS = {3,
+                                 {ChannelStep::KHZ_2_5, ChannelStep::KHZ_5, ChannelStep::KHZ_6_25}};
 
 }  // namespace
 
@@ -48,8 +54,32 @@ bool rangeOfImage(const RomImage& image, FreqRange& range) {
     return true;
 }
 
-int stepIndexForChoice(bool vRange, int choice) {
-    return vRange ? choice : choice + 1;
+const StepChoices& stepChoices(FreqRange range) {
+    return range == RANGE_CHOICE_V ? V_STEPS : U_STEPS;
+}
+
+ChoiceLabels stepChoiceLabels(FreqRange range) {
+    const StepChoices& choices = stepChoices(range);
+    ChoiceLabels labels{SIX_BLANKS, SIX_BLANKS, SIX_BLANKS, SIX_BLANKS, SIX_BLANKS};
+    for (int k = 0; k < choices.count; ++k) {
+        labels.at(static_cast<std::size_t>(k)) =
+            stepFacts(choices.steps.at(static_cast<std::size_t>(k))).editorLabel;
+    }
+    return labels;
+}
+
+ChannelStep stepForChoice(FreqRange range, int choice) {
+    const StepChoices& choices = stepChoices(range);
+    return choices.steps.at(static_cast<std::size_t>(std::clamp(choice, 0, choices.count - 1)));
+}
+
+SynthesizerSettings synthesizerOf(FreqRange range, ChannelStep step) {
+    const RangeDefaults& r = rangeDefaults(range);
+    return {.step = step,
+            .ifFrequency = IF_FREQUENCY_MHZ,
+            .lowSideInjection = r.lowSideInjection != 0,
+            .dividerGap = r.dividerGap != 0,
+            .vRange = range == RANGE_CHOICE_V};
 }
 
 }  // namespace rom

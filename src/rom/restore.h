@@ -26,7 +26,7 @@ enum SettingText : int {
 
 // What the settings are shown and edited as: the step, the menu texts and the editors' times.
 struct MenuSettings {
-    std::int16_t stepIndex = 0;  // 0 = 2.5, 1 = 5, 2 = 6.25, 3 = 12.5, 4 = 25 kHz
+    ChannelStep step = ChannelStep::KHZ_2_5;
     std::array<Text6, SETTING_TEXT_COUNT> text{};
     std::int16_t saveOnTime = 800;     // ms
     std::int16_t saveOffTime = 200;    // ms

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "rom/channel_step.h"
 #include "rom/image.h"
 #include "rom/text.h"
 
@@ -52,15 +53,15 @@ inline constexpr ChoiceLabels OFF_ON_LABELS = {text6(" OFF  "), text6(" ON   "),
 inline constexpr Text6 OFF_TEXT = OFF_ON_LABELS[0];
 inline constexpr Text6 ON_TEXT = OFF_ON_LABELS[1];
 
-// The reference-divider bytes 1 and 2 for a step index (0..4); with 2.5 kHz the divider
+// The reference-divider bytes 1 and 2 for a step; with 2.5 kHz the divider
 // is chosen per channel, so byte 1 stays as it is and byte 2 only marks the step.
 struct RefDivider {
     std::uint8_t high;
     std::uint8_t low;
 };
-RefDivider refDividerBytes(int stepIndex, std::uint8_t currentHigh);
+RefDivider refDividerBytes(ChannelStep step, std::uint8_t currentHigh);
 
-// Header bytes 1 and 2 of the image for a step index.
-void writeRefDivider(RomImage& image, int stepIndex);
+// Header bytes 1 and 2 of the image for a step.
+void writeRefDivider(RomImage& image, ChannelStep step);
 
 }  // namespace rom

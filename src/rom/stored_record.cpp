@@ -11,7 +11,7 @@ namespace {
 // The dividers of a shown frequency, by the entry's own rule; none for no frequency.
 void dividersOf(double frequency, double tuned, const SynthesizerSettings& synth,
                 std::int32_t& divider, std::int32_t& reference) {
-    const DividerPair pair = frequency == 0.0 ? DividerPair{} : dividersFor(tuned, synth.stepIndex);
+    const DividerPair pair = frequency == 0.0 ? DividerPair{} : dividersFor(tuned, synth.step);
     divider = pair.main;
     reference = pair.reference;
 }

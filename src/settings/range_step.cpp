@@ -20,10 +20,10 @@ void chooseChannelStep(program::Program& p) {
         program::refusalBeep(p);
         return;
     }
-    const bool v = inRangeV(s);
-    const int choice = program::chooseLabel(p, program::ITEM_CH_STEP, v ? V_STEP_MAX : U_STEP_MAX,
-                                            v ? V_STEP_LABELS : U_STEP_LABELS);
-    s.stepIndex = static_cast<std::int16_t>(stepIndexForChoice(v, choice));
+    const FreqRange range = inRangeV(s) ? RANGE_CHOICE_V : RANGE_CHOICE_U;
+    const int choice = program::chooseLabel(p, program::ITEM_CH_STEP, stepChoices(range).count - 1,
+                                            stepChoiceLabels(range));
+    s.stepIndex = stepForChoice(range, choice);
     writeRefDivider(s);
 }
 

@@ -183,7 +183,7 @@ TEST(ProfileRoundTrip, EveryAccepted2500HzChannelComesBackAsValues) {
     for (long long hz = 136000000; hz < 174000000; hz += 36 * 27500) {
         app::Profile p;
         p.range = rom::RANGE_CHOICE_V;
-        p.stepIndex = 0;
+        p.step = rom::ChannelStep::KHZ_2_5;
         p.twoBanks = true;
         for (int slot = 0; slot < rom::SLOT_COUNT; ++slot) {
             app::ProfileChannel c;
@@ -191,7 +191,7 @@ TEST(ProfileRoundTrip, EveryAccepted2500HzChannelComesBackAsValues) {
             c.rxMhz = static_cast<double>(hz + 27500LL * slot) / 1e6;
             c.txMhz = static_cast<double>(hz + 27500LL * slot + 2500 * (slot % 7)) / 1e6;
             rom::ChannelRecord r{};
-            if (!app::buildChannelRecord(c, p.range, p.stepIndex, r)) continue;
+            if (!app::buildChannelRecord(c, p.range, p.step, r)) continue;
             p.channels.push_back(c);
             ++accepted;
         }
