@@ -290,7 +290,7 @@ void listSettings(Listing& l, const ProgramState& s, const rom::RomImage& image)
     const rom::ChannelStep step =
         !rom::dividersPerChannel(s.stepIndex) ? s.stepIndex : rom::rangeDefaults(range).step;
     l.byteUnless(0, h::REF_DIVIDER_HIGH, rom::refDividerBytes(step, 0).high);
-    l.byteUnless(0, 13, 0);
+    l.byteUnless(0, h::UNUSED, 0);
     l.byteUnless(0, h::ID, rom::IMAGE_ID);
 }
 
