@@ -12,6 +12,7 @@
 #include "rom/channel_rules.h"
 #include "rom/restore.h"
 #include "rom/setting_rules.h"
+#include "rom/setting_writers.h"
 #include "rom/settings_codes.h"
 #include "rom/synthesizer.h"
 #include "rom/transfer_image.h"
@@ -22,33 +23,53 @@ using namespace rom;
 
 namespace {
 
+// One setting of the profile: whether two profiles give it the same value, and its
+// editor's writer. What a switched-off time holds does not count, as on the screens.
+struct ProfileSetting {
+    bool (*same)(const Profile&, const Profile&);
+    void (*write)(const Profile&, RomImage&);
+};
+
+constexpr ProfileSetting PROFILE_SETTINGS[] = {
+    {[](const Profile& a, const Profile& b) { return a.step == b.step; },
+     [](const Profile& p, RomImage& image) { writeRefDivider(image, p.step); }},
+    {[](const Profile& a, const Profile& b) {
+         return a.batterySave == b.batterySave &&
+                (!a.batterySave ||
+                 (a.saveOnTimeMs == b.saveOnTimeMs && a.saveOffTimeMs == b.saveOffTimeMs &&
+                  a.resumeTimeS == b.resumeTimeS));
+     },
+     [](const Profile& p, RomImage& image) {
+         writeBatterySave(image, p.batterySave, p.saveOnTimeMs, p.saveOffTimeMs, p.resumeTimeS);
+     }},
+    {[](const Profile& a, const Profile& b) {
+         return a.txTimeTenthsMin == b.txTimeTenthsMin && a.txInhTimeS == b.txInhTimeS;
+     },
+     [](const Profile& p, RomImage& image) {
+         writeTimeOutTimer(image, p.txTimeTenthsMin, p.txInhTimeS);
+     }},
+    {[](const Profile& a, const Profile& b) { return a.scanResumeTenthsS == b.scanResumeTenthsS; },
+     [](const Profile& p, RomImage& image) { writeScanResume(image, p.scanResumeTenthsS); }},
+    {[](const Profile& a, const Profile& b) { return a.scanSpeedChoice == b.scanSpeedChoice; },
+     [](const Profile& p, RomImage& image) { writeScanSpeed(image, p.scanSpeedChoice); }},
+    {[](const Profile& a, const Profile& b) {
+         return a.busych == b.busych && (!a.busych || a.priDelayTenthsS == b.priDelayTenthsS);
+     },
+     [](const Profile& p, RomImage& image) { writeDwPause(image, p.busych, p.priDelayTenthsS); }},
+    {[](const Profile& a, const Profile& b) { return a.noToneDelayMs == b.noToneDelayMs; },
+     [](const Profile& p, RomImage& image) { writeNoToneDelay(image, p.noToneDelayMs); }},
+    {[](const Profile& a, const Profile& b) { return a.autoResetS == b.autoResetS; },
+     [](const Profile& p, RomImage& image) { writeAutoReset(image, p.autoResetS); }},
+};
+
 // Everything but the raw bytes.
 RomImage buildValues(const Profile& profile) {
     program::ProgramState s;
     program::resetProgramState(s);
     program::applyFreqRange(s, profile.range);
     s.stepIndex = profile.step;
-    program::writeRefDivider(s);
     RomImage& image = s.romImage;
-
-    // BATTERY SAVE: OFF clears all three bytes.
-    image.headerByte(header::SAVE_ON_TIME) =
-        profile.batterySave ? timeCode(profile.saveOnTimeMs) : 0;
-    image.headerByte(header::SAVE_OFF_TIME) =
-        profile.batterySave ? timeCode(profile.saveOffTimeMs) : 0;
-    image.headerByte(header::RESUME_TIME) =
-        profile.batterySave ? resumeTimeByte(profile.resumeTimeS) : 0;
-    image.headerByte(header::TX_TIME) = txTimeByte(profile.txTimeTenthsMin);
-    image.headerByte(header::TX_INHIBIT_TIME) = txInhibitByte(profile.txInhTimeS);
-    // The editor writes the value itself as it draws it.
-    image.headerByte(header::SCAN_RESUME) = static_cast<std::uint8_t>(profile.scanResumeTenthsS);
-    std::uint8_t& byte9 = image.headerByte(header::SCAN_SPEED_AUTO_RESET);
-    byte9 = withScanSpeed(byte9, profile.scanSpeedChoice);
-    byte9 = withAutoReset(byte9, profile.autoResetS);
-    image.headerByte(header::DW_PAUSE) = profile.busych ? DW_PAUSE_BUSYCH : DW_PAUSE_PRICH;
-    image.headerByte(header::PRI_DELAY) =
-        profile.busych ? static_cast<std::uint8_t>(profile.priDelayTenthsS) : 0;
-    image.headerByte(header::NO_TONE_DELAY) = timeCode(profile.noToneDelayMs);
+    for (const ProfileSetting& setting : PROFILE_SETTINGS) setting.write(profile, image);
     s.workValues.twoBanks() = profile.twoBanks ? 1 : 0;
 
     for (const ProfileChannel& c : profile.channels) {
@@ -78,6 +99,7 @@ double asWritten(double mhz) {
     return frequencyOfText(frequencyText(mhz));
 }
 
+// The settings the export shows for an image of the range, read as the screens read it.
 void settingsOfImage(const RomImage& image, Profile& p) {
     MenuSettings fresh;
     const MenuSettings m = restoreSettings(image, fresh);
@@ -209,6 +231,25 @@ Profile valuesOfImage(const RomImage& image, bool twoBanks) {
     return p;
 }
 
+// After --load the screens show what the restore reads from the bytes, and an editor run
+// on them writes its own bytes over codes no editor makes. So a setting whose value differs
+// from what the raw bytes read as was edited: its writer's bytes win over the raw ones.
+// Where bank 1 held the copy of a header byte, it holds the copy of the new one.
+void yieldRawToEditedSettings(const Profile& profile, RomImage& image) {
+    Profile shown;
+    shown.range = profile.range;
+    shown.step = rangeDefaults(profile.range).step;
+    settingsOfImage(image, shown);
+    const RomImage before = image;
+    for (const ProfileSetting& setting : PROFILE_SETTINGS) {
+        if (!setting.same(profile, shown)) setting.write(profile, image);
+    }
+    for (int k = 0; k < header::SIZE; ++k) {
+        if (image.at(0, k) != before.at(0, k) && image.at(1, k) == before.at(0, k))
+            image.at(1, k) = image.at(0, k);
+    }
+}
+
 void addRawBytes(const RomImage& image, Profile& p) {
     const RomImage built = buildValues(p);
     for (int bank = 0; bank < BANK_COUNT; ++bank) {
@@ -269,6 +310,7 @@ bool buildChannelRecord(const ProfileChannel& c, FreqRange range, ChannelStep st
 RomImage buildProfileImage(const Profile& profile) {
     RomImage image = buildValues(profile);
     for (const RawByte& b : profile.raw) image.at(b.bank, b.offset) = b.value;
+    yieldRawToEditedSettings(profile, image);
     return image;
 }
 

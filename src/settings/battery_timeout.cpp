@@ -4,6 +4,7 @@
 #include "program/choice_selector.h"
 #include "program/screen.h"
 #include "rom/setting_rules.h"
+#include "rom/setting_writers.h"
 #include "rom/settings_codes.h"
 #include "settings/editors.h"
 #include "settings/settings_items.h"
@@ -102,9 +103,7 @@ void editBatterySave(program::Program& p) {
     rom::RomImage& rom = s.romImage;
     if (program::chooseLabel(p, program::ITEM_BATTERY_SAVE, 1, OFF_ON_LABELS) == 0) {
         // The times stay in WorkValues for the next ON.
-        rom.headerByte(rom::header::SAVE_OFF_TIME) = 0;
-        rom.headerByte(rom::header::SAVE_ON_TIME) = 0;
-        rom.headerByte(rom::header::RESUME_TIME) = 0;
+        writeBatterySave(rom, false, 0, 0, 0);
         return;
     }
     program::WorkValues& w = s.workValues;
@@ -121,10 +120,7 @@ void editBatterySave(program::Program& p) {
             drawBatterySaveValues(p, row, w.saveOnTime(), w.saveOffTime(), w.resumeTime());
         }
     }
-    // ON goes to byte 4 and OFF to byte 3; the restore reads them the same way round.
-    rom.headerByte(rom::header::SAVE_ON_TIME) = timeCode(w.saveOnTime());
-    rom.headerByte(rom::header::SAVE_OFF_TIME) = timeCode(w.saveOffTime());
-    rom.headerByte(rom::header::RESUME_TIME) = resumeTimeByte(w.resumeTime());
+    writeBatterySave(rom, true, w.saveOnTime(), w.saveOffTime(), w.resumeTime());
 }
 
 void drawTimeOutValues(program::Program& p, int row, int txTime, int txInhTime) {
@@ -155,8 +151,7 @@ void editTimeOutTimer(program::Program& p) {
             drawTimeOutValues(p, row, w.txTime(), w.txInhTime());
         }
     }
-    s.romImage.headerByte(rom::header::TX_TIME) = txTimeByte(w.txTime());
-    s.romImage.headerByte(rom::header::TX_INHIBIT_TIME) = txInhibitByte(w.txInhTime());
+    writeTimeOutTimer(s.romImage, w.txTime(), w.txInhTime());
     program::setValueText(s, program::ITEM_TIME_OUT_TIMER, tenthsText(w.txTime()));
 }
 

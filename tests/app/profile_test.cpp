@@ -14,6 +14,7 @@
 
 #include "app/profile_import.h"
 #include "channels/channel_screen_fixture.h"
+#include "program/image_state.h"
 #include "rom/channel_record.h"
 #include "rom/transfer_image.h"
 #include "settings/settings_session.h"
@@ -34,6 +35,8 @@ struct ScreenSession {
     ChannelScreen t;
 
     explicit ScreenSession(settings_test::Range range) { settings_test::chooseRange(t, range); }
+    // Started with --load IMAGE.
+    explicit ScreenSession(const rom::RomImage& loaded) { program::acceptImage(t.state, loaded); }
 
     void setting(void (*editor)(program::Program&), const std::vector<int>& script) {
         runEditor(t, editor, script);
@@ -471,6 +474,68 @@ TEST(ProfileImport, AnEditGivesTheBytesOfTheSameEditOnTheScreens) {
         std::vector<std::string> errors;
         ASSERT_TRUE(app::parseProfile(text, "radio.toml", p, errors)) << joined(errors);
         EXPECT_EQ(app::buildProfileImage(p), s.image()) << text;
+    }
+}
+
+// Header codes no editor makes: the profile shows the values the screens show after --load
+// and keeps the bytes raw. Changing such a value is an edit as on the screens: the raw
+// byte it owns gives way to what the editor writes.
+TEST(ProfileImport, AnEditedValueWinsOverTheRawByteItOwns) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, std::uint8_t>> odd;  // header byte, value
+        const char* raw;                                // the raw key the export must write
+        std::pair<std::string, std::string> edit;
+        void (*editor)(program::Program&);
+        std::vector<int> script;
+    } cases[] = {
+        {"save_on_time_ms beside an ON code no time makes",
+         {{3, 24}, {4, 7}, {5, 3}},
+         "\"0.4\"",
+         {"save_on_time_ms = 800", "save_on_time_ms = 1000"},
+         settings::editBatterySave,
+         keys({choose(1), key::repeat(key::Right, 4), key::Enter})},
+        {"tx_time_min beside a byte 6 of no multiple of 15",
+         {{6, 20}},
+         "\"0.6\"",
+         {"tx_time_min = 0.5", "tx_time_min = 1.0"},
+         settings::editTimeOutTimer,
+         keys({key::Right, key::Enter})},
+        {"scan_resume_s beside a byte 8 above the editor's 10.0 s",
+         {{8, 128}},
+         "\"0.8\"",
+         {"scan_resume_s = 2.4", "scan_resume_s = 3.0"},
+         settings::editScanResume,
+         keys({key::repeat(key::Left, 49), key::Enter})},
+        {"no_tone_delay_ms beside a byte 12 no time makes",
+         {{12, 7}},
+         "\"0.12\"",
+         {"no_tone_delay_ms = \"off\"", "no_tone_delay_ms = 100"},
+         settings::editNoToneDelay,
+         keys({choose(1), key::Right, key::Enter})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Two banks, so bank 1's copy of the header must follow the edit too.
+        ScreenSession made(settings_test::V);
+        made.channel(0, receiveOnly("150.0"));
+        made.channel(20, receiveOnly("173.995"));
+        rom::RomImage odd = made.image();
+        for (const auto& [offset, value] : c.odd) {
+            odd.headerByte(offset) = value;
+            odd.at(1, offset) = value;
+        }
+        const std::string text = app::profileText(app::profileOfImage(odd), "radio.rom");
+        ASSERT_NE(text.find(c.raw), std::string::npos) << text;
+
+        ScreenSession loaded(odd);
+        loaded.setting(c.editor, c.script);
+        app::Profile p;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(
+            app::parseProfile(replaced(text, c.edit.first, c.edit.second), "radio.toml", p, errors))
+            << joined(errors);
+        EXPECT_EQ(app::buildProfileImage(p), loaded.image()) << text;
     }
 }
 
