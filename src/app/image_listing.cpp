@@ -43,17 +43,17 @@ std::string hex(unsigned byte) {
     return format("0x%02X", byte);
 }
 
-std::string_view trimmed(std::string_view v) {
+std::string_view withoutBlanks(std::string_view v) {
     while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
     while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
     return v;
 }
 
 std::string unpadded(const channels::FieldText& field) {
-    return std::string(trimmed(field.data()));
+    return std::string(withoutBlanks(field.data()));
 }
 
-const char* onOff(bool on) {
+const char* onOffText(bool on) {
     return on ? "ON" : "OFF";
 }
 
@@ -205,7 +205,7 @@ class Listing {
 void listMenu(Listing& l, const ProgramState& s, const rom::RomImage& image) {
     for (int k = 0; k < static_cast<int>(SETTING_LINES.size()); ++k) {
         const SettingLine& line = SETTING_LINES.at(static_cast<std::size_t>(k));
-        const std::string_view text = trimmed(rom::view(s.valueText[k]));
+        const std::string_view text = withoutBlanks(rom::view(s.valueText[k]));
         // A restored TIME OUT TIMER can read OFF, which has no unit.
         const bool withUnit = line.unit[0] != '\0' && text != "OFF";
         std::string value(text);
@@ -302,11 +302,11 @@ ChannelFields fieldsOf(const ProgramState& s, const rom::ChannelWork& w, int slo
             unpadded(channels::toneFieldText(w.rxTone, w.rxToneCode)),
             unpadded(channels::frequencyFieldText(w.txFrequency, w.txUndefined)),
             unpadded(channels::toneFieldText(w.txTone, w.txToneCode)),
-            onOff(w.channelSwitch[rom::TX_TIMER] != 0),
-            onOff(w.channelSwitch[rom::TX_INHIBIT_TIMER] != 0),
-            onOff(w.channelSwitch[rom::BUSY_LOCK_OUT] != 0),
-            onOff(w.channelSwitch[rom::CTCSS_BUSY_LOCK_OUT] != 0),
-            onOff(priority)};
+            onOffText(w.channelSwitch[rom::TX_TIMER] != 0),
+            onOffText(w.channelSwitch[rom::TX_INHIBIT_TIMER] != 0),
+            onOffText(w.channelSwitch[rom::BUSY_LOCK_OUT] != 0),
+            onOffText(w.channelSwitch[rom::CTCSS_BUSY_LOCK_OUT] != 0),
+            onOffText(priority)};
 }
 
 void listChannels(Listing& l, const ProgramState& s, const rom::RomImage& image) {

@@ -102,7 +102,7 @@ double asWritten(double mhz) {
 // The settings the export shows for an image of the range, read as the screens read it.
 void settingsOfImage(const RomImage& image, Profile& p) {
     MenuSettings fresh;
-    const MenuSettings m = restoreSettings(image, fresh);
+    const MenuSettings m = readMenuSettings(image, fresh);
 
     // The step: one the range's box offers, else the range's own (and the bytes go raw).
     if (rangeOffersStep(p.range, m.step)) p.step = m.step;
@@ -210,7 +210,7 @@ Profile valuesOfImage(const RomImage& image, bool twoBanks) {
     p.twoBanks = twoBanks;
     // A step the profile cannot name decodes the channels otherwise than the radio: keep
     // every record as it stands.
-    const bool valuesTrusted = p.step == restoreSettings(image, MenuSettings{}).step;
+    const bool valuesTrusted = p.step == readMenuSettings(image, MenuSettings{}).step;
     const int slots = twoBanks ? SLOT_COUNT : SLOTS_PER_BANK;
     ProfileChannel emptied;
     emptied.cleared = true;

@@ -28,7 +28,7 @@ constexpr int entryRow(int k) {
 }
 
 // Screen coordinates inside the channel window, which starts on row 2.
-void writeAt(program::Program& p, int column, int row, const char* text) {
+void writeOnChannelScreen(program::Program& p, int column, int row, const char* text) {
     useChannelWindow(p);
     p.con.writeAt(column, row - 1, text);
 }
@@ -107,7 +107,7 @@ void enterFrequencyText(program::Program& p, int k) {
         k == FIELD_RX_FREQ ? p.state.channelWork.rxFreqText : p.state.channelWork.txFreqText;
     text = blankFreqText();
     const int row = entryRow(k);
-    writeAt(p, BOX_COLUMN, row, "[         ]");
+    writeOnChannelScreen(p, BOX_COLUMN, row, "[         ]");
     con.gotoxy(BOX_COLUMN + 1, row - 1);
     int n = 0;
     for (;;) {
@@ -130,15 +130,15 @@ void enterFrequencyText(program::Program& p, int k) {
         }
     }
     for (int i = n; i < FREQ_TEXT_LENGTH; ++i) text.at(static_cast<std::size_t>(i)) = ' ';
-    writeAt(p, BOX_COLUMN, row, "           ");
+    writeOnChannelScreen(p, BOX_COLUMN, row, "           ");
 }
 
 void refuseFrequencyEntry(program::Program& p, FreqText& text) {
     useNormalColours(p);
-    writeAt(p, 20, MESSAGE_ROW, "DATA MISTAKE");
+    writeOnChannelScreen(p, 20, MESSAGE_ROW, "DATA MISTAKE");
     text = blankFreqText();
     messagePause(p);
-    writeAt(p, 16, MESSAGE_ROW, "                              ");
+    writeOnChannelScreen(p, 16, MESSAGE_ROW, "                              ");
 }
 
 void acceptRxFrequency(program::Program& p) {

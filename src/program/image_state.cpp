@@ -82,7 +82,7 @@ bool inRangeV(const ProgramState& s) {
 }
 
 void restoreSettings(ProgramState& s) {
-    takeMenuSettings(s, rom::restoreSettings(s.romImage, menuSettingsOf(s)));
+    takeMenuSettings(s, rom::readMenuSettings(s.romImage, menuSettingsOf(s)));
     writeRefDivider(s);
     restoreChannelNumbers(s);
 }

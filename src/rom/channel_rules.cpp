@@ -42,7 +42,7 @@ FieldVerdict verdictOf(Verdict v, double value, ChannelStep step = ChannelStep::
     return {.verdict = v, .value = value, .step = step};
 }
 
-std::int16_t onOff(bool on) {
+std::int16_t switchValue(bool on) {
     return on ? 1 : 0;
 }
 
@@ -200,11 +200,11 @@ ChannelCheck checkChannel(const ChannelEntry& entry, const SynthesizerSettings& 
             w.txTone = CtcssToneTable.at(static_cast<std::size_t>(txRow));
             w.txToneCode = ToneCodeTable.at(static_cast<std::size_t>(txRow));
         }
-        w.channelSwitch[TX_TIMER] = onOff(entry.txTimer);
+        w.channelSwitch[TX_TIMER] = switchValue(entry.txTimer);
         if (entry.txInhibitTimer && !entry.txTimer) {
             c.txInhibitTimer = verdictOf(Verdict::NEEDS_TX_TIMER, 1.0);
         } else {
-            w.channelSwitch[TX_INHIBIT_TIMER] = onOff(entry.txInhibitTimer);
+            w.channelSwitch[TX_INHIBIT_TIMER] = switchValue(entry.txInhibitTimer);
         }
     } else if (judgeTransmit) {
         if (entry.txTone != 0.0) c.txTone = verdictOf(Verdict::NEEDS_TRANSMIT, entry.txTone);
@@ -212,9 +212,9 @@ ChannelCheck checkChannel(const ChannelEntry& entry, const SynthesizerSettings& 
         if (entry.txInhibitTimer) c.txInhibitTimer = verdictOf(Verdict::NEEDS_TRANSMIT, 1.0);
     }
 
-    w.channelSwitch[BUSY_LOCK_OUT] = onOff(entry.busyLockOut);
-    w.channelSwitch[CTCSS_BUSY_LOCK_OUT] = onOff(entry.ctcssBusyLockOut);
-    w.channelSwitch[PRIORITY] = onOff(entry.priority);
+    w.channelSwitch[BUSY_LOCK_OUT] = switchValue(entry.busyLockOut);
+    w.channelSwitch[CTCSS_BUSY_LOCK_OUT] = switchValue(entry.ctcssBusyLockOut);
+    w.channelSwitch[PRIORITY] = switchValue(entry.priority);
     return c;
 }
 

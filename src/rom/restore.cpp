@@ -89,7 +89,7 @@ void restoreAutoReset(const RomImage& rom, MenuSettings& m) {
 
 }  // namespace
 
-MenuSettings restoreSettings(const RomImage& image, const MenuSettings& previous) {
+MenuSettings readMenuSettings(const RomImage& image, const MenuSettings& previous) {
     MenuSettings m = previous;
     restoreChannelStep(image, m);
     restoreBatterySave(image, m);

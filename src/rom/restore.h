@@ -42,7 +42,7 @@ struct MenuSettings {
 // Each header byte back to the editor value that writes it. Where no candidate
 // reproduces a byte, the value (and for SCAN SPEED and DW PAUSE the text) of
 // `previous` stays; an unknown step byte reads as 5 kHz.
-MenuSettings restoreSettings(const RomImage& image, const MenuSettings& previous);
+MenuSettings readMenuSettings(const RomImage& image, const MenuSettings& previous);
 
 // The editor value the restore reads a header byte back as: the last value of the
 // candidates that encodes to the byte (a later one giving the same byte wins), or -1 when

@@ -110,7 +110,7 @@ void editBatterySave(program::Program& p) {
     program::showKeyHelp(p, 1);
     program::drawFramedBox(p, 22, 14, 56, BATTERY_BOX_BOTTOM, GREEN);
     for (int i = 0; i < 3; ++i) {
-        writeAt(p, BATTERY_LABEL_COLUMN, BATTERY_FIRST_ROW + 2 * i, BATTERY_LABELS[i]);
+        writeOnScreen(p, BATTERY_LABEL_COLUMN, BATTERY_FIRST_ROW + 2 * i, BATTERY_LABELS[i]);
     }
     std::int16_t* const values[3] = {&w.saveOnTime(), &w.saveOffTime(), &w.resumeTime()};
     int row = 0;
@@ -142,7 +142,7 @@ void editTimeOutTimer(program::Program& p) {
     program::showKeyHelp(p, 1);
     program::drawFramedBox(p, 22, 14, 56, TIMEOUT_BOX_BOTTOM, GREEN);
     for (int i = 0; i < 2; ++i)
-        writeAt(p, TIMEOUT_LABEL_COLUMN, TIMEOUT_ROWS[i], TIMEOUT_LABELS[i]);
+        writeOnScreen(p, TIMEOUT_LABEL_COLUMN, TIMEOUT_ROWS[i], TIMEOUT_LABELS[i]);
     std::int16_t* const values[2] = {&w.txTime(), &w.txInhTime()};
     int row = 0;
     drawTimeOutValues(p, row, w.txTime(), w.txInhTime());

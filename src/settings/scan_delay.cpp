@@ -59,7 +59,7 @@ void drawSingleValue(program::Program& p, const SingleValue& e, std::int16_t val
 void runSingleValueEntry(program::Program& p, const SingleValue& e, std::int16_t& value) {
     program::showKeyHelp(p, 2);
     program::drawFramedBox(p, 22, 14, 56, 20, GREEN);
-    writeAt(p, e.labelColumn, ENTRY_ROW, e.label);
+    writeOnScreen(p, e.labelColumn, ENTRY_ROW, e.label);
     drawSingleValue(p, e, value);
     for (int key = p.keys.readKey(); key != KEY_ENTER; key = p.keys.readKey()) {
         const std::int16_t before = value;
