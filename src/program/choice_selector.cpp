@@ -39,7 +39,7 @@ int chooseLabel(Program& p, int item, int maxIndex, const ChoiceLabels& labels) 
     drawCell(p, 1, labels, false);
     drawCell(p, 0, labels, true);
     int current = 0;
-    showKeyHelp(p, 0);
+    showKeyHelp(p, HELP_CHOICE);
     for (;;) {
         const int key = p.keys.readKey();
         if (key == KEY_ENTER) {

@@ -26,8 +26,15 @@ void highlightItem(Program& p, int k);
 void unhighlightItem(Program& p, int k);
 int navigateMenu(Program& p, int k);
 
-// v in 0..3; anything else draws nothing.
-void showKeyHelp(Program& p, int v);
+// The key-help bars on row 25, each for the kind of box that shows it.
+enum KeyHelpBar : int {
+    HELP_CHOICE = 0,      // a choice box
+    HELP_ROWS_OF_TIMES,   // BATTERY SAVE and TIME OUT TIMER
+    HELP_SINGLE_TIME,     // an editor of one time
+    HELP_CHANNEL_SCREEN,  // CH DATA
+};
+// Any other value draws nothing.
+void showKeyHelp(Program& p, KeyHelpBar v);
 // Leaves the interior as the current window, background black.
 void drawFramedBox(Program& p, int left, int top, int right, int bottom, int frameColour);
 void refusalBeep(Program& p);

@@ -107,7 +107,7 @@ void editBatterySave(program::Program& p) {
         return;
     }
     program::WorkValues& w = s.workValues;
-    program::showKeyHelp(p, 1);
+    program::showKeyHelp(p, program::HELP_ROWS_OF_TIMES);
     program::drawFramedBox(p, 22, 14, 56, BATTERY_BOX_BOTTOM, GREEN);
     for (int i = 0; i < 3; ++i) {
         writeOnScreen(p, BATTERY_LABEL_COLUMN, BATTERY_FIRST_ROW + 2 * i, BATTERY_LABELS[i]);
@@ -139,7 +139,7 @@ void editTimeOutTimer(program::Program& p) {
         return;
     }
     program::WorkValues& w = s.workValues;
-    program::showKeyHelp(p, 1);
+    program::showKeyHelp(p, program::HELP_ROWS_OF_TIMES);
     program::drawFramedBox(p, 22, 14, 56, TIMEOUT_BOX_BOTTOM, GREEN);
     for (int i = 0; i < 2; ++i)
         writeOnScreen(p, TIMEOUT_LABEL_COLUMN, TIMEOUT_ROWS[i], TIMEOUT_LABELS[i]);

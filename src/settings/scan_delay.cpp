@@ -57,7 +57,7 @@ void drawSingleValue(program::Program& p, const SingleValue& e, std::int16_t val
 
 // Runs until Enter; the value in its WorkValues slot is the result.
 void runSingleValueEntry(program::Program& p, const SingleValue& e, std::int16_t& value) {
-    program::showKeyHelp(p, 2);
+    program::showKeyHelp(p, program::HELP_SINGLE_TIME);
     program::drawFramedBox(p, 22, 14, 56, 20, GREEN);
     writeOnScreen(p, e.labelColumn, ENTRY_ROW, e.label);
     drawSingleValue(p, e, value);
