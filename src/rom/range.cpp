@@ -14,14 +14,16 @@ constexpr RangeDefaults RANGES[] = {
      1,
      0,
      ChannelStep::KHZ_6_25,
-     {RANGE_LABELS[0], stepFacts(ChannelStep::KHZ_6_25).editorLabel, OFF_TEXT, text6(" 0.5  "),
-      text6(" 2.4  "), SCAN_SPEED_LABELS[2], DW_PAUSE_LABELS[0], OFF_TEXT, OFF_TEXT, ZERO_STORED}},
+     {RANGE_LABELS[RANGE_CHOICE_U], stepFacts(ChannelStep::KHZ_6_25).editorLabel, OFF_TEXT,
+      text6(" 0.5  "), text6(" 2.4  "), SCAN_SPEED_LABELS[2], DW_PAUSE_LABELS[CHOICE_PRICH],
+      OFF_TEXT, OFF_TEXT, ZERO_STORED}},
     {RANGE_V,
      0,
      1,
      ChannelStep::KHZ_5,
-     {RANGE_LABELS[1], stepFacts(ChannelStep::KHZ_5).editorLabel, OFF_TEXT, text6(" 0.5  "),
-      text6(" 2.4  "), SCAN_SPEED_LABELS[2], DW_PAUSE_LABELS[0], OFF_TEXT, OFF_TEXT, ZERO_STORED}},
+     {RANGE_LABELS[RANGE_CHOICE_V], stepFacts(ChannelStep::KHZ_5).editorLabel, OFF_TEXT,
+      text6(" 0.5  "), text6(" 2.4  "), SCAN_SPEED_LABELS[2], DW_PAUSE_LABELS[CHOICE_PRICH],
+      OFF_TEXT, OFF_TEXT, ZERO_STORED}},
 };
 
 constexpr StepChoices U_STEPS = {2, {ChannelStep::KHZ_5, ChannelStep::KHZ_6_25}};

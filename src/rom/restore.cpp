@@ -64,9 +64,9 @@ void restoreScanSpeed(const RomImage& rom, MenuSettings& m) {
 void restoreDwPause(const RomImage& rom, MenuSettings& m) {
     const std::uint8_t mode = rom.headerByte(header::DW_PAUSE);
     if (mode == DW_PAUSE_PRICH) {
-        m.text[TEXT_DW_PAUSE] = DW_PAUSE_LABELS[0];
+        m.text[TEXT_DW_PAUSE] = DW_PAUSE_LABELS[CHOICE_PRICH];
     } else if (mode == DW_PAUSE_BUSYCH) {
-        m.text[TEXT_DW_PAUSE] = DW_PAUSE_LABELS[1];
+        m.text[TEXT_DW_PAUSE] = DW_PAUSE_LABELS[CHOICE_BUSYCH];
         m.priDelayTime = rom.headerByte(header::PRI_DELAY);
     }
 }

@@ -41,17 +41,19 @@ std::uint8_t withScanSpeed(std::uint8_t byte9, int choice);  // choice 0..3: 30,
 int scanSpeedChoiceOf(std::uint8_t byte9);
 std::uint8_t withAutoReset(std::uint8_t byte9, int seconds);
 
-// DW PAUSE, header byte 0.
+// DW PAUSE, header byte 0, and the cells of its choice box.
+enum DwPauseChoice : int { CHOICE_PRICH = 0, CHOICE_BUSYCH = 1 };
 inline constexpr std::uint8_t DW_PAUSE_PRICH = 0x21;
 inline constexpr std::uint8_t DW_PAUSE_BUSYCH = 0x20;
 inline constexpr ChoiceLabels DW_PAUSE_LABELS = {text6("PRICH "), text6("BUSYCH"), SIX_BLANKS,
                                                  SIX_BLANKS, SIX_BLANKS};
 
 // The choice of BATTERY SAVE, NO TONE DELAY and AUTO RESET, and the texts OFF and ON.
+enum OffOnChoice : int { CHOICE_OFF = 0, CHOICE_ON = 1 };
 inline constexpr ChoiceLabels OFF_ON_LABELS = {text6(" OFF  "), text6(" ON   "), SIX_BLANKS,
                                                SIX_BLANKS, SIX_BLANKS};
-inline constexpr Text6 OFF_TEXT = OFF_ON_LABELS[0];
-inline constexpr Text6 ON_TEXT = OFF_ON_LABELS[1];
+inline constexpr Text6 OFF_TEXT = OFF_ON_LABELS[CHOICE_OFF];
+inline constexpr Text6 ON_TEXT = OFF_ON_LABELS[CHOICE_ON];
 
 // The reference-divider bytes 1 and 2 for a step; with 2.5 kHz the divider
 // is chosen per channel, so byte 1 stays as it is and byte 2 only marks the step.

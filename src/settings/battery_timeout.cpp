@@ -101,7 +101,8 @@ void editBatterySave(program::Program& p) {
         return;
     }
     rom::RomImage& rom = s.romImage;
-    if (program::chooseLabel(p, program::ITEM_BATTERY_SAVE, 1, OFF_ON_LABELS) == 0) {
+    if (program::chooseLabel(p, program::ITEM_BATTERY_SAVE, CHOICE_ON, OFF_ON_LABELS) ==
+        CHOICE_OFF) {
         // The times stay in WorkValues for the next ON.
         writeBatterySave(rom, false, 0, 0, 0);
         return;

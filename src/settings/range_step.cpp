@@ -10,8 +10,9 @@ using namespace rom;
 
 // The main loop refuses this item once a channel is stored.
 void chooseFreqRange(program::Program& p) {
-    const int choice = program::chooseLabel(p, program::ITEM_FREQ_RANGE, 1, RANGE_LABELS);
-    applyFreqRange(p.state, choice == 1 ? RANGE_CHOICE_V : RANGE_CHOICE_U);
+    const int choice =
+        program::chooseLabel(p, program::ITEM_FREQ_RANGE, RANGE_CHOICE_V, RANGE_LABELS);
+    applyFreqRange(p.state, choice == RANGE_CHOICE_V ? RANGE_CHOICE_V : RANGE_CHOICE_U);
 }
 
 void chooseChannelStep(program::Program& p) {

@@ -86,7 +86,8 @@ void editScanResume(program::Program& p) {
 
 void chooseScanSpeed(program::Program& p) {
     if (refuseWithoutRange(p)) return;
-    const int choice = program::chooseLabel(p, program::ITEM_SCAN_SPEED, 3, SCAN_SPEED_LABELS);
+    const int choice =
+        program::chooseLabel(p, program::ITEM_SCAN_SPEED, SCAN_SPEED_COUNT - 1, SCAN_SPEED_LABELS);
     writeScanSpeed(p.state.romImage, choice);
 }
 
@@ -94,7 +95,8 @@ void chooseScanSpeed(program::Program& p) {
 void editDwPause(program::Program& p) {
     if (refuseWithoutRange(p)) return;
     rom::RomImage& rom = p.state.romImage;
-    if (program::chooseLabel(p, program::ITEM_DW_PAUSE, 1, DW_PAUSE_LABELS) == 0) {
+    if (program::chooseLabel(p, program::ITEM_DW_PAUSE, CHOICE_BUSYCH, DW_PAUSE_LABELS) ==
+        CHOICE_PRICH) {
         writeDwPause(rom, false, 0);
         return;
     }
@@ -105,7 +107,8 @@ void editDwPause(program::Program& p) {
 void editNoToneDelay(program::Program& p) {
     if (refuseWithoutRange(p)) return;
     std::int16_t& time = p.state.workValues.noToneDelayTime();
-    if (program::chooseLabel(p, program::ITEM_NO_TONE_DELAY, 1, OFF_ON_LABELS) == 0) {
+    if (program::chooseLabel(p, program::ITEM_NO_TONE_DELAY, CHOICE_ON, OFF_ON_LABELS) ==
+        CHOICE_OFF) {
         time = 0;
     } else {
         if (time == 0) time = static_cast<std::int16_t>(NO_TONE_DELAY_TIME_RULE.lower);
@@ -118,7 +121,7 @@ void editNoToneDelay(program::Program& p) {
 void editAutoReset(program::Program& p) {
     if (refuseWithoutRange(p)) return;
     std::int16_t& time = p.state.workValues.autoResetTime();
-    if (program::chooseLabel(p, program::ITEM_AUTO_RESET, 1, OFF_ON_LABELS) == 0) {
+    if (program::chooseLabel(p, program::ITEM_AUTO_RESET, CHOICE_ON, OFF_ON_LABELS) == CHOICE_OFF) {
         time = 0;
     } else {
         if (time == 0) time = static_cast<std::int16_t>(AUTO_RESET_TIME_RULE.lower);
