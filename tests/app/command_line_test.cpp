@@ -49,8 +49,9 @@ std::string describe(const Command& command) {
             return "export " + o.image + " -o " + o.out;
         }
         std::string operator()(const app::ImportOptions& o) const {
-            return "import " + o.input + " -o " + o.out + " base=" + o.base + " range=" + o.range +
-                   " step=" + o.stepKhz;
+            const std::string range = !o.range ? "" : (*o.range == rom::RANGE_CHOICE_V ? "V" : "U");
+            return "import " + o.input + " -o " + o.out + " base=" + o.base + " range=" + range +
+                   " step=" + std::string(rom::stepFacts(o.step).khzText);
         }
         std::string operator()(const app::DiffOptions& o) const {
             return "diff " + o.a + " " + o.b;
@@ -141,7 +142,10 @@ TEST(CommandLine, EachFormGivesItsCommandAndOptions) {
          ImportOptions{.input = "plan.csv", .out = "o.rom", .base = "b.rom"}},
         {"import a plan with a range and step",
          {"import", "PLAN.CSV", "--range", "U", "--step", "6.25", "-o", "o.rom"},
-         ImportOptions{.input = "PLAN.CSV", .out = "o.rom", .range = "U", .stepKhz = "6.25"}},
+         ImportOptions{.input = "PLAN.CSV",
+                       .out = "o.rom",
+                       .range = rom::RANGE_CHOICE_U,
+                       .step = rom::ChannelStep::KHZ_6_25}},
         {"diff", {"diff", "a.rom", "b.rom"}, DiffOptions{"a.rom", "b.rom"}},
         {"--list-ports", {"--list-ports"}, ListPorts{}},
         {"--version", {"--version"}, ShowVersion{}},
@@ -246,6 +250,15 @@ TEST(CommandLine, MistakesGiveOneLineNamingTheOptionAndTheFormsUsage) {
          "--range",
          "usage: romwriter import"},
         {{"import", "plan.csv", "--range", "U", "-o", "o"}, "--step", "usage: romwriter import"},
+        {{"import", "plan.csv", "--range", "U", "--step", "2.5", "-o", "o"},
+         "--step 2.5: the U range offers 5 or 6.25 kHz",
+         "usage: romwriter import"},
+        {{"import", "plan.csv", "--range", "V", "--step", "12.5", "-o", "o"},
+         "--step 12.5: the V range offers 2.5, 5 or 6.25 kHz",
+         "usage: romwriter import"},
+        {{"import", "plan.csv", "--range", "W", "--step", "5", "-o", "o"},
+         "--range W: U or V expected",
+         "usage: romwriter import"},
         {{"import", "p.toml", "--base", "b.rom", "-o", "o"}, "--base", "usage: romwriter import"},
         {{"diff", "a.rom"}, "B", "usage: romwriter diff"},
         {{"diff", "a.rom", "b.rom", "c.rom"}, "'c.rom'", "usage: romwriter diff"},

@@ -55,8 +55,9 @@ app::ImportOptions options(const std::string& input, const std::string& out,
     o.input = input;
     o.out = out;
     o.base = base;
-    o.range = range;
-    o.stepKhz = step;
+    // As the command line checks and passes them.
+    if (!range.empty()) o.range = range == "V" ? rom::RANGE_CHOICE_V : rom::RANGE_CHOICE_U;
+    if (!step.empty()) o.step = rom::stepOfKhz(std::stod(step)).value();
     return o;
 }
 
@@ -228,13 +229,6 @@ TEST(CsvImport, OptionAndFileProblems) {
         int status;
         const char* says;
     } cases[] = {
-        {"U has no 2.5 kHz step", options(plan, out, "", "U", "2.5"), app::STATUS_USAGE,
-         "--step 2.5: the U range offers 5 or 6.25 kHz"},
-        {"no such range", options(plan, out, "", "W", "5"), app::STATUS_USAGE,
-         "--range W: U or V expected"},
-        {"neither base nor range", options(plan, out, "", "", ""), app::STATUS_USAGE,
-         "needs --base"},
-        {"both base and range", options(plan, out, plan, "V", "5"), app::STATUS_USAGE, "not both"},
         {"a missing plan", options(dir.file("none.csv"), out, "", "V", "5"),
          app::STATUS_PORT_OR_FILE, "none.csv"},
         {"a missing base", options(plan, out, dir.file("none.img"), "", ""),
