@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/file_descriptor.h"
 #include "platform/image_file.h"
 #include "platform/printable_name.h"
 #include "platform/whole_file.h"
@@ -99,13 +100,11 @@ Status FolderBackup::save(BackupKind kind, const rom::RomImage& image, BackupPat
             return Status::failure("cannot make a backup in %s: %s", PrintableName(folder).c_str(),
                                    std::strerror(ENAMETOOLONG));
         }
-        const int fd =
-            ::open(saved.data(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) {
-            return cannotWrite(saved.data(), errno);
-        }
-        ::close(fd);
+        FileDescriptor claim(
+            ::open(saved.data(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (!claim.valid() && errno == EEXIST) continue;
+        if (!claim.valid()) return cannotWrite(saved.data(), errno);
+        claim.close();
         const Status written = writeImageFile(saved.data(), image);
         if (!written.ok) ::unlink(saved.data());  // no empty claim left to pass for a backup
         return written;

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/file_descriptor.h"
+
 namespace platform {
 
 namespace {
@@ -84,10 +86,9 @@ void readAttribute(std::string_view dir, std::string_view name, std::array<char,
     out[0] = '\0';
     Path path{};
     if (!joinPath(path, dir, name)) return;
-    const int fd = ::open(path.data(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    const ssize_t n = ::read(fd, out.data(), N - 1);
-    ::close(fd);
+    const FileDescriptor file(::open(path.data(), O_RDONLY | O_CLOEXEC));
+    if (!file.valid()) return;
+    const ssize_t n = ::read(file.get(), out.data(), N - 1);
     std::size_t length = n > 0 ? static_cast<std::size_t>(n) : 0;
     while (length > 0 && std::isspace(static_cast<unsigned char>(out[length - 1])) != 0) --length;
     out[length] = '\0';
