@@ -42,6 +42,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/file_descriptor.h"
 #include "platform/keys.h"
 #include "platform/signal_restore.h"
 #include "platform/sleep_clock.h"
@@ -214,8 +215,9 @@ Status SerialPort::open() {
     if (device_[0] == '\0') return Status::failure("no serial device was given");
     const char* const name = device_.data();
 
-    const int fd = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    FileDescriptor port(::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    const int fd = port.get();
+    if (!port.valid()) {
         const int error = errno;
         std::array<char, 64> group{};
         if (error == EACCES || error == EPERM) owningGroup(name, group);
@@ -224,18 +226,16 @@ Status SerialPort::open() {
     // Checked before anything is changed on it: bytes for the writer would land on the
     // technician's screen, and the port's settings would be the screen's.
     if (isOwnTerminal(fd)) {
-        ::close(fd);
         return Status::failure("%s is the terminal romwriter runs on, not the ROM writer's port",
                                name);
     }
-    // Every way out below closes the descriptor again; after tcsetattr it also puts the
-    // old settings back.
+    // Every way out below closes the descriptor again (the owner does); after tcsetattr it
+    // also puts the old settings back.
     termios original{};
     bool settingsChanged = false;
     const auto giveUp = [&](Status why) {
         if (settingsChanged) ::tcsetattr(fd, TCSANOW, &original);
         ::ioctl(fd, TIOCNXCL);
-        ::close(fd);
         return why;
     };
 
@@ -274,7 +274,7 @@ Status SerialPort::open() {
         return giveUp(failedWith("cannot raise DTR and RTS", errno));
     }
 
-    fd_ = fd;
+    fd_ = port.release();
     original_ = original;
     wire_ = modemLines;
     rememberPort(fd, original);
