@@ -124,10 +124,18 @@ std::string menuNotes(const rom::RomImage& rom, int item) {
 
 // A time in units of 8.192 ms, as the 50 ms grid of its editor shows it when a grid value
 // gives the byte, else as the time the byte stands for.
-std::string milliseconds(std::uint8_t byte, int headerByte) {
-    const int ms = rom::restoredValue(byte, rom::timeCode, rom::SAVE_ON_TIME_RULE);
-    if (ms >= 0) return format("%d ms", ms);
-    return format("%.1f ms  (byte %d 0x%02X is no known value)", byte * 8.192, headerByte, byte);
+// A time as the restore reads it into its editor (value in `unit`); where no editor value
+// makes the byte, the editor shows its default and the byte is named beside it.
+std::string restoredTime(const std::string& value, bool decoded, int headerByte,
+                         std::uint8_t byte) {
+    if (decoded) return value;
+    return value + format("  (byte %d 0x%02X is no known value; the editor shows its default)",
+                          headerByte, byte);
+}
+
+std::string milliseconds(std::uint8_t byte, int headerByte, int restoredMs) {
+    const bool decoded = rom::restoredValue(byte, rom::timeCode, rom::SAVE_ON_TIME_RULE) >= 0;
+    return restoredTime(format("%d ms", restoredMs), decoded, headerByte, byte);
 }
 
 // The settings the main menu does not show, in the listing's order.
@@ -230,34 +238,38 @@ int slotsInUse(const ProgramState& s) {
 void listSettings(Listing& l, const ProgramState& s, const rom::RomImage& image) {
     namespace h = rom::header;
     const auto byte = [&](int offset) { return image.headerByte(offset); };
+    const program::WorkValues& w = s.workValues;
 
     if (byte(h::SAVE_OFF_TIME) != 0) {
-        l.setting(SAVE_ON_TIME, milliseconds(byte(h::SAVE_ON_TIME), h::SAVE_ON_TIME));
-        l.setting(SAVE_OFF_TIME, milliseconds(byte(h::SAVE_OFF_TIME), h::SAVE_OFF_TIME));
+        l.setting(SAVE_ON_TIME,
+                  milliseconds(byte(h::SAVE_ON_TIME), h::SAVE_ON_TIME, w.saveOnTime()));
+        l.setting(SAVE_OFF_TIME,
+                  milliseconds(byte(h::SAVE_OFF_TIME), h::SAVE_OFF_TIME, w.saveOffTime()));
         const std::uint8_t resume = byte(h::RESUME_TIME);
-        const int seconds = rom::restoredValue(resume, rom::resumeTimeByte, rom::RESUME_TIME_RULE);
-        l.setting(RESUME_TIME, seconds >= 0 ? format("%d s", seconds)
-                                            : format("%d s  (byte 5 0x%02X is no known value)",
-                                                     resume * 2, resume));
+        l.setting(RESUME_TIME, restoredTime(format("%d s", w.resumeTime()),
+                                            rom::restoredValue(resume, rom::resumeTimeByte,
+                                                               rom::RESUME_TIME_RULE) >= 0,
+                                            h::RESUME_TIME, resume));
     } else {
         l.byteUnless(0, h::SAVE_ON_TIME, 0);
         l.byteUnless(0, h::RESUME_TIME, 0);
     }
 
+    // With byte 6 at 0 the timer is off and the restore does not read byte 7.
     const std::uint8_t txTime = byte(h::TX_TIME);
-    if (txTime != 0) {
-        const int tenths = rom::restoredValue(txTime, rom::txTimeByte, rom::TX_TIME_RULE);
-        l.setting(TX_TIME, tenths >= 0 ? format("%.1f min", tenths / 10.0)
-                                       : format("%.2f min  (byte 6 0x%02X is no known value)",
-                                                txTime * 2 / 60.0, txTime));
-    }
     const std::uint8_t txInhibit = byte(h::TX_INHIBIT_TIME);
-    const int inhibitSeconds =
-        rom::restoredValue(txInhibit, rom::txInhibitByte, rom::TX_INHIBIT_TIME_RULE);
-    l.setting(TX_INHIBIT_TIME,
-              inhibitSeconds >= 0
-                  ? format("%d s", inhibitSeconds)
-                  : format("%d s  (byte 7 0x%02X is no known value)", txInhibit * 2, txInhibit));
+    if (txTime != 0) {
+        l.setting(TX_TIME,
+                  restoredTime(format("%.1f min", w.txTime() / 10.0),
+                               rom::restoredValue(txTime, rom::txTimeByte, rom::TX_TIME_RULE) >= 0,
+                               h::TX_TIME, txTime));
+        l.setting(TX_INHIBIT_TIME, restoredTime(format("%d s", w.txInhTime()),
+                                                rom::restoredValue(txInhibit, rom::txInhibitByte,
+                                                                   rom::TX_INHIBIT_TIME_RULE) >= 0,
+                                                h::TX_INHIBIT_TIME, txInhibit));
+    } else {
+        l.byteUnless(0, h::TX_INHIBIT_TIME, 0);
+    }
 
     if (byte(h::DW_PAUSE) == rom::DW_PAUSE_BUSYCH) {
         l.setting(PRI_DELAY_TIME, format("%.1f s", byte(h::PRI_DELAY) / 10.0));
@@ -265,7 +277,8 @@ void listSettings(Listing& l, const ProgramState& s, const rom::RomImage& image)
         l.byteUnless(0, h::PRI_DELAY, 0);
     }
     if (byte(h::NO_TONE_DELAY) != 0) {
-        l.setting(NO_TONE_DELAY_TIME, milliseconds(byte(h::NO_TONE_DELAY), h::NO_TONE_DELAY));
+        l.setting(NO_TONE_DELAY_TIME,
+                  milliseconds(byte(h::NO_TONE_DELAY), h::NO_TONE_DELAY, w.noToneDelayTime()));
     }
     const int autoReset = byte(h::SCAN_SPEED_AUTO_RESET) >> 4;
     if (autoReset != 0) l.setting(AUTO_RESET_TIME, format("%d s", autoReset * 2));
