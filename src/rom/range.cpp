@@ -3,11 +3,19 @@
 
 #include <algorithm>
 
+#include "rom/setting_writers.h"
+
 namespace rom {
 
 namespace {
 
 constexpr Text6 ZERO_STORED = text6("   0  ");
+
+// The defaults a range choice writes, in the editors' units.
+constexpr int DEFAULT_TX_TIME = 5;          // 0.5 min
+constexpr int DEFAULT_TX_INHIBIT_TIME = 6;  // s
+constexpr int DEFAULT_SCAN_RESUME = 24;     // 2.4 s
+constexpr int DEFAULT_SCAN_SPEED = 2;       // 50 ms
 
 constexpr RangeDefaults RANGES[] = {
     {RANGE_U,
@@ -15,15 +23,15 @@ constexpr RangeDefaults RANGES[] = {
      0,
      ChannelStep::KHZ_6_25,
      {RANGE_LABELS[RANGE_CHOICE_U], stepFacts(ChannelStep::KHZ_6_25).editorLabel, OFF_TEXT,
-      text6(" 0.5  "), text6(" 2.4  "), SCAN_SPEED_LABELS[2], DW_PAUSE_LABELS[CHOICE_PRICH],
-      OFF_TEXT, OFF_TEXT, ZERO_STORED}},
+      text6(" 0.5  "), text6(" 2.4  "), SCAN_SPEED_LABELS[DEFAULT_SCAN_SPEED],
+      DW_PAUSE_LABELS[CHOICE_PRICH], OFF_TEXT, OFF_TEXT, ZERO_STORED}},
     {RANGE_V,
      0,
      1,
      ChannelStep::KHZ_5,
      {RANGE_LABELS[RANGE_CHOICE_V], stepFacts(ChannelStep::KHZ_5).editorLabel, OFF_TEXT,
-      text6(" 0.5  "), text6(" 2.4  "), SCAN_SPEED_LABELS[2], DW_PAUSE_LABELS[CHOICE_PRICH],
-      OFF_TEXT, OFF_TEXT, ZERO_STORED}},
+      text6(" 0.5  "), text6(" 2.4  "), SCAN_SPEED_LABELS[DEFAULT_SCAN_SPEED],
+      DW_PAUSE_LABELS[CHOICE_PRICH], OFF_TEXT, OFF_TEXT, ZERO_STORED}},
 };
 
 constexpr StepChoices U_STEPS = {2, {ChannelStep::KHZ_5, ChannelStep::KHZ_6_25}};
@@ -38,15 +46,14 @@ const RangeDefaults& rangeDefaults(FreqRange range) {
 
 void writeRangeDefaults(RomImage& image, FreqRange range) {
     image.headerByte(header::RANGE) = rangeDefaults(range).rangeByte;
-    image.headerByte(header::SAVE_OFF_TIME) = 0;
-    image.headerByte(header::SAVE_ON_TIME) = 0;
-    image.headerByte(header::RESUME_TIME) = 0;
-    image.headerByte(header::TX_TIME) = 0x0F;
-    image.headerByte(header::TX_INHIBIT_TIME) = 0x03;
-    image.headerByte(header::SCAN_RESUME) = 0x18;
-    image.headerByte(header::SCAN_SPEED_AUTO_RESET) = 0x06;  // 50 ms, AUTO RESET off
+    writeBatterySave(image, false, 0, 0, 0);
+    writeTimeOutTimer(image, DEFAULT_TX_TIME, DEFAULT_TX_INHIBIT_TIME);
+    writeScanResume(image, DEFAULT_SCAN_RESUME);
+    writeScanSpeed(image, DEFAULT_SCAN_SPEED);
+    writeAutoReset(image, 0);
+    // Not writeDwPause: PRICH here leaves byte 11 as it was.
     image.headerByte(header::DW_PAUSE) = DW_PAUSE_PRICH;
-    image.headerByte(header::NO_TONE_DELAY) = 0;
+    writeNoToneDelay(image, 0);
 }
 
 bool rangeOfImage(const RomImage& image, FreqRange& range) {
