@@ -116,10 +116,10 @@ class Errors {
 };
 
 // The channel rules' refusals, told at the cells the values came from.
-void tellRefusals(const rom::ChannelCheck& check, const ChirpChannel& c, int stepIndex,
+void tellRefusals(const rom::ChannelCheck& check, const ChirpChannel& c, rom::ChannelStep step,
                   Errors& errors) {
     const auto reason = [&](const rom::FieldVerdict& v, long long hz) -> std::string {
-        if (v.verdict == rom::Verdict::OFF_GRID) return offGridRefusal(hz, stepIndex);
+        if (v.verdict == rom::Verdict::OFF_GRID) return offGridRefusal(hz, step);
         if (v.verdict == rom::Verdict::NO_SUCH_TONE) return toneRefusal(v.value);
         return rom::reasonText(v).data();
     };
@@ -140,8 +140,8 @@ void tellRefusals(const rom::ChannelCheck& check, const ChirpChannel& c, int ste
 // Which columns held values that go nowhere.
 class LeftOut {
   public:
-    LeftOut(const CsvRow& header, const ChirpColumns& columns, int stepIndex)
-        : header_(header), columns_(columns), stepIndex_(stepIndex), held_(header.size()) {}
+    LeftOut(const CsvRow& header, const ChirpColumns& columns, rom::ChannelStep step)
+        : header_(header), columns_(columns), step_(step), held_(header.size()) {}
 
     void note(const CsvRow& row) {
         constexpr int KEPT_NOWHERE[] = {CHIRP_NAME,     CHIRP_SKIP,   CHIRP_POWER,
@@ -152,7 +152,7 @@ class LeftOut {
             if (at < 0 || static_cast<std::size_t>(at) >= row.size()) continue;
             const std::string& v = row[static_cast<std::size_t>(at)].text;
             // A step that is the image's own is not lost.
-            if (column == CHIRP_TSTEP && isStepText(v, stepIndex_)) continue;
+            if (column == CHIRP_TSTEP && isStepText(v, step_)) continue;
             if (!v.empty()) held_[static_cast<std::size_t>(at)] = true;
         }
         for (int at : columns_.unknown) {
@@ -176,7 +176,7 @@ class LeftOut {
   private:
     const CsvRow& header_;
     const ChirpColumns& columns_;
-    int stepIndex_;
+    rom::ChannelStep step_;
     std::vector<bool> held_;
 };
 
@@ -253,10 +253,6 @@ std::vector<std::string> applyChirpList(std::string_view text, std::string_view 
 }
 
 int importChirp(const ImportOptions& o, std::FILE* err) {
-    if (o.out.empty()) {
-        say(err, "import needs -o OUT, the image file to write");
-        return STATUS_USAGE;
-    }
     program::ProgramState s;
     const int started = startingState(o, s, err);
     if (started != STATUS_OK) return started;

@@ -281,10 +281,9 @@ bool readChirpRow(const CsvRow& row, const ChirpColumns& columns, ChirpChannel& 
     return r.ok;
 }
 
-bool isStepText(std::string_view text, int stepIndex) {
+bool isStepText(std::string_view text, rom::ChannelStep step) {
     double khz = 0.0;
-    return parseTone(text, khz) && stepIndex >= 0 && stepIndex < 5 &&
-           std::fabs(khz - rom::STEP_KHZ.at(static_cast<std::size_t>(stepIndex))) < 1e-6;
+    return parseTone(text, khz) && std::fabs(khz * 1000.0 - rom::stepFacts(step).gridHz) < 1e-3;
 }
 
 std::string toneRefusal(double hz) {
@@ -302,14 +301,11 @@ std::string toneRefusal(double hz) {
            toneText(high) + " would do";
 }
 
-std::string offGridRefusal(long long hz, int stepIndex) {
-    const std::size_t k = stepIndex >= 0 && stepIndex < 5 ? static_cast<std::size_t>(stepIndex) : 1;
-    const double khz = rom::STEP_KHZ.at(k);
-    const auto stepHz = static_cast<long long>(std::llround(khz * 1000.0));
+std::string offGridRefusal(long long hz, rom::ChannelStep step) {
+    const rom::StepFacts& facts = rom::stepFacts(step);
+    const long long stepHz = facts.gridHz;
     const long long below = hz / stepHz * stepHz;
-    char step[16];
-    std::snprintf(step, sizeof step, "%g", khz);
-    return std::string("not on the ") + step + " kHz grid; " + shortMhzText(below) + " or " +
+    return std::string("not on the ") + std::string(facts.khzText) + " kHz grid; " + shortMhzText(below) + " or " +
            shortMhzText(below + stepHz) + " would do";
 }
 
@@ -336,7 +332,7 @@ std::string chirpHeaderLine() {
     return line + "\n";
 }
 
-std::string chirpRowLine(const ChirpRowValues& v, int stepIndex) {
+std::string chirpRowLine(const ChirpRowValues& v, rom::ChannelStep channelStep) {
     const long long rxHz = std::llround(v.rxMhz * 1e6);
     const long long txHz = std::llround(v.txMhz * 1e6);
     std::string duplex, offset = mhzText(0);
@@ -369,8 +365,7 @@ std::string chirpRowLine(const ChirpRowValues& v, int stepIndex) {
         }
     }
     char step[16];
-    const std::size_t k = stepIndex >= 0 && stepIndex < 5 ? static_cast<std::size_t>(stepIndex) : 1;
-    std::snprintf(step, sizeof step, "%.2f", rom::STEP_KHZ.at(k));
+    std::snprintf(step, sizeof step, "%.2f", rom::stepFacts(channelStep).gridHz / 1000.0);
 
     std::array<std::string, CHIRP_COLUMNS.size()> fields{};
     fields[CHIRP_LOCATION] = std::to_string(v.location);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/csv_rows.h"
+#include "rom/channel_step.h"
 
 namespace app {
 
@@ -84,13 +85,13 @@ bool isEmptyRow(const CsvRow& row);
 // The cell of a column in a row; an absent column or a short row gives an empty cell.
 CsvCell cellOf(const CsvRow& row, const ChirpColumns& columns, int column);
 
-// Whether a TStep value (kHz) is the channel step of stepIndex.
-bool isStepText(std::string_view text, int stepIndex);
+// Whether a TStep value (kHz) is this channel step.
+bool isStepText(std::string_view text, rom::ChannelStep step);
 
 // "no tone of 69.3 Hz; 67.0 or 71.9 would do": the radio's two tones nearest to hz.
 std::string toneRefusal(double hz);
 // "not on the 5 kHz grid; 146.52 or 146.525 would do".
-std::string offGridRefusal(long long hz, int stepIndex);
+std::string offGridRefusal(long long hz, rom::ChannelStep step);
 
 // The frequency as the CH DATA screen reads the same digits typed (MHz).
 double mhzOfHz(long long hz);
@@ -106,7 +107,7 @@ struct ChirpRowValues {
     int txToneRow = 0;
 };
 std::string chirpHeaderLine();  // LF-ended
-std::string chirpRowLine(const ChirpRowValues& values, int stepIndex);
+std::string chirpRowLine(const ChirpRowValues& values, rom::ChannelStep step);
 
 // An offset beyond this is written as split (Offset then the transmit frequency): other
 // tools offer repeater shifts only up to about this much.

@@ -6,12 +6,14 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <span>
 #include <string_view>
 
 #include "app/exit_status.h"
 #include "platform/printable_name.h"
+#include "rom/setting_rules.h"
 
 namespace app {
 
@@ -347,6 +349,8 @@ struct Forms {
     VerifyOptions verify;
     ExportOptions exportProfile;
     ImportOptions import;
+    std::string importRange;  // as typed; chosenImport checks them
+    std::string importStepKhz;
     DiffOptions diff;
     BackupsOptions backups;
     CLI::App* dumpForm = nullptr;
@@ -466,9 +470,9 @@ struct Forms {
             ->disable_flag_override();
         CLI::Option* base = addName(*importForm, "--base", import.base, "IMAGE",
                                     "CSV: put the channels on this image's settings");
-        CLI::Option* range = addName(*importForm, "--range", import.range, "U|V",
+        CLI::Option* range = addName(*importForm, "--range", importRange, "U|V",
                                      "CSV without --base: the frequency range");
-        CLI::Option* step = addName(*importForm, "--step", import.stepKhz, "KHZ",
+        CLI::Option* step = addName(*importForm, "--step", importStepKhz, "KHZ",
                                     "CSV without --base: the channel step in kHz");
         addFormat(*importForm, import.format,
                   "INPUT is a CHIRP list (generic CSV); a .csv whose\n"
@@ -558,9 +562,26 @@ ParsedCommandLine fromException(const Forms& forms, const CLI::ParseError& e) {
     return mistake(message, form);
 }
 
+bool sameLetter(const std::string& text, char upper) {
+    return text.size() == 1 && std::toupper(static_cast<unsigned char>(text[0])) == upper;
+}
+
+// The step a range's MINIMUM CH STEP box offers under this text ("2.5", "5", "6.25").
+std::optional<rom::ChannelStep> offeredStep(rom::FreqRange range, const std::string& text) {
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return {};
+    double khz = 0.0;
+    const auto r =
+        std::from_chars(text.data(), text.data() + text.size(), khz, std::chars_format::fixed);
+    if (r.ec != std::errc{} || r.ptr != text.data() + text.size()) return {};
+    const std::optional<rom::ChannelStep> step = rom::stepOfKhz(khz);
+    if (!step || !rom::rangeOffersStep(range, *step)) return {};
+    return step;
+}
+
 ParsedCommandLine chosenImport(const Forms& forms) {
-    const ImportOptions& o = forms.import;
-    const bool planOptions = !o.base.empty() || !o.range.empty() || !o.stepKhz.empty();
+    ImportOptions o = forms.import;
+    const bool planOptions =
+        !o.base.empty() || !forms.importRange.empty() || !forms.importStepKhz.empty();
     const bool chirp = o.format == FORMAT_CHIRP;
     if ((isChannelPlanName(o.input) || chirp) && !planOptions) {
         return mistake(std::string(chirp ? "a CHIRP list" : "a channel plan") +
@@ -571,6 +592,21 @@ ParsedCommandLine chosenImport(const Forms& forms) {
         return mistake(std::string(!o.base.empty() ? "--base goes" : "--range and --step go") +
                            " with a channel plan (a .csv file) only",
                        forms.importForm);
+    }
+    if (!forms.importRange.empty()) {
+        const bool v = sameLetter(forms.importRange, 'V');
+        if (!v && !sameLetter(forms.importRange, 'U')) {
+            return mistake("--range " + forms.importRange + ": U or V expected", forms.importForm);
+        }
+        o.range = v ? rom::RANGE_CHOICE_V : rom::RANGE_CHOICE_U;
+        const std::optional<rom::ChannelStep> step = offeredStep(*o.range, forms.importStepKhz);
+        if (!step) {
+            return mistake("--step " + forms.importStepKhz +
+                               (v ? ": the V range offers 2.5, 5 or 6.25 kHz"
+                                  : ": the U range offers 5 or 6.25 kHz"),
+                           forms.importForm);
+        }
+        o.step = *step;
     }
     return accepted(o);
 }
@@ -606,10 +642,6 @@ ParsedCommandLine chosenCommand(const Forms& forms) {
 }
 
 }  // namespace
-
-std::string usageOfCommand(const std::string& name) {
-    return formNamed(name).usage;
-}
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     Forms forms;

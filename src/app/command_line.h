@@ -35,8 +35,4 @@ struct ParsedCommandLine {
 // args without the program name. Never runs anything and never prints.
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
 
-// The usage of a command ("import"), as a mistake on its command line prints it, for a
-// mistake in its options found only when it runs.
-std::string usageOfCommand(const std::string& name);
-
 }  // namespace app

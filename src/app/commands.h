@@ -4,8 +4,12 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "rom/channel_step.h"
+#include "rom/range.h"
 
 namespace app {
 
@@ -85,9 +89,10 @@ int runExport(const ExportOptions& o, std::FILE* out, std::FILE* err);
 struct ImportOptions {
     std::string input;
     std::string out;
-    std::string base;     // CSV: the image whose settings the channels go onto
-    std::string range;    // CSV without --base: "U" or "V"
-    std::string stepKhz;  // CSV without --base: "2.5", "5" or "6.25" as the range offers
+    std::string base;  // CSV: the image whose settings the channels go onto
+    // CSV without --base: the range and a step it offers, both checked by the command line.
+    std::optional<rom::FreqRange> range;
+    rom::ChannelStep step = rom::ChannelStep::KHZ_5;
     bool quiet = false;   // no line saying what was written
     std::string format;   // FORMAT_CHIRP: a CHIRP list whatever its name or header
 };

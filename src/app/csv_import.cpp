@@ -402,53 +402,20 @@ void say(std::FILE* err, const std::string& line) {
     std::fprintf(err, "romwriter: %s\n", line.c_str());
 }
 
-// The step a range offers under this label ("2.5", "5", "6.25"), as its box would set it.
-bool chooseStep(bool vRange, std::string_view text, int& stepIndex) {
-    double khz = 0.0;
-    if (!parseNumber(text, khz)) return false;
-    const int index = rom::stepIndexOfKhz(khz);
-    if (index < 0 ||
-        !rom::rangeOffersStep(vRange ? rom::RANGE_CHOICE_V : rom::RANGE_CHOICE_U, index)) {
-        return false;
-    }
-    stepIndex = index;
-    return true;
-}
-
 }  // namespace
 
+// The base image accepted, or a fresh program with the range and step chosen.
 int startingState(const ImportOptions& o, program::ProgramState& s, std::FILE* err) {
-    if (!o.base.empty() && (!o.range.empty() || !o.stepKhz.empty())) {
-        say(err, "give either --base IMAGE or --range and --step, not both");
-        return STATUS_USAGE;
-    }
-    if (!o.base.empty()) {
+    if (!o.range) {
         rom::RomImage image{};
         const int readStatus = readImageArgument(o.base.c_str(), image, err);
         if (readStatus != STATUS_OK) return readStatus;
         program::acceptImage(s, image);
         return STATUS_OK;
     }
-    if (o.range.empty() || o.stepKhz.empty()) {
-        say(err, "a channel plan needs --base IMAGE, or --range U|V and --step KHZ");
-        return STATUS_USAGE;
-    }
-    const bool vRange = sameText(o.range, "V");
-    if (!vRange && !sameText(o.range, "U")) {
-        say(err, "--range " + std::string(platform::PrintableName(o.range).c_str()) +
-                     ": U or V expected");
-        return STATUS_USAGE;
-    }
-    int stepIndex = 0;
-    if (!chooseStep(vRange, o.stepKhz, stepIndex)) {
-        say(err, "--step " + std::string(platform::PrintableName(o.stepKhz).c_str()) +
-                     (vRange ? ": the V range offers 2.5, 5 or 6.25 kHz"
-                             : ": the U range offers 5 or 6.25 kHz"));
-        return STATUS_USAGE;
-    }
     program::resetProgramState(s);
-    program::applyFreqRange(s, vRange ? rom::RANGE_CHOICE_V : rom::RANGE_CHOICE_U);
-    s.stepIndex = static_cast<std::int16_t>(stepIndex);
+    program::applyFreqRange(s, *o.range);
+    s.stepIndex = o.step;
     program::writeRefDivider(s);
     return STATUS_OK;
 }
@@ -465,10 +432,6 @@ bool readPlan(const std::string& path, std::string& text, std::FILE* err) {
 }  // namespace
 
 int importCsv(const ImportOptions& o, std::FILE* err) {
-    if (o.out.empty()) {
-        say(err, "import needs -o OUT, the image file to write");
-        return STATUS_USAGE;
-    }
     program::ProgramState s;
     const int started = startingState(o, s, err);
     if (started != STATUS_OK) return started;

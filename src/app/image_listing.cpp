@@ -43,17 +43,17 @@ std::string hex(unsigned byte) {
     return format("0x%02X", byte);
 }
 
-std::string_view trimmed(std::string_view v) {
+std::string_view withoutBlanks(std::string_view v) {
     while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
     while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
     return v;
 }
 
 std::string unpadded(const program::FieldText& field) {
-    return std::string(trimmed(field.data()));
+    return std::string(withoutBlanks(field.data()));
 }
 
-const char* onOff(bool on) {
+const char* onOffText(bool on) {
     return on ? "ON" : "OFF";
 }
 
@@ -124,10 +124,18 @@ std::string menuNotes(const rom::RomImage& rom, int item) {
 
 // A time in units of 8.192 ms, as the 50 ms grid of its editor shows it when a grid value
 // gives the byte, else as the time the byte stands for.
-std::string milliseconds(std::uint8_t byte, int headerByte) {
-    const int ms = rom::restoredValue(byte, rom::timeCode, rom::SAVE_ON_TIME_RULE);
-    if (ms >= 0) return format("%d ms", ms);
-    return format("%.1f ms  (byte %d 0x%02X is no known value)", byte * 8.192, headerByte, byte);
+// A time as the restore reads it into its editor (value in `unit`); where no editor value
+// makes the byte, the editor shows its default and the byte is named beside it.
+std::string restoredTime(const std::string& value, bool decoded, int headerByte,
+                         std::uint8_t byte) {
+    if (decoded) return value;
+    return value + format("  (byte %d 0x%02X is no known value; the editor shows its default)",
+                          headerByte, byte);
+}
+
+std::string milliseconds(std::uint8_t byte, int headerByte, int restoredMs) {
+    const bool decoded = rom::restoredValue(byte, rom::timeCode, rom::SAVE_ON_TIME_RULE) >= 0;
+    return restoredTime(format("%d ms", restoredMs), decoded, headerByte, byte);
 }
 
 // The settings the main menu does not show, in the listing's order.
@@ -205,7 +213,7 @@ class Listing {
 void listMenu(Listing& l, const ProgramState& s, const rom::RomImage& image) {
     for (int k = 0; k < static_cast<int>(SETTING_LINES.size()); ++k) {
         const SettingLine& line = SETTING_LINES.at(static_cast<std::size_t>(k));
-        const std::string_view text = trimmed(rom::view(s.valueText[k]));
+        const std::string_view text = withoutBlanks(rom::view(s.valueText[k]));
         // A restored TIME OUT TIMER can read OFF, which has no unit.
         const bool withUnit = line.unit[0] != '\0' && text != "OFF";
         std::string value(text);
@@ -230,34 +238,38 @@ int slotsInUse(const ProgramState& s) {
 void listSettings(Listing& l, const ProgramState& s, const rom::RomImage& image) {
     namespace h = rom::header;
     const auto byte = [&](int offset) { return image.headerByte(offset); };
+    const program::WorkValues& w = s.workValues;
 
     if (byte(h::SAVE_OFF_TIME) != 0) {
-        l.setting(SAVE_ON_TIME, milliseconds(byte(h::SAVE_ON_TIME), h::SAVE_ON_TIME));
-        l.setting(SAVE_OFF_TIME, milliseconds(byte(h::SAVE_OFF_TIME), h::SAVE_OFF_TIME));
+        l.setting(SAVE_ON_TIME,
+                  milliseconds(byte(h::SAVE_ON_TIME), h::SAVE_ON_TIME, w.saveOnTime()));
+        l.setting(SAVE_OFF_TIME,
+                  milliseconds(byte(h::SAVE_OFF_TIME), h::SAVE_OFF_TIME, w.saveOffTime()));
         const std::uint8_t resume = byte(h::RESUME_TIME);
-        const int seconds = rom::restoredValue(resume, rom::resumeTimeByte, rom::RESUME_TIME_RULE);
-        l.setting(RESUME_TIME, seconds >= 0 ? format("%d s", seconds)
-                                            : format("%d s  (byte 5 0x%02X is no known value)",
-                                                     resume * 2, resume));
+        l.setting(RESUME_TIME, restoredTime(format("%d s", w.resumeTime()),
+                                            rom::restoredValue(resume, rom::resumeTimeByte,
+                                                               rom::RESUME_TIME_RULE) >= 0,
+                                            h::RESUME_TIME, resume));
     } else {
         l.byteUnless(0, h::SAVE_ON_TIME, 0);
         l.byteUnless(0, h::RESUME_TIME, 0);
     }
 
+    // With byte 6 at 0 the timer is off and the restore does not read byte 7.
     const std::uint8_t txTime = byte(h::TX_TIME);
-    if (txTime != 0) {
-        const int tenths = rom::restoredValue(txTime, rom::txTimeByte, rom::TX_TIME_RULE);
-        l.setting(TX_TIME, tenths >= 0 ? format("%.1f min", tenths / 10.0)
-                                       : format("%.2f min  (byte 6 0x%02X is no known value)",
-                                                txTime * 2 / 60.0, txTime));
-    }
     const std::uint8_t txInhibit = byte(h::TX_INHIBIT_TIME);
-    const int inhibitSeconds =
-        rom::restoredValue(txInhibit, rom::txInhibitByte, rom::TX_INHIBIT_TIME_RULE);
-    l.setting(TX_INHIBIT_TIME,
-              inhibitSeconds >= 0
-                  ? format("%d s", inhibitSeconds)
-                  : format("%d s  (byte 7 0x%02X is no known value)", txInhibit * 2, txInhibit));
+    if (txTime != 0) {
+        l.setting(TX_TIME,
+                  restoredTime(format("%.1f min", w.txTime() / 10.0),
+                               rom::restoredValue(txTime, rom::txTimeByte, rom::TX_TIME_RULE) >= 0,
+                               h::TX_TIME, txTime));
+        l.setting(TX_INHIBIT_TIME, restoredTime(format("%d s", w.txInhTime()),
+                                                rom::restoredValue(txInhibit, rom::txInhibitByte,
+                                                                   rom::TX_INHIBIT_TIME_RULE) >= 0,
+                                                h::TX_INHIBIT_TIME, txInhibit));
+    } else {
+        l.byteUnless(0, h::TX_INHIBIT_TIME, 0);
+    }
 
     if (byte(h::DW_PAUSE) == rom::DW_PAUSE_BUSYCH) {
         l.setting(PRI_DELAY_TIME, format("%.1f s", byte(h::PRI_DELAY) / 10.0));
@@ -265,7 +277,8 @@ void listSettings(Listing& l, const ProgramState& s, const rom::RomImage& image)
         l.byteUnless(0, h::PRI_DELAY, 0);
     }
     if (byte(h::NO_TONE_DELAY) != 0) {
-        l.setting(NO_TONE_DELAY_TIME, milliseconds(byte(h::NO_TONE_DELAY), h::NO_TONE_DELAY));
+        l.setting(NO_TONE_DELAY_TIME,
+                  milliseconds(byte(h::NO_TONE_DELAY), h::NO_TONE_DELAY, w.noToneDelayTime()));
     }
     const int autoReset = byte(h::SCAN_SPEED_AUTO_RESET) >> 4;
     if (autoReset != 0) l.setting(AUTO_RESET_TIME, format("%d s", autoReset * 2));
@@ -287,9 +300,10 @@ void listSettings(Listing& l, const ProgramState& s, const rom::RomImage& image)
     // Byte 1 is the step's, or with 2.5 kHz what the range's own step left there.
     rom::FreqRange range = rom::RANGE_CHOICE_U;
     rom::rangeOfImage(image, range);
-    const int stepIndex = s.stepIndex != 0 ? s.stepIndex : rom::rangeDefaults(range).stepIndex;
-    l.byteUnless(0, h::REF_DIVIDER_HIGH, rom::refDividerBytes(stepIndex, 0).high);
-    l.byteUnless(0, 13, 0);
+    const rom::ChannelStep step =
+        !rom::dividersPerChannel(s.stepIndex) ? s.stepIndex : rom::rangeDefaults(range).step;
+    l.byteUnless(0, h::REF_DIVIDER_HIGH, rom::refDividerBytes(step, 0).high);
+    l.byteUnless(0, h::UNUSED, 0);
     l.byteUnless(0, h::ID, rom::IMAGE_ID);
 }
 
@@ -301,11 +315,11 @@ ChannelFields fieldsOf(const ProgramState& s, const rom::ChannelWork& w, int slo
             unpadded(program::toneFieldText(w.rxTone, w.rxToneCode)),
             unpadded(program::frequencyFieldText(w.txFrequency, w.txUndefined)),
             unpadded(program::toneFieldText(w.txTone, w.txToneCode)),
-            onOff(w.channelSwitch[rom::TX_TIMER] != 0),
-            onOff(w.channelSwitch[rom::TX_INHIBIT_TIMER] != 0),
-            onOff(w.channelSwitch[rom::BUSY_LOCK_OUT] != 0),
-            onOff(w.channelSwitch[rom::CTCSS_BUSY_LOCK_OUT] != 0),
-            onOff(priority)};
+            onOffText(w.channelSwitch[rom::TX_TIMER] != 0),
+            onOffText(w.channelSwitch[rom::TX_INHIBIT_TIMER] != 0),
+            onOffText(w.channelSwitch[rom::BUSY_LOCK_OUT] != 0),
+            onOffText(w.channelSwitch[rom::CTCSS_BUSY_LOCK_OUT] != 0),
+            onOffText(priority)};
 }
 
 void listChannels(Listing& l, const ProgramState& s, const rom::RomImage& image) {

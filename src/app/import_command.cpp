@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "app/chirp_commands.h"
-#include "app/command_line.h"
 #include "app/commands.h"
 #include "app/csv_import.h"
 #include "app/exit_status.h"
@@ -68,9 +67,6 @@ int runImport(const ImportOptions& o, std::FILE* err) {
     } else {
         status = looksLikeChirpList(o.input) ? importChirp(o, err) : importCsv(o, err);
     }
-    // A wrong --range or --step is found only here: told with the usage, as on the
-    // command line.
-    if (status == STATUS_USAGE) std::fputs(usageOfCommand("import").c_str(), err);
     if (status == STATUS_OK && !o.quiet) reportWritten(o.out, err);
     return status;
 }

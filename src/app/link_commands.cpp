@@ -67,10 +67,6 @@ int outputWritten() {
 int runSend(const SendOptions& o) {
     if (const int told = requireWriter(o.link, "send", stderr); told != STATUS_OK) return told;
     restorePortOnSignals();
-    if (o.passes < 0) {
-        std::fprintf(stderr, "romwriter: --passes must be 1 or more, not %d\n", o.passes);
-        return STATUS_USAGE;
-    }
     rom::RomImage file{};
     const int readStatus = readImageArgument(o.image.c_str(), file, stderr);
     if (readStatus != STATUS_OK) return readStatus;
@@ -104,10 +100,6 @@ int runSend(const SendOptions& o) {
 int runReceive(const ReceiveOptions& o) {
     if (const int told = requireWriter(o.link, "receive", stderr); told != STATUS_OK) return told;
     restorePortOnSignals();
-    if (o.out.empty()) {
-        std::fputs("romwriter: receive needs -o OUT, the file for the image\n", stderr);
-        return STATUS_USAGE;
-    }
     // Told before the writer is waited for, not after the technician has run the read.
     const Status writable = platform::checkFileWritable(o.out.c_str());
     if (!writable.ok) return fail(STATUS_PORT_OR_FILE, writable);

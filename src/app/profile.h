@@ -43,7 +43,7 @@ struct RawByte {
 // program's.
 struct Profile {
     rom::FreqRange range = rom::RANGE_CHOICE_U;
-    int stepIndex = 2;
+    rom::ChannelStep step = rom::ChannelStep::KHZ_6_25;
     bool batterySave = false;
     int saveOnTimeMs = 800;
     int saveOffTimeMs = 200;
@@ -69,7 +69,7 @@ struct ChannelRefusal {
 
 // The record CH STORE writes for the channel's values, checked by the CH DATA screen's
 // own rules (rom/channel_rules.h); false with the first refusal otherwise.
-bool buildChannelRecord(const ProfileChannel& c, rom::FreqRange range, int stepIndex,
+bool buildChannelRecord(const ProfileChannel& c, rom::FreqRange range, rom::ChannelStep step,
                         rom::ChannelRecord& record, ChannelRefusal* refusal = nullptr);
 
 // The image a fresh program makes when every value of the profile is entered on the

@@ -11,6 +11,7 @@
 #include "rom/channel_rules.h"
 #include "rom/restore.h"
 #include "rom/setting_rules.h"
+#include "rom/setting_writers.h"
 #include "rom/settings_codes.h"
 #include "rom/stored_record.h"
 #include "rom/synthesizer.h"
@@ -22,47 +23,58 @@ using namespace rom;
 
 namespace {
 
-SynthesizerSettings synthesizerOf(FreqRange range, int stepIndex) {
-    const RangeDefaults& r = rangeDefaults(range);
-    return {.stepIndex = stepIndex,
-            .ifFrequency = IF_FREQUENCY_MHZ,
-            .lowSideInjection = r.lowSideInjection != 0,
-            .dividerGap = r.dividerGap != 0,
-            .vRange = range == RANGE_CHOICE_V};
-}
+// One setting of the profile: whether two profiles give it the same value, and its
+// editor's writer. What a switched-off time holds does not count, as on the screens.
+struct ProfileSetting {
+    bool (*same)(const Profile&, const Profile&);
+    void (*write)(const Profile&, RomImage&);
+};
+
+constexpr ProfileSetting PROFILE_SETTINGS[] = {
+    {[](const Profile& a, const Profile& b) { return a.step == b.step; },
+     [](const Profile& p, RomImage& image) { writeRefDivider(image, p.step); }},
+    {[](const Profile& a, const Profile& b) {
+         return a.batterySave == b.batterySave &&
+                (!a.batterySave ||
+                 (a.saveOnTimeMs == b.saveOnTimeMs && a.saveOffTimeMs == b.saveOffTimeMs &&
+                  a.resumeTimeS == b.resumeTimeS));
+     },
+     [](const Profile& p, RomImage& image) {
+         writeBatterySave(image, p.batterySave, p.saveOnTimeMs, p.saveOffTimeMs, p.resumeTimeS);
+     }},
+    {[](const Profile& a, const Profile& b) {
+         return a.txTimeTenthsMin == b.txTimeTenthsMin && a.txInhTimeS == b.txInhTimeS;
+     },
+     [](const Profile& p, RomImage& image) {
+         writeTimeOutTimer(image, p.txTimeTenthsMin, p.txInhTimeS);
+     }},
+    {[](const Profile& a, const Profile& b) { return a.scanResumeTenthsS == b.scanResumeTenthsS; },
+     [](const Profile& p, RomImage& image) { writeScanResume(image, p.scanResumeTenthsS); }},
+    {[](const Profile& a, const Profile& b) { return a.scanSpeedChoice == b.scanSpeedChoice; },
+     [](const Profile& p, RomImage& image) { writeScanSpeed(image, p.scanSpeedChoice); }},
+    {[](const Profile& a, const Profile& b) {
+         return a.busych == b.busych && (!a.busych || a.priDelayTenthsS == b.priDelayTenthsS);
+     },
+     [](const Profile& p, RomImage& image) { writeDwPause(image, p.busych, p.priDelayTenthsS); }},
+    {[](const Profile& a, const Profile& b) { return a.noToneDelayMs == b.noToneDelayMs; },
+     [](const Profile& p, RomImage& image) { writeNoToneDelay(image, p.noToneDelayMs); }},
+    {[](const Profile& a, const Profile& b) { return a.autoResetS == b.autoResetS; },
+     [](const Profile& p, RomImage& image) { writeAutoReset(image, p.autoResetS); }},
+};
 
 // Everything but the raw bytes.
 RomImage buildValues(const Profile& profile) {
     program::ProgramState s;
     program::resetProgramState(s);
     program::applyFreqRange(s, profile.range);
-    s.stepIndex = static_cast<std::int16_t>(profile.stepIndex);
-    program::writeRefDivider(s);
+    s.stepIndex = profile.step;
     RomImage& image = s.romImage;
-
-    // BATTERY SAVE: OFF clears all three bytes.
-    image.headerByte(header::SAVE_ON_TIME) =
-        profile.batterySave ? timeCode(profile.saveOnTimeMs) : 0;
-    image.headerByte(header::SAVE_OFF_TIME) =
-        profile.batterySave ? timeCode(profile.saveOffTimeMs) : 0;
-    image.headerByte(header::RESUME_TIME) =
-        profile.batterySave ? resumeTimeByte(profile.resumeTimeS) : 0;
-    image.headerByte(header::TX_TIME) = txTimeByte(profile.txTimeTenthsMin);
-    image.headerByte(header::TX_INHIBIT_TIME) = txInhibitByte(profile.txInhTimeS);
-    // The editor writes the value itself as it draws it.
-    image.headerByte(header::SCAN_RESUME) = static_cast<std::uint8_t>(profile.scanResumeTenthsS);
-    std::uint8_t& byte9 = image.headerByte(header::SCAN_SPEED_AUTO_RESET);
-    byte9 = withScanSpeed(byte9, profile.scanSpeedChoice);
-    byte9 = withAutoReset(byte9, profile.autoResetS);
-    image.headerByte(header::DW_PAUSE) = profile.busych ? DW_PAUSE_BUSYCH : DW_PAUSE_PRICH;
-    image.headerByte(header::PRI_DELAY) =
-        profile.busych ? static_cast<std::uint8_t>(profile.priDelayTenthsS) : 0;
-    image.headerByte(header::NO_TONE_DELAY) = timeCode(profile.noToneDelayMs);
+    for (const ProfileSetting& setting : PROFILE_SETTINGS) setting.write(profile, image);
     s.workValues.twoBanks() = profile.twoBanks ? 1 : 0;
 
     for (const ProfileChannel& c : profile.channels) {
         ChannelRecord record = c.record;
-        if (!c.asRecord) buildChannelRecord(c, profile.range, profile.stepIndex, record);
+        if (!c.asRecord) buildChannelRecord(c, profile.range, profile.step, record);
         const int chInd =
             c.chInd >= 0 ? c.chInd : s.channelNumberTable.at(static_cast<std::size_t>(c.slot));
         program::storeChannelRecord(s, c.slot, record, c.priority, chInd);
@@ -76,12 +88,13 @@ double asWritten(double mhz) {
     return frequencyOfText(frequencyText(mhz));
 }
 
+// The settings the export shows for an image of the range, read as the screens read it.
 void settingsOfImage(const RomImage& image, Profile& p) {
     MenuSettings fresh;
-    const MenuSettings m = restoreSettings(image, fresh);
+    const MenuSettings m = readMenuSettings(image, fresh);
 
     // The step: one the range's box offers, else the range's own (and the bytes go raw).
-    if (rangeOffersStep(p.range, m.stepIndex)) p.stepIndex = m.stepIndex;
+    if (rangeOffersStep(p.range, m.step)) p.step = m.step;
 
     p.batterySave = image.headerByte(header::SAVE_OFF_TIME) != 0;
     // A restored time the editor cannot reach stays at the fresh program's; its byte goes raw.
@@ -117,7 +130,7 @@ ProfileChannel channelOfImage(const RomImage& image, int slot, const Profile& p,
     c.priority = image.headerByte(header::PRIORITY_CHANNEL) == slot + 1;
     ChannelWork fresh;
     fresh.empty();
-    const SynthesizerSettings synth = synthesizerOf(p.range, p.stepIndex);
+    const SynthesizerSettings synth = synthesizerOf(p.range, p.step);
     const ChannelWork w = decodeChannel(c.record, fresh, synth);
     // The frequencies as entered: with 2.5 kHz a pair may show a little off them.
     const auto entered = [](const HalfFrequency& h) { return h.grid != 0.0 ? h.grid : h.shown; };
@@ -133,7 +146,7 @@ ProfileChannel channelOfImage(const RomImage& image, int slot, const Profile& p,
     const bool decodable =
         valuesTrusted && !w.rxUndefined && !w.txUndefined && c.rxToneRow >= 0 && c.txToneRow >= 0;
     const auto makesRecord = [&](const ProfileChannel& candidate) {
-        return buildChannelRecord(candidate, p.range, p.stepIndex, built) && built == c.record;
+        return buildChannelRecord(candidate, p.range, p.step, built) && built == c.record;
     };
     if (!(decodable && makesRecord(c))) {
         c.asRecord = true;
@@ -157,17 +170,17 @@ void channelNumbersOfImage(const RomImage& image, Profile& p) {
 Profile valuesOfImage(const RomImage& image, bool twoBanks) {
     Profile p;
     rangeOfImage(image, p.range);
-    p.stepIndex = rangeDefaults(p.range).stepIndex;
+    p.step = rangeDefaults(p.range).step;
     settingsOfImage(image, p);
     p.twoBanks = twoBanks;
     // A step the profile cannot name decodes the channels otherwise than the radio: keep
     // every record as it stands.
-    const bool valuesTrusted = p.stepIndex == restoreSettings(image, MenuSettings{}).stepIndex;
+    const bool valuesTrusted = p.step == readMenuSettings(image, MenuSettings{}).step;
     const int slots = twoBanks ? SLOT_COUNT : SLOTS_PER_BANK;
     ProfileChannel emptied;
     emptied.cleared = true;
     ChannelRecord cleared{};
-    buildChannelRecord(emptied, p.range, p.stepIndex, cleared);
+    buildChannelRecord(emptied, p.range, p.step, cleared);
     for (int slot = 0; slot < slots; ++slot) {
         if (slotStored(image, slot)) {
             p.channels.push_back(channelOfImage(image, slot, p, valuesTrusted));
@@ -183,6 +196,25 @@ Profile valuesOfImage(const RomImage& image, bool twoBanks) {
     return p;
 }
 
+// After --load the screens show what the restore reads from the bytes, and an editor run
+// on them writes its own bytes over codes no editor makes. So a setting whose value differs
+// from what the raw bytes read as was edited: its writer's bytes win over the raw ones.
+// Where bank 1 held the copy of a header byte, it holds the copy of the new one.
+void yieldRawToEditedSettings(const Profile& profile, RomImage& image) {
+    Profile shown;
+    shown.range = profile.range;
+    shown.step = rangeDefaults(profile.range).step;
+    settingsOfImage(image, shown);
+    const RomImage before = image;
+    for (const ProfileSetting& setting : PROFILE_SETTINGS) {
+        if (!setting.same(profile, shown)) setting.write(profile, image);
+    }
+    for (int k = 0; k < header::SIZE; ++k) {
+        if (image.at(0, k) != before.at(0, k) && image.at(1, k) == before.at(0, k))
+            image.at(1, k) = image.at(0, k);
+    }
+}
+
 void addRawBytes(const RomImage& image, Profile& p) {
     const RomImage built = buildValues(p);
     for (int bank = 0; bank < BANK_COUNT; ++bank) {
@@ -196,9 +228,9 @@ void addRawBytes(const RomImage& image, Profile& p) {
 
 }  // namespace
 
-bool buildChannelRecord(const ProfileChannel& c, FreqRange range, int stepIndex,
+bool buildChannelRecord(const ProfileChannel& c, FreqRange range, ChannelStep step,
                         ChannelRecord& record, ChannelRefusal* refusal) {
-    const SynthesizerSettings synth = synthesizerOf(range, stepIndex);
+    const SynthesizerSettings synth = synthesizerOf(range, step);
     if (c.cleared) {
         ChannelWork empty;
         empty.empty();
@@ -243,6 +275,7 @@ bool buildChannelRecord(const ProfileChannel& c, FreqRange range, int stepIndex,
 RomImage buildProfileImage(const Profile& profile) {
     RomImage image = buildValues(profile);
     for (const RawByte& b : profile.raw) image.at(b.bank, b.offset) = b.value;
+    yieldRawToEditedSettings(profile, image);
     return image;
 }
 

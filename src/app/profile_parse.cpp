@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -142,7 +143,7 @@ void readRange(const toml::table& root, Profile& p, bool& ok, Errors& errors) {
     const auto* s = n != nullptr ? n->as_string() : nullptr;
     if (s != nullptr && (s->get() == "U" || s->get() == "V")) {
         p.range = s->get() == "V" ? RANGE_CHOICE_V : RANGE_CHOICE_U;
-        p.stepIndex = rangeDefaults(p.range).stepIndex;
+        p.step = rangeDefaults(p.range).step;
         return;
     }
     ok = false;
@@ -153,9 +154,10 @@ void readStep(const toml::table& root, Profile& p, bool rangeOk, bool& ok, Error
     const toml::node* n = root.get("step_khz");
     if (n == nullptr) return;
     double khz = 0.0;
-    const int index = numberOf(*n, khz) ? stepIndexOfKhz(khz) : -1;
-    if (rangeOk && index >= 0 && rangeOffersStep(p.range, index)) {
-        p.stepIndex = index;
+    const std::optional<ChannelStep> step =
+        numberOf(*n, khz) ? stepOfKhz(khz) : std::optional<ChannelStep>{};
+    if (rangeOk && step && rangeOffersStep(p.range, *step)) {
+        p.step = *step;
         return;
     }
     ok = false;
@@ -350,7 +352,7 @@ void checkChannels(std::vector<ReadChannel>& read, const Profile& p, bool stepOk
         if (c.asRecord || !read[k].valuesOk || !stepOk) continue;
         ChannelRecord record{};
         ChannelRefusal refusal;
-        if (!buildChannelRecord(c, p.range, p.stepIndex, record, &refusal)) {
+        if (!buildChannelRecord(c, p.range, p.step, record, &refusal)) {
             errors.add(t.get(refusal.field), t, refusal.field, refusal.reason);
         }
     }
@@ -364,8 +366,15 @@ void readRaw(const toml::table& root, Profile& p, Errors& errors) {
         errors.add(n, root, "raw", "a table of \"bank.offset\" = byte");
         return;
     }
-    for (auto&& [key, value] : *t) {
-        const std::string_view k = key.str();
+    // In the order of the lines, so the second spelling of a byte is the one refused.
+    std::vector<std::pair<std::string_view, const toml::node*>> entries;
+    for (auto&& [key, value] : *t) entries.emplace_back(key.str(), &value);
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return a.second->source().begin.line < b.second->source().begin.line;
+    });
+    std::set<std::pair<int, int>> places;
+    for (const auto& [k, node] : entries) {
+        const toml::node& value = *node;
         const std::size_t dot = k.find('.');
         int bank = -1;
         int offset = -1;
@@ -383,6 +392,15 @@ void readRaw(const toml::table& root, Profile& p, Errors& errors) {
                        "not a byte's place: \"bank.offset\", bank 0..1, offset 0..255");
         } else if (byte == nullptr || byte->get() < 0 || byte->get() > 255) {
             errors.add(&value, *t, std::string(k), "a byte: 0..255");
+        } else if (bank == 0 && offset == header::ID) {
+            // Every command refuses an image without its mark.
+            errors.add(&value, *t, std::string(k), "the image mark is no raw byte");
+        } else if (bank == 0 && offset == header::RANGE) {
+            errors.add(&value, *t, std::string(k),
+                       "the range byte is no raw byte: range = \"U\" or \"V\" sets it");
+        } else if (!places.insert({bank, offset}).second) {
+            // "0.13" and "0.013" name one byte; taking the last would drop the first silently.
+            errors.add(&value, *t, std::string(k), "this byte is given twice");
         } else {
             p.raw.push_back({bank, offset, static_cast<std::uint8_t>(byte->get())});
         }

@@ -32,17 +32,9 @@ const char* boolText(bool b) {
     return b ? "true" : "false";
 }
 
-std::string tenthsText(int tenths) {
+std::string decimalTenths(int tenths) {
     char text[16];
     std::snprintf(text, sizeof text, "%d.%d", tenths / 10, tenths % 10);
-    return text;
-}
-
-std::string stepText(int stepIndex) {
-    char text[16];
-    const double khz = rom::STEP_KHZ.at(
-        static_cast<std::size_t>(stepIndex >= 0 && stepIndex <= 4 ? stepIndex : 1));
-    std::snprintf(text, sizeof text, "%g", khz);
     return text;
 }
 
@@ -107,17 +99,17 @@ void writeSettings(Writer& w, const Profile& p) {
     w.line("save_off_time_ms = %d       # 200..2000 in steps of 50", p.saveOffTimeMs);
     w.line("resume_time_s = %d            # 0..500 in steps of 2", p.resumeTimeS);
     w.line("tx_time_min = %s            # TIME OUT TIMER: 0.5..8.5 in steps of 0.5",
-           tenthsText(p.txTimeTenthsMin).c_str());
+           decimalTenths(p.txTimeTenthsMin).c_str());
     w.line("tx_inh_time_s = %d            # 2..500 in steps of 2", p.txInhTimeS);
     w.line("scan_resume_s = %s          # SCAN RESUME: 0.0..10.0 in steps of 0.2",
-           tenthsText(p.scanResumeTenthsS).c_str());
+           decimalTenths(p.scanResumeTenthsS).c_str());
     w.line("scan_speed_ms = %d           # SCAN SPEED: 30, 40, 50 or 100",
            rom::SCAN_SPEED_MS[p.scanSpeedChoice]);
     w.line("dw_pause = \"%s\"           # DW PAUSE: \"PRICH\" or \"BUSYCH\"",
            p.busych ? "BUSYCH" : "PRICH");
     if (p.busych) {
         w.line("pri_delay_s = %s           # BUSYCH's PRI DELAY: 0.0..25.0 in steps of 0.1",
-               tenthsText(p.priDelayTenthsS).c_str());
+               decimalTenths(p.priDelayTenthsS).c_str());
     }
     if (p.noToneDelayMs == 0) {
         w.line("no_tone_delay_ms = \"off\"    # NO TONE DELAY: \"off\" or 50..2000 in steps of 50");
@@ -186,7 +178,7 @@ std::string profileText(const Profile& p, const std::string& source) {
     w.line("# FREQ RANGE and MINIMUM CH STEP (kHz: V offers 2.5, 5 and 6.25, U offers 5 and");
     w.line("# 6.25), and whether bank 1 (channels 19..36) is in use.");
     w.line("range = \"%s\"", p.range == rom::RANGE_CHOICE_V ? "V" : "U");
-    w.line("step_khz = %s", stepText(p.stepIndex).c_str());
+    w.line("step_khz = %s", std::string(rom::stepFacts(p.step).khzText).c_str());
     w.line("two_banks = %s", boolText(p.twoBanks));
     w.blank();
     writeSettings(w, p);

@@ -28,7 +28,7 @@ constexpr int entryRow(int k) {
 }
 
 // Screen coordinates inside the channel window, which starts on row 2.
-void writeAt(program::Program& p, int column, int row, const char* text) {
+void writeOnChannelScreen(program::Program& p, int column, int row, const char* text) {
     useChannelWindow(p);
     p.con.writeAt(column, row - 1, text);
 }
@@ -61,11 +61,11 @@ void dropTransmitFrequency(program::Program& p) {
 
 // The dividers for f by the rom rule; the 2.5 kHz search runs while the bar says to wait.
 DividerPair dividersWithBar(program::Program& p, double f) {
-    const int stepIndex = p.state.stepIndex;
-    if (stepIndex != 0) return dividersFor(f, stepIndex);
+    const ChannelStep step = p.state.stepIndex;
+    if (!dividersPerChannel(step)) return dividersFor(f, step);
     useHighlightColours(p);
     showBottomBar(p, "          WAIT A MOMENT           ");
-    const DividerPair pair = dividersFor(f, stepIndex);
+    const DividerPair pair = dividersFor(f, step);
     if (pair.main == 0) {
         p.con.window(16, BAR_ROW, 50, BAR_ROW);
         p.con.clearToEol();
@@ -112,7 +112,7 @@ void enterFrequencyText(program::Program& p, int k) {
         k == FIELD_RX_FREQ ? p.state.channelWork.rxFreqText : p.state.channelWork.txFreqText;
     text = blankFreqText();
     const int row = entryRow(k);
-    writeAt(p, BOX_COLUMN, row, "[         ]");
+    writeOnChannelScreen(p, BOX_COLUMN, row, "[         ]");
     con.gotoxy(BOX_COLUMN + 1, row - 1);
     int n = 0;
     for (;;) {
@@ -135,15 +135,15 @@ void enterFrequencyText(program::Program& p, int k) {
         }
     }
     for (int i = n; i < FREQ_TEXT_LENGTH; ++i) text.at(static_cast<std::size_t>(i)) = ' ';
-    writeAt(p, BOX_COLUMN, row, "           ");
+    writeOnChannelScreen(p, BOX_COLUMN, row, "           ");
 }
 
 void refuseFrequencyEntry(program::Program& p, FreqText& text) {
     useNormalColours(p);
-    writeAt(p, 20, MESSAGE_ROW, "DATA MISTAKE");
+    writeOnChannelScreen(p, 20, MESSAGE_ROW, "DATA MISTAKE");
     text = blankFreqText();
     messagePause(p);
-    writeAt(p, 16, MESSAGE_ROW, "                              ");
+    writeOnChannelScreen(p, 16, MESSAGE_ROW, "                              ");
 }
 
 void acceptRxFrequency(program::Program& p) {
@@ -225,7 +225,7 @@ void computeRxDivider(program::Program& p) {
     const DividerPair pair =
         dividersWithBar(p, oscillatorFrequency(w.rxFrequency, synthesizerSettings(p.state)));
     w.rxDivider = pair.main;
-    if (p.state.stepIndex != 0) return;
+    if (!dividersPerChannel(p.state.stepIndex)) return;
     if (pair.main == 0) w.rxFrequency = 0.0;
     w.rxReference = pair.reference;
 }
@@ -234,7 +234,7 @@ void computeTxDivider(program::Program& p) {
     ChannelWork& w = p.state.channelWork;
     const DividerPair pair = dividersWithBar(p, w.txFrequency);
     w.txDivider = pair.main;
-    if (p.state.stepIndex != 0) return;
+    if (!dividersPerChannel(p.state.stepIndex)) return;
     if (pair.main == 0) w.txFrequency = 0.0;
     w.txReference = pair.reference;
 }

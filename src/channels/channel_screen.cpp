@@ -163,7 +163,7 @@ void runChannelData(program::Program& p) {
 }
 
 int chooseChannel(program::Program& p) {
-    program::showKeyHelp(p, program::HELP_CHANNEL_CHOICE);
+    program::showKeyHelp(p, program::HELP_CHANNEL_SCREEN);
     program::drawFramedBox(p, 22, 14, 56, 22, GREEN);
     useNormalColours(p);
     for (const Label& label : OVERVIEW_LABELS) writeOnScreen(p.con, label);

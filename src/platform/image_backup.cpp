@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/file_descriptor.h"
 #include "platform/image_file.h"
 #include "platform/printable_name.h"
 #include "platform/whole_file.h"

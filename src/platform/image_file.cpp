@@ -35,10 +35,9 @@ Status writeImageFile(const char* path, const rom::RomImage& rom) {
 Status readImageFile(const char* path, rom::RomImage& rom) {
     Status why;
     off_t size = 0;
-    const int fd = openRegularFileForReading(path, why, &size);
-    if (fd < 0) return why;
+    const FileDescriptor file = openRegularFileForReading(path, why, &size);
+    if (!file.valid()) return why;
     if (size != IMAGE_FILE_SIZE) {
-        ::close(fd);
         return Status::failure("%s is not an image file: it has %lld bytes, not %d",
                                PrintableName(path).c_str(), static_cast<long long>(size),
                                IMAGE_FILE_SIZE);
@@ -46,16 +45,11 @@ Status readImageFile(const char* path, rom::RomImage& rom) {
     FileBytes bytes{};
     std::size_t got = 0;
     while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+        const ssize_t n = ::read(file.get(), bytes.data() + got, bytes.size() - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int error = n == 0 ? EIO : errno;
-            ::close(fd);
-            return cannotRead(path, error);
-        }
+        if (n <= 0) return cannotRead(path, n == 0 ? EIO : errno);
         got += static_cast<std::size_t>(n);
     }
-    ::close(fd);
     for (int b = 0; b < rom::BANK_COUNT; ++b) {
         for (int offset = 0; offset < rom::BANK_SIZE; ++offset) {
             rom.at(b, offset) = bytes.at(static_cast<std::size_t>(b * rom::BANK_SIZE + offset));

@@ -36,35 +36,34 @@ Status notRegularFile(const char* path, mode_t mode) {
                            kindOf(mode));
 }
 
-int openRegularFileForReading(const char* path, Status& why, off_t* size) {
+FileDescriptor openRegularFileForReading(const char* path, Status& why, off_t* size) {
     struct stat info {};
     if (::stat(path, &info) != 0) {
         why = cannotRead(path, errno);
-        return -1;
+        return {};
     }
     if (!S_ISREG(info.st_mode)) {
         why = notRegularFile(path, info.st_mode);
-        return -1;
+        return {};
     }
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
+    FileDescriptor file(::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const int fd = file.get();
+    if (!file.valid()) {
         why = cannotRead(path, errno);
-        return -1;
+        return {};
     }
     const int flags = ::fcntl(fd, F_GETFL);
     if (::fstat(fd, &info) != 0 || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         why = cannotRead(path, errno);
-        ::close(fd);
-        return -1;
+        return {};
     }
     if (!S_ISREG(info.st_mode)) {
         why = notRegularFile(path, info.st_mode);
-        ::close(fd);
-        return -1;
+        return {};
     }
     if (size != nullptr) *size = info.st_size;
     why = Status::success();
-    return fd;
+    return file;
 }
 
 }  // namespace platform

@@ -5,15 +5,16 @@
 
 #include <sys/types.h>
 
+#include "platform/file_descriptor.h"
 #include "platform/writer_link.h"
 
 namespace platform {
 
 // The descriptor of the regular file at path, open for reading (blocking again, close
-// on exec); or -1 with why naming the file and the reason: "cannot read NAME: <strerror>"
+// on exec); or none with why naming the file and the reason: "cannot read NAME: <strerror>"
 // or "NAME: not a regular file but a directory" (a named pipe, a device, a socket).
 // With size, also the file's size as the open descriptor has it.
-int openRegularFileForReading(const char* path, Status& why, off_t* size = nullptr);
+FileDescriptor openRegularFileForReading(const char* path, Status& why, off_t* size = nullptr);
 
 // "cannot read NAME: <strerror>".
 Status cannotRead(const char* path, int error);

@@ -48,6 +48,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/file_descriptor.h"
 #include "platform/keys.h"
 #include "platform/signal_restore.h"
 #include "platform/sleep_clock.h"
@@ -224,8 +225,9 @@ Status SerialPort::open() {
     std::array<char, PATH_MAX> node{};
     const char* const path = ::realpath(name, node.data()) != nullptr ? node.data() : name;
 
-    const int fd = ::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    FileDescriptor port(::open(path, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    const int fd = port.get();
+    if (!port.valid()) {
         const int error = errno;
         std::array<char, 64> group{};
         if (error == EACCES || error == EPERM) owningGroup(name, group);
@@ -234,18 +236,16 @@ Status SerialPort::open() {
     // Checked before anything is changed on it: bytes for the writer would land on the
     // technician's screen, and the port's settings would be the screen's.
     if (isOwnTerminal(fd)) {
-        ::close(fd);
         return Status::failure("%s is the terminal romwriter runs on, not the ROM writer's port",
                                name);
     }
-    // Every way out below closes the descriptor again; after tcsetattr it also puts the
-    // old settings back.
+    // Every way out below closes the descriptor again (the owner does); after tcsetattr it
+    // also puts the old settings back.
     termios original{};
     bool settingsChanged = false;
     const auto giveUp = [&](Status why) {
         if (settingsChanged) ::tcsetattr(fd, TCSANOW, &original);
         ::ioctl(fd, TIOCNXCL);
-        ::close(fd);
         return why;
     };
 
@@ -289,7 +289,7 @@ Status SerialPort::open() {
         return giveUp(failedWith("cannot raise DTR and RTS", errno));
     }
 
-    fd_ = fd;
+    fd_ = port.release();
     original_ = original;
     wire_ = modemLines;
     marks_.reset();

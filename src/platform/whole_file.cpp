@@ -99,8 +99,9 @@ Status replaceFile(const char* path, const char* data, std::size_t size) {
     if (length < 0 || static_cast<std::size_t>(length) >= temp.size()) {
         return cannotWrite(path, ENAMETOOLONG);
     }
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return cannotWrite(path, errno);
+    FileDescriptor file(::mkstemp(temp.data()));
+    if (!file.valid()) return cannotWrite(path, errno);
+    const int fd = file.get();
 
     // mkstemp makes the file private: give it the old file's mode, or the mode any new
     // file of the user gets. The owner can only be kept where the system allows it
@@ -119,7 +120,7 @@ Status replaceFile(const char* path, const char* data, std::size_t size) {
     }
     const bool written = ::fchmod(fd, mode) == 0 && writeAll(fd, data, size) && ::fsync(fd) == 0;
     const int writeError = errno;
-    if (::close(fd) != 0 || !written) {
+    if (file.close() != 0 || !written) {
         const int error = written ? errno : writeError;
         ::unlink(temp.data());
         return cannotWrite(path, error);
@@ -130,38 +131,30 @@ Status replaceFile(const char* path, const char* data, std::size_t size) {
         return cannotWrite(path, error);
     }
     // The rename lasts a crash only once the directory is on the disk too.
-    const int dirFd = ::open(target.directory.data(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) return cannotWrite(path, errno);
-    const bool synced = ::fsync(dirFd) == 0 || errno == EINVAL;
-    const int syncError = errno;
-    ::close(dirFd);
-    if (!synced) return cannotWrite(path, syncError);
+    const FileDescriptor directory(
+        ::open(target.directory.data(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!directory.valid()) return cannotWrite(path, errno);
+    if (::fsync(directory.get()) != 0 && errno != EINVAL) return cannotWrite(path, errno);
     return Status::success();
 }
 
 Status readTextFile(const char* path, std::string& text, std::size_t limit) {
     Status why;
-    const int fd = openRegularFileForReading(path, why);
-    if (fd < 0) return why;
+    const FileDescriptor file = openRegularFileForReading(path, why);
+    if (!file.valid()) return why;
     text.clear();
     std::array<char, 8192> buffer{};
     for (;;) {
-        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        const ssize_t n = ::read(file.get(), buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            return cannotRead(path, error);
-        }
+        if (n < 0) return cannotRead(path, errno);
         if (n == 0) break;
         text.append(buffer.data(), static_cast<std::size_t>(n));
         if (text.size() > limit) {
-            ::close(fd);
             return Status::failure("%s: larger than %zu bytes, too large to be read",
                                    PrintableName(path).c_str(), limit);
         }
     }
-    ::close(fd);
     return Status::success();
 }
 

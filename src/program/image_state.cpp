@@ -18,7 +18,7 @@ constexpr int FIRST_SETTING_ITEM = ITEM_CH_STEP;
 rom::MenuSettings menuSettingsOf(const ProgramState& s) {
     const WorkValues& w = s.workValues;
     rom::MenuSettings m;
-    m.stepIndex = s.stepIndex;
+    m.step = s.stepIndex;
     for (int t = 0; t < rom::SETTING_TEXT_COUNT; ++t) {
         m.text.at(static_cast<std::size_t>(t)) = s.valueText[FIRST_SETTING_ITEM + t];
     }
@@ -36,7 +36,7 @@ rom::MenuSettings menuSettingsOf(const ProgramState& s) {
 
 void takeMenuSettings(ProgramState& s, const rom::MenuSettings& m) {
     WorkValues& w = s.workValues;
-    s.stepIndex = m.stepIndex;
+    s.stepIndex = m.step;
     for (int t = 0; t < rom::SETTING_TEXT_COUNT; ++t) {
         setValueText(s, FIRST_SETTING_ITEM + t, m.text.at(static_cast<std::size_t>(t)));
     }
@@ -66,10 +66,11 @@ void writeRefDivider(ProgramState& s) {
 void applyFreqRange(ProgramState& s, rom::FreqRange range) {
     const rom::RangeDefaults& r = rom::rangeDefaults(range);
     rom::writeRangeDefaults(s.romImage, range);
-    s.ifFrequency = rom::IF_FREQUENCY_MHZ;
-    s.lowSideInjection = r.lowSideInjection;
-    s.dividerGap = r.dividerGap;
-    s.stepIndex = r.stepIndex;
+    const rom::SynthesizerSettings synth = rom::synthesizerOf(range, r.step);
+    s.ifFrequency = synth.ifFrequency;
+    s.lowSideInjection = synth.lowSideInjection ? 1 : 0;
+    s.dividerGap = synth.dividerGap ? 1 : 0;
+    s.stepIndex = synth.step;
     writeRefDivider(s);
     // The defaults shown on the main menu; the WorkValues keep the times last entered.
     for (int k = 0; k < static_cast<int>(r.menuText.size()); ++k) {
@@ -82,7 +83,7 @@ bool inRangeV(const ProgramState& s) {
 }
 
 void restoreSettings(ProgramState& s) {
-    takeMenuSettings(s, rom::restoreSettings(s.romImage, menuSettingsOf(s)));
+    takeMenuSettings(s, rom::readMenuSettings(s.romImage, menuSettingsOf(s)));
     writeRefDivider(s);
     restoreChannelNumbers(s);
 }
@@ -118,7 +119,7 @@ void recountStoredChannels(ProgramState& s) {
 }
 
 rom::SynthesizerSettings synthesizerSettings(const ProgramState& s) {
-    return {.stepIndex = s.stepIndex,
+    return {.step = s.stepIndex,
             .ifFrequency = s.ifFrequency,
             .lowSideInjection = s.lowSideInjection != 0,
             .dividerGap = s.dividerGap != 0,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "rom/channel_step.h"
 #include "rom/channel_work.h"
 #include "rom/image.h"
 #include "rom/stream.h"
@@ -87,8 +88,8 @@ struct ProgramState {
     WorkValues workValues{};
     ChannelNumberTable channelNumberTable{};
     std::uint16_t storedChannelCount = 0;
-    std::int16_t stepIndex = 0;  // 0 = 2.5, 1 = 5, 2 = 6.25, 3 = 12.5, 4 = 25 kHz
-    double ifFrequency = 0.0;    // MHz
+    rom::ChannelStep stepIndex = rom::ChannelStep::KHZ_2_5;
+    double ifFrequency = 0.0;  // MHz
     std::int16_t lowSideInjection = 0;
     std::int16_t dividerGap = 0;
     rom::ChannelWork channelWork{};

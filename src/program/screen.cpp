@@ -44,11 +44,33 @@ struct KeyHelp {
     const char* text;
 };
 
+// In the order of KeyHelpBar.
 constexpr std::array<KeyHelp, 4> KEY_HELP = {{
     {20, 58, "<-, -> = SELECT  /  Enter = ESTABLISH"},
     {10, 70, "UP,DOWN = SELECT / <-, -> = NEXT DATA  /  Enter = ESTABLISH"},
     {19, 60, "<-, -> = NEXT DATA  /  Enter = ESTABLISH"},
     {10, 68, "<-, -> = SELECT  /  Enter = ESTABLISH  /  Esc = MAIN MENU"},
+}};
+
+// The item each cursor key moves the highlight to: the settings are a grid of three
+// columns, the actions a column under the middle one; the menu does not wrap.
+struct Neighbours {
+    MenuItem up, down, left, right;
+};
+constexpr std::array<Neighbours, MENU_ITEM_COUNT> MENU_NEIGHBOURS = {{
+    {ITEM_FREQ_RANGE, ITEM_TIME_OUT_TIMER, ITEM_FREQ_RANGE, ITEM_CH_STEP},
+    {ITEM_CH_STEP, ITEM_SCAN_RESUME, ITEM_FREQ_RANGE, ITEM_BATTERY_SAVE},
+    {ITEM_BATTERY_SAVE, ITEM_SCAN_SPEED, ITEM_CH_STEP, ITEM_TIME_OUT_TIMER},
+    {ITEM_FREQ_RANGE, ITEM_DW_PAUSE, ITEM_BATTERY_SAVE, ITEM_SCAN_RESUME},
+    {ITEM_CH_STEP, ITEM_NO_TONE_DELAY, ITEM_TIME_OUT_TIMER, ITEM_SCAN_SPEED},
+    {ITEM_BATTERY_SAVE, ITEM_AUTO_RESET, ITEM_SCAN_RESUME, ITEM_DW_PAUSE},
+    {ITEM_TIME_OUT_TIMER, ITEM_CH_DATA, ITEM_SCAN_SPEED, ITEM_NO_TONE_DELAY},
+    {ITEM_SCAN_RESUME, ITEM_CH_DATA, ITEM_DW_PAUSE, ITEM_AUTO_RESET},
+    {ITEM_SCAN_SPEED, ITEM_CH_DATA, ITEM_NO_TONE_DELAY, ITEM_CH_DATA},
+    {ITEM_AUTO_RESET, ITEM_DATA_TRANSFER, ITEM_AUTO_RESET, ITEM_DATA_TRANSFER},
+    {ITEM_CH_DATA, ITEM_DATA_READ, ITEM_CH_DATA, ITEM_DATA_READ},
+    {ITEM_DATA_TRANSFER, ITEM_END, ITEM_DATA_TRANSFER, ITEM_END},
+    {ITEM_DATA_READ, ITEM_END, ITEM_DATA_READ, ITEM_END},
 }};
 
 void drawItemValue(Program& p, int k, int background, int foreground) {
@@ -116,27 +138,20 @@ void unhighlightItem(Program& p, int k) {
 int navigateMenu(Program& p, int k) {
     for (;;) {
         const int key = p.keys.readKey();
+        const Neighbours& n = MENU_NEIGHBOURS.at(static_cast<std::size_t>(k));
         int next = k;
         switch (key) {
             case KEY_UP:
-                if (k >= 9)
-                    next = k - 1;
-                else if (k >= 3)
-                    next = k - 3;
+                next = n.up;
                 break;
             case KEY_DOWN:
-                if (k <= 5)
-                    next = k + 3;
-                else if (k <= 8)
-                    next = ITEM_CH_DATA;
-                else if (k <= 11)
-                    next = k + 1;
+                next = n.down;
                 break;
             case KEY_LEFT:
-                if (k >= 1) next = k - 1;
+                next = n.left;
                 break;
             case KEY_RIGHT:
-                if (k <= 11) next = k + 1;
+                next = n.right;
                 break;
             case KEY_ENTER:
                 unhighlightItem(p, k);
@@ -152,7 +167,7 @@ int navigateMenu(Program& p, int k) {
     }
 }
 
-void showKeyHelp(Program& p, int v) {
+void showKeyHelp(Program& p, KeyHelpBar v) {
     if (v < 0 || v >= static_cast<int>(KEY_HELP.size())) return;
     const KeyHelp& help = KEY_HELP.at(static_cast<std::size_t>(v));
     Console& con = p.con;

@@ -26,15 +26,15 @@ void highlightItem(Program& p, int k);
 void unhighlightItem(Program& p, int k);
 int navigateMenu(Program& p, int k);
 
-// The key-help bars of row 25, by what the keys do on the screen that shows them.
+// The key-help bars on row 25, each for the kind of box that shows it.
 enum KeyHelpBar : int {
-    HELP_CHOICE = 0,          // a choice box: <-, -> select
-    HELP_TIMES = 1,           // battery save and time-out times: rows and values
-    HELP_NEXT_VALUE = 2,      // one value stepped with <-, ->
-    HELP_CHANNEL_CHOICE = 3,  // the channel overview, left with Esc
+    HELP_CHOICE = 0,      // a choice box: <-, -> select
+    HELP_ROWS_OF_TIMES,   // BATTERY SAVE and TIME OUT TIMER: rows and values
+    HELP_ONE_VALUE,       // one value stepped with <-, ->
+    HELP_CHANNEL_SCREEN,  // CH DATA, left with Esc
 };
-// v one of the bars; anything else draws nothing.
-void showKeyHelp(Program& p, int v);
+// Any other value draws nothing.
+void showKeyHelp(Program& p, KeyHelpBar v);
 // Leaves the interior as the current window, background black.
 void drawFramedBox(Program& p, int left, int top, int right, int bottom, int frameColour);
 void refusalBeep(Program& p);

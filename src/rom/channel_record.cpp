@@ -16,9 +16,6 @@ namespace {
 // frequency, whatever the last bits of their doubles say after a load.
 constexpr double SAME_FREQUENCY_MHZ = 0.00125;
 
-// Steps on the way back, as doubles (not the single-precision divisors), by stepIndex.
-constexpr std::array<double, 5> DecodeStepMhz = {0.0, 0.005, 0.00625, 0.0125, 0.025};
-
 struct BandWindow {
     double low;   // excluded
     double high;  // included
@@ -65,7 +62,7 @@ void encodeHalf(ChannelRecord& record, int first, double frequency, std::int32_t
     const std::uint32_t word = dividerWord(divider, synth.dividerGap);
     std::uint32_t marker = (word >> 16) & 0x01U;  // bit 1 stays clear: only empty has it
     std::uint32_t refHigh = 0;
-    if (synth.stepIndex == 0) {
+    if (dividersPerChannel(synth.step)) {
         const auto r = static_cast<std::uint32_t>(reference);
         marker |= (r * 4U) & 0xFCU;
         refHigh = r / 64U;
@@ -101,16 +98,15 @@ double toneOfCode(std::uint16_t code) {
 bool decodedFrequency(std::int32_t divider, std::int32_t reference, double offset,
                       const SynthesizerSettings& synth, double& frequency) {
     double step = 0.0;
-    if (synth.stepIndex == 0) {
+    if (dividersPerChannel(synth.step)) {
         if (reference == 0) return false;
         step = SYNTH_REFERENCE_MHZ / static_cast<double>(reference);
     } else {
-        step = synth.stepIndex >= 1 && synth.stepIndex <= 3
-                   ? DecodeStepMhz.at(static_cast<std::size_t>(synth.stepIndex))
-                   : DecodeStepMhz.back();
+        // As a double on the way back, not the single-precision divisor.
+        step = static_cast<double>(stepFacts(synth.step).gridHz) / 1000000.0;
     }
     frequency = static_cast<double>(divider) * step + offset;
-    if (synth.stepIndex == 0) frequency = roundTo2500Hz(frequency);
+    if (dividersPerChannel(synth.step)) frequency = roundTo2500Hz(frequency);
     return true;
 }
 
@@ -186,7 +182,7 @@ ChannelWork decodeChannel(const ChannelRecord& record, const ChannelWork& previo
     w.rxUndefined = false;
     w.txUndefined = false;
     // Read before the empty test, so an empty slot gives references of 0.
-    if (synth.stepIndex == 0) {
+    if (dividersPerChannel(synth.step)) {
         w.rxReference = referenceOf(record, 0);
         w.txReference = referenceOf(record, TX_HALF);
     }

@@ -15,8 +15,6 @@ namespace {
 // The rows are given to a tenth of a hertz; a spreadsheet may add float noise.
 constexpr double TONE_TOLERANCE_HZ = 0.01;
 
-constexpr std::array<std::string_view, 5> STEP_TEXT = {"2.5", "5", "6.25", "12.5", "25"};
-
 class ReasonWriter {
   public:
     explicit ReasonWriter(ReasonText& text) : text_(text) {}
@@ -41,11 +39,11 @@ class ReasonWriter {
     std::size_t n_ = 0;
 };
 
-FieldVerdict verdictOf(Verdict v, double value, int stepIndex = 0) {
-    return {.verdict = v, .value = value, .stepIndex = stepIndex};
+FieldVerdict verdictOf(Verdict v, double value, ChannelStep step = ChannelStep::KHZ_2_5) {
+    return {.verdict = v, .value = value, .step = step};
 }
 
-std::int16_t onOff(bool on) {
+std::int16_t switchValue(bool on) {
     return on ? 1 : 0;
 }
 
@@ -64,11 +62,7 @@ ReasonText reasonText(const FieldVerdict& v) {
             w << "above 1000 MHz";
             break;
         case Verdict::OFF_GRID:
-            w << "not on the "
-              << STEP_TEXT.at(v.stepIndex >= 0 && v.stepIndex < 5
-                                  ? static_cast<std::size_t>(v.stepIndex)
-                                  : STEP_TEXT.size() - 1)
-              << " kHz grid";
+            w << "not on the " << stepFacts(v.step).khzText << " kHz grid";
             break;
         case Verdict::LONGER_THAN_BOX:
             w << "more digits than the nine characters of the entry box";
@@ -100,23 +94,23 @@ ReasonText reasonText(const FieldVerdict& v) {
     return text;
 }
 
-Verdict checkFrequencyValue(double f, int stepIndex) {
+Verdict checkFrequencyValue(double f, ChannelStep step) {
     if (f > FREQUENCY_LIMIT_MHZ) return Verdict::ABOVE_LIMIT;
-    if (!isOnStepGrid(f, stepIndex)) return Verdict::OFF_GRID;
+    if (!isOnStepGrid(f, step)) return Verdict::OFF_GRID;
     return Verdict::ACCEPTED;
 }
 
-Verdict checkTransmitValue(double f, int stepIndex) {
-    return f == 0.0 ? Verdict::NOT_A_FREQUENCY : checkFrequencyValue(f, stepIndex);
+Verdict checkTransmitValue(double f, ChannelStep step) {
+    return f == 0.0 ? Verdict::NOT_A_FREQUENCY : checkFrequencyValue(f, step);
 }
 
-DividerPair dividersFor(double synthFrequency, int stepIndex) {
-    if (stepIndex != 0) return {0, mainDivider(synthFrequency, stepIndex)};
+DividerPair dividersFor(double synthFrequency, ChannelStep step) {
+    if (!dividersPerChannel(step)) return {0, mainDivider(synthFrequency, step)};
     return searchDividers(synthFrequency);
 }
 
 Verdict checkDividers(double f, const DividerPair& dividers, const SynthesizerSettings& synth) {
-    if (synth.stepIndex == 0 && dividers.main == 0) return Verdict::NO_DIVIDER_PAIR;
+    if (dividersPerChannel(synth.step) && dividers.main == 0) return Verdict::NO_DIVIDER_PAIR;
     if (f != 0.0 && !dividerFitsRecord(dividers.main, synth.dividerGap)) {
         return Verdict::DIVIDER_TOO_WIDE;
     }
@@ -125,25 +119,25 @@ Verdict checkDividers(double f, const DividerPair& dividers, const SynthesizerSe
 
 FrequencyEntry receiveEntry(double f, const SynthesizerSettings& synth) {
     FrequencyEntry e;
-    Verdict v = checkFrequencyValue(f, synth.stepIndex);
+    Verdict v = checkFrequencyValue(f, synth.step);
     if (v == Verdict::ACCEPTED) {
-        e.dividers = dividersFor(oscillatorFrequency(f, synth), synth.stepIndex);
+        e.dividers = dividersFor(oscillatorFrequency(f, synth), synth.step);
         v = checkDividers(f, e.dividers, synth);
     }
     if (v == Verdict::ACCEPTED && f == 0.0) v = Verdict::NOT_A_FREQUENCY;
-    e.verdict = verdictOf(v, f, synth.stepIndex);
+    e.verdict = verdictOf(v, f, synth.step);
     if (v == Verdict::ACCEPTED) e.frequency = f;
     return e;
 }
 
 FrequencyEntry transmitEntry(double f, const SynthesizerSettings& synth) {
     FrequencyEntry e;
-    Verdict v = checkTransmitValue(f, synth.stepIndex);
+    Verdict v = checkTransmitValue(f, synth.step);
     if (v == Verdict::ACCEPTED) {
-        e.dividers = dividersFor(f, synth.stepIndex);
+        e.dividers = dividersFor(f, synth.step);
         v = checkDividers(f, e.dividers, synth);
     }
-    e.verdict = verdictOf(v, f, synth.stepIndex);
+    e.verdict = verdictOf(v, f, synth.step);
     if (v == Verdict::ACCEPTED) e.frequency = f;
     return e;
 }
@@ -174,7 +168,7 @@ namespace {
 FrequencyEntry importedEntry(double f, bool receive, const SynthesizerSettings& synth) {
     if (!fitsEntryBox(f)) {
         FrequencyEntry e;
-        e.verdict = verdictOf(Verdict::LONGER_THAN_BOX, f, synth.stepIndex);
+        e.verdict = verdictOf(Verdict::LONGER_THAN_BOX, f, synth.step);
         return e;
     }
     const double entered = gridFrequencyShownAs(f, receive, synth);
@@ -216,7 +210,7 @@ ChannelCheck checkChannel(const ChannelEntry& entry, const SynthesizerSettings& 
     }
     w.rxFrequency = rx.frequency;
     w.rxDivider = rx.dividers.main;
-    if (synth.stepIndex == 0) w.rxReference = rx.dividers.reference;
+    if (dividersPerChannel(synth.step)) w.rxReference = rx.dividers.reference;
 
     const int rxRow = toneRowOfHz(entry.rxTone);
     if (rxRow < 0) {
@@ -237,7 +231,7 @@ ChannelCheck checkChannel(const ChannelEntry& entry, const SynthesizerSettings& 
         if (transmits) {
             w.txFrequency = tx.frequency;
             w.txDivider = tx.dividers.main;
-            if (synth.stepIndex == 0) w.txReference = tx.dividers.reference;
+            if (dividersPerChannel(synth.step)) w.txReference = tx.dividers.reference;
         }
     }
     // A refused transmit frequency has already said what is wrong; what hangs on it is dropped.
@@ -250,11 +244,11 @@ ChannelCheck checkChannel(const ChannelEntry& entry, const SynthesizerSettings& 
             w.txTone = CtcssToneTable.at(static_cast<std::size_t>(txRow));
             w.txToneCode = ToneCodeTable.at(static_cast<std::size_t>(txRow));
         }
-        w.channelSwitch[TX_TIMER] = onOff(entry.txTimer);
+        w.channelSwitch[TX_TIMER] = switchValue(entry.txTimer);
         if (entry.txInhibitTimer && !entry.txTimer) {
             c.txInhibitTimer = verdictOf(Verdict::NEEDS_TX_TIMER, 1.0);
         } else {
-            w.channelSwitch[TX_INHIBIT_TIMER] = onOff(entry.txInhibitTimer);
+            w.channelSwitch[TX_INHIBIT_TIMER] = switchValue(entry.txInhibitTimer);
         }
     } else if (judgeTransmit) {
         if (entry.txTone != 0.0) c.txTone = verdictOf(Verdict::NEEDS_TRANSMIT, entry.txTone);
@@ -262,9 +256,9 @@ ChannelCheck checkChannel(const ChannelEntry& entry, const SynthesizerSettings& 
         if (entry.txInhibitTimer) c.txInhibitTimer = verdictOf(Verdict::NEEDS_TRANSMIT, 1.0);
     }
 
-    w.channelSwitch[BUSY_LOCK_OUT] = onOff(entry.busyLockOut);
-    w.channelSwitch[CTCSS_BUSY_LOCK_OUT] = onOff(entry.ctcssBusyLockOut);
-    w.channelSwitch[PRIORITY] = onOff(entry.priority);
+    w.channelSwitch[BUSY_LOCK_OUT] = switchValue(entry.busyLockOut);
+    w.channelSwitch[CTCSS_BUSY_LOCK_OUT] = switchValue(entry.ctcssBusyLockOut);
+    w.channelSwitch[PRIORITY] = switchValue(entry.priority);
     return c;
 }
 

@@ -36,7 +36,7 @@ enum class Verdict : std::uint8_t {
 struct FieldVerdict {
     Verdict verdict = Verdict::ACCEPTED;
     double value = 0.0;  // the frequency (MHz), tone (Hz) or CH IND number judged
-    int stepIndex = 0;   // for OFF_GRID
+    ChannelStep step = ChannelStep::KHZ_2_5;  // for OFF_GRID
     int otherSlot = -1;  // for CH_IND_BELOW_EARLIER: the earlier channel's slot
     bool accepted() const { return verdict == Verdict::ACCEPTED; }
 };
@@ -46,14 +46,14 @@ using ReasonText = std::array<char, 80>;
 ReasonText reasonText(const FieldVerdict& v);
 
 // The checks made before any divider: the limit and the grid. 0.0 passes both.
-Verdict checkFrequencyValue(double f, int stepIndex);
+Verdict checkFrequencyValue(double f, ChannelStep step);
 
 // The same for a transmit entry, where 0 is refused.
-Verdict checkTransmitValue(double f, int stepIndex);
+Verdict checkTransmitValue(double f, ChannelStep step);
 
 // The dividers that tune the synthesizer to f (the receive oscillator's frequency for
 // receive): the main divider of a fixed step (reference 0), or the 2.5 kHz search.
-DividerPair dividersFor(double synthFrequency, int stepIndex);
+DividerPair dividersFor(double synthFrequency, ChannelStep step);
 
 // After the dividers of a frequency f: a 2.5 kHz pair that was not found, or a divider
 // the record cannot hold (asked only when f is not 0.0).

@@ -37,6 +37,7 @@ inline constexpr int SCAN_SPEED_AUTO_RESET = 9;
 inline constexpr int PRIORITY_CHANNEL = 10;
 inline constexpr int PRI_DELAY = 11;
 inline constexpr int NO_TONE_DELAY = 12;
+inline constexpr int UNUSED = 13;  // no editor writes it; stays 0
 inline constexpr int RANGE = 14;
 inline constexpr int ID = 15;
 inline constexpr int SIZE = 16;

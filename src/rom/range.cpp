@@ -1,26 +1,42 @@
 // The range defaults and what a range choice writes into the image.
 #include "rom/range.h"
 
+#include <algorithm>
+
+#include "rom/setting_writers.h"
+
 namespace rom {
 
 namespace {
 
 constexpr Text6 ZERO_STORED = text6("   0  ");
 
+// The defaults a range choice writes, in the editors' units.
+constexpr int DEFAULT_TX_TIME = 5;          // 0.5 min
+constexpr int DEFAULT_TX_INHIBIT_TIME = 6;  // s
+constexpr int DEFAULT_SCAN_RESUME = 24;     // 2.4 s
+constexpr int DEFAULT_SCAN_SPEED = 2;       // 50 ms
+
 constexpr RangeDefaults RANGES[] = {
     {RANGE_U,
      1,
      0,
-     2,
-     {RANGE_LABELS[0], text6(" 6.25 "), OFF_TEXT, text6(" 0.5  "), text6(" 2.4  "),
-      SCAN_SPEED_LABELS[2], DW_PAUSE_LABELS[0], OFF_TEXT, OFF_TEXT, ZERO_STORED}},
+     ChannelStep::KHZ_6_25,
+     {RANGE_LABELS[RANGE_CHOICE_U], stepFacts(ChannelStep::KHZ_6_25).editorLabel, OFF_TEXT,
+      text6(" 0.5  "), text6(" 2.4  "), SCAN_SPEED_LABELS[DEFAULT_SCAN_SPEED],
+      DW_PAUSE_LABELS[CHOICE_PRICH], OFF_TEXT, OFF_TEXT, ZERO_STORED}},
     {RANGE_V,
      0,
      1,
-     1,
-     {RANGE_LABELS[1], text6("  5   "), OFF_TEXT, text6(" 0.5  "), text6(" 2.4  "),
-      SCAN_SPEED_LABELS[2], DW_PAUSE_LABELS[0], OFF_TEXT, OFF_TEXT, ZERO_STORED}},
+     ChannelStep::KHZ_5,
+     {RANGE_LABELS[RANGE_CHOICE_V], stepFacts(ChannelStep::KHZ_5).editorLabel, OFF_TEXT,
+      text6(" 0.5  "), text6(" 2.4  "), SCAN_SPEED_LABELS[DEFAULT_SCAN_SPEED],
+      DW_PAUSE_LABELS[CHOICE_PRICH], OFF_TEXT, OFF_TEXT, ZERO_STORED}},
 };
+
+constexpr StepChoices U_STEPS = {2, {ChannelStep::KHZ_5, ChannelStep::KHZ_6_25}};
+constexpr StepChoices V_STEPS = {3,
+                                 {ChannelStep::KHZ_2_5, ChannelStep::KHZ_5, ChannelStep::KHZ_6_25}};
 
 }  // namespace
 
@@ -30,15 +46,14 @@ const RangeDefaults& rangeDefaults(FreqRange range) {
 
 void writeRangeDefaults(RomImage& image, FreqRange range) {
     image.headerByte(header::RANGE) = rangeDefaults(range).rangeByte;
-    image.headerByte(header::SAVE_OFF_TIME) = 0;
-    image.headerByte(header::SAVE_ON_TIME) = 0;
-    image.headerByte(header::RESUME_TIME) = 0;
-    image.headerByte(header::TX_TIME) = 0x0F;
-    image.headerByte(header::TX_INHIBIT_TIME) = 0x03;
-    image.headerByte(header::SCAN_RESUME) = 0x18;
-    image.headerByte(header::SCAN_SPEED_AUTO_RESET) = 0x06;  // 50 ms, AUTO RESET off
+    writeBatterySave(image, false, 0, 0, 0);
+    writeTimeOutTimer(image, DEFAULT_TX_TIME, DEFAULT_TX_INHIBIT_TIME);
+    writeScanResume(image, DEFAULT_SCAN_RESUME);
+    writeScanSpeed(image, DEFAULT_SCAN_SPEED);
+    writeAutoReset(image, 0);
+    // Not writeDwPause: PRICH here leaves byte 11 as it was.
     image.headerByte(header::DW_PAUSE) = DW_PAUSE_PRICH;
-    image.headerByte(header::NO_TONE_DELAY) = 0;
+    writeNoToneDelay(image, 0);
 }
 
 bool rangeOfImage(const RomImage& image, FreqRange& range) {
@@ -48,8 +63,32 @@ bool rangeOfImage(const RomImage& image, FreqRange& range) {
     return true;
 }
 
-int stepIndexForChoice(bool vRange, int choice) {
-    return vRange ? choice : choice + 1;
+const StepChoices& stepChoices(FreqRange range) {
+    return range == RANGE_CHOICE_V ? V_STEPS : U_STEPS;
+}
+
+ChoiceLabels stepChoiceLabels(FreqRange range) {
+    const StepChoices& choices = stepChoices(range);
+    ChoiceLabels labels{SIX_BLANKS, SIX_BLANKS, SIX_BLANKS, SIX_BLANKS, SIX_BLANKS};
+    for (int k = 0; k < choices.count; ++k) {
+        labels.at(static_cast<std::size_t>(k)) =
+            stepFacts(choices.steps.at(static_cast<std::size_t>(k))).editorLabel;
+    }
+    return labels;
+}
+
+ChannelStep stepForChoice(FreqRange range, int choice) {
+    const StepChoices& choices = stepChoices(range);
+    return choices.steps.at(static_cast<std::size_t>(std::clamp(choice, 0, choices.count - 1)));
+}
+
+SynthesizerSettings synthesizerOf(FreqRange range, ChannelStep step) {
+    const RangeDefaults& r = rangeDefaults(range);
+    return {.step = step,
+            .ifFrequency = IF_FREQUENCY_MHZ,
+            .lowSideInjection = r.lowSideInjection != 0,
+            .dividerGap = r.dividerGap != 0,
+            .vRange = range == RANGE_CHOICE_V};
 }
 
 }  // namespace rom

@@ -5,8 +5,10 @@
 #include <array>
 #include <cstdint>
 
+#include "rom/channel_step.h"
 #include "rom/image.h"
 #include "rom/settings_codes.h"
+#include "rom/synthesizer.h"
 #include "rom/text.h"
 
 namespace rom {
@@ -16,14 +18,16 @@ enum FreqRange : int { RANGE_CHOICE_U = 0, RANGE_CHOICE_V = 1 };
 inline constexpr ChoiceLabels RANGE_LABELS = {text6("  U   "), text6("  V   "), SIX_BLANKS,
                                               SIX_BLANKS, SIX_BLANKS};
 
-// The labels of the MINIMUM CH STEP box per range; blanks fill the cells that cannot be chosen.
-inline constexpr ChoiceLabels V_STEP_LABELS = {text6("  2.5 "), text6("  5   "), text6(" 6.25 "),
-                                               SIX_BLANKS, SIX_BLANKS};
-inline constexpr ChoiceLabels U_STEP_LABELS = {text6("  5   "), text6(" 6.25 "), SIX_BLANKS,
-                                               SIX_BLANKS, SIX_BLANKS};
-// The highest choosable index of each box.
-inline constexpr int V_STEP_MAX = 2;
-inline constexpr int U_STEP_MAX = 1;
+// The steps the MINIMUM CH STEP box of a range offers, in the box's order: 2.5 kHz only
+// in the V range, so the same box cell means another step in U.
+struct StepChoices {
+    int count;
+    std::array<ChannelStep, 3> steps;
+};
+const StepChoices& stepChoices(FreqRange range);
+// The box's labels; blanks fill the cells that cannot be chosen.
+ChoiceLabels stepChoiceLabels(FreqRange range);
+ChannelStep stepForChoice(FreqRange range, int choice);
 
 inline constexpr double IF_FREQUENCY_MHZ = 44.95;
 
@@ -33,7 +37,7 @@ struct RangeDefaults {
     std::uint8_t rangeByte;
     std::int16_t lowSideInjection;
     std::int16_t dividerGap;
-    std::int16_t stepIndex;
+    ChannelStep step;
     std::array<Text6, 10> menuText;
 };
 const RangeDefaults& rangeDefaults(FreqRange range);
@@ -46,8 +50,7 @@ void writeRangeDefaults(RomImage& image, FreqRange range);
 // The range an image's byte 14 names; false when it names neither.
 bool rangeOfImage(const RomImage& image, FreqRange& range);
 
-// The step box offers 2.5 kHz only in the V range, so the same label index means a
-// different stepIndex in U.
-int stepIndexForChoice(bool vRange, int choice);
+// What the range and step choices give the synthesizer arithmetic.
+SynthesizerSettings synthesizerOf(FreqRange range, ChannelStep step);
 
 }  // namespace rom

@@ -9,25 +9,8 @@ namespace rom {
 
 namespace {
 
-struct StepByte {
-    std::uint8_t byte2;
-    std::int16_t stepIndex;
-    Text6 text;
-};
-
-// The 6.25 kHz text is right-aligned here, one column off the step editor's " 6.25 ".
-constexpr StepByte STEP_BYTES[] = {
-    {0x01, 0, text6("  2.5 ")}, {0x60, 1, text6("  5   ")}, {0x80, 2, text6("  6.25")},
-    {0xC0, 3, text6(" 12.5 ")}, {0xE0, 4, text6("  25  ")},
-};
-constexpr StepByte UNKNOWN_STEP = {0x60, 1, text6("  5   ")};
-
-const StepByte* knownStep(std::uint8_t byte2) {
-    for (const StepByte& b : STEP_BYTES) {
-        if (b.byte2 == byte2) return &b;
-    }
-    return nullptr;
-}
+// A byte 2 that marks no step reads as 5 kHz.
+constexpr ChannelStep UNKNOWN_STEP = ChannelStep::KHZ_5;
 
 // A value the byte decodes to, or the one the slot had.
 void take(int found, std::int16_t& value) {
@@ -35,10 +18,8 @@ void take(int found, std::int16_t& value) {
 }
 
 void restoreChannelStep(const RomImage& rom, MenuSettings& m) {
-    const StepByte* known = knownStep(rom.headerByte(header::REF_DIVIDER_LOW));
-    const StepByte* found = known != nullptr ? known : &UNKNOWN_STEP;
-    m.stepIndex = found->stepIndex;
-    m.text[TEXT_CH_STEP] = found->text;
+    m.step = stepOfHeaderCode(rom.headerByte(header::REF_DIVIDER_LOW)).value_or(UNKNOWN_STEP);
+    m.text[TEXT_CH_STEP] = stepFacts(m.step).restoredLabel;
 }
 
 void restoreBatterySave(const RomImage& rom, MenuSettings& m) {
@@ -83,9 +64,9 @@ void restoreScanSpeed(const RomImage& rom, MenuSettings& m) {
 void restoreDwPause(const RomImage& rom, MenuSettings& m) {
     const std::uint8_t mode = rom.headerByte(header::DW_PAUSE);
     if (mode == DW_PAUSE_PRICH) {
-        m.text[TEXT_DW_PAUSE] = DW_PAUSE_LABELS[0];
+        m.text[TEXT_DW_PAUSE] = DW_PAUSE_LABELS[CHOICE_PRICH];
     } else if (mode == DW_PAUSE_BUSYCH) {
-        m.text[TEXT_DW_PAUSE] = DW_PAUSE_LABELS[1];
+        m.text[TEXT_DW_PAUSE] = DW_PAUSE_LABELS[CHOICE_BUSYCH];
         m.priDelayTime = rom.headerByte(header::PRI_DELAY);
     }
 }
@@ -108,7 +89,7 @@ void restoreAutoReset(const RomImage& rom, MenuSettings& m) {
 
 }  // namespace
 
-MenuSettings restoreSettings(const RomImage& image, const MenuSettings& previous) {
+MenuSettings readMenuSettings(const RomImage& image, const MenuSettings& previous) {
     MenuSettings m = previous;
     restoreChannelStep(image, m);
     restoreBatterySave(image, m);
@@ -131,7 +112,7 @@ int restoredValue(std::uint8_t byte, std::uint8_t (*encode)(int), const TimeRule
 
 UndecodedBytes undecodedBytes(const RomImage& image) {
     UndecodedBytes u;
-    u.step = knownStep(image.headerByte(header::REF_DIVIDER_LOW)) == nullptr;
+    u.step = !stepOfHeaderCode(image.headerByte(header::REF_DIVIDER_LOW)).has_value();
     const std::uint8_t txTime = image.headerByte(header::TX_TIME);
     // With byte 6 at 0 the timer is off and neither byte is looked for.
     if (txTime != 0) {

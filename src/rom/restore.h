@@ -26,7 +26,7 @@ enum SettingText : int {
 
 // What the settings are shown and edited as: the step, the menu texts and the editors' times.
 struct MenuSettings {
-    std::int16_t stepIndex = 0;  // 0 = 2.5, 1 = 5, 2 = 6.25, 3 = 12.5, 4 = 25 kHz
+    ChannelStep step = ChannelStep::KHZ_2_5;
     std::array<Text6, SETTING_TEXT_COUNT> text{};
     std::int16_t saveOnTime = 800;     // ms
     std::int16_t saveOffTime = 200;    // ms
@@ -42,7 +42,7 @@ struct MenuSettings {
 // Each header byte back to the editor value that writes it. Where no candidate
 // reproduces a byte, the value (and for SCAN SPEED and DW PAUSE the text) of
 // `previous` stays; an unknown step byte reads as 5 kHz.
-MenuSettings restoreSettings(const RomImage& image, const MenuSettings& previous);
+MenuSettings readMenuSettings(const RomImage& image, const MenuSettings& previous);
 
 // The editor value the restore reads a header byte back as: the last value of the
 // candidates that encodes to the byte (a later one giving the same byte wins), or -1 when

@@ -1,20 +1,12 @@
-// The steps in kHz, and the ones each range's MINIMUM CH STEP box offers.
+// The steps each range's MINIMUM CH STEP box offers.
 #include "rom/setting_rules.h"
 
 namespace rom {
 
-int stepIndexOfKhz(double khz) {
-    for (int i = 0; i < static_cast<int>(STEP_KHZ.size()); ++i) {
-        if (khz == STEP_KHZ.at(static_cast<std::size_t>(i))) return i;
-    }
-    return -1;
-}
-
-bool rangeOffersStep(FreqRange range, int stepIndex) {
-    const bool v = range == RANGE_CHOICE_V;
-    const int highest = v ? V_STEP_MAX : U_STEP_MAX;
-    for (int choice = 0; choice <= highest; ++choice) {
-        if (stepIndexForChoice(v, choice) == stepIndex) return true;
+bool rangeOffersStep(FreqRange range, ChannelStep step) {
+    const StepChoices& choices = stepChoices(range);
+    for (int choice = 0; choice < choices.count; ++choice) {
+        if (choices.steps.at(static_cast<std::size_t>(choice)) == step) return true;
     }
     return false;
 }

@@ -31,12 +31,7 @@ constexpr bool onEditorGrid(const TimeRule& rule, int value) {
     return value >= rule.lower && value <= rule.upper && (value - rule.lower) % rule.step == 0;
 }
 
-// The channel step of each stepIndex, in kHz.
-inline constexpr std::array<double, 5> STEP_KHZ = {2.5, 5.0, 6.25, 12.5, 25.0};
-// The stepIndex of a step given in kHz, or -1 when no step is that.
-int stepIndexOfKhz(double khz);
-
-// True when the MINIMUM CH STEP box of the range offers the step (stepIndex 0..4).
-bool rangeOffersStep(FreqRange range, int stepIndex);
+// True when the MINIMUM CH STEP box of the range offers the step.
+bool rangeOffersStep(FreqRange range, ChannelStep step);
 
 }  // namespace rom

@@ -79,19 +79,19 @@ std::uint8_t withAutoReset(std::uint8_t byte9, int seconds) {
     return static_cast<std::uint8_t>((((seconds / 2) << 4) & 0xF0) | (byte9 & 0x0F));
 }
 
-RefDivider refDividerBytes(int stepIndex, std::uint8_t currentHigh) {
-    // The radio works the step in single precision; 2.5, 5, 6.25, 12.5 and 25 are exact there.
-    constexpr float STEP_KHZ[] = {2.5F, 5.0F, 6.25F, 12.5F, 25.0F};
-    const float step = stepIndex >= 0 && stepIndex <= 3 ? STEP_KHZ[stepIndex] : STEP_KHZ[4];
-    if (step == 2.5F) return {currentHigh, 0x01};
+RefDivider refDividerBytes(ChannelStep step, std::uint8_t currentHigh) {
+    const StepFacts& facts = stepFacts(step);
+    if (dividersPerChannel(step)) return {currentHigh, facts.headerCode};
+    // The radio works the step in single precision; every step's kHz is exact there.
+    const float khz = static_cast<float>(facts.gridHz) / 1000.0F;
     constexpr auto REFERENCE_KHZ = static_cast<float>(SYNTH_REFERENCE_MHZ * 1000.0);
-    const auto r = static_cast<std::int32_t>(REFERENCE_KHZ / step);
+    const auto r = static_cast<std::int32_t>(REFERENCE_KHZ / khz);
     const auto x = static_cast<std::uint16_t>(4 * r);
     return {static_cast<std::uint8_t>(x >> 8), static_cast<std::uint8_t>(x & 0xFF)};
 }
 
-void writeRefDivider(RomImage& image, int stepIndex) {
-    const RefDivider d = refDividerBytes(stepIndex, image.headerByte(header::REF_DIVIDER_HIGH));
+void writeRefDivider(RomImage& image, ChannelStep step) {
+    const RefDivider d = refDividerBytes(step, image.headerByte(header::REF_DIVIDER_HIGH));
     image.headerByte(header::REF_DIVIDER_HIGH) = d.high;
     image.headerByte(header::REF_DIVIDER_LOW) = d.low;
 }

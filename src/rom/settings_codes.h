@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "rom/channel_step.h"
 #include "rom/image.h"
 #include "rom/text.h"
 
@@ -40,27 +41,29 @@ std::uint8_t withScanSpeed(std::uint8_t byte9, int choice);  // choice 0..3: 30,
 int scanSpeedChoiceOf(std::uint8_t byte9);
 std::uint8_t withAutoReset(std::uint8_t byte9, int seconds);
 
-// DW PAUSE, header byte 0.
+// DW PAUSE, header byte 0, and the cells of its choice box.
+enum DwPauseChoice : int { CHOICE_PRICH = 0, CHOICE_BUSYCH = 1 };
 inline constexpr std::uint8_t DW_PAUSE_PRICH = 0x21;
 inline constexpr std::uint8_t DW_PAUSE_BUSYCH = 0x20;
 inline constexpr ChoiceLabels DW_PAUSE_LABELS = {text6("PRICH "), text6("BUSYCH"), SIX_BLANKS,
                                                  SIX_BLANKS, SIX_BLANKS};
 
 // The choice of BATTERY SAVE, NO TONE DELAY and AUTO RESET, and the texts OFF and ON.
+enum OffOnChoice : int { CHOICE_OFF = 0, CHOICE_ON = 1 };
 inline constexpr ChoiceLabels OFF_ON_LABELS = {text6(" OFF  "), text6(" ON   "), SIX_BLANKS,
                                                SIX_BLANKS, SIX_BLANKS};
-inline constexpr Text6 OFF_TEXT = OFF_ON_LABELS[0];
-inline constexpr Text6 ON_TEXT = OFF_ON_LABELS[1];
+inline constexpr Text6 OFF_TEXT = OFF_ON_LABELS[CHOICE_OFF];
+inline constexpr Text6 ON_TEXT = OFF_ON_LABELS[CHOICE_ON];
 
-// The reference-divider bytes 1 and 2 for a step index (0..4); with 2.5 kHz the divider
+// The reference-divider bytes 1 and 2 for a step; with 2.5 kHz the divider
 // is chosen per channel, so byte 1 stays as it is and byte 2 only marks the step.
 struct RefDivider {
     std::uint8_t high;
     std::uint8_t low;
 };
-RefDivider refDividerBytes(int stepIndex, std::uint8_t currentHigh);
+RefDivider refDividerBytes(ChannelStep step, std::uint8_t currentHigh);
 
-// Header bytes 1 and 2 of the image for a step index.
-void writeRefDivider(RomImage& image, int stepIndex);
+// Header bytes 1 and 2 of the image for a step.
+void writeRefDivider(RomImage& image, ChannelStep step);
 
 }  // namespace rom

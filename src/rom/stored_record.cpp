@@ -54,14 +54,14 @@ double gridPointNear(double f, const SynthesizerSettings& synth, const Matches& 
     for (int k : CANDIDATE_OFFSETS) {
         // From whole hertz, so the value is the double of its decimal text.
         const double g = std::round((nearest + k) * CANDIDATE_SPACING_HZ) / 1e6;
-        if (g <= 0.0 || !isOnStepGrid(g, synth.stepIndex)) continue;
+        if (g <= 0.0 || !isOnStepGrid(g, synth.step)) continue;
         if (matches(g)) return g;
     }
     return 0.0;
 }
 
 bool sameDividers(const DividerPair& a, const DividerPair& b, const SynthesizerSettings& synth) {
-    return a.main == b.main && (synth.stepIndex != 0 || a.reference == b.reference);
+    return a.main == b.main && (!dividersPerChannel(synth.step) || a.reference == b.reference);
 }
 
 HalfFrequency halfFrequency(double shown, bool undefined, const DividerPair& stored, bool receive,
@@ -101,7 +101,7 @@ HalfFrequency transmitFrequencyOf(const ChannelWork& decoded, const SynthesizerS
 }
 
 double gridFrequencyShownAs(double given, bool receive, const SynthesizerSettings& synth) {
-    if (given <= 0.0 || isOnStepGrid(given, synth.stepIndex)) return given;
+    if (given <= 0.0 || isOnStepGrid(given, synth.step)) return given;
     const double g = gridPointNear(given, synth, [&](double candidate) {
         Tuning t;
         return tuningOfEntry(candidate, receive, synth, t) && sameToFiveDecimals(t.shown, given);
@@ -126,7 +126,7 @@ ChannelRecord recordForShownValues(const ChannelWork& shown, const SynthesizerSe
         frequency = h.grid != 0.0 ? h.grid : h.shown;
         if (frequency == 0.0) return;
         const double tuned = receive ? oscillatorFrequency(frequency, synth) : frequency;
-        const DividerPair pair = dividersFor(tuned, synth.stepIndex);
+        const DividerPair pair = dividersFor(tuned, synth.step);
         divider = pair.main;
         reference = pair.reference;
     };

@@ -13,12 +13,6 @@ namespace {
 
 constexpr double HZ_PER_MHZ = 1000000.0;
 
-constexpr std::array<std::int32_t, 5> GridStepHz = {2500, 5000, 6250, 12500, 25000};
-
-// Just below the nominal steps, so a truncated quotient is not one short on the grid.
-constexpr std::array<std::uint32_t, 4> StepDivisorBits = {0x3BA3D70A, 0x3BCCCCCC, 0x3C4CCCCC,
-                                                          0x3CCCCCCC};
-
 struct FixedPair {
     std::uint32_t stepHz;
     std::int32_t reference;
@@ -42,10 +36,8 @@ std::int32_t truncateToInt32(double x) {
     return static_cast<std::int32_t>(x);  // truncates toward zero
 }
 
-bool isOnStepGrid(double f, int stepIndex) {
-    const std::int32_t g = stepIndex >= 0 && stepIndex < 4
-                               ? GridStepHz.at(static_cast<std::size_t>(stepIndex))
-                               : GridStepHz.back();
+bool isOnStepGrid(double f, ChannelStep step) {
+    const std::int32_t g = stepFacts(step).gridHz;
     const std::int32_t r = truncateToInt32(f * HZ_PER_MHZ) % g;
     // g - 1 accepts a frequency whose double lies just below its grid point.
     return r == 0 || r == g - 1;
@@ -56,14 +48,12 @@ double oscillatorFrequency(double rxFrequency, const SynthesizerSettings& synth)
                                   : rxFrequency + synth.ifFrequency;
 }
 
-float stepDivisor(int stepIndex) {
-    const std::size_t row =
-        stepIndex >= 1 && stepIndex <= 3 ? static_cast<std::size_t>(stepIndex - 1) : 3;
-    return std::bit_cast<float>(StepDivisorBits.at(row));
+float stepDivisor(ChannelStep step) {
+    return std::bit_cast<float>(stepFacts(step).divisorBits);
 }
 
-std::int32_t mainDivider(double f, int stepIndex) {
-    return truncateToInt32(f / static_cast<double>(stepDivisor(stepIndex)));
+std::int32_t mainDivider(double f, ChannelStep step) {
+    return truncateToInt32(f / static_cast<double>(stepDivisor(step)));
 }
 
 DividerPair searchDividers(double f) {

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "rom/channel_step.h"
+
 namespace rom {
 
 // The synthesizer's reference oscillator; the 2.5 kHz step divides it per channel.
@@ -12,7 +14,7 @@ inline constexpr double SYNTH_REFERENCE_MHZ = 12.6;
 
 // What the range and step choices give the channel arithmetic.
 struct SynthesizerSettings {
-    int stepIndex = 0;  // 0 = 2.5, 1 = 5, 2 = 6.25, 3 = 12.5, 4 = 25 kHz
+    ChannelStep step = ChannelStep::KHZ_2_5;
     double ifFrequency = 0.0;
     bool lowSideInjection = false;  // U range: oscillator = receive - IF
     bool dividerGap = false;        // V range: a zero bit at bit 6 of the divider word
@@ -23,16 +25,16 @@ struct SynthesizerSettings {
 // times a scale never reaches an out-of-range conversion.
 std::int32_t truncateToInt32(double x);
 
-bool isOnStepGrid(double f, int stepIndex);
+bool isOnStepGrid(double f, ChannelStep step);
 
 // The receive oscillator's frequency for a receive frequency (MHz).
 double oscillatorFrequency(double rxFrequency, const SynthesizerSettings& synth);
 
-// The single-precision step divisor (MHz) of steps 1..4.
-float stepDivisor(int stepIndex);
+// The single-precision step divisor (MHz) of a fixed step (not 2.5 kHz).
+float stepDivisor(ChannelStep step);
 
-// f / step divisor, truncated toward zero; steps 1..4.
-std::int32_t mainDivider(double f, int stepIndex);
+// f / step divisor, truncated toward zero; fixed steps only.
+std::int32_t mainDivider(double f, ChannelStep step);
 
 struct DividerPair {
     std::int32_t reference = 0;  // R; 0 with main 0 when no pair came within 500 Hz

@@ -4,6 +4,7 @@
 #include "program/choice_selector.h"
 #include "program/screen.h"
 #include "rom/setting_rules.h"
+#include "rom/setting_writers.h"
 #include "rom/settings_codes.h"
 #include "settings/editors.h"
 #include "settings/settings_items.h"
@@ -100,18 +101,17 @@ void editBatterySave(program::Program& p) {
         return;
     }
     rom::RomImage& rom = s.romImage;
-    if (program::chooseLabel(p, program::ITEM_BATTERY_SAVE, 1, OFF_ON_LABELS) == 0) {
+    if (program::chooseLabel(p, program::ITEM_BATTERY_SAVE, CHOICE_ON, OFF_ON_LABELS) ==
+        CHOICE_OFF) {
         // The times stay in WorkValues for the next ON.
-        rom.headerByte(rom::header::SAVE_OFF_TIME) = 0;
-        rom.headerByte(rom::header::SAVE_ON_TIME) = 0;
-        rom.headerByte(rom::header::RESUME_TIME) = 0;
+        writeBatterySave(rom, false, 0, 0, 0);
         return;
     }
     program::WorkValues& w = s.workValues;
-    program::showKeyHelp(p, 1);
+    program::showKeyHelp(p, program::HELP_ROWS_OF_TIMES);
     program::drawFramedBox(p, 22, 14, 56, BATTERY_BOX_BOTTOM, GREEN);
     for (int i = 0; i < 3; ++i) {
-        writeAt(p, BATTERY_LABEL_COLUMN, BATTERY_FIRST_ROW + 2 * i, BATTERY_LABELS[i]);
+        writeOnScreen(p, BATTERY_LABEL_COLUMN, BATTERY_FIRST_ROW + 2 * i, BATTERY_LABELS[i]);
     }
     std::int16_t* const values[3] = {&w.saveOnTime(), &w.saveOffTime(), &w.resumeTime()};
     int row = 0;
@@ -121,10 +121,7 @@ void editBatterySave(program::Program& p) {
             drawBatterySaveValues(p, row, w.saveOnTime(), w.saveOffTime(), w.resumeTime());
         }
     }
-    // ON goes to byte 4 and OFF to byte 3; the restore reads them the same way round.
-    rom.headerByte(rom::header::SAVE_ON_TIME) = timeCode(w.saveOnTime());
-    rom.headerByte(rom::header::SAVE_OFF_TIME) = timeCode(w.saveOffTime());
-    rom.headerByte(rom::header::RESUME_TIME) = resumeTimeByte(w.resumeTime());
+    writeBatterySave(rom, true, w.saveOnTime(), w.saveOffTime(), w.resumeTime());
 }
 
 void drawTimeOutValues(program::Program& p, int row, int txTime, int txInhTime) {
@@ -143,10 +140,10 @@ void editTimeOutTimer(program::Program& p) {
         return;
     }
     program::WorkValues& w = s.workValues;
-    program::showKeyHelp(p, 1);
+    program::showKeyHelp(p, program::HELP_ROWS_OF_TIMES);
     program::drawFramedBox(p, 22, 14, 56, TIMEOUT_BOX_BOTTOM, GREEN);
     for (int i = 0; i < 2; ++i)
-        writeAt(p, TIMEOUT_LABEL_COLUMN, TIMEOUT_ROWS[i], TIMEOUT_LABELS[i]);
+        writeOnScreen(p, TIMEOUT_LABEL_COLUMN, TIMEOUT_ROWS[i], TIMEOUT_LABELS[i]);
     std::int16_t* const values[2] = {&w.txTime(), &w.txInhTime()};
     int row = 0;
     drawTimeOutValues(p, row, w.txTime(), w.txInhTime());
@@ -155,8 +152,7 @@ void editTimeOutTimer(program::Program& p) {
             drawTimeOutValues(p, row, w.txTime(), w.txInhTime());
         }
     }
-    s.romImage.headerByte(rom::header::TX_TIME) = txTimeByte(w.txTime());
-    s.romImage.headerByte(rom::header::TX_INHIBIT_TIME) = txInhibitByte(w.txInhTime());
+    writeTimeOutTimer(s.romImage, w.txTime(), w.txInhTime());
     program::setValueText(s, program::ITEM_TIME_OUT_TIMER, tenthsText(w.txTime()));
 }
 

@@ -12,7 +12,7 @@ void drawBatterySaveValues(program::Program& p, int row, int onTime, int offTime
 void drawTimeOutValues(program::Program& p, int row, int txTime, int txInhTime);
 
 // Writes text at a screen column and row (1-based) in light grey on black.
-inline void writeAt(program::Program& p, int column, int row, const char* text) {
+inline void writeOnScreen(program::Program& p, int column, int row, const char* text) {
     p.con.textMode();
     p.con.textColor(platform::LIGHT_GREY);
     p.con.textBackground(platform::BLACK);

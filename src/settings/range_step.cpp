@@ -10,8 +10,9 @@ using namespace rom;
 
 // The main loop refuses this item once a channel is stored.
 void chooseFreqRange(program::Program& p) {
-    const int choice = program::chooseLabel(p, program::ITEM_FREQ_RANGE, 1, RANGE_LABELS);
-    applyFreqRange(p.state, choice == 1 ? RANGE_CHOICE_V : RANGE_CHOICE_U);
+    const int choice =
+        program::chooseLabel(p, program::ITEM_FREQ_RANGE, RANGE_CHOICE_V, RANGE_LABELS);
+    applyFreqRange(p.state, choice == RANGE_CHOICE_V ? RANGE_CHOICE_V : RANGE_CHOICE_U);
 }
 
 void chooseChannelStep(program::Program& p) {
@@ -20,10 +21,10 @@ void chooseChannelStep(program::Program& p) {
         program::refusalBeep(p);
         return;
     }
-    const bool v = inRangeV(s);
-    const int choice = program::chooseLabel(p, program::ITEM_CH_STEP, v ? V_STEP_MAX : U_STEP_MAX,
-                                            v ? V_STEP_LABELS : U_STEP_LABELS);
-    s.stepIndex = static_cast<std::int16_t>(stepIndexForChoice(v, choice));
+    const FreqRange range = inRangeV(s) ? RANGE_CHOICE_V : RANGE_CHOICE_U;
+    const int choice = program::chooseLabel(p, program::ITEM_CH_STEP, stepChoices(range).count - 1,
+                                            stepChoiceLabels(range));
+    s.stepIndex = stepForChoice(range, choice);
     writeRefDivider(s);
 }
 

@@ -4,6 +4,7 @@
 #include "program/choice_selector.h"
 #include "program/screen.h"
 #include "rom/setting_rules.h"
+#include "rom/setting_writers.h"
 #include "rom/settings_codes.h"
 #include "settings/editors.h"
 #include "settings/settings_items.h"
@@ -13,11 +14,6 @@ namespace settings {
 using namespace rom;
 
 using namespace platform;
-using rom::header::DW_PAUSE;
-using rom::header::NO_TONE_DELAY;
-using rom::header::PRI_DELAY;
-using rom::header::SCAN_RESUME;
-using rom::header::SCAN_SPEED_AUTO_RESET;
 
 namespace {
 
@@ -28,19 +24,23 @@ struct SingleValue {
     int valueColumn;
     bool tenths;  // shown as seconds with one decimal, else as a whole number
     rom::TimeRule rule;
-    int headerByteOnDraw;  // the byte that follows the value as it is drawn, or -1
+    void (*writeOnDraw)(rom::RomImage&, int);  // the bytes that follow the value as drawn
 };
+
+void writeBusychDelay(rom::RomImage& image, int tenthsS) {
+    writeDwPause(image, true, tenthsS);
+}
 
 constexpr int ENTRY_ROW = 17;
 
-constexpr SingleValue SCAN_RESUME_ENTRY = {"SCAN RESUME TIME      [sec]", 26,         43, true,
-                                           SCAN_RESUME_TIME_RULE,         SCAN_RESUME};
-constexpr SingleValue PRI_DELAY_ENTRY = {"PRI DELAY TIME        [sec]", 25,       42, true,
-                                         PRI_DELAY_TIME_RULE,           PRI_DELAY};
-constexpr SingleValue NO_TONE_DELAY_ENTRY = {"NO TONE DELAY TIME      [msec]", 25, 44, false,
-                                             NO_TONE_DELAY_TIME_RULE,          -1};
-constexpr SingleValue AUTO_RESET_ENTRY = {"AUTO RESET TIME        [sec]", 25, 42, false,
-                                          AUTO_RESET_TIME_RULE,           -1};
+constexpr SingleValue SCAN_RESUME_ENTRY = {
+    "SCAN RESUME TIME      [sec]", 26, 43, true, SCAN_RESUME_TIME_RULE, writeScanResume};
+constexpr SingleValue PRI_DELAY_ENTRY = {
+    "PRI DELAY TIME        [sec]", 25, 42, true, PRI_DELAY_TIME_RULE, writeBusychDelay};
+constexpr SingleValue NO_TONE_DELAY_ENTRY = {"NO TONE DELAY TIME      [msec]", 25,     44, false,
+                                             NO_TONE_DELAY_TIME_RULE,          nullptr};
+constexpr SingleValue AUTO_RESET_ENTRY = {"AUTO RESET TIME        [sec]", 25,     42, false,
+                                          AUTO_RESET_TIME_RULE,           nullptr};
 
 void drawSingleValue(program::Program& p, const SingleValue& e, std::int16_t value) {
     p.con.textColor(LIGHT_GREY);
@@ -52,16 +52,14 @@ void drawSingleValue(program::Program& p, const SingleValue& e, std::int16_t val
     } else {
         p.con.print("%4d", value);
     }
-    if (e.headerByteOnDraw >= 0) {
-        p.state.romImage.headerByte(e.headerByteOnDraw) = static_cast<std::uint8_t>(value);
-    }
+    if (e.writeOnDraw != nullptr) e.writeOnDraw(p.state.romImage, value);
 }
 
 // Runs until Enter; the value in its WorkValues slot is the result.
 void runSingleValueEntry(program::Program& p, const SingleValue& e, std::int16_t& value) {
-    program::showKeyHelp(p, 2);
+    program::showKeyHelp(p, program::HELP_ONE_VALUE);
     program::drawFramedBox(p, 22, 14, 56, 20, GREEN);
-    writeAt(p, e.labelColumn, ENTRY_ROW, e.label);
+    writeOnScreen(p, e.labelColumn, ENTRY_ROW, e.label);
     drawSingleValue(p, e, value);
     for (int key = p.keys.readKey(); key != KEY_ENTER; key = p.keys.readKey()) {
         const std::int16_t before = value;
@@ -88,21 +86,20 @@ void editScanResume(program::Program& p) {
 
 void chooseScanSpeed(program::Program& p) {
     if (refuseWithoutRange(p)) return;
-    const int choice = program::chooseLabel(p, program::ITEM_SCAN_SPEED, 3, SCAN_SPEED_LABELS);
-    std::uint8_t& byte9 = p.state.romImage.headerByte(SCAN_SPEED_AUTO_RESET);
-    byte9 = withScanSpeed(byte9, choice);
+    const int choice =
+        program::chooseLabel(p, program::ITEM_SCAN_SPEED, SCAN_SPEED_COUNT - 1, SCAN_SPEED_LABELS);
+    writeScanSpeed(p.state.romImage, choice);
 }
 
 // The delay is not shown on the main menu; PRICH keeps it for the next BUSYCH.
 void editDwPause(program::Program& p) {
     if (refuseWithoutRange(p)) return;
     rom::RomImage& rom = p.state.romImage;
-    if (program::chooseLabel(p, program::ITEM_DW_PAUSE, 1, DW_PAUSE_LABELS) == 0) {
-        rom.headerByte(DW_PAUSE) = DW_PAUSE_PRICH;
-        rom.headerByte(PRI_DELAY) = 0;
+    if (program::chooseLabel(p, program::ITEM_DW_PAUSE, CHOICE_BUSYCH, DW_PAUSE_LABELS) ==
+        CHOICE_PRICH) {
+        writeDwPause(rom, false, 0);
         return;
     }
-    rom.headerByte(DW_PAUSE) = DW_PAUSE_BUSYCH;
     runSingleValueEntry(p, PRI_DELAY_ENTRY, p.state.workValues.priDelayTime());
 }
 
@@ -110,27 +107,27 @@ void editDwPause(program::Program& p) {
 void editNoToneDelay(program::Program& p) {
     if (refuseWithoutRange(p)) return;
     std::int16_t& time = p.state.workValues.noToneDelayTime();
-    if (program::chooseLabel(p, program::ITEM_NO_TONE_DELAY, 1, OFF_ON_LABELS) == 0) {
+    if (program::chooseLabel(p, program::ITEM_NO_TONE_DELAY, CHOICE_ON, OFF_ON_LABELS) ==
+        CHOICE_OFF) {
         time = 0;
     } else {
         if (time == 0) time = static_cast<std::int16_t>(NO_TONE_DELAY_TIME_RULE.lower);
         runSingleValueEntry(p, NO_TONE_DELAY_ENTRY, time);
     }
-    p.state.romImage.headerByte(NO_TONE_DELAY) = timeCode(time);
+    writeNoToneDelay(p.state.romImage, time);
 }
 
 // OFF forgets the time, so the next ON starts again from 2 s.
 void editAutoReset(program::Program& p) {
     if (refuseWithoutRange(p)) return;
     std::int16_t& time = p.state.workValues.autoResetTime();
-    if (program::chooseLabel(p, program::ITEM_AUTO_RESET, 1, OFF_ON_LABELS) == 0) {
+    if (program::chooseLabel(p, program::ITEM_AUTO_RESET, CHOICE_ON, OFF_ON_LABELS) == CHOICE_OFF) {
         time = 0;
     } else {
         if (time == 0) time = static_cast<std::int16_t>(AUTO_RESET_TIME_RULE.lower);
         runSingleValueEntry(p, AUTO_RESET_ENTRY, time);
     }
-    std::uint8_t& byte9 = p.state.romImage.headerByte(SCAN_SPEED_AUTO_RESET);
-    byte9 = withAutoReset(byte9, time);
+    writeAutoReset(p.state.romImage, time);
 }
 
 }  // namespace settings

@@ -32,7 +32,7 @@ program::ProgramState fresh(bool vRange, int stepIndex) {
     program::ProgramState s;
     program::resetProgramState(s);
     program::applyFreqRange(s, vRange ? rom::RANGE_CHOICE_V : rom::RANGE_CHOICE_U);
-    s.stepIndex = static_cast<std::int16_t>(stepIndex);
+    s.stepIndex = static_cast<rom::ChannelStep>(stepIndex);
     program::writeRefDivider(s);
     return s;
 }
@@ -72,8 +72,8 @@ Outcome importList(const std::string& input, const std::string& out, const std::
     o.out = out;
     o.base = base;
     o.format = format;
-    o.range = range;
-    o.stepKhz = step;
+    if (!range.empty()) o.range = range == "V" ? rom::RANGE_CHOICE_V : rom::RANGE_CHOICE_U;
+    if (!step.empty()) o.step = *rom::stepOfKhz(std::stod(step));
     o.quiet = true;  // only what the list itself gives rise to
     std::FILE* err = std::tmpfile();
     const int status = app::runImport(o, err);

@@ -49,8 +49,9 @@ std::string describe(const Command& command) {
             return "export " + o.image + " -o " + o.out + " format=" + o.format;
         }
         std::string operator()(const app::ImportOptions& o) const {
-            return "import " + o.input + " -o " + o.out + " base=" + o.base + " range=" + o.range +
-                   " step=" + o.stepKhz + " format=" + o.format;
+            const std::string range = !o.range ? "" : (*o.range == rom::RANGE_CHOICE_V ? "V" : "U");
+            return "import " + o.input + " -o " + o.out + " base=" + o.base + " range=" + range +
+                   " step=" + std::string(rom::stepFacts(o.step).khzText) + " format=" + o.format;
         }
         std::string operator()(const app::DiffOptions& o) const {
             return "diff " + o.a + " " + o.b;
@@ -139,8 +140,11 @@ TEST(CommandLine, EachFormGivesItsCommandAndOptions) {
          ExportOptions{.image = "a.rom", .format = "chirp"}},
         {"import a CHIRP list of any name, the format in any case",
          {"import", "club.txt", "--format", "CHIRP", "--range", "V", "--step", "5", "-o", "o.rom"},
-         ImportOptions{
-             .input = "club.txt", .out = "o.rom", .range = "V", .stepKhz = "5", .format = "chirp"}},
+         ImportOptions{.input = "club.txt",
+                       .out = "o.rom",
+                       .range = rom::RANGE_CHOICE_V,
+                       .step = rom::ChannelStep::KHZ_5,
+                       .format = "chirp"}},
         {"import a profile",
          {"import", "p.toml", "-o", "a.rom"},
          ImportOptions{.input = "p.toml", .out = "a.rom"}},
@@ -149,7 +153,10 @@ TEST(CommandLine, EachFormGivesItsCommandAndOptions) {
          ImportOptions{.input = "plan.csv", .out = "o.rom", .base = "b.rom"}},
         {"import a plan with a range and step",
          {"import", "PLAN.CSV", "--range", "U", "--step", "6.25", "-o", "o.rom"},
-         ImportOptions{.input = "PLAN.CSV", .out = "o.rom", .range = "U", .stepKhz = "6.25"}},
+         ImportOptions{.input = "PLAN.CSV",
+                       .out = "o.rom",
+                       .range = rom::RANGE_CHOICE_U,
+                       .step = rom::ChannelStep::KHZ_6_25}},
         {"import, quietly",
          {"import", "p.toml", "-o", "a.rom", "--quiet"},
          ImportOptions{.input = "p.toml", .out = "a.rom", .quiet = true}},
@@ -299,6 +306,15 @@ TEST(CommandLine, MistakesGiveOneLineNamingTheOptionAndTheFormsUsage) {
          "--range",
          "usage: romwriter import"},
         {{"import", "plan.csv", "--range", "U", "-o", "o"}, "--step", "usage: romwriter import"},
+        {{"import", "plan.csv", "--range", "U", "--step", "2.5", "-o", "o"},
+         "--step 2.5: the U range offers 5 or 6.25 kHz",
+         "usage: romwriter import"},
+        {{"import", "plan.csv", "--range", "V", "--step", "12.5", "-o", "o"},
+         "--step 12.5: the V range offers 2.5, 5 or 6.25 kHz",
+         "usage: romwriter import"},
+        {{"import", "plan.csv", "--range", "W", "--step", "5", "-o", "o"},
+         "--range W: U or V expected",
+         "usage: romwriter import"},
         {{"import", "p.toml", "--base", "b.rom", "-o", "o"}, "--base", "usage: romwriter import"},
         {{"import", "club.txt", "--format", "chirp", "-o", "o"},
          "a CHIRP list needs --base",

@@ -56,8 +56,9 @@ app::ImportOptions options(const std::string& input, const std::string& out,
     o.input = input;
     o.out = out;
     o.base = base;
-    o.range = range;
-    o.stepKhz = step;
+    // As the command line checks and passes them.
+    if (!range.empty()) o.range = range == "V" ? rom::RANGE_CHOICE_V : rom::RANGE_CHOICE_U;
+    if (!step.empty()) o.step = rom::stepOfKhz(std::stod(step)).value();
     return o;
 }
 
@@ -80,22 +81,23 @@ std::string dumpCsv(const std::string& image) {
 }
 
 // A fresh program that chose range and step, as the import's --range and --step give.
-program::ProgramState fresh(bool vRange, int stepIndex) {
+program::ProgramState fresh(bool vRange, rom::ChannelStep step) {
     program::ProgramState s;
     program::resetProgramState(s);
     program::applyFreqRange(s, vRange ? rom::RANGE_CHOICE_V : rom::RANGE_CHOICE_U);
-    s.stepIndex = static_cast<std::int16_t>(stepIndex);
+    s.stepIndex = step;
     program::writeRefDivider(s);
     return s;
 }
 
-std::vector<std::string> apply(const std::string& text, program::ProgramState s = fresh(true, 1)) {
+std::vector<std::string> apply(const std::string& text,
+                               program::ProgramState s = fresh(true, rom::ChannelStep::KHZ_5)) {
     return app::applyChannelPlan(text, "plan.csv", s);
 }
 
 TEST(CsvImport, SpreadsheetDialectsReadAlike) {
     const std::string plain = HEADER + "1,1,150.00000,88.5,150.00000,NOTONE,ON,OFF,OFF,OFF,ON\n";
-    program::ProgramState expected = fresh(true, 1);
+    program::ProgramState expected = fresh(true, rom::ChannelStep::KHZ_5);
     ASSERT_TRUE(app::applyChannelPlan(plain, "plan.csv", expected).empty());
     struct Case {
         const char* name;
@@ -118,7 +120,7 @@ TEST(CsvImport, SpreadsheetDialectsReadAlike) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        program::ProgramState s = fresh(true, 1);
+        program::ProgramState s = fresh(true, rom::ChannelStep::KHZ_5);
         const std::vector<std::string> errors = app::applyChannelPlan(c.text, "plan.csv", s);
         EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
         EXPECT_EQ(s.romImage, expected.romImage);
@@ -228,13 +230,6 @@ TEST(CsvImport, OptionAndFileProblems) {
         int status;
         const char* says;
     } cases[] = {
-        {"U has no 2.5 kHz step", options(plan, out, "", "U", "2.5"), app::STATUS_USAGE,
-         "--step 2.5: the U range offers 5 or 6.25 kHz"},
-        {"no such range", options(plan, out, "", "W", "5"), app::STATUS_USAGE,
-         "--range W: U or V expected"},
-        {"neither base nor range", options(plan, out, "", "", ""), app::STATUS_USAGE,
-         "needs --base"},
-        {"both base and range", options(plan, out, plan, "V", "5"), app::STATUS_USAGE, "not both"},
         {"a missing plan", options(dir.file("none.csv"), out, "", "V", "5"),
          app::STATUS_PORT_OR_FILE, "none.csv"},
         {"a missing base", options(plan, out, dir.file("none.img"), "", ""),
@@ -300,7 +295,7 @@ TEST(CsvImport, DumpOfAnImageImportedOntoItGivesItBack) {
 // code no row has, the spare flag) comes back as it was when its row is left as dumped.
 TEST(CsvImport, AChannelLeftAsDumpedKeepsItsBytes) {
     TempDir dir;
-    program::ProgramState s = fresh(true, 0);
+    program::ProgramState s = fresh(true, rom::ChannelStep::KHZ_2_5);
     rom::ChannelRecord odd = {0x00, 0x00, 0x75, 0x30, 0x27, 0x60,
                               0xEA, 0x30, 0x5A, 0xC0, 0x7F, 0x21};
     rom::writeRecord(s.romImage, 2, odd);

@@ -84,9 +84,11 @@ TEST(ImageListing, HiddenSettingsAndUnexplainedBytes) {
              r.headerByte(h::SAVE_OFF_TIME) = 244;
              r.headerByte(h::RESUME_TIME) = 251;
          }),
-         {{"BATTERY SAVE ON TIME", "57.3 ms  (byte 4 0x07 is no known value)"},
+         {{"BATTERY SAVE ON TIME",
+           "800 ms  (byte 4 0x07 is no known value; the editor shows its default)"},
           {"BATTERY SAVE OFF TIME", "2000 ms"},
-          {"BATTERY SAVE RESUME TIME", "502 s  (byte 5 0xFB is no known value)"}},
+          {"BATTERY SAVE RESUME TIME",
+           "6 s  (byte 5 0xFB is no known value; the editor shows its default)"}},
          {}},
         {"BATTERY SAVE off: bytes 4 and 5 that are not 0 show in hex",
          oneBank([](RomImage& r) {
@@ -107,8 +109,8 @@ TEST(ImageListing, HiddenSettingsAndUnexplainedBytes) {
              r.headerByte(h::TX_TIME) = 20;
              r.headerByte(h::TX_INHIBIT_TIME) = 0;
          }),
-         {{"Tx TIME", "0.67 min  (byte 6 0x14 is no known value)"},
-          {"Tx inh TIME", "0 s  (byte 7 0x00 is no known value)"}},
+         {{"Tx TIME", "0.5 min  (byte 6 0x14 is no known value; the editor shows its default)"},
+          {"Tx inh TIME", "6 s  (byte 7 0x00 is no known value; the editor shows its default)"}},
          {}},
         {"BUSYCH: the priority delay in seconds",
          oneBank([](RomImage& r) {

@@ -93,7 +93,7 @@ rom::RomImage onTheScreens(const Arrangement& c) {
     channel_testing::ChannelScreen t;
     settings_test::chooseRange(t, c.range);
     settings_test::runEditor(t, settings::chooseChannelStep, settings_test::choose(c.stepBoxLabel));
-    EXPECT_EQ(t.state.stepIndex, c.stepIndex) << "the script chose another step";
+    EXPECT_EQ(static_cast<int>(t.state.stepIndex), c.stepIndex) << "the script chose another step";
     for (const PlannedChannel& ch : c.channels) {
         t.openEditor(ch.slot);
         std::vector<int> script = {};
@@ -139,7 +139,7 @@ program::ProgramState freshState(bool vRange, int stepIndex) {
     program::ProgramState s;
     program::resetProgramState(s);
     program::applyFreqRange(s, vRange ? rom::RANGE_CHOICE_V : rom::RANGE_CHOICE_U);
-    s.stepIndex = static_cast<std::int16_t>(stepIndex);
+    s.stepIndex = static_cast<rom::ChannelStep>(stepIndex);
     program::writeRefDivider(s);
     return s;
 }
@@ -186,8 +186,8 @@ app::Profile randomProfile(std::mt19937& random) {
     app::Profile p;
     p.range = pick(0, 1) == 1 ? rom::RANGE_CHOICE_V : rom::RANGE_CHOICE_U;
     const bool v = p.range == rom::RANGE_CHOICE_V;
-    p.stepIndex = v ? pick(0, 2) : pick(1, 2);
-    const long long stepHz = p.stepIndex == 0 ? 2500 : p.stepIndex == 1 ? 5000 : 6250;
+    p.step = static_cast<rom::ChannelStep>(v ? pick(0, 2) : pick(1, 2));
+    const long long stepHz = rom::stepFacts(p.step).gridHz;
     const long long lowHz = v ? 136000000 : 400000000;
     const long long span = (v ? 38000000 : 70000000) / stepHz;
     const auto frequency = [&] {
@@ -214,7 +214,7 @@ app::Profile randomProfile(std::mt19937& random) {
         c.ctcss = pick(0, 1) == 1;
         c.priority = !priorityGiven && pick(0, 5) == 0;
         rom::ChannelRecord record{};
-        if (!app::buildChannelRecord(c, p.range, p.stepIndex, record)) continue;
+        if (!app::buildChannelRecord(c, p.range, p.step, record)) continue;
         priorityGiven = priorityGiven || c.priority;
         const int wanted = numbers.at(static_cast<std::size_t>(slot)) + pick(0, 2);
         if (pick(0, 3) == 0 && wanted <= rom::HIGHEST_CH_IND) {
@@ -275,7 +275,7 @@ TEST(ImageModel, ImagesTheProgramMakesListEveryByteAndComeBackThroughTheirTexts)
         EXPECT_EQ(dump.find("Also in the image"), std::string::npos) << dump;
 
         // dump --csv onto the range's defaults: the same records and the same banks.
-        program::ProgramState s = freshState(made.range == rom::RANGE_CHOICE_V, made.stepIndex);
+        program::ProgramState s = freshState(made.range == rom::RANGE_CHOICE_V, static_cast<int>(made.step));
         const std::string plan = dumpOf(image, true);
         const std::vector<std::string> errors = app::applyChannelPlan(plan, "plan.csv", s);
         ASSERT_TRUE(errors.empty()) << errors.front() << "\n" << plan;

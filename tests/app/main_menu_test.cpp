@@ -228,13 +228,16 @@ TEST_F(MainMenu, EndClearsTheScreenAndReturnsZero) {
 
 TEST(KeyHelp, VariantsAndTheMissingOne) {
     struct Case {
-        int variant, from, to;
+        program::KeyHelpBar variant;
+        int from, to;
         const char* text;
     } cases[] = {
-        {0, 20, 58, "<-, -> = SELECT  /  Enter = ESTABLISH"},
-        {1, 10, 70, "UP,DOWN = SELECT / <-, -> = NEXT DATA  /  Enter = ESTABLISH"},
-        {2, 19, 60, "<-, -> = NEXT DATA  /  Enter = ESTABLISH"},
-        {3, 10, 68, "<-, -> = SELECT  /  Enter = ESTABLISH  /  Esc = MAIN MENU"},
+        {program::HELP_CHOICE, 20, 58, "<-, -> = SELECT  /  Enter = ESTABLISH"},
+        {program::HELP_ROWS_OF_TIMES, 10, 70,
+         "UP,DOWN = SELECT / <-, -> = NEXT DATA  /  Enter = ESTABLISH"},
+        {program::HELP_ONE_VALUE, 19, 60, "<-, -> = NEXT DATA  /  Enter = ESTABLISH"},
+        {program::HELP_CHANNEL_SCREEN, 10, 68,
+         "<-, -> = SELECT  /  Enter = ESTABLISH  /  Esc = MAIN MENU"},
     };
     for (const Case& c : cases) {
         TestProgram t;
@@ -246,7 +249,8 @@ TEST(KeyHelp, VariantsAndTheMissingOne) {
         EXPECT_EQ(t.cell(c.to + 1, 25).bg, BLACK) << c.variant;
     }
     TestProgram t;
-    t.run([](program::Program& p) { program::showKeyHelp(p, 4); });
+    t.run(
+        [](program::Program& p) { program::showKeyHelp(p, static_cast<program::KeyHelpBar>(4)); });
     EXPECT_TRUE(t.coloured(1, 25, 80, LIGHT_GREY, BLACK));
     EXPECT_EQ(t.console.version(), 0u);
 }

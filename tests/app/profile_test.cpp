@@ -14,6 +14,7 @@
 
 #include "app/profile_import.h"
 #include "channels/channel_screen_fixture.h"
+#include "program/image_state.h"
 #include "rom/channel_record.h"
 #include "rom/transfer_image.h"
 #include "settings/settings_session.h"
@@ -34,6 +35,8 @@ struct ScreenSession {
     ChannelScreen t;
 
     explicit ScreenSession(settings_test::Range range) { settings_test::chooseRange(t, range); }
+    // Started with --load IMAGE.
+    explicit ScreenSession(const rom::RomImage& loaded) { program::acceptImage(t.state, loaded); }
 
     void setting(void (*editor)(program::Program&), const std::vector<int>& script) {
         runEditor(t, editor, script);
@@ -182,7 +185,7 @@ TEST(ProfileRoundTrip, EveryAccepted2500HzChannelComesBackAsValues) {
     for (long long hz = 136000000; hz < 174000000; hz += 36 * 27500) {
         app::Profile p;
         p.range = rom::RANGE_CHOICE_V;
-        p.stepIndex = 0;
+        p.step = rom::ChannelStep::KHZ_2_5;
         p.twoBanks = true;
         for (int slot = 0; slot < rom::SLOT_COUNT; ++slot) {
             app::ProfileChannel c;
@@ -190,7 +193,7 @@ TEST(ProfileRoundTrip, EveryAccepted2500HzChannelComesBackAsValues) {
             c.rxMhz = static_cast<double>(hz + 27500LL * slot) / 1e6;
             c.txMhz = static_cast<double>(hz + 27500LL * slot + 2500 * (slot % 7)) / 1e6;
             rom::ChannelRecord r{};
-            if (!app::buildChannelRecord(c, p.range, p.stepIndex, r)) continue;
+            if (!app::buildChannelRecord(c, p.range, p.step, r)) continue;
             p.channels.push_back(c);
             ++accepted;
         }
@@ -392,6 +395,27 @@ TEST(ProfileImport, EveryRefusalIsAnErrorWithItsLine) {
         {"a channel in bank 1 with one bank",
          {{"ch_no = 2\nch_ind = 2", "ch_no = 20\nch_ind = 20"}},
          {"ch_no = 20|ch_no: channels 19..36 are in bank 1"}},
+        {"CH 19 is the first of bank 1",
+         {{"ch_no = 2\nch_ind = 2", "ch_no = 19\nch_ind = 19"}},
+         {"ch_no = 19|ch_no: channels 19..36 are in bank 1"}},
+        {"a record byte above 255",
+         {{"rx_mhz = 150.50000\ntx_mhz = \"none\"\nrx_tone_hz = \"none\"\ntx_tone_hz = "
+           "\"none\"\ntimer = false\ninhib = false\nbusy = false\nctcss = false\n",
+           "record = [0, 2, 0, 0, 0, 2, 0, 0, 192, 192, 0, 256]\n"}},
+         {"record = [|record: twelve bytes, each 0..255"}},
+        {"a transmit frequency of 0",
+         {{"tx_mhz = \"none\"", "tx_mhz = 0"}},
+         {"tx_mhz = 0|tx_mhz: 0 is no transmit frequency"}},
+        {"a raw byte over the image mark",
+         {{"\n[[channel]]\nch_no = 1", "\n[raw]\n\"0.15\" = 0\n\n[[channel]]\nch_no = 1"}},
+         {"\"0.15\" = 0|0.15: the image mark is no raw byte"}},
+        {"a raw byte over the range byte",
+         {{"\n[[channel]]\nch_no = 1", "\n[raw]\n\"0.14\" = 0\n\n[[channel]]\nch_no = 1"}},
+         {"\"0.14\" = 0|0.14: the range byte is no raw byte"}},
+        {"one raw byte spelt twice",
+         {{"\n[[channel]]\nch_no = 1",
+           "\n[raw]\n\"0.13\" = 1\n\"0.013\" = 2\n\n[[channel]]\nch_no = 1"}},
+         {"\"0.013\" = 2|0.013: this byte is given twice"}},
         {"an unknown key", {{"busy = false", "busi = false"}}, {"busi = false|busi: unknown key"}},
         {"a TOML syntax error", {{"ch_ind = 2", "ch_ind = = 2"}}, {"ch_ind = = 2|"}},
     };
@@ -452,6 +476,68 @@ TEST(ProfileImport, AnEditGivesTheBytesOfTheSameEditOnTheScreens) {
         std::vector<std::string> errors;
         ASSERT_TRUE(app::parseProfile(text, "radio.toml", p, errors)) << joined(errors);
         EXPECT_EQ(app::buildProfileImage(p), s.image()) << text;
+    }
+}
+
+// Header codes no editor makes: the profile shows the values the screens show after --load
+// and keeps the bytes raw. Changing such a value is an edit as on the screens: the raw
+// byte it owns gives way to what the editor writes.
+TEST(ProfileImport, AnEditedValueWinsOverTheRawByteItOwns) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, std::uint8_t>> odd;  // header byte, value
+        const char* raw;                                // the raw key the export must write
+        std::pair<std::string, std::string> edit;
+        void (*editor)(program::Program&);
+        std::vector<int> script;
+    } cases[] = {
+        {"save_on_time_ms beside an ON code no time makes",
+         {{3, 24}, {4, 7}, {5, 3}},
+         "\"0.4\"",
+         {"save_on_time_ms = 800", "save_on_time_ms = 1000"},
+         settings::editBatterySave,
+         keys({choose(1), key::repeat(key::Right, 4), key::Enter})},
+        {"tx_time_min beside a byte 6 of no multiple of 15",
+         {{6, 20}},
+         "\"0.6\"",
+         {"tx_time_min = 0.5", "tx_time_min = 1.0"},
+         settings::editTimeOutTimer,
+         keys({key::Right, key::Enter})},
+        {"scan_resume_s beside a byte 8 above the editor's 10.0 s",
+         {{8, 128}},
+         "\"0.8\"",
+         {"scan_resume_s = 2.4", "scan_resume_s = 3.0"},
+         settings::editScanResume,
+         keys({key::repeat(key::Left, 49), key::Enter})},
+        {"no_tone_delay_ms beside a byte 12 no time makes",
+         {{12, 7}},
+         "\"0.12\"",
+         {"no_tone_delay_ms = \"off\"", "no_tone_delay_ms = 100"},
+         settings::editNoToneDelay,
+         keys({choose(1), key::Right, key::Enter})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Two banks, so bank 1's copy of the header must follow the edit too.
+        ScreenSession made(settings_test::V);
+        made.channel(0, receiveOnly("150.0"));
+        made.channel(20, receiveOnly("173.995"));
+        rom::RomImage odd = made.image();
+        for (const auto& [offset, value] : c.odd) {
+            odd.headerByte(offset) = value;
+            odd.at(1, offset) = value;
+        }
+        const std::string text = app::profileText(app::profileOfImage(odd), "radio.rom");
+        ASSERT_NE(text.find(c.raw), std::string::npos) << text;
+
+        ScreenSession loaded(odd);
+        loaded.setting(c.editor, c.script);
+        app::Profile p;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(
+            app::parseProfile(replaced(text, c.edit.first, c.edit.second), "radio.toml", p, errors))
+            << joined(errors);
+        EXPECT_EQ(app::buildProfileImage(p), loaded.image()) << text;
     }
 }
 

@@ -163,7 +163,6 @@ class SoakKeyboard : public Keyboard {
         expect(w.slot[2] >= 0 && w.slot[2] <= 3, [&] { return "editState out of range"; });
         expect(w.slot[12] == 0 || w.slot[12] == 1, [&] { return "twoBanks is not a flag"; });
         expect(s.toneIndex >= 0 && s.toneIndex <= 38, [&] { return "toneIndex out of range"; });
-        expect(s.stepIndex >= 0 && s.stepIndex <= 4, [&] { return "stepIndex out of range"; });
         for (std::uint16_t number : s.channelNumberTable)
             expect(number <= 99, [&] { return "CH IND above 99"; });
         expect(con.cursorColumn() >= 1 && con.cursorColumn() <= SCREEN_COLUMNS + 1 &&
@@ -394,7 +393,8 @@ TEST(Soak, RandomKeysThroughTheWholeProgramKeepTheStateSound) {
         trace.keysBefore = keys;
         TestProgram t;
         SoakKeyboard keyboard(t, seed, trace, reach);
-        program::Program program{t.state, t.console, keyboard, t.speaker, t.pauses, t.linkPauses, t.link};
+        program::Program program{t.state,  t.console,    keyboard, t.speaker,
+                                 t.pauses, t.linkPauses, t.link};
         try {
             try {
                 app::runMainMenu(program);

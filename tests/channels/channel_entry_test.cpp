@@ -73,7 +73,7 @@ TEST(EntryBox, EnterClosesTheBoxAndKeepsWhatWasTyped) {
 struct RxCase {
     const char* name;
     Range range;
-    int step;
+    rom::ChannelStep step;
     const char* typed;
     double frequency;  // 0.0: the channel is emptied
     std::int32_t divider;
@@ -168,7 +168,7 @@ TEST(ReceiveEntry, AcceptRefuseOrEmpty) {
 TEST(TransmitEntry, AcceptOrRefuse) {
     struct Case {
         const char* name;
-        int step;
+        rom::ChannelStep step;
         const char* typed;
         double frequency;
         std::int32_t divider;

@@ -20,8 +20,11 @@ namespace key = testing_support::key;
 
 enum class Range { U, V };
 
-// Step index of each offered step.
-inline constexpr int STEP_2_5 = 0, STEP_5 = 1, STEP_6_25 = 2, STEP_12_5 = 3, STEP_25 = 4;
+inline constexpr rom::ChannelStep STEP_2_5 = rom::ChannelStep::KHZ_2_5,
+                                  STEP_5 = rom::ChannelStep::KHZ_5,
+                                  STEP_6_25 = rom::ChannelStep::KHZ_6_25,
+                                  STEP_12_5 = rom::ChannelStep::KHZ_12_5,
+                                  STEP_25 = rom::ChannelStep::KHZ_25;
 
 // Keeps rows 22 and 23 as they stood at each long pause.
 class SnapshotPauses : public platform::Pauses {
@@ -77,14 +80,14 @@ struct ChannelScreen : TestProgram {
     LookingKeyboard looking{keys, console, state};
     program::Program prog{state, console, looking, speaker, snapshots, linkPauses, link};
 
-    explicit ChannelScreen(Range range = Range::V, int stepIndex = STEP_5) {
+    explicit ChannelScreen(Range range = Range::V, rom::ChannelStep step = STEP_5) {
         state.valueText[0] = rom::text6(range == Range::V ? "  V   " : "  U   ");
         state.romImage.headerByte(rom::header::RANGE) =
             range == Range::V ? rom::RANGE_V : rom::RANGE_U;
         state.ifFrequency = 44.95;
         state.lowSideInjection = range == Range::U ? 1 : 0;
         state.dividerGap = range == Range::V ? 1 : 0;
-        state.stepIndex = static_cast<std::int16_t>(stepIndex);
+        state.stepIndex = step;
     }
 
     // The CH DATA screen as Enter in the overview leaves it, on channel index c.

@@ -22,7 +22,7 @@ TEST(StoreChannel, RecordBytesOfEnteredChannels) {
     struct Case {
         const char* name;
         Range range;
-        int step;
+        rom::ChannelStep step;
         const char* rx;
         const char* tx;
         ChannelRecord bytes;
@@ -249,7 +249,7 @@ TEST(ChannelRoundTrip, EnterStoreLoadGivesTheChannelBack) {
     struct Config {
         const char* name;
         Range range;
-        int step;
+        rom::ChannelStep step;
         long long firstHz;
         long long spacingHz;
     } configs[] = {

@@ -34,8 +34,8 @@ struct Sweep {
     int count;
 };
 
-constexpr SynthesizerSettings settings(int stepIndex, bool vRange) {
-    return {.stepIndex = stepIndex,
+constexpr SynthesizerSettings settings(ChannelStep step, bool vRange) {
+    return {.step = step,
             .ifFrequency = 44.95,
             .lowSideInjection = !vRange,
             .dividerGap = vRange,
@@ -45,28 +45,28 @@ constexpr SynthesizerSettings settings(int stepIndex, bool vRange) {
 // V spans 136-174 MHz across every band window; U spans 400-470 MHz. 12.5 and 25 kHz
 // come only from a read image, 2.5 kHz in the U range likewise.
 constexpr Sweep Sweeps[] = {
-    {"V 2.5 kHz", settings(0, true), 136000000, 47500, 800},
-    {"V 5 kHz", settings(1, true), 136000000, 5000, 7600},
-    {"V 6.25 kHz", settings(2, true), 136000000, 6250, 6080},
-    {"V 12.5 kHz", settings(3, true), 136000000, 12500, 3040},
-    {"V 25 kHz", settings(4, true), 136000000, 25000, 1520},
-    {"U 2.5 kHz", settings(0, false), 400000000, 87500, 800},
-    {"U 5 kHz", settings(1, false), 400000000, 5000, 14000},
-    {"U 6.25 kHz", settings(2, false), 400000000, 6250, 11200},
-    {"U 12.5 kHz", settings(3, false), 400000000, 12500, 5600},
-    {"U 25 kHz", settings(4, false), 400000000, 25000, 2800},
+    {"V 2.5 kHz", settings(ChannelStep::KHZ_2_5, true), 136000000, 47500, 800},
+    {"V 5 kHz", settings(ChannelStep::KHZ_5, true), 136000000, 5000, 7600},
+    {"V 6.25 kHz", settings(ChannelStep::KHZ_6_25, true), 136000000, 6250, 6080},
+    {"V 12.5 kHz", settings(ChannelStep::KHZ_12_5, true), 136000000, 12500, 3040},
+    {"V 25 kHz", settings(ChannelStep::KHZ_25, true), 136000000, 25000, 1520},
+    {"U 2.5 kHz", settings(ChannelStep::KHZ_2_5, false), 400000000, 87500, 800},
+    {"U 5 kHz", settings(ChannelStep::KHZ_5, false), 400000000, 5000, 14000},
+    {"U 6.25 kHz", settings(ChannelStep::KHZ_6_25, false), 400000000, 6250, 11200},
+    {"U 12.5 kHz", settings(ChannelStep::KHZ_12_5, false), 400000000, 12500, 5600},
+    {"U 25 kHz", settings(ChannelStep::KHZ_25, false), 400000000, 25000, 2800},
 };
 
 // What the entry screen does with an accepted frequency; false when it would refuse it.
 bool accept(double f, bool receive, const SynthesizerSettings& s, std::int32_t& divider,
             std::int32_t& reference) {
     const double synthesized = receive ? oscillatorFrequency(f, s) : f;
-    if (s.stepIndex == 0) {
+    if (dividersPerChannel(s.step)) {
         const DividerPair pair = searchDividers(synthesized);
         divider = pair.main;
         reference = pair.reference;
     } else {
-        divider = mainDivider(synthesized, s.stepIndex);
+        divider = mainDivider(synthesized, s.step);
     }
     return divider != 0 && dividerFitsRecord(divider, s.dividerGap);
 }
@@ -76,12 +76,12 @@ TEST(ChannelRoundTrip, StoreLoadStoreKeepsFrequencyFlagsAndBytes) {
         SCOPED_TRACE(sweep.name);
         const SynthesizerSettings& s = sweep.synth;
         // Below the 500 Hz the search accepts plus the 100 Hz of the rounding.
-        const double tolerance = s.stepIndex == 0 ? 0.0006 : 1e-9;
+        const double tolerance = dividersPerChannel(s.step) ? 0.0006 : 1e-9;
         bool sawUnequalDoubles = false;
         int stored = 0;
         for (int i = 0; i < sweep.count; ++i) {
             const double f = typed(sweep.firstHz + sweep.strideHz * i);
-            ASSERT_TRUE(isOnStepGrid(f, s.stepIndex)) << f;
+            ASSERT_TRUE(isOnStepGrid(f, s.step)) << f;
 
             ChannelWork w;
             w.rxFrequency = f;
@@ -96,7 +96,8 @@ TEST(ChannelRoundTrip, StoreLoadStoreKeepsFrequencyFlagsAndBytes) {
                                static_cast<std::int16_t>(i >> 4 & 1)};
             if (!accept(f, true, s, w.rxDivider, w.rxReference) ||
                 !accept(f, false, s, w.txDivider, w.txReference)) {
-                ASSERT_EQ(s.stepIndex, 0) << f << ": only a missed 2.5 kHz search may refuse";
+                ASSERT_TRUE(dividersPerChannel(s.step))
+                    << f << ": only a missed 2.5 kHz search may refuse";
                 continue;
             }
             ++stored;
@@ -106,7 +107,7 @@ TEST(ChannelRoundTrip, StoreLoadStoreKeepsFrequencyFlagsAndBytes) {
             const ChannelWork back = decodeChannel(record, ChannelWork{}, s);
             EXPECT_NEAR(back.rxFrequency, f, tolerance) << f;
             EXPECT_NEAR(back.txFrequency, f, tolerance) << f;
-            if (s.stepIndex != 0) {
+            if (!dividersPerChannel(s.step)) {
                 EXPECT_EQ(shown(back.rxFrequency), shown(f));
                 EXPECT_EQ(shown(back.txFrequency), shown(f));
             }
@@ -122,7 +123,7 @@ TEST(ChannelRoundTrip, StoreLoadStoreKeepsFrequencyFlagsAndBytes) {
         EXPECT_GT(stored, 0);
         // Equal entries come back unequal in their last bits for some channels: an exact
         // comparison would lose their flag bit 0 here.
-        if (s.stepIndex != 0) {
+        if (!dividersPerChannel(s.step)) {
             EXPECT_TRUE(sawUnequalDoubles);
         }
     }

@@ -15,13 +15,13 @@ constexpr double IF = 44.95;
 
 TEST(SynthesizerSettings, FromTheRangeAndStepChoices) {
     program::ProgramState s;
-    s.stepIndex = 0;
+    s.stepIndex = rom::ChannelStep::KHZ_2_5;
     s.ifFrequency = IF;
     s.dividerGap = 1;
     s.romImage.headerByte(rom::header::RANGE) = rom::RANGE_V;
     const SynthesizerSettings v = synthesizerSettings(s);
     EXPECT_TRUE(v.vRange && v.dividerGap && !v.lowSideInjection);
-    EXPECT_EQ(v.stepIndex, 0);
+    EXPECT_EQ(v.step, rom::ChannelStep::KHZ_2_5);
     EXPECT_EQ(v.ifFrequency, IF);
 
     s.lowSideInjection = 1;
@@ -34,7 +34,8 @@ TEST(SynthesizerSettings, FromTheRangeAndStepChoices) {
 TEST(RecountStoredChannels, CountAndMenuText) {
     program::ProgramState s;
     program::resetProgramState(s);
-    SynthesizerSettings v5{.stepIndex = 1, .ifFrequency = IF, .dividerGap = true, .vRange = true};
+    SynthesizerSettings v5{
+        .step = rom::ChannelStep::KHZ_5, .ifFrequency = IF, .dividerGap = true, .vRange = true};
     ChannelWork w;
     w.empty();
     w.rxFrequency = 150.0;

@@ -38,22 +38,22 @@ TEST(RestoreChannelStep, FromByte2) {
     struct Case {
         const char* name;
         int byte2;
-        std::int16_t stepIndex;
+        rom::ChannelStep step;
         const char* text;
         int byte1After, byte2After;
     } cases[] = {
-        {"2.5 kHz keeps byte 1 as read", 0x01, 0, "  2.5 ", 0x5A, 0x01},
-        {"5 kHz", 0x60, 1, "  5   ", 0x27, 0x60},
-        {"6.25 kHz is right-aligned here", 0x80, 2, "  6.25", 0x1F, 0x80},
-        {"12.5 kHz", 0xC0, 3, " 12.5 ", 0x0F, 0xC0},
-        {"25 kHz", 0xE0, 4, "  25  ", 0x07, 0xE0},
-        {"no step's byte becomes 5 kHz", 0x40, 1, "  5   ", 0x27, 0x60},
+        {"2.5 kHz keeps byte 1 as read", 0x01, rom::ChannelStep::KHZ_2_5, "  2.5 ", 0x5A, 0x01},
+        {"5 kHz", 0x60, rom::ChannelStep::KHZ_5, "  5   ", 0x27, 0x60},
+        {"6.25 kHz is right-aligned here", 0x80, rom::ChannelStep::KHZ_6_25, "  6.25", 0x1F, 0x80},
+        {"12.5 kHz", 0xC0, rom::ChannelStep::KHZ_12_5, " 12.5 ", 0x0F, 0xC0},
+        {"25 kHz", 0xE0, rom::ChannelStep::KHZ_25, "  25  ", 0x07, 0xE0},
+        {"no step's byte becomes 5 kHz", 0x40, rom::ChannelStep::KHZ_5, "  5   ", 0x27, 0x60},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Restored r;
         r.run({{1, 0x5A}, {2, c.byte2}});
-        EXPECT_EQ(r.t.state.stepIndex, c.stepIndex);
+        EXPECT_EQ(r.t.state.stepIndex, c.step);
         EXPECT_EQ(valueText(r.t, 1), c.text);
         EXPECT_EQ(r.t.state.romImage.headerByte(1), c.byte1After);
         EXPECT_EQ(r.t.state.romImage.headerByte(2), c.byte2After);

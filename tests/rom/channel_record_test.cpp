@@ -16,17 +16,17 @@ using namespace rom;
 using rom::ChannelRecord;
 
 constexpr double IF = 44.95;
-constexpr SynthesizerSettings V_5K{.stepIndex = 1,
+constexpr SynthesizerSettings V_5K{.step = ChannelStep::KHZ_5,
                                    .ifFrequency = IF,
                                    .lowSideInjection = false,
                                    .dividerGap = true,
                                    .vRange = true};
-constexpr SynthesizerSettings V_2K5{.stepIndex = 0,
+constexpr SynthesizerSettings V_2K5{.step = ChannelStep::KHZ_2_5,
                                     .ifFrequency = IF,
                                     .lowSideInjection = false,
                                     .dividerGap = true,
                                     .vRange = true};
-constexpr SynthesizerSettings U_6K25{.stepIndex = 2,
+constexpr SynthesizerSettings U_6K25{.step = ChannelStep::KHZ_6_25,
                                      .ifFrequency = IF,
                                      .lowSideInjection = true,
                                      .dividerGap = false,
@@ -39,7 +39,7 @@ ChannelWork entered(double rx, double tx, const SynthesizerSettings& s) {
     w.txFrequency = tx;
     w.rxToneCode = rom::NO_TONE_CODE;
     w.txToneCode = rom::NO_TONE_CODE;
-    if (s.stepIndex == 0) {
+    if (dividersPerChannel(s.step)) {
         const DividerPair r = searchDividers(oscillatorFrequency(rx, s));
         const DividerPair t = searchDividers(tx);
         w.rxReference = r.reference;
@@ -47,8 +47,8 @@ ChannelWork entered(double rx, double tx, const SynthesizerSettings& s) {
         w.txReference = t.reference;
         w.txDivider = t.main;
     } else {
-        w.rxDivider = mainDivider(oscillatorFrequency(rx, s), s.stepIndex);
-        w.txDivider = mainDivider(tx, s.stepIndex);
+        w.rxDivider = mainDivider(oscillatorFrequency(rx, s), s.step);
+        w.txDivider = mainDivider(tx, s.step);
     }
     return w;
 }

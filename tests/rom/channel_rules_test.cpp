@@ -24,8 +24,6 @@ using channels::FIELD_TX_TONE;
 using rom::ChannelEntry;
 using rom::Verdict;
 
-constexpr double STEP_MHZ[] = {0.0025, 0.005, 0.00625, 0.0125, 0.025};
-
 std::string mhz(double f) {
     char text[16];
     std::snprintf(text, sizeof text, "%.5f", f);
@@ -79,9 +77,10 @@ ChannelEntry entryOf(const Channel& c) {
 
 TEST(ChannelRules, BuildTheRecordTheScreenStores) {
     for (const Range range : {Range::U, Range::V}) {
-        for (int step = STEP_2_5; step <= STEP_25; ++step) {
+        for (const rom::StepFacts& facts : rom::CHANNEL_STEPS) {
+            const rom::ChannelStep step = facts.step;
             const double base = range == Range::V ? 150.0 : 450.0;
-            const double d = STEP_MHZ[step];
+            const double d = facts.gridHz / 1e6;
             const std::string tx = mhz(base + 5.0 + 7 * d);
             const Channel channels[] = {
                 {"transmits on its receive frequency", mhz(base + 3 * d), "", -1, -1, false, false,
@@ -94,8 +93,8 @@ TEST(ChannelRules, BuildTheRecordTheScreenStores) {
                  false, true, false},
             };
             for (const Channel& c : channels) {
-                SCOPED_TRACE(std::string(range == Range::V ? "V " : "U ") + std::to_string(step) +
-                             " " + c.name + " rx " + c.rx);
+                SCOPED_TRACE(std::string(range == Range::V ? "V " : "U ") +
+                             std::string(facts.khzText) + " " + c.name + " rx " + c.rx);
                 ChannelScreen t(range, step);
                 const int slot = 5;
                 t.openEditor(slot);
@@ -116,7 +115,7 @@ TEST(ChannelRules, BuildTheRecordTheScreenStores) {
 struct Refusal {
     const char* name;
     Range range;
-    int step;
+    rom::ChannelStep step;
     ChannelEntry entry;
     const rom::FieldVerdict rom::ChannelCheck::*field;
     const char* reason;

@@ -28,10 +28,10 @@ TEST(PureRestore, KeepsThePreviousValueWhereNoEditorValueGivesTheByte) {
     previous.txTime = 40;
     previous.txInhTime = 100;
     previous.text[TEXT_SCAN_SPEED] = text6("prior ");
-    const MenuSettings known = restoreSettings(withHeader({{header::TX_TIME, 30}}), previous);
+    const MenuSettings known = readMenuSettings(withHeader({{header::TX_TIME, 30}}), previous);
     EXPECT_EQ(known.txTime, 10);
     EXPECT_EQ(known.txInhTime, 6);
-    const MenuSettings odd = restoreSettings(
+    const MenuSettings odd = readMenuSettings(
         withHeader({{header::TX_TIME, 31}, {header::TX_INHIBIT_TIME, 0xFF}, {9, 0x07}}), previous);
     EXPECT_EQ(odd.txTime, 40);
     EXPECT_EQ(odd.txInhTime, 100);

@@ -114,21 +114,20 @@ TEST(Byte9, EachHalfKeepsTheOther) {
 TEST(WriteRefDivider, EveryStep) {
     struct Case {
         const char* name;
-        std::int16_t stepIndex;
+        ChannelStep step;
         std::uint8_t byte1, byte2;
     } cases[] = {
-        {"2.5 kHz keeps byte 1", 0, 0x5A, 0x01},
-        {"5 kHz", 1, 0x27, 0x60},
-        {"6.25 kHz", 2, 0x1F, 0x80},
-        {"12.5 kHz", 3, 0x0F, 0xC0},
-        {"25 kHz", 4, 0x07, 0xE0},
-        {"anything else is 25 kHz", 9, 0x07, 0xE0},
+        {"2.5 kHz keeps byte 1", ChannelStep::KHZ_2_5, 0x5A, 0x01},
+        {"5 kHz", ChannelStep::KHZ_5, 0x27, 0x60},
+        {"6.25 kHz", ChannelStep::KHZ_6_25, 0x1F, 0x80},
+        {"12.5 kHz", ChannelStep::KHZ_12_5, 0x0F, 0xC0},
+        {"25 kHz", ChannelStep::KHZ_25, 0x07, 0xE0},
     };
     for (const Case& c : cases) {
         RomImage image = blankImage();
         image.headerByte(1) = 0x5A;
         image.headerByte(2) = 0x33;
-        writeRefDivider(image, c.stepIndex);
+        writeRefDivider(image, c.step);
         EXPECT_EQ(image.headerByte(1), c.byte1) << c.name;
         EXPECT_EQ(image.headerByte(2), c.byte2) << c.name;
     }

@@ -11,13 +11,14 @@
 namespace {
 
 using namespace rom;
+using enum rom::ChannelStep;
 
-constexpr SynthesizerSettings V_RANGE{.stepIndex = 1,
+constexpr SynthesizerSettings V_RANGE{.step = KHZ_5,
                                       .ifFrequency = 44.95,
                                       .lowSideInjection = false,
                                       .dividerGap = true,
                                       .vRange = true};
-constexpr SynthesizerSettings U_RANGE{.stepIndex = 2,
+constexpr SynthesizerSettings U_RANGE{.step = KHZ_6_25,
                                       .ifFrequency = 44.95,
                                       .lowSideInjection = true,
                                       .dividerGap = false,
@@ -27,44 +28,45 @@ TEST(StepGrid, AcceptsGridPointsAndTheirDoublesJustBelow) {
     struct Case {
         const char* name;
         double f;
-        int stepIndex;
+        ChannelStep step;
         bool onGrid;
     } cases[] = {
-        {"145.0125 on 12.5 kHz", 145.0125, 3, true},
-        {"145.0125 on 6.25 kHz", 145.0125, 2, true},
-        {"145.0125 off 5 kHz", 145.0125, 1, false},
-        {"150.0025 off 5 kHz", 150.0025, 1, false},
-        {"150.0025 on 2.5 kHz", 150.0025, 0, true},
-        {"150.001 off 2.5 kHz", 150.001, 0, false},
-        {"450.00625 on 6.25 kHz", 450.00625, 2, true},
-        {"450.003125 off 6.25 kHz", 450.003125, 2, false},
-        {"150.0 on 5 kHz", 150.0, 1, true},
-        {"1000.0 on 5 kHz", 1000.0, 1, true},
-        {"150.0125 off 25 kHz", 150.0125, 4, false},
-        {"150.025 on 25 kHz", 150.025, 4, true},
-        {"an unknown step index tests the 25 kHz grid", 150.0125, 7, false},
-        {"0 is on every grid", 0.0, 1, true},
+        {"145.0125 on 12.5 kHz", 145.0125, KHZ_12_5, true},
+        {"145.0125 on 6.25 kHz", 145.0125, KHZ_6_25, true},
+        {"145.0125 off 5 kHz", 145.0125, KHZ_5, false},
+        {"150.0025 off 5 kHz", 150.0025, KHZ_5, false},
+        {"150.0025 on 2.5 kHz", 150.0025, KHZ_2_5, true},
+        {"150.001 off 2.5 kHz", 150.001, KHZ_2_5, false},
+        {"450.00625 on 6.25 kHz", 450.00625, KHZ_6_25, true},
+        {"450.003125 off 6.25 kHz", 450.003125, KHZ_6_25, false},
+        {"150.0 on 5 kHz", 150.0, KHZ_5, true},
+        {"1000.0 on 5 kHz", 1000.0, KHZ_5, true},
+        {"150.0125 off 25 kHz", 150.0125, KHZ_25, false},
+        {"150.025 on 25 kHz", 150.025, KHZ_25, true},
+        {"0 is on every grid", 0.0, KHZ_5, true},
         // 1 Hz below a grid point counts as on it; 2 Hz does not.
-        {"1 Hz below 150.0 on 5 kHz", 149.999999, 1, true},
-        {"2 Hz below 150.0 off 5 kHz", 149.999998, 1, false},
+        {"1 Hz below 150.0 on 5 kHz", 149.999999, KHZ_5, true},
+        {"2 Hz below 150.0 off 5 kHz", 149.999998, KHZ_5, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(isOnStepGrid(c.f, c.stepIndex), c.onGrid) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(isOnStepGrid(c.f, c.step), c.onGrid) << c.name;
 }
 
 TEST(StepGrid, HugeOrBrokenValuesDoNotOverflow) {
     // Only the sanitizer build sees an out-of-range conversion; here they must just answer.
-    EXPECT_FALSE(isOnStepGrid(1.0e12, 1));
-    EXPECT_FALSE(isOnStepGrid(std::numeric_limits<double>::infinity(), 1));
-    EXPECT_TRUE(isOnStepGrid(std::numeric_limits<double>::quiet_NaN(), 1));  // reads as 0
+    EXPECT_FALSE(isOnStepGrid(1.0e12, KHZ_5));
+    EXPECT_FALSE(isOnStepGrid(std::numeric_limits<double>::infinity(), KHZ_5));
+    EXPECT_TRUE(isOnStepGrid(std::numeric_limits<double>::quiet_NaN(), KHZ_5));  // reads as 0
 }
 
 TEST(StepDivisor, SinglePrecisionValuesJustBelowTheSteps) {
     struct Case {
-        int stepIndex;
+        ChannelStep step;
         std::uint32_t bits;
-    } cases[] = {{1, 0x3BA3D70A}, {2, 0x3BCCCCCC}, {3, 0x3C4CCCCC}, {4, 0x3CCCCCCC}};
+    } cases[] = {
+        {KHZ_5, 0x3BA3D70A}, {KHZ_6_25, 0x3BCCCCCC}, {KHZ_12_5, 0x3C4CCCCC}, {KHZ_25, 0x3CCCCCCC}};
     for (const Case& c : cases) {
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(stepDivisor(c.stepIndex)), c.bits) << c.stepIndex;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(stepDivisor(c.step)), c.bits)
+            << stepFacts(c.step).khzText;
     }
 }
 
@@ -72,20 +74,20 @@ TEST(MainDivider, FixedStepsInBothRanges) {
     struct Case {
         const char* name;
         double f;
-        int stepIndex;
+        ChannelStep step;
         std::int32_t n;
     } cases[] = {
-        {"V receive 150.0 at 5 kHz", oscillatorFrequency(150.0, V_RANGE), 1, 38990},
-        {"V transmit 150.0 at 5 kHz", 150.0, 1, 30000},
-        {"U receive 450.0125 at 6.25 kHz", oscillatorFrequency(450.0125, U_RANGE), 2, 64810},
-        {"U transmit 450.0125 at 6.25 kHz", 450.0125, 2, 72002},
+        {"V receive 150.0 at 5 kHz", oscillatorFrequency(150.0, V_RANGE), KHZ_5, 38990},
+        {"V transmit 150.0 at 5 kHz", 150.0, KHZ_5, 30000},
+        {"U receive 450.0125 at 6.25 kHz", oscillatorFrequency(450.0125, U_RANGE), KHZ_6_25, 64810},
+        {"U transmit 450.0125 at 6.25 kHz", 450.0125, KHZ_6_25, 72002},
         // A divisor at or above the nominal step would make these one short.
-        {"transmit 145.0125 at 12.5 kHz", 145.0125, 3, 11601},
-        {"transmit 150.025 at 25 kHz", 150.025, 4, 6001},
-        {"transmit 0.00625 at 6.25 kHz", 0.00625, 2, 1},
-        {"U receive 0 truncates toward zero", oscillatorFrequency(0.0, U_RANGE), 2, -7192},
+        {"transmit 145.0125 at 12.5 kHz", 145.0125, KHZ_12_5, 11601},
+        {"transmit 150.025 at 25 kHz", 150.025, KHZ_25, 6001},
+        {"transmit 0.00625 at 6.25 kHz", 0.00625, KHZ_6_25, 1},
+        {"U receive 0 truncates toward zero", oscillatorFrequency(0.0, U_RANGE), KHZ_6_25, -7192},
     };
-    for (const Case& c : cases) EXPECT_EQ(mainDivider(c.f, c.stepIndex), c.n) << c.name;
+    for (const Case& c : cases) EXPECT_EQ(mainDivider(c.f, c.step), c.n) << c.name;
     EXPECT_DOUBLE_EQ(oscillatorFrequency(450.0125, U_RANGE), 405.0625);
     EXPECT_DOUBLE_EQ(oscillatorFrequency(150.0, V_RANGE), 194.95);
 }
@@ -149,11 +151,11 @@ TEST(DividerFitsRecord, SeventeenBitsLessTheGap) {
         {"U 65536", 65536, false, true},
         {"U 131071", 131071, false, true},
         {"U 131072", 131072, false, false},
-        {"V 300 MHz receive at 5 kHz", mainDivider(oscillatorFrequency(300.0, V_RANGE), 1), true,
-         false},
-        {"U 1000 MHz transmit at 6.25 kHz", mainDivider(1000.0, 2), false, false},
+        {"V 300 MHz receive at 5 kHz", mainDivider(oscillatorFrequency(300.0, V_RANGE), KHZ_5),
+         true, false},
+        {"U 1000 MHz transmit at 6.25 kHz", mainDivider(1000.0, KHZ_6_25), false, false},
         {"zero", 0, false, false},
-        {"U receive below the IF", mainDivider(oscillatorFrequency(10.0, U_RANGE), 2), false,
+        {"U receive below the IF", mainDivider(oscillatorFrequency(10.0, U_RANGE), KHZ_6_25), false,
          false},
     };
     for (const Case& c : cases) EXPECT_EQ(dividerFitsRecord(c.n, c.gap), c.fits) << c.name;

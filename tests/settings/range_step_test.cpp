@@ -43,14 +43,15 @@ TEST(FreqRange, ResetWritesEveryHeaderByteAndText) {
         Header header;
         const char* rangeText;
         const char* stepText;
-        std::int16_t stepIndex, lowSide, dividerGap;
+        rom::ChannelStep step;
+        std::int16_t lowSide, dividerGap;
     } cases[] = {
         {"U",
          U,
          {0x21, 0x1F, 0x80, 0, 0, 0, 0x0F, 0x03, 0x18, 0x06, 7, 99, 0, 0x13, 0x81, 0xAA},
          "  U   ",
          " 6.25 ",
-         2,
+         rom::ChannelStep::KHZ_6_25,
          1,
          0},
         {"V",
@@ -58,7 +59,7 @@ TEST(FreqRange, ResetWritesEveryHeaderByteAndText) {
          {0x21, 0x27, 0x60, 0, 0, 0, 0x0F, 0x03, 0x18, 0x06, 7, 99, 0, 0x13, 0x80, 0xAA},
          "  V   ",
          "  5   ",
-         1,
+         rom::ChannelStep::KHZ_5,
          0,
          1},
     };
@@ -73,7 +74,7 @@ TEST(FreqRange, ResetWritesEveryHeaderByteAndText) {
         const char* texts[10] = {c.rangeText, c.stepText, " OFF  ", " 0.5  ", " 2.4  ",
                                  "  50  ",    "PRICH ",   " OFF  ", " OFF  ", "   0  "};
         for (int k = 0; k < 10; ++k) EXPECT_EQ(valueText(t, k), texts[k]) << "item " << k;
-        EXPECT_EQ(t.state.stepIndex, c.stepIndex);
+        EXPECT_EQ(t.state.stepIndex, c.step);
         EXPECT_EQ(t.state.lowSideInjection, c.lowSide);
         EXPECT_EQ(t.state.dividerGap, c.dividerGap);
         EXPECT_DOUBLE_EQ(t.state.ifFrequency, 44.95);
@@ -105,24 +106,27 @@ TEST(ChannelStep, ChoicesPerRange) {
         const char* name;
         Range range;
         std::vector<int> script;
-        std::int16_t stepIndex;
+        rom::ChannelStep step;
         std::uint8_t byte1, byte2;
         const char* text;
     } cases[] = {
-        {"V first label is 2.5 kHz and keeps byte 1", V, choose(0), 0, 0x27, 0x01, "  2.5 "},
-        {"V 5 kHz", V, choose(1), 1, 0x27, 0x60, "  5   "},
-        {"V 6.25 kHz", V, choose(2), 2, 0x1F, 0x80, " 6.25 "},
-        {"V stops at 6.25 kHz", V, choose(4), 2, 0x1F, 0x80, " 6.25 "},
-        {"U first label is 5 kHz, not 2.5", U, choose(0), 1, 0x27, 0x60, "  5   "},
-        {"U 6.25 kHz", U, choose(1), 2, 0x1F, 0x80, " 6.25 "},
-        {"U stops at 6.25 kHz beside blank cells", U, choose(4), 2, 0x1F, 0x80, " 6.25 "},
+        {"V first label is 2.5 kHz and keeps byte 1", V, choose(0), rom::ChannelStep::KHZ_2_5, 0x27,
+         0x01, "  2.5 "},
+        {"V 5 kHz", V, choose(1), rom::ChannelStep::KHZ_5, 0x27, 0x60, "  5   "},
+        {"V 6.25 kHz", V, choose(2), rom::ChannelStep::KHZ_6_25, 0x1F, 0x80, " 6.25 "},
+        {"V stops at 6.25 kHz", V, choose(4), rom::ChannelStep::KHZ_6_25, 0x1F, 0x80, " 6.25 "},
+        {"U first label is 5 kHz, not 2.5", U, choose(0), rom::ChannelStep::KHZ_5, 0x27, 0x60,
+         "  5   "},
+        {"U 6.25 kHz", U, choose(1), rom::ChannelStep::KHZ_6_25, 0x1F, 0x80, " 6.25 "},
+        {"U stops at 6.25 kHz beside blank cells", U, choose(4), rom::ChannelStep::KHZ_6_25, 0x1F,
+         0x80, " 6.25 "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestProgram t;
         chooseRange(t, c.range);
         runEditor(t, settings::chooseChannelStep, c.script);
-        EXPECT_EQ(t.state.stepIndex, c.stepIndex);
+        EXPECT_EQ(t.state.stepIndex, c.step);
         EXPECT_EQ(t.state.romImage.headerByte(1), c.byte1);
         EXPECT_EQ(t.state.romImage.headerByte(2), c.byte2);
         EXPECT_EQ(valueText(t, 1), c.text);
@@ -175,7 +179,7 @@ TEST(Refusals, ChannelStepBeepsOnceAChannelIsStored) {
     t.state.storedChannelCount = 1;
     runEditor(t, settings::chooseChannelStep, choose(0));
     EXPECT_EQ(t.speaker.beeps, 1);
-    EXPECT_EQ(t.state.stepIndex, 1);
+    EXPECT_EQ(t.state.stepIndex, rom::ChannelStep::KHZ_5);
     EXPECT_EQ(t.state.romImage.headerByte(2), 0x60);
     EXPECT_EQ(valueText(t, 1), "  5   ");
 }
