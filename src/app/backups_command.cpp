@@ -1,5 +1,5 @@
 // romwriter backups [--last]: the backup folder as a history of the bench, oldest first,
-// each image told in one line; --last gives the newest file's path to --load.
+// each image told in one line; --last gives the newest whole image's path to --load.
 #include <dirent.h>
 
 #include <algorithm>
@@ -138,8 +138,23 @@ int runBackups(const BackupsOptions& o, std::FILE* out, std::FILE* err) {
     const std::string base = std::string(folder.path.data()) +
                              (folder.path[std::strlen(folder.path.data()) - 1] == '/' ? "" : "/");
     if (o.last) {
-        std::fprintf(out, "%s\n", (base + names.back().file).c_str());
-        return outputReached(out, err, "to standard output") ? STATUS_OK : STATUS_PORT_OR_FILE;
+        // A backup cut short (the disk filled, the power went) must not be what --load
+        // is handed: pass over it, and say so, since it is newer than the one given.
+        for (auto name = names.rbegin(); name != names.rend(); ++name) {
+            rom::RomImage image{};
+            const std::string what = describe((base + name->file).c_str(), image);
+            if (what.rfind("range ", 0) == 0) {
+                std::fprintf(out, "%s\n", (base + name->file).c_str());
+                return outputReached(out, err, "to standard output") ? STATUS_OK
+                                                                     : STATUS_PORT_OR_FILE;
+            }
+            const std::string why = what.rfind("is ", 0) == 0 ? what.substr(3) : what;
+            std::fprintf(err, "romwriter: %s: %s; passed over\n",
+                         platform::PrintableName(base + name->file).c_str(), why.c_str());
+        }
+        std::fprintf(err, "romwriter: %s: no backup in the folder is a whole image\n",
+                     shownFolder.c_str());
+        return STATUS_PORT_OR_FILE;
     }
     rom::RomImage before{};
     bool haveBefore = false;

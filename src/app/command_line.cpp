@@ -119,7 +119,7 @@ constexpr StatusMeaning BACKUPS_STATUSES[] = {
     {STATUS_USAGE, "a wrong option, or a bad config file"},
     {STATUS_PORT_OR_FILE,
      "the folder could not be read, the listing not written, or\n"
-     "--last found no backup"},
+     "--last found no backup that is a whole image"},
 };
 constexpr StatusMeaning CONFIG_STATUSES[] = {
     {STATUS_OK, "the settings written"},
@@ -488,7 +488,7 @@ struct Forms {
 
     void addBenchCommands() {
         backupsForm = addForm("backups", "list the backup folder, oldest first");
-        backupsForm->add_flag("--last", backups.last, "print only the newest backup's path")
+        backupsForm->add_flag("--last", backups.last, "print only the newest whole image's path")
             ->disable_flag_override();
         addName(*backupsForm, "--backup-dir", backups.backupDir, "DIR",
                 "the folder to list (default: the config's backup_dir,\n"

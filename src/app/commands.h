@@ -107,7 +107,7 @@ int runConfig(std::FILE* out, std::FILE* err);
 // romwriter backups [--last] [--backup-dir DIR]: the backup folder, oldest first.
 struct BackupsOptions {
     std::string backupDir;  // empty: the config's, else $XDG_DATA_HOME/romwriter/images
-    bool last = false;      // only the newest file's path
+    bool last = false;      // only the newest whole image's path
 };
 int runBackups(const BackupsOptions& o, std::FILE* out, std::FILE* err);
 

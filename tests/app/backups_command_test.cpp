@@ -105,9 +105,31 @@ TEST(BackupsCommand, ListsAFolderTheProgramMadeOldestFirst) {
               "2026-12-22 18:00:00  read    is not an image file: it has 5 bytes, not 512  "
               "20261222-180000-01-read.rom\n");
 
+    // The newest file is cut short, so --load is handed the newest whole image.
     const Listing last = backups(dir.path.string(), true);
     EXPECT_EQ(last.status, 0) << last.err;
-    EXPECT_EQ(last.out, (dir.path / "20261222-180000-01-read.rom").string() + "\n");
+    EXPECT_EQ(last.out, (dir.path / "20261222-171502-01-unsent.rom").string() + "\n");
+    EXPECT_EQ(last.err, "romwriter: " + (dir.path / "20261222-180000-01-read.rom").string() +
+                            ": not an image file: it has 5 bytes, not 512; passed over\n");
+}
+
+TEST(BackupsCommand, LastWhenNoBackupIsAWholeImage) {
+    TempDir dir;
+    std::ofstream(dir.path / "20261222-090000-01-read.rom") << "short";
+    std::ofstream(dir.path / "20261222-100000-01-sent.rom") << std::string(512, '\0');
+    const Listing last = backups(dir.path.string(), true);
+    EXPECT_EQ(last.status, 3);
+    EXPECT_EQ(last.out, "");
+    const std::string folder = dir.path.string();
+    EXPECT_EQ(last.err, "romwriter: " + folder +
+                            "/20261222-100000-01-sent.rom: not an image (no image mark); passed "
+                            "over\n"
+                            "romwriter: " +
+                            folder +
+                            "/20261222-090000-01-read.rom: not an image file: it has 5 bytes, "
+                            "not 512; passed over\n"
+                            "romwriter: " +
+                            folder + ": no backup in the folder is a whole image\n");
 }
 
 TEST(BackupsCommand, AnEmptyOrMissingFolder) {
