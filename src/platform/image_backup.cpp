@@ -116,16 +116,16 @@ bool numberTaken(const char* folder, const std::tm& t, int number) {
     return false;
 }
 
-// What stands at `part` when mkdir said it exists but it is no folder to go into.
-Status notAFolder(const char* folder, const char* part) {
+// What stands at `part` when mkdir said it exists but it is no folder to go into. Only
+// `part` is named: the folder's path would say it again, and the backup row of the
+// screens has no room for it twice.
+Status notAFolder(const char* part) {
     struct stat info {};
     if (::lstat(part, &info) == 0 && S_ISLNK(info.st_mode)) {
-        return Status::failure(
-            "cannot make the backup folder %s: %s is a symbolic link to nothing that exists",
-            PrintableName(folder).c_str(), PrintableName(part).c_str());
+        return Status::failure("%s: a symbolic link to nothing that exists",
+                               PrintableName(part).c_str());
     }
-    return Status::failure("cannot make the backup folder %s: %s is not a folder",
-                           PrintableName(folder).c_str(), PrintableName(part).c_str());
+    return Status::failure("%s: not a folder", PrintableName(part).c_str());
 }
 
 // Why makeBackupFolders failed, found again, said for a person.
@@ -138,7 +138,7 @@ Status folderFailure(const char* folder, int error) {
         part.at(end) = '\0';
         struct stat info {};
         if (::stat(part.data(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
-        if (error == EEXIST || error == ENOTDIR) return notAFolder(folder, part.data());
+        if (error == EEXIST || error == ENOTDIR) return notAFolder(part.data());
         break;
     }
     return Status::failure("cannot make the backup folder %s: %s", PrintableName(folder).c_str(),

@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "link/backup_line.h"
 #include "link/read.h"
 #include "link/transfer.h"
+#include "platform/image_backup.h"
 #include "rom/channel_record.h"
 #include "rom/transfer_image.h"
 #include "rom/wire.h"
+#include "support/temp_dir.h"
 #include "support/test_program.h"
 
 namespace {
@@ -221,6 +224,29 @@ TEST(BackupLine, ALongPathLosesItsStartAndKeepsTheName) {
     t.run([](program::Program& p) { saveBackup(p, BackupKind::READ, p.state.romImage); });
     EXPECT_EQ(t.text(1, ROW, 21), "BACKUP NOT SAVED: ...");
     EXPECT_EQ(t.text(80 - 24, ROW, 25), ": No space left on device");
+}
+
+// A folder that is a link to nothing is named once, so the row keeps all of it.
+TEST(BackupLine, AFolderThatIsALinkToNothingIsNamedOnceWithinTheRow) {
+    testing_support::TempDir dir;
+    const std::filesystem::path folder = dir.path / "dl";
+    std::filesystem::create_directory_symlink(dir.path / "removed", folder);
+    platform::SystemBackupClock clock;
+    platform::FolderBackup store(platform::namedBackupFolder(folder.c_str()), clock);
+    TestProgram t;
+    t.program.backup = &store;
+    t.run([](program::Program& p) { saveBackup(p, BackupKind::READ, p.state.romImage); });
+    const std::string row = backupRow(t);
+    const std::string expected =
+        "BACKUP NOT SAVED: " + folder.string() + ": a symbolic link to nothing that exists";
+    if (expected.size() <= 80) {
+        EXPECT_EQ(row, expected);
+    } else {  // a long temporary folder: the end still says it all, the path only once
+        const std::string end = "/dl: a symbolic link to nothing that exists";
+        EXPECT_EQ(row.substr(row.size() - end.size()), end);
+        EXPECT_EQ(row.find("/dl"), row.rfind("/dl"));
+    }
+    EXPECT_EQ(t.text(1, ROW + 1, 80), std::string(80, ' ')) << "nothing spills over";
 }
 
 TEST(BackupLine, BackupsOffShowNothing) {

@@ -184,15 +184,18 @@ TEST(FolderBackup, AFolderThatCannotBeUsedIsAFailureWithItsReason) {
     const struct Case {
         const char* name;
         fs::path folder;
-        const char* reason;  // part of the reason
+        std::string reason;  // part of the reason
         bool meaningful = true;
     } cases[] = {
-        {"a file where a folder should be", dir.path / "plain" / "images", "is not a folder"},
+        {"a file where a folder should be", dir.path / "plain" / "images",
+         (dir.path / "plain").string() + ": not a folder"},
         {"a folder that may not be written", locked, "Permission denied", lockHolds},
         {"a folder inside one that may not be written", locked / "images", "Permission denied",
          lockHolds},
         {"a symbolic link to a folder that is gone", dir.path / "gone" / "images",
-         "gone is a symbolic link to nothing that exists"},
+         (dir.path / "gone").string() + ": a symbolic link to nothing that exists"},
+        {"the folder itself a symbolic link to nothing", dir.path / "gone",
+         (dir.path / "gone").string() + ": a symbolic link to nothing that exists"},
     };
     for (const Case& c : cases) {
         if (!c.meaningful) continue;
