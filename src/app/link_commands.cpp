@@ -15,6 +15,7 @@
 #include "platform/pauses.h"
 #include "platform/printable_name.h"
 #include "platform/progress.h"
+#include "platform/regular_file.h"
 #include "platform/signal_restore.h"
 #include "platform/sleep_clock.h"
 #include "platform/whole_file.h"
@@ -58,6 +59,17 @@ ReceivedImage receiveWithProgress(WriterConnection& writer, const LinkOptions& l
     return r;
 }
 
+// The image-file writer opens whatever its name, so a file it cannot take the image into
+// (send) or give one from (receive, verify) is refused here, before any progress line.
+Status imageFileUsable(const LinkOptions& link, bool sending) {
+    if (link.imageFile.empty()) return Status::success();
+    if (sending) return platform::checkFileWritable(link.imageFile.c_str());
+    Status why;
+    const platform::FileDescriptor file =
+        platform::openRegularFileForReading(link.imageFile.c_str(), why);
+    return file.valid() ? Status::success() : why;
+}
+
 int outputWritten() {
     return outputReached(stdout, stderr, "to standard output") ? STATUS_OK : STATUS_PORT_OR_FILE;
 }
@@ -73,6 +85,8 @@ int runSend(const SendOptions& o) {
     const TransferImage transfer = prepareTransfer(file);
     if (!outputIsNoInput(o.link.traceFile, {o.image, o.link.imageFile}, stderr))
         return STATUS_PORT_OR_FILE;
+    const Status usable = imageFileUsable(o.link, true);
+    if (!usable.ok) return fail(STATUS_PORT_OR_FILE, usable);
 
     WriterConnection writer(o.link);
     const Status traced = writer.startTrace();
@@ -106,6 +120,8 @@ int runReceive(const ReceiveOptions& o) {
     if (!outputIsNoInput(o.out, {o.link.imageFile}, stderr) ||
         !outputIsNoInput(o.link.traceFile, {o.link.imageFile, o.out}, stderr))
         return STATUS_PORT_OR_FILE;
+    const Status usable = imageFileUsable(o.link, false);
+    if (!usable.ok) return fail(STATUS_PORT_OR_FILE, usable);
 
     WriterConnection writer(o.link);
     const ReceivedImage r = receiveWithProgress(writer, o.link, o.waitSeconds, o.quiet);
@@ -125,6 +141,8 @@ int runVerify(const VerifyOptions& o) {
     const rom::RomImage expected = rom::imageAsHeld(sent.image, sent.twoBanks);
     if (!outputIsNoInput(o.link.traceFile, {o.image, o.link.imageFile}, stderr))
         return STATUS_PORT_OR_FILE;
+    const Status usable = imageFileUsable(o.link, false);
+    if (!usable.ok) return fail(STATUS_PORT_OR_FILE, usable);
 
     WriterConnection writer(o.link);
     const ReceivedImage r = receiveWithProgress(writer, o.link, o.waitSeconds, o.quiet);

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -576,6 +577,47 @@ TEST(ImageFileWriter, OnePassIsNoImageAndLeavesTheFile) {
     EXPECT_EQ(app::runSend(send), app::STATUS_PORT_OR_FILE);
     const Bytes left = fileBytes(dir.file("writer.rom"));
     EXPECT_EQ(std::string(left.begin(), left.end()), "untouched");
+}
+
+// An image-file writer that cannot be used is the only line said: no progress before it.
+TEST(ImageFileWriter, AFolderForTheWriterIsRefusedBeforeAnyProgress) {
+    TempDir dir;
+    writeFile(dir.file("radio.rom"), radioImage(false));
+    const std::string refused =
+        "romwriter: " + dir.path.string() + ": not a regular file but a directory\n";
+    const struct Case {
+        const char* name;
+        std::function<int()> run;
+    } cases[] = {
+        {"send",
+         [&] {
+             app::SendOptions o;
+             o.link = fileLink(dir.path.string());
+             o.image = dir.file("radio.rom");
+             return app::runSend(o);
+         }},
+        {"receive",
+         [&] {
+             app::ReceiveOptions o;
+             o.link = fileLink(dir.path.string());
+             o.out = dir.file("out.rom");
+             return app::runReceive(o);
+         }},
+        {"verify",
+         [&] {
+             app::VerifyOptions o;
+             o.link = fileLink(dir.path.string());
+             o.image = dir.file("radio.rom");
+             return app::runVerify(o);
+         }},
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        const int status = c.run();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), refused) << c.name;
+        EXPECT_EQ(status, app::STATUS_PORT_OR_FILE) << c.name;
+    }
+    EXPECT_FALSE(fs::exists(dir.file("out.rom")));
 }
 
 // Ctrl-C while passes go out: the port's settings come back and the command ends as
