@@ -24,8 +24,11 @@ bool looksLikeChirpList(const std::string& path);
 // no errors s.romImage becomes the image to send, `leftOut` names the columns that held
 // values no place of the radio keeps ("" when none), and the result is empty; otherwise it
 // holds every error, "NAME:LINE:COLUMN: FIELD: reason", in file order, and s is unchanged.
+// `locations`, where given, gets a note when the Locations are numbers the channels do not
+// follow ("Locations 1, 3 go into CH NO. 1, 2 ..."), "" when they follow them.
 std::vector<std::string> applyChirpList(std::string_view text, std::string_view name,
-                                        program::ProgramState& s, std::string& leftOut);
+                                        program::ProgramState& s, std::string& leftOut,
+                                        std::string* locations = nullptr);
 
 // The image's stored channels as a CHIRP list, LF line ends. A channel whose bytes the
 // list cannot give back is written as the CH DATA screen shows it, or left out when it

@@ -2,6 +2,7 @@
 // values a technician would type on the CH DATA screen, the screen's own rules judge them,
 // and CH STORE's steps make the image, written only when nothing was refused.
 #include <algorithm>
+#include <charconv>
 #include <optional>
 
 #include "app/chirp_commands.h"
@@ -180,6 +181,33 @@ class LeftOut {
     std::vector<bool> held_;
 };
 
+// "Locations 1, 3 go into CH NO. 1, 2 (the channels fill in file order)", or "" when the
+// Locations say nothing the channels would not: CHIRP's own numbering from 0, or from 1,
+// without gaps. Locations that are not all numbers are not numbering anything.
+std::string locationNote(const std::vector<std::string>& locations) {
+    std::vector<long> numbers;
+    for (const std::string& text : locations) {
+        long n = 0;
+        const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), n);
+        if (fault != std::errc() || end != text.data() + text.size() || text.empty()) return "";
+        numbers.push_back(n);
+    }
+    if (numbers.empty()) return "";
+    bool counts = numbers.front() == 0 || numbers.front() == 1;
+    for (std::size_t k = 1; counts && k < numbers.size(); ++k) {
+        counts = numbers[k] == numbers.front() + static_cast<long>(k);
+    }
+    if (counts) return "";
+    constexpr std::size_t SHOWN = 6;  // a long list is told by its start
+    std::string from, into;
+    for (std::size_t k = 0; k < numbers.size() && k <= SHOWN; ++k) {
+        const std::string sep = k == 0 ? "" : ", ";
+        from += sep + (k == SHOWN ? "..." : std::to_string(numbers[k]));
+        into += sep + (k == SHOWN ? "..." : std::to_string(k + 1));
+    }
+    return "Locations " + from + " go into CH NO. " + into + " (the channels fill in file order)";
+}
+
 void say(std::FILE* err, const std::string& line) {
     std::fprintf(err, "romwriter: %s\n", line.c_str());
 }
@@ -196,7 +224,8 @@ bool looksLikeChirpList(const std::string& path) {
 }
 
 std::vector<std::string> applyChirpList(std::string_view text, std::string_view name,
-                                        program::ProgramState& s, std::string& leftOut) {
+                                        program::ProgramState& s, std::string& leftOut,
+                                        std::string* locations) {
     Errors errors(name);
     std::vector<CsvRow> rows;
     CsvFault fault;
@@ -213,6 +242,7 @@ std::vector<std::string> applyChirpList(std::string_view text, std::string_view 
     LeftOut left(header, columns, s.stepIndex);
 
     std::vector<rom::ChannelWork> works;
+    std::vector<std::string> locationTexts;
     int memories = 0;
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const CsvRow& row = rows[r];
@@ -232,6 +262,7 @@ std::vector<std::string> applyChirpList(std::string_view text, std::string_view 
                            ": more than 36 memories; this radio holds 36 channels");
         }
         left.note(row);
+        locationTexts.push_back(cellOf(row, columns, CHIRP_LOCATION).text);
         ChirpChannel channel;
         std::vector<ChirpRefusal> refusals;
         const bool read = readChirpRow(row, columns, channel, refusals);
@@ -249,6 +280,7 @@ std::vector<std::string> applyChirpList(std::string_view text, std::string_view 
     if (!errors.empty()) return errors.lines();
     storeChannels(s, works);
     leftOut = left.text();
+    if (locations != nullptr) *locations = locationNote(locationTexts);
     return {};
 }
 
@@ -264,12 +296,14 @@ int importChirp(const ImportOptions& o, std::FILE* err) {
     }
     const std::string name = platform::PrintableName(o.input).c_str();
     std::string leftOut;
-    const std::vector<std::string> errors = applyChirpList(text, name, s, leftOut);
+    std::string locations;
+    const std::vector<std::string> errors = applyChirpList(text, name, s, leftOut, &locations);
     if (!errors.empty()) {
         for (const std::string& e : errors) say(err, e);
         reportNotWritten(err, o.input, errors.size(), o.out);
         return STATUS_DIFFERENT;
     }
+    if (!locations.empty()) say(err, name + ": " + locations);
     if (!leftOut.empty()) say(err, name + ": " + leftOut);
     const platform::Status written = platform::writeImageFile(o.out.c_str(), s.romImage);
     if (!written.ok) {

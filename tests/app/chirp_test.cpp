@@ -295,6 +295,54 @@ TEST(ChirpList, AListAsChirpWritesItImports) {
     EXPECT_EQ(importList(txt, dir.file("c.rom"), "", "", "", "").status, app::STATUS_DIFFERENT);
 }
 
+// The memories fill CH NO. 1, 2, ... in file order whatever their Locations; Locations
+// that number them otherwise are said once, so a gap does not close without a word.
+TEST(ChirpList, LocationsTheChannelsDoNotFollowAreSaid) {
+    const std::string FILL = " go into CH NO. ";
+    const std::string ORDER = " (the channels fill in file order)";
+    const struct Case {
+        const char* name;
+        std::vector<std::string> locations;
+        std::string note;
+    } cases[] = {
+        {"from 0, CHIRP's own", {"0", "1", "2"}, ""},
+        {"from 1, as export writes", {"1", "2", "3"}, ""},
+        {"a gap", {"1", "3"}, "Locations 1, 3" + FILL + "1, 2" + ORDER},
+        {"from 5", {"5", "6"}, "Locations 5, 6" + FILL + "1, 2" + ORDER},
+        {"out of order", {"2", "1"}, "Locations 2, 1" + FILL + "1, 2" + ORDER},
+        {"a long list by its start",
+         {"1", "3", "5", "7", "9", "11", "13", "15"},
+         "Locations 1, 3, 5, 7, 9, 11, ..." + FILL + "1, 2, 3, 4, 5, 6, ..." + ORDER},
+        {"not numbers", {"A", "C"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string list = HEADER;
+        for (std::size_t k = 0; k < c.locations.size(); ++k) {
+            list += row(c.locations[k], "15" + std::to_string(k) + ".000000", "", "0", "", "88.5",
+                        "88.5", "");
+        }
+        program::ProgramState s = fresh(true, 1);
+        std::string leftOut, note = "unset";
+        const std::vector<std::string> errors =
+            app::applyChirpList(list, "list.csv", s, leftOut, &note);
+        ASSERT_TRUE(errors.empty()) << joined(errors);
+        EXPECT_EQ(note, c.note);
+    }
+
+    // An image with CH 1 and CH 3, exported and imported back: the line is said once.
+    TempDir dir;
+    const std::string input =
+        dir.write("list.csv", HEADER + row("1", "150.000000", "", "0", "", "88.5", "88.5", "") +
+                                  row("3", "152.000000", "", "0", "", "88.5", "88.5", ""));
+    const Outcome r = importList(input, dir.file("back.rom"), "", "", "V", "5");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string said =
+        "romwriter: " + input + ": Locations 1, 3" + FILL + "1, 2" + ORDER + "\n";
+    EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(said), r.err.rfind(said)) << r.err;
+}
+
 // The switches come from the base image's channel in each slot; a channel after the list
 // is emptied and takes its priority with it.
 TEST(ChirpList, SwitchesComeFromTheBaseSlot) {
