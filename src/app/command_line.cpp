@@ -153,7 +153,7 @@ constexpr Form FORMS[] = {
      "       romwriter export IMAGE [-o PROFILE] [--format chirp]\n"
      "       romwriter import PROFILE -o IMAGE [--quiet]\n"
      "       romwriter import PLAN.csv (--base IMAGE | --range U|V --step KHZ) -o OUT\n"
-     "                        [--format chirp]\n"
+     "                        [--format chirp] [--quiet]\n"
      "       romwriter diff A B\n"
      "       romwriter backups [--last] [--backup-dir DIR]\n"
      "       romwriter config\n"
