@@ -49,6 +49,14 @@ ReceivedImage receiveWithProgress(WriterConnection& writer, const LinkOptions& l
         r.why = traced;
         return r;
     }
+    // Opened before the bar is drawn: a port that cannot be used is the only line said.
+    const Status opened = writer.link().open();
+    if (!opened.ok) {
+        ReceivedImage r;
+        r.status = STATUS_PORT_OR_FILE;
+        r.why = opened;
+        return r;
+    }
     // The line left at the end says where the image came from.
     const std::string from = std::string(" from ") + writer.name();
     platform::Progress progress(stderr, quiet, "bytes received", rom::RX_STREAM_LENGTH,

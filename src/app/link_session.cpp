@@ -76,8 +76,6 @@ ReceivedImage receiveImage(platform::WriterLink& link, const char* name, int wai
     ReceivedImage r;
     rom::RxStream stream{};
     stream.fill(rom::NO_VALUE);
-    const Status opened = link.open();
-    if (!opened.ok) return failed(r, STATUS_PORT_OR_FILE, opened);
     NoKeys keys;
     Status why;
     while (r.received < rom::RX_STREAM_LENGTH) {

@@ -397,6 +397,7 @@ TEST(Receive, NoImageFromDamagedPasses) {
         link.toReceive.assign(stream.begin(), stream.end());
         link.damagedAt = c.damagedAt;
         platform::Progress progress(stderr, true, "bytes received", rom::RX_STREAM_LENGTH);
+        ASSERT_TRUE(link.open().ok);
         const app::ReceivedImage r = app::receiveImage(link, "/dev/ttyTEST", 1, 1, progress);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(std::string(r.why.reason.data()), c.reason);
@@ -618,6 +619,44 @@ TEST(ImageFileWriter, AFolderForTheWriterIsRefusedBeforeAnyProgress) {
         EXPECT_EQ(status, app::STATUS_PORT_OR_FILE) << c.name;
     }
     EXPECT_FALSE(fs::exists(dir.file("out.rom")));
+}
+
+// On a terminal the bar is drawn at once; a port that cannot be opened comes before it.
+TEST(Receive, APortThatCannotBeOpenedIsToldBeforeTheBar) {
+    TempDir dir;
+    writeFile(dir.file("radio.rom"), radioImage(false));
+    const std::string port = "/dev/romwriter-no-such-port";
+    for (const bool verify : {false, true}) {
+        SCOPED_TRACE(verify ? "verify" : "receive");
+        PtyWriter terminal;  // stands for the technician's terminal on stderr
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int tty = ::open(terminal.path().c_str(), O_RDWR | O_NOCTTY);
+            if (tty < 0 || ::dup2(tty, STDERR_FILENO) < 0) ::_exit(98);
+            app::LinkOptions link;
+            link.port = port;
+            if (verify) {
+                app::VerifyOptions o;
+                o.link = link;
+                o.image = dir.file("radio.rom");
+                ::_exit(app::runVerify(o));
+            }
+            app::ReceiveOptions o;
+            o.link = link;
+            o.out = dir.file("out.rom");
+            ::_exit(app::runReceive(o));
+        }
+        int raw = 0;
+        ASSERT_EQ(::waitpid(child, &raw, 0), child);
+        ASSERT_TRUE(WIFEXITED(raw));
+        EXPECT_EQ(WEXITSTATUS(raw), app::STATUS_PORT_OR_FILE);
+        const Bytes said = terminal.collect(4096, 200ms);
+        const std::string text(said.begin(), said.end());
+        EXPECT_EQ(text.find("0 of"), std::string::npos) << text;
+        EXPECT_EQ(text.rfind("romwriter: ", 0), 0u) << text;
+        EXPECT_NE(text.find(port), std::string::npos) << text;
+    }
 }
 
 // Ctrl-C while passes go out: the port's settings come back and the command ends as
