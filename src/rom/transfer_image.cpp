@@ -3,6 +3,8 @@
 
 namespace rom {
 
+namespace {
+
 void writeIdByte(RomImage& image) {
     image.headerByte(header::ID) = IMAGE_ID;
 }
@@ -22,6 +24,8 @@ void writeChannelNumbers(RomImage& image, const ChannelNumberTable& numbers, boo
 void copyHeaderToBank1(RomImage& image) {
     for (int offset = 0; offset < header::SIZE; ++offset) image.at(1, offset) = image.at(0, offset);
 }
+
+}  // namespace
 
 void prepareForTransfer(RomImage& image, const ChannelNumberTable& numbers, bool twoBanks) {
     writeIdByte(image);

@@ -45,8 +45,7 @@ rom::RomImage imageWith(rom::FreqRange range, int channels) {
                          {1, 0x30, 0x8E, 0, 1, 0x30, 0x8E, 0, 0xC0, 0xC0, 0, 0});
     }
     const bool twoBanks = channels > 2;
-    rom::prepareForTransfer(s.romImage, s.channelNumberTable, twoBanks);
-    return rom::imageAsHeld(s.romImage, twoBanks);
+    return rom::transferredImage(s.romImage, s.channelNumberTable, twoBanks);
 }
 
 struct Listing {

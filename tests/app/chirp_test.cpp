@@ -486,9 +486,8 @@ TEST(ChirpList, ScreenImagesExportedAndImportedOntoThemselvesKeepTheirBytes) {
         ASSERT_EQ(rom::countStoredChannels(t.state.romImage, true),
                   static_cast<int>(c.channels.size()))
             << "the screen refused a channel";
-        rom::RomImage sent = t.state.romImage;
-        rom::prepareForTransfer(sent, t.state.channelNumberTable, t.state.twoBanks());
-        const rom::RomImage image = rom::imageAsHeld(sent, t.state.twoBanks());
+        const rom::RomImage image = rom::transferredImage(
+            t.state.romImage, t.state.channelNumberTable, t.state.twoBanks());
         const std::string base = dir.file("base.rom");
         ASSERT_TRUE(platform::writeImageFile(base.c_str(), image).ok);
 
