@@ -9,6 +9,7 @@
 #include "app/profile.h"
 #include "platform/printable_name.h"
 #include "platform/whole_file.h"
+#include "rom/transfer_image.h"
 
 namespace app {
 
@@ -18,6 +19,12 @@ int runExport(const ExportOptions& o, std::FILE* out, std::FILE* err) {
     const int readStatus = readImageArgument(o.image.c_str(), image, err);
     if (readStatus != STATUS_OK) return readStatus;
     if (!outputIsNoInput(o.out, {o.image}, err)) return STATUS_PORT_OR_FILE;
+    if (rom::fileAsTransferred(image) != image) {
+        std::fprintf(err,
+                     "romwriter: %s: bank 1's header row is not bank 0's; the profile has bank "
+                     "0's in both, as every transfer sends it\n",
+                     platform::PrintableName(o.image).c_str());
+    }
     // The name goes into a comment line: no control character may end it early.
     const std::string text =
         profileText(profileOfImage(image), platform::PrintableName(o.image).c_str());

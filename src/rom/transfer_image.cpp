@@ -1,6 +1,8 @@
 // The image mark, the CH IND areas and bank 1's header copy.
 #include "rom/transfer_image.h"
 
+#include "rom/restore.h"
+
 namespace rom {
 
 namespace {
@@ -47,6 +49,12 @@ RomImage transferredImage(const RomImage& image, const ChannelNumberTable& numbe
     RomImage sent = image;
     prepareForTransfer(sent, numbers, twoBanks);
     return imageAsHeld(sent, twoBanks);
+}
+
+RomImage fileAsTransferred(const RomImage& file) {
+    const bool twoBanks = bank1InUse(file);
+    return transferredImage(file, restoreChannelNumbers(file, twoBanks, numberedChannels()),
+                            twoBanks);
 }
 
 }  // namespace rom

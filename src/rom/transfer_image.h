@@ -24,4 +24,9 @@ RomImage imageAsHeld(const RomImage& sent, bool twoBanks);
 // then as held. What an import writes, so a file and a transfer agree.
 RomImage transferredImage(const RomImage& image, const ChannelNumberTable& numbers, bool twoBanks);
 
+// What the writer holds after a transfer of an image file, loaded as any file is: its
+// banks in use as bank1InUse decides, its CH IND numbers from its own areas. It differs
+// from the file only where bank 1's header row is not bank 0's.
+RomImage fileAsTransferred(const RomImage& file);
+
 }  // namespace rom
