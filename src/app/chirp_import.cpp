@@ -6,10 +6,7 @@
 
 #include "app/chirp_commands.h"
 #include "app/chirp_list.h"
-#include "app/csv_import.h"
-#include "app/exit_status.h"
-#include "app/output.h"
-#include "platform/image_file.h"
+#include "app/import_tail.h"
 #include "platform/printable_name.h"
 #include "platform/whole_file.h"
 #include "program/image_state.h"
@@ -180,10 +177,6 @@ class LeftOut {
     std::vector<bool> held_;
 };
 
-void say(std::FILE* err, const std::string& line) {
-    std::fprintf(err, "romwriter: %s\n", line.c_str());
-}
-
 }  // namespace
 
 bool looksLikeChirpList(const std::string& path) {
@@ -253,30 +246,7 @@ std::vector<std::string> applyChirpList(std::string_view text, std::string_view 
 }
 
 int importChirp(const ImportOptions& o, std::FILE* err) {
-    program::ProgramState s;
-    const int started = startingState(o, s, err);
-    if (started != STATUS_OK) return started;
-    std::string text;
-    const platform::Status read = platform::readTextFile(o.input.c_str(), text, LARGEST_LIST_BYTES);
-    if (!read.ok) {
-        say(err, read.reason.data());
-        return STATUS_PORT_OR_FILE;
-    }
-    const std::string name = platform::PrintableName(o.input).c_str();
-    std::string leftOut;
-    const std::vector<std::string> errors = applyChirpList(text, name, s, leftOut);
-    if (!errors.empty()) {
-        for (const std::string& e : errors) say(err, e);
-        reportNotWritten(err, o.input, errors.size(), o.out);
-        return STATUS_DIFFERENT;
-    }
-    if (!leftOut.empty()) say(err, name + ": " + leftOut);
-    const platform::Status written = platform::writeImageFile(o.out.c_str(), s.romImage);
-    if (!written.ok) {
-        say(err, written.reason.data());
-        return STATUS_PORT_OR_FILE;
-    }
-    return STATUS_OK;
+    return importList(o, LARGEST_LIST_BYTES, applyChirpList, err);
 }
 
 }  // namespace app
