@@ -17,31 +17,20 @@
 #include "rom/channel_record.h"
 #include "rom/transfer_image.h"
 #include "settings/settings_session.h"
+#include "support/command_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
+using testing_support::freshState;
+using testing_support::joined;
+using testing_support::textOf;
 using testing_support::TempDir;
 namespace key = testing_support::key;
 
 const std::string HEADER =
     "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
     "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\n";
-
-program::ProgramState fresh(bool vRange, int stepIndex) {
-    program::ProgramState s;
-    program::resetProgramState(s);
-    program::applyFreqRange(s, vRange ? rom::RANGE_CHOICE_V : rom::RANGE_CHOICE_U);
-    s.stepIndex = static_cast<rom::ChannelStep>(stepIndex);
-    program::writeRefDivider(s);
-    return s;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string all;
-    for (const std::string& l : lines) all += l + "\n";
-    return all;
-}
 
 // A row with the columns a memory uses; the rest as CHIRP fills them.
 std::string row(const std::string& location, const std::string& frequency,
@@ -50,13 +39,6 @@ std::string row(const std::string& location, const std::string& frequency,
                 const std::string& mode = "FM") {
     return location + ",," + frequency + "," + duplex + "," + offset + "," + tone + "," + rTone +
            "," + cTone + ",023,NN,023," + cross + "," + mode + ",5.00,,,,,,,\n";
-}
-
-std::string readAll(std::FILE* f) {
-    std::rewind(f);
-    std::string text;
-    for (int c; (c = std::fgetc(f)) != EOF;) text.push_back(static_cast<char>(c));
-    return text;
 }
 
 struct Outcome {
@@ -77,7 +59,7 @@ Outcome importList(const std::string& input, const std::string& out, const std::
     o.quiet = true;  // only what the list itself gives rise to
     std::FILE* err = std::tmpfile();
     const int status = app::runImport(o, err);
-    Outcome r{status, "", readAll(err)};
+    Outcome r{status, "", textOf(err)};
     std::fclose(err);
     return r;
 }
@@ -90,7 +72,7 @@ Outcome exportList(const std::string& image, const std::string& out = "") {
     std::FILE* stdOut = std::tmpfile();
     std::FILE* err = std::tmpfile();
     const int status = app::runExport(o, stdOut, err);
-    Outcome r{status, readAll(stdOut), readAll(err)};
+    Outcome r{status, textOf(stdOut), textOf(err)};
     std::fclose(stdOut);
     std::fclose(err);
     return r;
@@ -153,7 +135,7 @@ TEST(ChirpList, EachDuplexAndToneCaseBothWays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        program::ProgramState s = fresh(true, 1);
+        program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5);
         std::string leftOut;
         const std::vector<std::string> errors =
             app::applyChirpList(HEADER + c.memory, "list.csv", s, leftOut);
@@ -170,7 +152,7 @@ TEST(ChirpList, EachDuplexAndToneCaseBothWays) {
         const std::string list = app::chirpListOfImage(s.romImage, warnings);
         EXPECT_EQ(list, HEADER + c.written);
         EXPECT_TRUE(warnings.empty()) << joined(warnings);
-        program::ProgramState again = fresh(true, 1);
+        program::ProgramState again = freshState(true, rom::ChannelStep::KHZ_5);
         ASSERT_TRUE(app::applyChirpList(list, "back.csv", again, leftOut).empty());
         EXPECT_EQ(again.romImage, s.romImage);
     }
@@ -234,7 +216,7 @@ TEST(ChirpList, EachRefusalNamesLineColumnAndWhatWouldDo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        program::ProgramState s = fresh(true, 1);
+        program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5);
         const rom::RomImage before = s.romImage;
         std::string leftOut;
         const std::vector<std::string> errors = app::applyChirpList(c.text, "list.csv", s, leftOut);
@@ -245,7 +227,7 @@ TEST(ChirpList, EachRefusalNamesLineColumnAndWhatWouldDo) {
 }
 
 TEST(ChirpList, EveryRefusalIsToldInFileOrder) {
-    program::ProgramState s = fresh(true, 1);
+    program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5);
     std::string leftOut;
     const std::vector<std::string> errors = app::applyChirpList(
         HEADER + row("0", "150.002500", "", "0", "Tone", "69.3", "88.5", "", "AM") +
@@ -298,7 +280,7 @@ TEST(ChirpList, AListAsChirpWritesItImports) {
 // The switches come from the base image's channel in each slot; a channel after the list
 // is emptied and takes its priority with it.
 TEST(ChirpList, SwitchesComeFromTheBaseSlot) {
-    program::ProgramState s = fresh(true, 1);
+    program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5);
     const std::string plan = HEADER + row("0", "150.000000", "", "0", "", "88.5", "88.5", "") +
                              row("1", "151.000000", "", "0", "", "88.5", "88.5", "") +
                              row("2", "152.000000", "", "0", "", "88.5", "88.5", "");

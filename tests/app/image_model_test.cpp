@@ -21,10 +21,14 @@
 #include "rom/transfer_image.h"
 #include "settings/settings_items.h"
 #include "settings/settings_session.h"
+#include "support/command_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
+using testing_support::freshState;
+using testing_support::PLAN_HEADER;
+using testing_support::textOf;
 using channel_testing::entry;
 using channel_testing::seq;
 using channel_testing::toField;
@@ -135,24 +139,12 @@ rom::RomImage throughAProfile(const Arrangement& c) {
     return app::buildProfileImage(p);
 }
 
-program::ProgramState freshState(bool vRange, int stepIndex) {
-    program::ProgramState s;
-    program::resetProgramState(s);
-    program::applyFreqRange(s, vRange ? rom::RANGE_CHOICE_V : rom::RANGE_CHOICE_U);
-    s.stepIndex = static_cast<rom::ChannelStep>(stepIndex);
-    program::writeRefDivider(s);
-    return s;
-}
-
-const std::string CSV_HEADER_LINE =
-    "CH NO.,CH IND,Rx FREQ [MHz],Rx TONE [Hz],Tx FREQ [MHz],Tx TONE [Hz],Tx TIMER,"
-    "Tx inh TIMER,BUSY LOCK OUT,CTCSS BUSY LOCK OUT,PRIORITY\n";
 
 rom::RomImage throughAPlan(const Arrangement& c) {
-    program::ProgramState s = freshState(c.range == settings_test::V, c.stepIndex);
+    program::ProgramState s = freshState(c.range == settings_test::V, static_cast<rom::ChannelStep>(c.stepIndex));
     // CH IND as the screen would show it after the channels before it.
     rom::ChannelNumberTable numbers = s.channelNumberTable;
-    std::string plan = CSV_HEADER_LINE;
+    std::string plan = PLAN_HEADER;
     for (const PlannedChannel& ch : c.channels) {
         if (ch.chInd >= 0) rom::renumberFrom(numbers, ch.slot, ch.chInd);
         plan += std::to_string(ch.slot + 1) + "," + std::to_string(numbers.at(ch.slot)) + "," +
@@ -234,19 +226,12 @@ struct Written {
     }
 };
 
-std::string readAll(std::FILE* f) {
-    std::rewind(f);
-    std::string text;
-    for (int c; (c = std::fgetc(f)) != EOF;) text.push_back(static_cast<char>(c));
-    return text;
-}
-
 std::string dumpOf(const rom::RomImage& image, bool csv) {
     const Written file(image);
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    EXPECT_EQ(app::dumpImageFile(file.path, csv, out, err), 0) << readAll(err);
-    std::string text = readAll(out);
+    EXPECT_EQ(app::dumpImageFile(file.path, csv, out, err), 0) << textOf(err);
+    std::string text = textOf(out);
     std::fclose(out);
     std::fclose(err);
     return text;
@@ -275,7 +260,7 @@ TEST(ImageModel, ImagesTheProgramMakesListEveryByteAndComeBackThroughTheirTexts)
         EXPECT_EQ(dump.find("Also in the image"), std::string::npos) << dump;
 
         // dump --csv onto the range's defaults: the same records and the same banks.
-        program::ProgramState s = freshState(made.range == rom::RANGE_CHOICE_V, static_cast<int>(made.step));
+        program::ProgramState s = freshState(made.range == rom::RANGE_CHOICE_V, made.step);
         const std::string plan = dumpOf(image, true);
         const std::vector<std::string> errors = app::applyChannelPlan(plan, "plan.csv", s);
         ASSERT_TRUE(errors.empty()) << errors.front() << "\n" << plan;
@@ -333,19 +318,19 @@ TEST(ImageModel, BanksAndChannelNumbersFollowWhatTheTextSays) {
         return std::to_string(chNo) + "," + std::to_string(chNo) + "," + rx +
                ",,OFF,,OFF,OFF,OFF,OFF,OFF\n";
     };
-    program::ProgramState s = freshState(true, 1);
+    program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5);
     ASSERT_TRUE(
-        app::applyChannelPlan(CSV_HEADER_LINE + row(1, "150.0") + row(19, "151.0"), "plan.csv", s)
+        app::applyChannelPlan(PLAN_HEADER + row(1, "150.0") + row(19, "151.0"), "plan.csv", s)
             .empty());
     EXPECT_TRUE(rom::bank1InUse(s.romImage)) << "CH 19 puts bank 1 in use";
     EXPECT_TRUE(rom::slotStored(s.romImage, 18));
 
     // Onto a two-bank base, a plan that leaves out CH 20 empties it.
-    ASSERT_TRUE(app::applyChannelPlan(CSV_HEADER_LINE + row(20, "152.0"), "plan.csv", s).empty());
+    ASSERT_TRUE(app::applyChannelPlan(PLAN_HEADER + row(20, "152.0"), "plan.csv", s).empty());
     EXPECT_TRUE(rom::slotStored(s.romImage, 19));
     program::ProgramState base;
     program::acceptImage(base, s.romImage);
-    ASSERT_TRUE(app::applyChannelPlan(CSV_HEADER_LINE + row(1, "150.0") + row(19, "151.0"),
+    ASSERT_TRUE(app::applyChannelPlan(PLAN_HEADER + row(1, "150.0") + row(19, "151.0"),
                                       "plan.csv", base)
                     .empty());
     EXPECT_FALSE(rom::slotStored(base.romImage, 19));
@@ -355,9 +340,9 @@ TEST(ImageModel, BanksAndChannelNumbersFollowWhatTheTextSays) {
 // A base channel whose divider pair no grid frequency finds (made elsewhere) shows off the
 // grid; its row with one switch changed is stored as CH STORE stores the loaded channel.
 TEST(ImageModel, ABaseChannelShownOffTheGridKeepsItsDividersWhenAnotherValueChanges) {
-    program::ProgramState made = freshState(true, 0);
+    program::ProgramState made = freshState(true, rom::ChannelStep::KHZ_2_5);
     ASSERT_TRUE(
-        app::applyChannelPlan(CSV_HEADER_LINE + "1,1,166.3425,,158.0725,,OFF,OFF,OFF,OFF,OFF\n",
+        app::applyChannelPlan(PLAN_HEADER + "1,1,166.3425,,158.0725,,OFF,OFF,OFF,OFF,OFF\n",
                               "plan.csv", made)
             .empty());
     rom::RomImage image = made.romImage;

@@ -8,22 +8,14 @@
 
 #include "app/commands.h"
 #include "app/exit_status.h"
+#include "support/command_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
+using testing_support::PLAN_HEADER;
+using testing_support::textOf;
 using testing_support::TempDir;
-
-const std::string HEADER =
-    "CH NO.,CH IND,Rx FREQ [MHz],Rx TONE [Hz],Tx FREQ [MHz],Tx TONE [Hz],Tx TIMER,"
-    "Tx inh TIMER,BUSY LOCK OUT,CTCSS BUSY LOCK OUT,PRIORITY\n";
-
-std::string textOf(std::FILE* f) {
-    std::rewind(f);
-    std::string text;
-    for (int c; (c = std::fgetc(f)) != EOF;) text.push_back(static_cast<char>(c));
-    return text;
-}
 
 struct Told {
     int status = -1;
@@ -52,9 +44,9 @@ app::ImportOptions options(const std::string& input, const std::string& out,
 TEST(ImportCommand, TellsWhatWasWrittenOrWhyNot) {
     TempDir dir;
     const std::string plan = dir.write(
-        "plan.csv", HEADER + "1,1,150.0,,,,,,,,\n2,2,150.5,,,,,,,,\n20,20,151.0,,,,,,,,\n");
-    const std::string oneBank = dir.write("one.csv", HEADER + "1,1,150.0,,,,,,,,\n");
-    const std::string badPlan = dir.write("bad.csv", HEADER + "1,1,150.0025,,,,,,,,\n");
+        "plan.csv", PLAN_HEADER + "1,1,150.0,,,,,,,,\n2,2,150.5,,,,,,,,\n20,20,151.0,,,,,,,,\n");
+    const std::string oneBank = dir.write("one.csv", PLAN_HEADER + "1,1,150.0,,,,,,,,\n");
+    const std::string badPlan = dir.write("bad.csv", PLAN_HEADER + "1,1,150.0025,,,,,,,,\n");
     ASSERT_EQ(import(options(plan, dir.file("radio.rom"), "V", "5")).status, app::STATUS_OK);
     std::FILE* none = std::tmpfile();
     ASSERT_EQ(

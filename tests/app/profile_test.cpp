@@ -20,6 +20,7 @@
 #include "rom/channel_record.h"
 #include "rom/transfer_image.h"
 #include "settings/settings_session.h"
+#include "support/command_text.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ using channel_testing::toField;
 using settings_test::choose;
 using settings_test::keys;
 using settings_test::runEditor;
+using testing_support::joined;
 namespace key = testing_support::key;
 
 // A program driven through the settings editors and the CH DATA screen, and its image as
@@ -86,12 +88,6 @@ Exported exportAndImport(const rom::RomImage& image) {
     e.parsed = app::parseProfile(e.text, "radio.toml", read, e.errors);
     if (e.parsed) e.back = app::buildProfileImage(read);
     return e;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string all;
-    for (const std::string& l : lines) all += l + "\n";
-    return all;
 }
 
 int recordChannels(const app::Profile& p) {
