@@ -14,6 +14,7 @@
 #include "program/program_state.h"
 #include "rom/channel_record.h"
 #include "rom/transfer_image.h"
+#include "support/command_text.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -48,26 +49,12 @@ rom::RomImage imageWith(rom::FreqRange range, int channels) {
     return rom::transferredImage(s.romImage, s.channelNumberTable, twoBanks);
 }
 
-struct Listing {
-    int status = -1;
-    std::string out, err;
-};
+using Listing = testing_support::CommandOutput;
 
 Listing backups(const std::string& folder, bool last) {
-    Listing run;
-    char* outText = nullptr;
-    char* errText = nullptr;
-    std::size_t outSize = 0, errSize = 0;
-    std::FILE* out = open_memstream(&outText, &outSize);
-    std::FILE* err = open_memstream(&errText, &errSize);
-    run.status = app::runBackups({folder, last}, out, err);
-    std::fclose(out);
-    std::fclose(err);
-    run.out.assign(outText, outSize);
-    run.err.assign(errText, errSize);
-    std::free(outText);
-    std::free(errText);
-    return run;
+    return testing_support::captured([&](std::FILE* out, std::FILE* err) {
+        return app::runBackups({folder, last}, out, err);
+    });
 }
 
 TEST(BackupsCommand, ListsAFolderTheProgramMadeOldestFirst) {

@@ -24,7 +24,6 @@ namespace {
 
 using testing_support::freshState;
 using testing_support::joined;
-using testing_support::textOf;
 using testing_support::TempDir;
 namespace key = testing_support::key;
 
@@ -41,10 +40,7 @@ std::string row(const std::string& location, const std::string& frequency,
            "," + cTone + ",023,NN,023," + cross + "," + mode + ",5.00,,,,,,,\n";
 }
 
-struct Outcome {
-    int status;
-    std::string out, err;
-};
+using Outcome = testing_support::CommandOutput;
 
 Outcome importList(const std::string& input, const std::string& out, const std::string& base,
                    const std::string& format = "", const std::string& range = "",
@@ -57,11 +53,8 @@ Outcome importList(const std::string& input, const std::string& out, const std::
     if (!range.empty()) o.range = range == "V" ? rom::RANGE_CHOICE_V : rom::RANGE_CHOICE_U;
     if (!step.empty()) o.step = *rom::stepOfKhz(std::stod(step));
     o.quiet = true;  // only what the list itself gives rise to
-    std::FILE* err = std::tmpfile();
-    const int status = app::runImport(o, err);
-    Outcome r{status, "", textOf(err)};
-    std::fclose(err);
-    return r;
+    return testing_support::captured(
+        [&](std::FILE*, std::FILE* err) { return app::runImport(o, err); });
 }
 
 Outcome exportList(const std::string& image, const std::string& out = "") {
@@ -69,13 +62,8 @@ Outcome exportList(const std::string& image, const std::string& out = "") {
     o.image = image;
     o.out = out;
     o.format = std::string(app::FORMAT_CHIRP);
-    std::FILE* stdOut = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    const int status = app::runExport(o, stdOut, err);
-    Outcome r{status, textOf(stdOut), textOf(err)};
-    std::fclose(stdOut);
-    std::fclose(err);
-    return r;
+    return testing_support::captured(
+        [&](std::FILE* toOut, std::FILE* err) { return app::runExport(o, toOut, err); });
 }
 
 // Each way a memory's Duplex and tones can be written comes in as the CH DATA screen would
@@ -468,8 +456,8 @@ TEST(ChirpList, ScreenImagesExportedAndImportedOntoThemselvesKeepTheirBytes) {
         ASSERT_EQ(rom::countStoredChannels(t.state.romImage, true),
                   static_cast<int>(c.channels.size()))
             << "the screen refused a channel";
-        const rom::RomImage image = rom::transferredImage(
-            t.state.romImage, t.state.channelNumberTable, t.state.twoBanks());
+        const rom::RomImage image =
+            rom::transferredImage(t.state.romImage, t.state.channelNumberTable, t.state.twoBanks());
         const std::string base = dir.file("base.rom");
         ASSERT_TRUE(platform::writeImageFile(base.c_str(), image).ok);
 

@@ -1,9 +1,13 @@
-// What the tests of the commands without a screen share: everything a command wrote to a
-// stream, lines joined for a failure message, the header row of a channel plan, and a
+// What the tests of the commands without a screen share: a command run with its output
+// and errors captured, everything a command wrote to a stream, lines joined for a failure
+// message, the header row of a channel plan, and a
 // fresh program with its range and step chosen as --range and --step choose them.
 #pragma once
 
+#include <stdio.h>  // open_memstream
+
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,30 @@ inline std::string textOf(std::FILE* f) {
     std::string text;
     for (int c; (c = std::fgetc(f)) != EOF;) text.push_back(static_cast<char>(c));
     return text;
+}
+
+struct CommandOutput {
+    int status = -1;
+    std::string out, err;
+};
+
+// `run(out, err)` is the command, its status the result.
+template <class Run>
+CommandOutput captured(Run run) {
+    CommandOutput r;
+    char* outText = nullptr;
+    char* errText = nullptr;
+    std::size_t outSize = 0, errSize = 0;
+    std::FILE* out = open_memstream(&outText, &outSize);
+    std::FILE* err = open_memstream(&errText, &errSize);
+    r.status = run(out, err);
+    std::fclose(out);
+    std::fclose(err);
+    r.out.assign(outText, outSize);
+    r.err.assign(errText, errSize);
+    std::free(outText);
+    std::free(errText);
+    return r;
 }
 
 inline std::string joined(const std::vector<std::string>& lines) {
