@@ -48,7 +48,8 @@ int writeOutput(const std::string& text, const std::string& output,
         std::fwrite(text.data(), 1, text.size(), out);
         return outputReached(out, err, what) ? STATUS_OK : STATUS_PORT_OR_FILE;
     }
-    const platform::Status written = platform::replaceFile(output.c_str(), text.data(), text.size());
+    const platform::Status written =
+        platform::replaceFile(output.c_str(), text.data(), text.size());
     if (!written.ok) {
         std::fprintf(err, "romwriter: %s\n", written.reason.data());
         return STATUS_PORT_OR_FILE;

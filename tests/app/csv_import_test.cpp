@@ -28,9 +28,10 @@
 namespace {
 
 using testing_support::freshState;
-using testing_support::PLAN_HEADER;
 using testing_support::TempDir;
 using testing_support::textOf;
+
+const std::string& HEADER = testing_support::PLAN_HEADER;
 
 bool exists(const std::string& path) {
     struct stat st {};
@@ -74,12 +75,13 @@ std::string dumpCsv(const std::string& image) {
 }
 
 std::vector<std::string> apply(const std::string& text,
-                               program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5)) {
+                               program::ProgramState s = freshState(true,
+                                                                    rom::ChannelStep::KHZ_5)) {
     return app::applyChannelPlan(text, "plan.csv", s);
 }
 
 TEST(CsvImport, SpreadsheetDialectsReadAlike) {
-    const std::string plain = PLAN_HEADER + "1,1,150.00000,88.5,150.00000,NOTONE,ON,OFF,OFF,OFF,ON\n";
+    const std::string plain = HEADER + "1,1,150.00000,88.5,150.00000,NOTONE,ON,OFF,OFF,OFF,ON\n";
     program::ProgramState expected = freshState(true, rom::ChannelStep::KHZ_5);
     ASSERT_TRUE(app::applyChannelPlan(plain, "plan.csv", expected).empty());
     struct Case {
@@ -93,13 +95,13 @@ TEST(CsvImport, SpreadsheetDialectsReadAlike) {
          "\"1\",\"1\",\"150.00000\",\"88.5\",\"150.00000\",\"NOTONE\",\"ON\","
          "\"OFF\",\"OFF\",\"OFF\",\"ON\"\n"},
         {"CRLF and a byte-order mark",
-         "\xEF\xBB\xBF" + PLAN_HEADER.substr(0, PLAN_HEADER.size() - 1) +
+         "\xEF\xBB\xBF" + HEADER.substr(0, HEADER.size() - 1) +
              "\r\n1,1,150.00000,88.5,150.00000,NOTONE,ON,OFF,OFF,OFF,ON\r\n"},
         {"extra spaces, lower case, no last line end, a blank line",
-         PLAN_HEADER + "\n 1 , 1 , 150 ,88.50, \"150.0 \",notone, on ,off,OFF,Off,On"},
-        {"empty tone and switch cells", PLAN_HEADER + "1,1,150,88.5,150,,ON,,,,ON\n"},
+         HEADER + "\n 1 , 1 , 150 ,88.50, \"150.0 \",notone, on ,off,OFF,Off,On"},
+        {"empty tone and switch cells", HEADER + "1,1,150,88.5,150,,ON,,,,ON\n"},
         {"empty Tx FREQ is the receive frequency",
-         PLAN_HEADER + "1,1,150,88.5,,NOTONE,ON,OFF,OFF,OFF,ON\n"},
+         HEADER + "1,1,150,88.5,,NOTONE,ON,OFF,OFF,OFF,ON\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,46 +120,46 @@ TEST(CsvImport, EachErrorNamesLineColumnAndField) {
     } cases[] = {
         {"no header", "1,1,150.0,NOTONE,,NOTONE,OFF,OFF,OFF,OFF,OFF\n",
          "plan.csv:1:1: the first row must be the header"},
-        {"a wrong column count", PLAN_HEADER + "1,1,150.0,NOTONE,,NOTONE,OFF,OFF,OFF,OFF\n",
+        {"a wrong column count", HEADER + "1,1,150.0,NOTONE,,NOTONE,OFF,OFF,OFF,OFF\n",
          "plan.csv:2:1: 10 fields where the header has 11"},
-        {"an open quote", PLAN_HEADER + "1,1,\"150.0,NOTONE\n",
+        {"an open quote", HEADER + "1,1,\"150.0,NOTONE\n",
          "plan.csv:3:1: a quoted field is not closed"},
-        {"CH NO. out of range", PLAN_HEADER + "37,1,150.0,,,,,,,,\n",
+        {"CH NO. out of range", HEADER + "37,1,150.0,,,,,,,,\n",
          "plan.csv:2:1: CH NO.: not a channel number 1..36"},
-        {"CH NO. twice", PLAN_HEADER + "3,3,150.0,,,,,,,,\n3,3,150.0,,,,,,,,\n",
+        {"CH NO. twice", HEADER + "3,3,150.0,,,,,,,,\n3,3,150.0,,,,,,,,\n",
          "plan.csv:3:1: CH NO.: CH NO. 3 is on line 2 already"},
-        {"CH IND not a number", PLAN_HEADER + "1,x,150.0,,,,,,,,\n",
+        {"CH IND not a number", HEADER + "1,x,150.0,,,,,,,,\n",
          "plan.csv:2:3: CH IND: not a number"},
-        {"CH IND past 99", PLAN_HEADER + "1,100,150.0,,,,,,,,\n", "plan.csv:2:3: CH IND: not in 0..99"},
-        {"CH IND below an earlier channel's", PLAN_HEADER + "1,50,150.0,,,,,,,,\n2,10,150.0,,,,,,,,\n",
+        {"CH IND past 99", HEADER + "1,100,150.0,,,,,,,,\n", "plan.csv:2:3: CH IND: not in 0..99"},
+        {"CH IND below an earlier channel's", HEADER + "1,50,150.0,,,,,,,,\n2,10,150.0,,,,,,,,\n",
          "plan.csv:3:3: CH IND: below the CH IND of CH NO. 1"},
-        {"off the grid", PLAN_HEADER + "1,1,150.0025,,,,,,,,\n",
+        {"off the grid", HEADER + "1,1,150.0025,,,,,,,,\n",
          "plan.csv:2:5: Rx FREQ [MHz]: not on the 5 kHz grid"},
-        {"above the limit", PLAN_HEADER + "1,1,1000.005,,,,,,,,\n",
+        {"above the limit", HEADER + "1,1,1000.005,,,,,,,,\n",
          "plan.csv:2:5: Rx FREQ [MHz]: above 1000 MHz"},
-        {"not a number", PLAN_HEADER + "1,1,15O.0,,,,,,,,\n",
+        {"not a number", HEADER + "1,1,15O.0,,,,,,,,\n",
          "plan.csv:2:5: Rx FREQ [MHz]: not a frequency in MHz"},
-        {"no receive frequency", PLAN_HEADER + "1,1,,,,,,,,,\n",
+        {"no receive frequency", HEADER + "1,1,,,,,,,,,\n",
          "plan.csv:2:5: Rx FREQ [MHz]: no frequency"},
-        {"the synthesizer cannot", PLAN_HEADER + "1,1,282.73,,,,,,,,\n",
+        {"the synthesizer cannot", HEADER + "1,1,282.73,,,,,,,,\n",
          "plan.csv:2:5: Rx FREQ [MHz]: the synthesizer cannot make it in this range"},
-        {"an empty Tx FREQ takes the receive frequency's fault", PLAN_HEADER + "1,1,150.0,,,,,,,,\n",
+        {"an empty Tx FREQ takes the receive frequency's fault", HEADER + "1,1,150.0,,,,,,,,\n",
          nullptr},
-        {"transmit off the grid", PLAN_HEADER + "1,1,150.0,,150.0025,,,,,,\n",
+        {"transmit off the grid", HEADER + "1,1,150.0,,150.0025,,,,,,\n",
          "plan.csv:2:12: Tx FREQ [MHz]: not on the 5 kHz grid"},
-        {"no such tone", PLAN_HEADER + "1,1,150.0,123.4,,,,,,,\n",
+        {"no such tone", HEADER + "1,1,150.0,123.4,,,,,,,\n",
          "plan.csv:2:11: Rx TONE [Hz]: no tone of 123.4 Hz"},
-        {"a tone without transmit", PLAN_HEADER + "1,1,150.0,,OFF,88.5,,,,,\n",
+        {"a tone without transmit", HEADER + "1,1,150.0,,OFF,88.5,,,,,\n",
          "plan.csv:2:16: Tx TONE [Hz]: needs a transmit frequency"},
-        {"Tx inh TIMER alone", PLAN_HEADER + "1,1,150.0,,,,OFF,ON,,,\n",
+        {"Tx inh TIMER alone", HEADER + "1,1,150.0,,,,OFF,ON,,,\n",
          "plan.csv:2:18: Tx inh TIMER: needs Tx TIMER ON"},
-        {"a switch neither ON nor OFF", PLAN_HEADER + "1,1,150.0,,,,,,yes,,\n",
+        {"a switch neither ON nor OFF", HEADER + "1,1,150.0,,,,,,yes,,\n",
          "plan.csv:2:16: BUSY LOCK OUT: ON or OFF expected"},
-        {"two priority channels", PLAN_HEADER + "1,1,150.0,,,,,,,,ON\n2,2,150.0,,,,,,,,ON\n",
+        {"two priority channels", HEADER + "1,1,150.0,,,,,,,,ON\n2,2,150.0,,,,,,,,ON\n",
          "plan.csv:3:18: PRIORITY: already ON on line 2; one channel has priority"},
-        {"UNDEFINED is no new value", PLAN_HEADER + "1,1,UNDEFINED,,,,,,,,\n",
+        {"UNDEFINED is no new value", HEADER + "1,1,UNDEFINED,,,,,,,,\n",
          "plan.csv:2:5: Rx FREQ [MHz]: UNDEFINED stands only for the base image's channel"},
-        {"a tone code is no new value", PLAN_HEADER + "1,1,150.0,CODE5A,,,,,,,\n",
+        {"a tone code is no new value", HEADER + "1,1,150.0,CODE5A,,,,,,,\n",
          "plan.csv:2:11: Rx TONE [Hz]: a tone code stands only for the base image's channel"},
     };
     for (const Case& c : cases) {
@@ -176,7 +178,7 @@ TEST(CsvImport, EachErrorNamesLineColumnAndField) {
 
 TEST(CsvImport, EveryErrorIsReportedInFileOrder) {
     const std::vector<std::string> errors =
-        apply(PLAN_HEADER + "1,1,150.0025,123.4,,,,,,,\n40,1,150.0,,,,,,,,\n2,1,150.0,,,,,,maybe,,\n");
+        apply(HEADER + "1,1,150.0025,123.4,,,,,,,\n40,1,150.0,,,,,,,,\n2,1,150.0,,,,,,maybe,,\n");
     std::string all;
     for (const std::string& e : errors) all += e + "\n";
     ASSERT_EQ(errors.size(), 4U) << all;
@@ -189,14 +191,14 @@ TEST(CsvImport, EveryErrorIsReportedInFileOrder) {
 TEST(CsvImport, NothingWrittenOnAnError) {
     TempDir dir;
     const std::string out = dir.file("out.img");
-    const std::string bad = dir.write("bad.csv", PLAN_HEADER + "1,1,150.0025,,,,,,,,\n");
+    const std::string bad = dir.write("bad.csv", HEADER + "1,1,150.0025,,,,,,,,\n");
     Outcome r = import(options(bad, out, "", "V", "5"));
     EXPECT_EQ(r.status, app::STATUS_DIFFERENT);
     EXPECT_NE(r.err.find("1 error; "), std::string::npos) << r.err;
     EXPECT_FALSE(exists(out));
 
     // An existing output stays as it was.
-    const std::string good = dir.write("good.csv", PLAN_HEADER + "1,1,150.0,,,,,,,,\n");
+    const std::string good = dir.write("good.csv", HEADER + "1,1,150.0,,,,,,,,\n");
     ASSERT_EQ(import(options(good, out, "", "V", "5")).status, 0);
     const std::string before = dumpCsv(out);
     EXPECT_EQ(import(options(bad, out, "", "V", "5")).status, app::STATUS_DIFFERENT);
@@ -205,7 +207,7 @@ TEST(CsvImport, NothingWrittenOnAnError) {
 
 TEST(CsvImport, OptionAndFileProblems) {
     TempDir dir;
-    const std::string plan = dir.write("plan.CSV", PLAN_HEADER + "1,1,150.0,,,,,,,,\n");
+    const std::string plan = dir.write("plan.CSV", HEADER + "1,1,150.0,,,,,,,,\n");
     const std::string out = dir.file("out.img");
     struct Case {
         const char* name;
@@ -240,17 +242,17 @@ TEST(CsvImport, DumpOfAnImageImportedOntoItGivesItBack) {
         std::string plan;
     } cases[] = {
         {"V 2.5 kHz, one bank", "V", "2.5",
-         PLAN_HEADER + "1,1,150.0025,88.5,,NOTONE,ON,ON,OFF,OFF,OFF\n"
+         HEADER + "1,1,150.0025,88.5,,NOTONE,ON,ON,OFF,OFF,OFF\n"
                   "2,4,146.0075,67.0,OFF,NOTONE,OFF,OFF,ON,ON,ON\n"
                   "18,30,166.3425,NOTONE,150.0,250.3,ON,OFF,OFF,OFF,OFF\n"},
         {"V 5 kHz, two banks", "V", "5",
-         PLAN_HEADER + "1,0,150.0,,,,OFF,OFF,OFF,OFF,OFF\n19,40,160.005,103.5,155.0,103.5,ON,OFF,ON,"
+         HEADER + "1,0,150.0,,,,OFF,OFF,OFF,OFF,OFF\n19,40,160.005,103.5,155.0,103.5,ON,OFF,ON,"
                   "OFF,ON\n36,99,282.725,,282.725,,OFF,OFF,OFF,ON,OFF\n"},
         {"V 6.25 kHz, two banks", "V", "6.25",
-         PLAN_HEADER + "5,5,145.0125,,,,,,,,\n20,20,145.00625,71.9,OFF,,,,,,ON\n"},
-        {"U 5 kHz, one bank", "U", "5", PLAN_HEADER + "3,7,450.005,,460.0,82.5,ON,ON,ON,ON,ON\n"},
+         HEADER + "5,5,145.0125,,,,,,,,\n20,20,145.00625,71.9,OFF,,,,,,ON\n"},
+        {"U 5 kHz, one bank", "U", "5", HEADER + "3,7,450.005,,460.0,82.5,ON,ON,ON,ON,ON\n"},
         {"U 6.25 kHz, two banks", "U", "6.25",
-         PLAN_HEADER + "1,1,450.0125,,,,,,,,\n2,2,864.14375,,OFF,,,,,,\n30,60,470.00625,,,,,,,,\n"},
+         HEADER + "1,1,450.0125,,,,,,,,\n2,2,864.14375,,OFF,,,,,,\n30,60,470.00625,,,,,,,,\n"},
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -304,12 +306,12 @@ TEST(CsvImport, ChannelsThePlanLeavesOutAreEmptied) {
     TempDir dir;
     const std::string base = dir.file("base.img");
     const std::string plan = dir.write(
-        "plan.csv", PLAN_HEADER + "1,1,150.0,,,,,,,,\n2,2,151.0,,,,,,,,ON\n25,25,152.0,,,,,,,,\n");
+        "plan.csv", HEADER + "1,1,150.0,,,,,,,,\n2,2,151.0,,,,,,,,ON\n25,25,152.0,,,,,,,,\n");
     ASSERT_EQ(import(options(plan, base, "", "V", "5")).status, 0);
 
     const std::string out = dir.file("out.img");
     const Outcome r =
-        import(options(dir.write("fewer.csv", PLAN_HEADER + "1,1,150.0,,,,,,,,\n"), out, base, "", ""));
+        import(options(dir.write("fewer.csv", HEADER + "1,1,150.0,,,,,,,,\n"), out, base, "", ""));
     ASSERT_EQ(r.status, 0) << r.err;
     rom::RomImage image{};
     ASSERT_TRUE(platform::readImageFile(out.c_str(), image).ok);
@@ -317,7 +319,7 @@ TEST(CsvImport, ChannelsThePlanLeavesOutAreEmptied) {
     EXPECT_EQ(rom::countStoredChannels(image, true), 2) << "channel 1, once in each bank half";
     EXPECT_FALSE(rom::slotStored(image, 1));
     EXPECT_EQ(image.headerByte(rom::header::PRIORITY_CHANNEL), 0) << "its priority went with it";
-    EXPECT_EQ(dumpCsv(out), PLAN_HEADER + "1,1,150.00000,NOTONE,150.00000,NOTONE,OFF,OFF,OFF,OFF,OFF\n");
+    EXPECT_EQ(dumpCsv(out), HEADER + "1,1,150.00000,NOTONE,150.00000,NOTONE,OFF,OFF,OFF,OFF,OFF\n");
 }
 
 }  // namespace

@@ -26,13 +26,14 @@
 
 namespace {
 
-using testing_support::freshState;
-using testing_support::PLAN_HEADER;
-using testing_support::textOf;
 using channel_testing::entry;
 using channel_testing::seq;
 using channel_testing::toField;
+using testing_support::freshState;
+using testing_support::textOf;
 namespace key = testing_support::key;
+
+const std::string& CSV_HEADER_LINE = testing_support::PLAN_HEADER;
 
 struct PlannedChannel {
     int slot;
@@ -139,12 +140,12 @@ rom::RomImage throughAProfile(const Arrangement& c) {
     return app::buildProfileImage(p);
 }
 
-
 rom::RomImage throughAPlan(const Arrangement& c) {
-    program::ProgramState s = freshState(c.range == settings_test::V, static_cast<rom::ChannelStep>(c.stepIndex));
+    program::ProgramState s =
+        freshState(c.range == settings_test::V, static_cast<rom::ChannelStep>(c.stepIndex));
     // CH IND as the screen would show it after the channels before it.
     rom::ChannelNumberTable numbers = s.channelNumberTable;
-    std::string plan = PLAN_HEADER;
+    std::string plan = CSV_HEADER_LINE;
     for (const PlannedChannel& ch : c.channels) {
         if (ch.chInd >= 0) rom::renumberFrom(numbers, ch.slot, ch.chInd);
         plan += std::to_string(ch.slot + 1) + "," + std::to_string(numbers.at(ch.slot)) + "," +
@@ -320,17 +321,17 @@ TEST(ImageModel, BanksAndChannelNumbersFollowWhatTheTextSays) {
     };
     program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5);
     ASSERT_TRUE(
-        app::applyChannelPlan(PLAN_HEADER + row(1, "150.0") + row(19, "151.0"), "plan.csv", s)
+        app::applyChannelPlan(CSV_HEADER_LINE + row(1, "150.0") + row(19, "151.0"), "plan.csv", s)
             .empty());
     EXPECT_TRUE(rom::bank1InUse(s.romImage)) << "CH 19 puts bank 1 in use";
     EXPECT_TRUE(rom::slotStored(s.romImage, 18));
 
     // Onto a two-bank base, a plan that leaves out CH 20 empties it.
-    ASSERT_TRUE(app::applyChannelPlan(PLAN_HEADER + row(20, "152.0"), "plan.csv", s).empty());
+    ASSERT_TRUE(app::applyChannelPlan(CSV_HEADER_LINE + row(20, "152.0"), "plan.csv", s).empty());
     EXPECT_TRUE(rom::slotStored(s.romImage, 19));
     program::ProgramState base;
     program::acceptImage(base, s.romImage);
-    ASSERT_TRUE(app::applyChannelPlan(PLAN_HEADER + row(1, "150.0") + row(19, "151.0"),
+    ASSERT_TRUE(app::applyChannelPlan(CSV_HEADER_LINE + row(1, "150.0") + row(19, "151.0"),
                                       "plan.csv", base)
                     .empty());
     EXPECT_FALSE(rom::slotStored(base.romImage, 19));
@@ -342,7 +343,7 @@ TEST(ImageModel, BanksAndChannelNumbersFollowWhatTheTextSays) {
 TEST(ImageModel, ABaseChannelShownOffTheGridKeepsItsDividersWhenAnotherValueChanges) {
     program::ProgramState made = freshState(true, rom::ChannelStep::KHZ_2_5);
     ASSERT_TRUE(
-        app::applyChannelPlan(PLAN_HEADER + "1,1,166.3425,,158.0725,,OFF,OFF,OFF,OFF,OFF\n",
+        app::applyChannelPlan(CSV_HEADER_LINE + "1,1,166.3425,,158.0725,,OFF,OFF,OFF,OFF,OFF\n",
                               "plan.csv", made)
             .empty());
     rom::RomImage image = made.romImage;

@@ -13,9 +13,10 @@
 
 namespace {
 
-using testing_support::PLAN_HEADER;
-using testing_support::textOf;
 using testing_support::TempDir;
+using testing_support::textOf;
+
+const std::string& HEADER = testing_support::PLAN_HEADER;
 
 struct Told {
     int status = -1;
@@ -44,9 +45,9 @@ app::ImportOptions options(const std::string& input, const std::string& out,
 TEST(ImportCommand, TellsWhatWasWrittenOrWhyNot) {
     TempDir dir;
     const std::string plan = dir.write(
-        "plan.csv", PLAN_HEADER + "1,1,150.0,,,,,,,,\n2,2,150.5,,,,,,,,\n20,20,151.0,,,,,,,,\n");
-    const std::string oneBank = dir.write("one.csv", PLAN_HEADER + "1,1,150.0,,,,,,,,\n");
-    const std::string badPlan = dir.write("bad.csv", PLAN_HEADER + "1,1,150.0025,,,,,,,,\n");
+        "plan.csv", HEADER + "1,1,150.0,,,,,,,,\n2,2,150.5,,,,,,,,\n20,20,151.0,,,,,,,,\n");
+    const std::string oneBank = dir.write("one.csv", HEADER + "1,1,150.0,,,,,,,,\n");
+    const std::string badPlan = dir.write("bad.csv", HEADER + "1,1,150.0025,,,,,,,,\n");
     ASSERT_EQ(import(options(plan, dir.file("radio.rom"), "V", "5")).status, app::STATUS_OK);
     std::FILE* none = std::tmpfile();
     ASSERT_EQ(
