@@ -11,7 +11,6 @@
 #include "app/output.h"
 #include "app/profile.h"
 #include "platform/printable_name.h"
-#include "platform/whole_file.h"
 #include "program/image_state.h"
 #include "rom/channel_rules.h"
 #include "rom/tones.h"
@@ -94,20 +93,14 @@ int exportChirp(const ExportOptions& o, std::FILE* out, std::FILE* err) {
     if (readStatus != STATUS_OK) return readStatus;
     std::vector<std::string> warnings;
     const std::string text = chirpListOfImage(image, warnings);
+    const int status =
+        writeOutput(text, o.out, {o.image}, "the list to the standard output", out, err);
+    // What the list written does not hold; nothing to say when none was written.
+    if (status != STATUS_OK) return status;
     const std::string name = platform::PrintableName(o.image).c_str();
     for (const std::string& w : warnings)
         std::fprintf(err, "romwriter: %s: %s\n", name.c_str(), w.c_str());
-    if (o.out.empty()) {
-        std::fwrite(text.data(), 1, text.size(), out);
-        return outputReached(out, err, "the list to the standard output") ? STATUS_OK
-                                                                          : STATUS_PORT_OR_FILE;
-    }
-    const platform::Status written = platform::replaceFile(o.out.c_str(), text.data(), text.size());
-    if (!written.ok) {
-        std::fprintf(err, "romwriter: %s\n", written.reason.data());
-        return STATUS_PORT_OR_FILE;
-    }
-    return STATUS_OK;
+    return status;
 }
 
 }  // namespace app

@@ -7,10 +7,7 @@
 
 #include "app/chirp_commands.h"
 #include "app/chirp_list.h"
-#include "app/csv_import.h"
-#include "app/exit_status.h"
-#include "app/output.h"
-#include "platform/image_file.h"
+#include "app/import_tail.h"
 #include "platform/printable_name.h"
 #include "platform/whole_file.h"
 #include "program/image_state.h"
@@ -208,10 +205,6 @@ std::string locationNote(const std::vector<std::string>& locations) {
     return "Locations " + from + " go into CH NO. " + into + " (the channels fill in file order)";
 }
 
-void say(std::FILE* err, const std::string& line) {
-    std::fprintf(err, "romwriter: %s\n", line.c_str());
-}
-
 }  // namespace
 
 bool looksLikeChirpList(const std::string& path) {
@@ -285,32 +278,15 @@ std::vector<std::string> applyChirpList(std::string_view text, std::string_view 
 }
 
 int importChirp(const ImportOptions& o, std::FILE* err) {
-    program::ProgramState s;
-    const int started = startingState(o, s, err);
-    if (started != STATUS_OK) return started;
-    std::string text;
-    const platform::Status read = platform::readTextFile(o.input.c_str(), text, LARGEST_LIST_BYTES);
-    if (!read.ok) {
-        say(err, read.reason.data());
-        return STATUS_PORT_OR_FILE;
-    }
-    const std::string name = platform::PrintableName(o.input).c_str();
-    std::string leftOut;
-    std::string locations;
-    const std::vector<std::string> errors = applyChirpList(text, name, s, leftOut, &locations);
-    if (!errors.empty()) {
-        for (const std::string& e : errors) say(err, e);
-        reportNotWritten(err, o.input, errors.size(), o.out);
-        return STATUS_DIFFERENT;
-    }
-    if (!locations.empty()) say(err, name + ": " + locations);
-    if (!leftOut.empty()) say(err, name + ": " + leftOut);
-    const platform::Status written = platform::writeImageFile(o.out.c_str(), s.romImage);
-    if (!written.ok) {
-        say(err, written.reason.data());
-        return STATUS_PORT_OR_FILE;
-    }
-    return STATUS_OK;
+    // A list may give two notes: its Locations, then the columns left out.
+    const ApplyList apply = [](std::string_view text, std::string_view name,
+                               program::ProgramState& s, std::string& note) {
+        std::string leftOut;
+        std::vector<std::string> errors = applyChirpList(text, name, s, leftOut, &note);
+        if (!leftOut.empty()) note += (note.empty() ? "" : "\n") + leftOut;
+        return errors;
+    };
+    return importList(o, LARGEST_LIST_BYTES, apply, err);
 }
 
 }  // namespace app

@@ -584,13 +584,14 @@ ParsedCommandLine chosenImport(const Forms& forms) {
         !o.base.empty() || !forms.importRange.empty() || !forms.importStepKhz.empty();
     const bool chirp = o.format == FORMAT_CHIRP;
     if ((isChannelPlanName(o.input) || chirp) && !planOptions) {
-        return mistake(std::string(chirp ? "a CHIRP list" : "a channel plan") +
+        // Which of the two a .csv file is shows only in its header, read after this.
+        return mistake(std::string(chirp ? "a CHIRP list" : "a channel plan or CHIRP list") +
                            " needs --base IMAGE, or --range U|V and --step KHZ",
                        forms.importForm);
     }
     if (!isChannelPlanName(o.input) && !chirp && planOptions) {
         return mistake(std::string(!o.base.empty() ? "--base goes" : "--range and --step go") +
-                           " with a channel plan (a .csv file) only",
+                           " with a channel plan or CHIRP list (NAME.csv) only",
                        forms.importForm);
     }
     if (!forms.importRange.empty()) {

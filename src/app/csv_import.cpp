@@ -11,13 +11,8 @@
 #include <optional>
 
 #include "app/csv_rows.h"
-#include "app/exit_status.h"
-#include "app/image_argument.h"
 #include "app/image_listing.h"
-#include "app/output.h"
-#include "platform/image_file.h"
-#include "platform/printable_name.h"
-#include "platform/whole_file.h"
+#include "app/import_tail.h"
 #include "program/image_state.h"
 #include "rom/channel_record.h"
 #include "rom/channel_rules.h"
@@ -396,61 +391,13 @@ std::vector<std::string> applyChannelPlan(std::string_view planText, std::string
     return {};
 }
 
-namespace {
-
-void say(std::FILE* err, const std::string& line) {
-    std::fprintf(err, "romwriter: %s\n", line.c_str());
-}
-
-}  // namespace
-
-// The base image accepted, or a fresh program with the range and step chosen.
-int startingState(const ImportOptions& o, program::ProgramState& s, std::FILE* err) {
-    if (!o.range) {
-        rom::RomImage image{};
-        const int readStatus = readImageArgument(o.base.c_str(), image, err);
-        if (readStatus != STATUS_OK) return readStatus;
-        program::acceptImage(s, image);
-        return STATUS_OK;
-    }
-    program::resetProgramState(s);
-    program::applyFreqRange(s, *o.range);
-    s.stepIndex = o.step;
-    program::writeRefDivider(s);
-    return STATUS_OK;
-}
-
-namespace {
-
-// The plan file's text; false with the reason said.
-bool readPlan(const std::string& path, std::string& text, std::FILE* err) {
-    const platform::Status read = platform::readTextFile(path.c_str(), text, LARGEST_PLAN_BYTES);
-    if (!read.ok) say(err, read.reason.data());
-    return read.ok;
-}
-
-}  // namespace
-
 int importCsv(const ImportOptions& o, std::FILE* err) {
-    program::ProgramState s;
-    const int started = startingState(o, s, err);
-    if (started != STATUS_OK) return started;
-    std::string text;
-    if (!readPlan(o.input, text, err)) return STATUS_PORT_OR_FILE;
-
-    const std::string name = platform::PrintableName(o.input).c_str();
-    const std::vector<std::string> errors = applyChannelPlan(text, name, s);
-    if (!errors.empty()) {
-        for (const std::string& e : errors) say(err, e);
-        reportNotWritten(err, o.input, errors.size(), o.out);
-        return STATUS_DIFFERENT;
-    }
-    const platform::Status written = platform::writeImageFile(o.out.c_str(), s.romImage);
-    if (!written.ok) {
-        say(err, written.reason.data());
-        return STATUS_PORT_OR_FILE;
-    }
-    return STATUS_OK;
+    return importList(
+        o, LARGEST_PLAN_BYTES,
+        [](std::string_view text, std::string_view name, program::ProgramState& s, std::string&) {
+            return applyChannelPlan(text, name, s);
+        },
+        err);
 }
 
 }  // namespace app

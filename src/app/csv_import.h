@@ -22,11 +22,6 @@ namespace app {
 std::vector<std::string> applyChannelPlan(std::string_view planText, std::string_view planName,
                                           program::ProgramState& s);
 
-// What the channels go onto: the base image (o.base) accepted as DATA READ accepts it, or a
-// fresh program with o.range and o.stepKhz chosen as the main menu would. 0, or the exit
-// status with its one line said on err.
-int startingState(const ImportOptions& o, program::ProgramState& s, std::FILE* err);
-
 int importCsv(const ImportOptions& o, std::FILE* err);
 
 }  // namespace app

@@ -4,8 +4,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/exit_status.h"
 #include "platform/printable_name.h"
 #include "platform/same_file.h"
+#include "platform/whole_file.h"
 
 namespace app {
 
@@ -36,6 +38,23 @@ bool outputIsNoInput(const std::string& output, std::initializer_list<std::strin
         }
     }
     return true;
+}
+
+int writeOutput(const std::string& text, const std::string& output,
+                std::initializer_list<std::string> inputs, const char* what, std::FILE* out,
+                std::FILE* err) {
+    if (!outputIsNoInput(output, inputs, err)) return STATUS_PORT_OR_FILE;
+    if (output.empty()) {
+        std::fwrite(text.data(), 1, text.size(), out);
+        return outputReached(out, err, what) ? STATUS_OK : STATUS_PORT_OR_FILE;
+    }
+    const platform::Status written =
+        platform::replaceFile(output.c_str(), text.data(), text.size());
+    if (!written.ok) {
+        std::fprintf(err, "romwriter: %s\n", written.reason.data());
+        return STATUS_PORT_OR_FILE;
+    }
+    return STATUS_OK;
 }
 
 }  // namespace app

@@ -23,4 +23,11 @@ void reportNotWritten(std::FILE* err, const std::string& input, std::size_t erro
 bool outputIsNoInput(const std::string& output, std::initializer_list<std::string> inputs,
                      std::FILE* err);
 
+// A command's text to stdout when `output` is empty (`what` names it there, as "the
+// profile to the standard output"), else into the file `output`, written whole, which must
+// be none of `inputs`. STATUS_OK, or STATUS_PORT_OR_FILE with its one line said on err.
+int writeOutput(const std::string& text, const std::string& output,
+                std::initializer_list<std::string> inputs, const char* what, std::FILE* out,
+                std::FILE* err);
+
 }  // namespace app

@@ -79,7 +79,8 @@ rom::RomImage buildProfileImage(const Profile& profile);
 
 // The profile of an image (mark and known range checked by the caller): its values as
 // the screens show them, and raw bytes only where the values cannot reproduce a byte,
-// so that buildProfileImage gives the image back byte for byte.
+// so that buildProfileImage gives back the image as a transfer sends it
+// (rom::fileAsTransferred): byte for byte, but for a bank-1 header row not bank 0's.
 Profile profileOfImage(const rom::RomImage& image);
 
 // The profile as commented TOML. `source` names the image in the header comment.

@@ -199,26 +199,21 @@ Profile valuesOfImage(const RomImage& image, bool twoBanks) {
 // After --load the screens show what the restore reads from the bytes, and an editor run
 // on them writes its own bytes over codes no editor makes. So a setting whose value differs
 // from what the raw bytes read as was edited: its writer's bytes win over the raw ones.
-// Where bank 1 held the copy of a header byte, it holds the copy of the new one.
 void yieldRawToEditedSettings(const Profile& profile, RomImage& image) {
     Profile shown;
     shown.range = profile.range;
     shown.step = rangeDefaults(profile.range).step;
     settingsOfImage(image, shown);
-    const RomImage before = image;
     for (const ProfileSetting& setting : PROFILE_SETTINGS) {
         if (!setting.same(profile, shown)) setting.write(profile, image);
-    }
-    for (int k = 0; k < header::SIZE; ++k) {
-        if (image.at(0, k) != before.at(0, k) && image.at(1, k) == before.at(0, k))
-            image.at(1, k) = image.at(0, k);
     }
 }
 
 void addRawBytes(const RomImage& image, Profile& p) {
     const RomImage built = buildValues(p);
     for (int bank = 0; bank < BANK_COUNT; ++bank) {
-        for (int offset = 0; offset < BANK_SIZE; ++offset) {
+        // Bank 1's header row is bank 0's as a transfer sends it: the import copies it.
+        for (int offset = bank == 1 ? header::SIZE : 0; offset < BANK_SIZE; ++offset) {
             if (image.at(bank, offset) != built.at(bank, offset)) {
                 p.raw.push_back({bank, offset, image.at(bank, offset)});
             }
@@ -276,10 +271,13 @@ RomImage buildProfileImage(const Profile& profile) {
     RomImage image = buildValues(profile);
     for (const RawByte& b : profile.raw) image.at(b.bank, b.offset) = b.value;
     yieldRawToEditedSettings(profile, image);
-    return image;
+    // Raw and edited header bytes went into bank 0 only; a transfer copies them on.
+    return fileAsTransferred(image);
 }
 
-Profile profileOfImage(const RomImage& image) {
+Profile profileOfImage(const RomImage& file) {
+    // A profile holds what a transfer sends: bank 1's header row can only be bank 0's.
+    const RomImage image = fileAsTransferred(file);
     Profile p = valuesOfImage(image, bank1InUse(image));
     addRawBytes(image, p);
     return p;

@@ -398,6 +398,11 @@ void readRaw(const toml::table& root, Profile& p, Errors& errors) {
         } else if (bank == 0 && offset == header::RANGE) {
             errors.add(&value, *t, std::string(k),
                        "the range byte is no raw byte: range = \"U\" or \"V\" sets it");
+        } else if (bank == 1 && offset < header::SIZE) {
+            // Every transfer copies bank 0's header row over it; a file that differs there
+            // would not be what the writer gets.
+            errors.add(&value, *t, std::string(k),
+                       "bank 1's header row is no raw byte: every transfer copies bank 0's");
         } else if (!places.insert({bank, offset}).second) {
             // "0.13" and "0.013" name one byte; taking the last would drop the first silently.
             errors.add(&value, *t, std::string(k), "this byte is given twice");

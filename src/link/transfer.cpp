@@ -1,4 +1,4 @@
-// DATA TRANSFER: its screen, the image changes before each pass, and the paced pass.
+// DATA TRANSFER: its screen, the passes it sends and what it tells when the writer fails.
 #include "link/transfer.h"
 
 #include <cstdio>
@@ -88,13 +88,13 @@ void transferImage(program::Program& p) {
             if (!taken.ok) endWithImageNotTaken(p, taken, backup);
             return;
         }
-        writeIdByte(p.state.romImage);
-        writeChannelNumbers(p.state.romImage, p.state.channelNumberTable, p.state.twoBanks());
+        // The same preparation the imports and the backups use; nothing looks at the
+        // image between here and the pass, so the header copy need not wait for the banner.
+        prepareForTransfer(p.state.romImage, p.state.channelNumberTable, p.state.twoBanks());
         con.writeAt(BANNER_COLUMN, BANNER_ROW, BANNER);
         longPauses(p.linkPauses, LONG_PAUSES_BEFORE_PASS);
         con.writeAt(PROMPT_COLUMN, PROMPT_ROW, ESC_PROMPT);
         con.gotoxy(1, 1);
-        if (p.state.twoBanks()) copyHeaderToBank1(p.state.romImage);
 
         const Status sent = sendBank(p, bank);
         if (!sent.ok) {

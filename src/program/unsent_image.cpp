@@ -8,9 +8,7 @@
 namespace program {
 
 rom::RomImage imageToKeep(const ProgramState& s) {
-    rom::RomImage image = s.romImage;
-    rom::prepareForTransfer(image, s.channelNumberTable, s.twoBanks());
-    return rom::imageAsHeld(image, s.twoBanks());
+    return rom::transferredImage(s.romImage, s.channelNumberTable, s.twoBanks());
 }
 
 void markImageKept(ProgramState& s) {

@@ -1,7 +1,11 @@
 // The image mark, the CH IND areas and bank 1's header copy.
 #include "rom/transfer_image.h"
 
+#include "rom/restore.h"
+
 namespace rom {
+
+namespace {
 
 void writeIdByte(RomImage& image) {
     image.headerByte(header::ID) = IMAGE_ID;
@@ -23,6 +27,8 @@ void copyHeaderToBank1(RomImage& image) {
     for (int offset = 0; offset < header::SIZE; ++offset) image.at(1, offset) = image.at(0, offset);
 }
 
+}  // namespace
+
 void prepareForTransfer(RomImage& image, const ChannelNumberTable& numbers, bool twoBanks) {
     writeIdByte(image);
     writeChannelNumbers(image, numbers, twoBanks);
@@ -43,6 +49,12 @@ RomImage transferredImage(const RomImage& image, const ChannelNumberTable& numbe
     RomImage sent = image;
     prepareForTransfer(sent, numbers, twoBanks);
     return imageAsHeld(sent, twoBanks);
+}
+
+RomImage fileAsTransferred(const RomImage& file) {
+    const bool twoBanks = bank1InUse(file);
+    return transferredImage(file, restoreChannelNumbers(file, twoBanks, numberedChannels()),
+                            twoBanks);
 }
 
 }  // namespace rom

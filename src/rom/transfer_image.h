@@ -6,13 +6,10 @@
 
 namespace rom {
 
-// Bank 0 byte 15 = IMAGE_ID.
-void writeIdByte(RomImage& image);
-// The CH IND numbers into bank 0's CH IND area and, with two banks, bank 1's.
-void writeChannelNumbers(RomImage& image, const ChannelNumberTable& numbers, bool twoBanks);
-// Bytes 0..15 of bank 0 into bank 1, so either bank carries the header.
-void copyHeaderToBank1(RomImage& image);
-// All three, as a transfer leaves the image: what the writer is sent.
+// Before every pass: bank 0 byte 15 = IMAGE_ID (writeIdByte), the CH IND numbers into
+// bank 0's CH IND area and, with two banks, bank 1's (writeChannelNumbers), and with two
+// banks bytes 0..15 of bank 0 into bank 1 (copyHeaderToBank1). The one home of what a
+// transfer adds: the screen, the commands, the imports and the backups all call it.
 void prepareForTransfer(RomImage& image, const ChannelNumberTable& numbers, bool twoBanks);
 
 // Bank 1 is in use when the banks differ in at least one byte: with one bank the writer
@@ -26,5 +23,10 @@ RomImage imageAsHeld(const RomImage& sent, bool twoBanks);
 // The image a transfer of `image` leaves in the writer: prepared as before every pass,
 // then as held. What an import writes, so a file and a transfer agree.
 RomImage transferredImage(const RomImage& image, const ChannelNumberTable& numbers, bool twoBanks);
+
+// What the writer holds after a transfer of an image file, loaded as any file is: its
+// banks in use as bank1InUse decides, its CH IND numbers from its own areas. It differs
+// from the file only where bank 1's header row is not bank 0's.
+RomImage fileAsTransferred(const RomImage& file);
 
 }  // namespace rom

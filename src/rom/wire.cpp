@@ -80,13 +80,21 @@ int passStartAt(const RxStream& stream, int at) {
     return -1;
 }
 
+// A bank whose pairs are not all in yet meets the start of another pass: values were lost
+// on the way (an overrun drops bytes unmarked), and the pairs that follow belong to the
+// next pass, of another bank or of another moment of the same one.
+bool cutShort(const RxStream& stream, int position, int n) {
+    return n > 0 && passStartAt(stream, position) >= 0;
+}
+
 // The 256 data pairs of the pass whose block 0 begins at `at`, taken as bank 1 is on a
-// clean stream; false when a damaged value comes first or the stream ends. `end` is
-// the position after the last pair.
+// clean stream; false when a damaged value or the next pass comes first or the stream
+// ends. `end` is the position after the last pair.
 bool takeCleanPass(const RxStream& stream, int at, RomBank& bank, int& end) {
     Decoder d{stream, at + 3, WAITING_DATA_HIGH};
     int n = 0;
     while (n < BANK_SIZE && !d.atEnd()) {
+        if (cutShort(stream, d.position, n)) return false;
         const std::uint16_t x = d.next();
         if (isDamaged(x)) return false;
         if (x > 0xFF) continue;
@@ -96,8 +104,8 @@ bool takeCleanPass(const RxStream& stream, int at, RomBank& bank, int& end) {
     return n == BANK_SIZE;
 }
 
-// The stream read pass by pass, using no pass that holds a damaged value.
-void decodeAroundDamage(const RxStream& stream, DecodedImage& out) {
+// The stream read pass by pass, using no pass that holds a damaged value or lost some.
+void decodeWholePasses(const RxStream& stream, DecodedImage& out) {
     RomBank bank0{};
     RomBank bank1{};
     bool bank0Found = false;
@@ -135,20 +143,14 @@ void decodeAroundDamage(const RxStream& stream, DecodedImage& out) {
     out.complete = true;
 }
 
-}  // namespace
-
-DecodedImage decodeStream(const RxStream& stream, const RomImage& previous) {
-    DecodedImage out;
-    out.banks = previous;
-    out.damaged = static_cast<int>(std::count_if(stream.begin(), stream.end(), isDamaged));
-    if (out.damaged > 0) {
-        decodeAroundDamage(stream, out);
-        return out;
-    }
+// The decode as the writer's stream is read when nothing went wrong on the line: bank 0
+// from the first block 0 of a bank-0 pass, bank 1 from the pairs that follow. False when
+// a bank's pairs ran into the next pass, so that they would mix two passes.
+bool decodeInOrder(const RxStream& stream, DecodedImage& out) {
     Decoder d{stream};
-
     int n = 0;
     while (n < BANK_SIZE && !d.atEnd()) {
+        if (cutShort(stream, d.position, n)) return false;
         const std::uint16_t x = d.next();
         if (x > 0xFF) continue;
         const int tag = tagOf(static_cast<std::uint8_t>(x));  // x is a byte here
@@ -168,17 +170,32 @@ DecodedImage decodeStream(const RxStream& stream, const RomImage& previous) {
     }
     out.valuesUsed = d.position;
     out.bank0Complete = n == BANK_SIZE;
-    if (!out.bank0Complete) return out;
+    if (!out.bank0Complete) return true;
 
     n = 0;
     while (n < BANK_SIZE && !d.atEnd()) {
+        if (cutShort(stream, d.position, n)) return false;
         const std::uint16_t x = d.next();
         if (x > 0xFF) continue;
         if (d.takeData(tagOf(static_cast<std::uint8_t>(x)), x % 16, out.banks.at(1, n))) ++n;
     }
     out.valuesUsed = d.position;
     out.complete = n == BANK_SIZE;
-    return out;
+    return true;
+}
+
+}  // namespace
+
+DecodedImage decodeStream(const RxStream& stream, const RomImage& previous) {
+    DecodedImage out;
+    out.banks = previous;
+    out.damaged = static_cast<int>(std::count_if(stream.begin(), stream.end(), isDamaged));
+    if (out.damaged == 0 && decodeInOrder(stream, out)) return out;
+    DecodedImage whole;
+    whole.banks = previous;
+    whole.damaged = out.damaged;
+    decodeWholePasses(stream, whole);
+    return whole;
 }
 
 }  // namespace rom

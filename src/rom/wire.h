@@ -43,14 +43,16 @@ struct DecodedImage {
 // Rebuilds the banks from the stream. Bank 0 starts at the first block 0 of a bank-0
 // pass (0x10, 0x20, 0x30; a 0x11 sends the search back to waiting for 0x10) and takes
 // the next 256 data pairs; bank 1 takes the 256 data pairs that follow, whatever the
-// commands and addresses between them. Bytes decoding does not reach keep their
-// values from `previous`.
+// commands and addresses between them (with one bank in use they are bank 0's again).
+// Bytes decoding does not reach keep their values from `previous`.
 //
-// A stream holding a damaged value is read pass by pass instead, and no pass holding
-// one is used: bank 0 is the first clean bank-0 pass; with a bank-1 pass anywhere in the
-// stream bank 1 is the first clean bank-1 pass, and with a bank-0 pass right after a
-// clean one (one bank in use) bank 1 repeats bank 0. When neither is shown, or no clean
-// pass of a bank in use arrived, the decode is not complete and the banks stay `previous`.
+// A stream holding a damaged value, or one where a bank's pairs run into the start of
+// another pass (values lost on the way, so the bank would mix two passes), is read pass
+// by pass instead, and no such pass is used: bank 0 is the first whole bank-0 pass; with
+// a bank-1 pass anywhere in the stream bank 1 is the first whole bank-1 pass, and with a
+// bank-0 pass right after a whole one (one bank in use) bank 1 repeats bank 0. When
+// neither is shown, or no whole pass of a bank in use arrived, the decode is not complete
+// and the banks stay `previous`.
 DecodedImage decodeStream(const RxStream& stream, const RomImage& previous);
 
 }  // namespace rom

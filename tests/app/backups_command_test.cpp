@@ -14,6 +14,7 @@
 #include "program/program_state.h"
 #include "rom/channel_record.h"
 #include "rom/transfer_image.h"
+#include "support/command_text.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -45,30 +46,15 @@ rom::RomImage imageWith(rom::FreqRange range, int channels) {
                          {1, 0x30, 0x8E, 0, 1, 0x30, 0x8E, 0, 0xC0, 0xC0, 0, 0});
     }
     const bool twoBanks = channels > 2;
-    rom::prepareForTransfer(s.romImage, s.channelNumberTable, twoBanks);
-    return rom::imageAsHeld(s.romImage, twoBanks);
+    return rom::transferredImage(s.romImage, s.channelNumberTable, twoBanks);
 }
 
-struct Listing {
-    int status = -1;
-    std::string out, err;
-};
+using Listing = testing_support::CommandOutput;
 
 Listing backups(const std::string& folder, bool last) {
-    Listing run;
-    char* outText = nullptr;
-    char* errText = nullptr;
-    std::size_t outSize = 0, errSize = 0;
-    std::FILE* out = open_memstream(&outText, &outSize);
-    std::FILE* err = open_memstream(&errText, &errSize);
-    run.status = app::runBackups({folder, last}, out, err);
-    std::fclose(out);
-    std::fclose(err);
-    run.out.assign(outText, outSize);
-    run.err.assign(errText, errSize);
-    std::free(outText);
-    std::free(errText);
-    return run;
+    return testing_support::captured([&](std::FILE* out, std::FILE* err) {
+        return app::runBackups({folder, last}, out, err);
+    });
 }
 
 TEST(BackupsCommand, ListsAFolderTheProgramMadeOldestFirst) {

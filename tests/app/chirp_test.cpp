@@ -17,31 +17,19 @@
 #include "rom/channel_record.h"
 #include "rom/transfer_image.h"
 #include "settings/settings_session.h"
+#include "support/command_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
+using testing_support::freshState;
+using testing_support::joined;
 using testing_support::TempDir;
 namespace key = testing_support::key;
 
 const std::string HEADER =
     "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
     "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\n";
-
-program::ProgramState fresh(bool vRange, int stepIndex) {
-    program::ProgramState s;
-    program::resetProgramState(s);
-    program::applyFreqRange(s, vRange ? rom::RANGE_CHOICE_V : rom::RANGE_CHOICE_U);
-    s.stepIndex = static_cast<rom::ChannelStep>(stepIndex);
-    program::writeRefDivider(s);
-    return s;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string all;
-    for (const std::string& l : lines) all += l + "\n";
-    return all;
-}
 
 // A row with the columns a memory uses; the rest as CHIRP fills them.
 std::string row(const std::string& location, const std::string& frequency,
@@ -52,17 +40,7 @@ std::string row(const std::string& location, const std::string& frequency,
            "," + cTone + ",023,NN,023," + cross + "," + mode + ",5.00,,,,,,,\n";
 }
 
-std::string readAll(std::FILE* f) {
-    std::rewind(f);
-    std::string text;
-    for (int c; (c = std::fgetc(f)) != EOF;) text.push_back(static_cast<char>(c));
-    return text;
-}
-
-struct Outcome {
-    int status;
-    std::string out, err;
-};
+using Outcome = testing_support::CommandOutput;
 
 Outcome importList(const std::string& input, const std::string& out, const std::string& base,
                    const std::string& format = "", const std::string& range = "",
@@ -75,11 +53,8 @@ Outcome importList(const std::string& input, const std::string& out, const std::
     if (!range.empty()) o.range = range == "V" ? rom::RANGE_CHOICE_V : rom::RANGE_CHOICE_U;
     if (!step.empty()) o.step = *rom::stepOfKhz(std::stod(step));
     o.quiet = true;  // only what the list itself gives rise to
-    std::FILE* err = std::tmpfile();
-    const int status = app::runImport(o, err);
-    Outcome r{status, "", readAll(err)};
-    std::fclose(err);
-    return r;
+    return testing_support::captured(
+        [&](std::FILE*, std::FILE* err) { return app::runImport(o, err); });
 }
 
 Outcome exportList(const std::string& image, const std::string& out = "") {
@@ -87,13 +62,8 @@ Outcome exportList(const std::string& image, const std::string& out = "") {
     o.image = image;
     o.out = out;
     o.format = std::string(app::FORMAT_CHIRP);
-    std::FILE* stdOut = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    const int status = app::runExport(o, stdOut, err);
-    Outcome r{status, readAll(stdOut), readAll(err)};
-    std::fclose(stdOut);
-    std::fclose(err);
-    return r;
+    return testing_support::captured(
+        [&](std::FILE* toOut, std::FILE* err) { return app::runExport(o, toOut, err); });
 }
 
 // Each way a memory's Duplex and tones can be written comes in as the CH DATA screen would
@@ -153,7 +123,7 @@ TEST(ChirpList, EachDuplexAndToneCaseBothWays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        program::ProgramState s = fresh(true, 1);
+        program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5);
         std::string leftOut;
         const std::vector<std::string> errors =
             app::applyChirpList(HEADER + c.memory, "list.csv", s, leftOut);
@@ -170,7 +140,7 @@ TEST(ChirpList, EachDuplexAndToneCaseBothWays) {
         const std::string list = app::chirpListOfImage(s.romImage, warnings);
         EXPECT_EQ(list, HEADER + c.written);
         EXPECT_TRUE(warnings.empty()) << joined(warnings);
-        program::ProgramState again = fresh(true, 1);
+        program::ProgramState again = freshState(true, rom::ChannelStep::KHZ_5);
         ASSERT_TRUE(app::applyChirpList(list, "back.csv", again, leftOut).empty());
         EXPECT_EQ(again.romImage, s.romImage);
     }
@@ -234,7 +204,7 @@ TEST(ChirpList, EachRefusalNamesLineColumnAndWhatWouldDo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        program::ProgramState s = fresh(true, 1);
+        program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5);
         const rom::RomImage before = s.romImage;
         std::string leftOut;
         const std::vector<std::string> errors = app::applyChirpList(c.text, "list.csv", s, leftOut);
@@ -245,7 +215,7 @@ TEST(ChirpList, EachRefusalNamesLineColumnAndWhatWouldDo) {
 }
 
 TEST(ChirpList, EveryRefusalIsToldInFileOrder) {
-    program::ProgramState s = fresh(true, 1);
+    program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5);
     std::string leftOut;
     const std::vector<std::string> errors = app::applyChirpList(
         HEADER + row("0", "150.002500", "", "0", "Tone", "69.3", "88.5", "", "AM") +
@@ -322,7 +292,7 @@ TEST(ChirpList, LocationsTheChannelsDoNotFollowAreSaid) {
             list += row(c.locations[k], "15" + std::to_string(k) + ".000000", "", "0", "", "88.5",
                         "88.5", "");
         }
-        program::ProgramState s = fresh(true, 1);
+        program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5);
         std::string leftOut, note = "unset";
         const std::vector<std::string> errors =
             app::applyChirpList(list, "list.csv", s, leftOut, &note);
@@ -346,7 +316,7 @@ TEST(ChirpList, LocationsTheChannelsDoNotFollowAreSaid) {
 // The switches come from the base image's channel in each slot; a channel after the list
 // is emptied and takes its priority with it.
 TEST(ChirpList, SwitchesComeFromTheBaseSlot) {
-    program::ProgramState s = fresh(true, 1);
+    program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5);
     const std::string plan = HEADER + row("0", "150.000000", "", "0", "", "88.5", "88.5", "") +
                              row("1", "151.000000", "", "0", "", "88.5", "88.5", "") +
                              row("2", "152.000000", "", "0", "", "88.5", "88.5", "");
@@ -534,9 +504,8 @@ TEST(ChirpList, ScreenImagesExportedAndImportedOntoThemselvesKeepTheirBytes) {
         ASSERT_EQ(rom::countStoredChannels(t.state.romImage, true),
                   static_cast<int>(c.channels.size()))
             << "the screen refused a channel";
-        rom::RomImage sent = t.state.romImage;
-        rom::prepareForTransfer(sent, t.state.channelNumberTable, t.state.twoBanks());
-        const rom::RomImage image = rom::imageAsHeld(sent, t.state.twoBanks());
+        const rom::RomImage image =
+            rom::transferredImage(t.state.romImage, t.state.channelNumberTable, t.state.twoBanks());
         const std::string base = dir.file("base.rom");
         ASSERT_TRUE(platform::writeImageFile(base.c_str(), image).ok);
 

@@ -22,26 +22,20 @@
 #include "rom/image.h"
 #include "rom/transfer_image.h"
 #include "rom/wire.h"
+#include "support/command_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
+using testing_support::freshState;
 using testing_support::TempDir;
+using testing_support::textOf;
 
-const std::string HEADER =
-    "CH NO.,CH IND,Rx FREQ [MHz],Rx TONE [Hz],Tx FREQ [MHz],Tx TONE [Hz],Tx TIMER,"
-    "Tx inh TIMER,BUSY LOCK OUT,CTCSS BUSY LOCK OUT,PRIORITY\n";
+const std::string& HEADER = testing_support::PLAN_HEADER;
 
 bool exists(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
-}
-
-std::string readAll(std::FILE* f) {
-    std::rewind(f);
-    std::string text;
-    for (int c; (c = std::fgetc(f)) != EOF;) text.push_back(static_cast<char>(c));
-    return text;
 }
 
 struct Outcome {
@@ -65,7 +59,7 @@ app::ImportOptions options(const std::string& input, const std::string& out,
 Outcome import(const app::ImportOptions& o) {
     std::FILE* err = std::tmpfile();
     const int status = app::runImport(o, err);
-    Outcome r{status, readAll(err)};
+    Outcome r{status, textOf(err)};
     std::fclose(err);
     return r;
 }
@@ -73,31 +67,22 @@ Outcome import(const app::ImportOptions& o) {
 std::string dumpCsv(const std::string& image) {
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    EXPECT_EQ(app::dumpImageFile(image, true, out, err), 0) << readAll(err);
-    std::string text = readAll(out);
+    EXPECT_EQ(app::dumpImageFile(image, true, out, err), 0) << textOf(err);
+    std::string text = textOf(out);
     std::fclose(out);
     std::fclose(err);
     return text;
 }
 
-// A fresh program that chose range and step, as the import's --range and --step give.
-program::ProgramState fresh(bool vRange, rom::ChannelStep step) {
-    program::ProgramState s;
-    program::resetProgramState(s);
-    program::applyFreqRange(s, vRange ? rom::RANGE_CHOICE_V : rom::RANGE_CHOICE_U);
-    s.stepIndex = step;
-    program::writeRefDivider(s);
-    return s;
-}
-
 std::vector<std::string> apply(const std::string& text,
-                               program::ProgramState s = fresh(true, rom::ChannelStep::KHZ_5)) {
+                               program::ProgramState s = freshState(true,
+                                                                    rom::ChannelStep::KHZ_5)) {
     return app::applyChannelPlan(text, "plan.csv", s);
 }
 
 TEST(CsvImport, SpreadsheetDialectsReadAlike) {
     const std::string plain = HEADER + "1,1,150.00000,88.5,150.00000,NOTONE,ON,OFF,OFF,OFF,ON\n";
-    program::ProgramState expected = fresh(true, rom::ChannelStep::KHZ_5);
+    program::ProgramState expected = freshState(true, rom::ChannelStep::KHZ_5);
     ASSERT_TRUE(app::applyChannelPlan(plain, "plan.csv", expected).empty());
     struct Case {
         const char* name;
@@ -120,7 +105,7 @@ TEST(CsvImport, SpreadsheetDialectsReadAlike) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        program::ProgramState s = fresh(true, rom::ChannelStep::KHZ_5);
+        program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5);
         const std::vector<std::string> errors = app::applyChannelPlan(c.text, "plan.csv", s);
         EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
         EXPECT_EQ(s.romImage, expected.romImage);
@@ -295,7 +280,7 @@ TEST(CsvImport, DumpOfAnImageImportedOntoItGivesItBack) {
 // code no row has, the spare flag) comes back as it was when its row is left as dumped.
 TEST(CsvImport, AChannelLeftAsDumpedKeepsItsBytes) {
     TempDir dir;
-    program::ProgramState s = fresh(true, rom::ChannelStep::KHZ_2_5);
+    program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_2_5);
     rom::ChannelRecord odd = {0x00, 0x00, 0x75, 0x30, 0x27, 0x60,
                               0xEA, 0x30, 0x5A, 0xC0, 0x7F, 0x21};
     rom::writeRecord(s.romImage, 2, odd);

@@ -12,6 +12,7 @@
 #include "app/exit_status.h"
 #include "rom/image.h"
 #include "rom/settings_codes.h"
+#include "support/command_text.h"
 
 namespace {
 
@@ -35,24 +36,11 @@ class Diff : public ::testing::Test {
     }
     std::string file(const std::string& name) const { return dir_ + "/" + name; }
 
-    struct Run {
-        int status = -1;
-        std::string out, err;
-    };
+    using Run = testing_support::CommandOutput;
     static Run diff(const std::string& a, const std::string& b) {
-        Run run;
-        char *outText = nullptr, *errText = nullptr;
-        std::size_t outSize = 0, errSize = 0;
-        std::FILE* out = open_memstream(&outText, &outSize);
-        std::FILE* err = open_memstream(&errText, &errSize);
-        run.status = app::runDiff({a, b}, out, err);
-        std::fclose(out);
-        std::fclose(err);
-        run.out.assign(outText, outSize);
-        run.err.assign(errText, errSize);
-        std::free(outText);
-        std::free(errText);
-        return run;
+        return testing_support::captured([&](std::FILE* out, std::FILE* err) {
+            return app::runDiff({a, b}, out, err);
+        });
     }
 
     // V 5 kHz, BATTERY SAVE on at 800/200 ms and 6 s, CH NO. 1 on 150 MHz both ways with

@@ -21,6 +21,7 @@
 #include "rom/transfer_image.h"
 #include "settings/settings_items.h"
 #include "settings/settings_session.h"
+#include "support/command_text.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -28,7 +29,11 @@ namespace {
 using channel_testing::entry;
 using channel_testing::seq;
 using channel_testing::toField;
+using testing_support::freshState;
+using testing_support::textOf;
 namespace key = testing_support::key;
+
+const std::string& CSV_HEADER_LINE = testing_support::PLAN_HEADER;
 
 struct PlannedChannel {
     int slot;
@@ -135,21 +140,9 @@ rom::RomImage throughAProfile(const Arrangement& c) {
     return app::buildProfileImage(p);
 }
 
-program::ProgramState freshState(bool vRange, int stepIndex) {
-    program::ProgramState s;
-    program::resetProgramState(s);
-    program::applyFreqRange(s, vRange ? rom::RANGE_CHOICE_V : rom::RANGE_CHOICE_U);
-    s.stepIndex = static_cast<rom::ChannelStep>(stepIndex);
-    program::writeRefDivider(s);
-    return s;
-}
-
-const std::string CSV_HEADER_LINE =
-    "CH NO.,CH IND,Rx FREQ [MHz],Rx TONE [Hz],Tx FREQ [MHz],Tx TONE [Hz],Tx TIMER,"
-    "Tx inh TIMER,BUSY LOCK OUT,CTCSS BUSY LOCK OUT,PRIORITY\n";
-
 rom::RomImage throughAPlan(const Arrangement& c) {
-    program::ProgramState s = freshState(c.range == settings_test::V, c.stepIndex);
+    program::ProgramState s =
+        freshState(c.range == settings_test::V, static_cast<rom::ChannelStep>(c.stepIndex));
     // CH IND as the screen would show it after the channels before it.
     rom::ChannelNumberTable numbers = s.channelNumberTable;
     std::string plan = CSV_HEADER_LINE;
@@ -234,19 +227,12 @@ struct Written {
     }
 };
 
-std::string readAll(std::FILE* f) {
-    std::rewind(f);
-    std::string text;
-    for (int c; (c = std::fgetc(f)) != EOF;) text.push_back(static_cast<char>(c));
-    return text;
-}
-
 std::string dumpOf(const rom::RomImage& image, bool csv) {
     const Written file(image);
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    EXPECT_EQ(app::dumpImageFile(file.path, csv, out, err), 0) << readAll(err);
-    std::string text = readAll(out);
+    EXPECT_EQ(app::dumpImageFile(file.path, csv, out, err), 0) << textOf(err);
+    std::string text = textOf(out);
     std::fclose(out);
     std::fclose(err);
     return text;
@@ -275,7 +261,7 @@ TEST(ImageModel, ImagesTheProgramMakesListEveryByteAndComeBackThroughTheirTexts)
         EXPECT_EQ(dump.find("Also in the image"), std::string::npos) << dump;
 
         // dump --csv onto the range's defaults: the same records and the same banks.
-        program::ProgramState s = freshState(made.range == rom::RANGE_CHOICE_V, static_cast<int>(made.step));
+        program::ProgramState s = freshState(made.range == rom::RANGE_CHOICE_V, made.step);
         const std::string plan = dumpOf(image, true);
         const std::vector<std::string> errors = app::applyChannelPlan(plan, "plan.csv", s);
         ASSERT_TRUE(errors.empty()) << errors.front() << "\n" << plan;
@@ -333,7 +319,7 @@ TEST(ImageModel, BanksAndChannelNumbersFollowWhatTheTextSays) {
         return std::to_string(chNo) + "," + std::to_string(chNo) + "," + rx +
                ",,OFF,,OFF,OFF,OFF,OFF,OFF\n";
     };
-    program::ProgramState s = freshState(true, 1);
+    program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5);
     ASSERT_TRUE(
         app::applyChannelPlan(CSV_HEADER_LINE + row(1, "150.0") + row(19, "151.0"), "plan.csv", s)
             .empty());
@@ -355,7 +341,7 @@ TEST(ImageModel, BanksAndChannelNumbersFollowWhatTheTextSays) {
 // A base channel whose divider pair no grid frequency finds (made elsewhere) shows off the
 // grid; its row with one switch changed is stored as CH STORE stores the loaded channel.
 TEST(ImageModel, ABaseChannelShownOffTheGridKeepsItsDividersWhenAnotherValueChanges) {
-    program::ProgramState made = freshState(true, 0);
+    program::ProgramState made = freshState(true, rom::ChannelStep::KHZ_2_5);
     ASSERT_TRUE(
         app::applyChannelPlan(CSV_HEADER_LINE + "1,1,166.3425,,158.0725,,OFF,OFF,OFF,OFF,OFF\n",
                               "plan.csv", made)

@@ -8,22 +8,15 @@
 
 #include "app/commands.h"
 #include "app/exit_status.h"
+#include "support/command_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using testing_support::TempDir;
+using testing_support::textOf;
 
-const std::string HEADER =
-    "CH NO.,CH IND,Rx FREQ [MHz],Rx TONE [Hz],Tx FREQ [MHz],Tx TONE [Hz],Tx TIMER,"
-    "Tx inh TIMER,BUSY LOCK OUT,CTCSS BUSY LOCK OUT,PRIORITY\n";
-
-std::string textOf(std::FILE* f) {
-    std::rewind(f);
-    std::string text;
-    for (int c; (c = std::fgetc(f)) != EOF;) text.push_back(static_cast<char>(c));
-    return text;
-}
+const std::string& HEADER = testing_support::PLAN_HEADER;
 
 struct Told {
     int status = -1;

@@ -20,6 +20,7 @@
 #include "rom/channel_record.h"
 #include "rom/transfer_image.h"
 #include "rom/wire.h"
+#include "support/command_text.h"
 #include "support/temp_dir.h"
 #include "support/test_program.h"
 
@@ -38,13 +39,6 @@ rom::RomImage customerImage() {
     rom::writeRecord(s.romImage, 30, {1, 0x31, 0x8E, 0, 1, 0x31, 0x8E, 0, 0xC0, 0xC0, 0, 0});
     rom::prepareForTransfer(s.romImage, s.channelNumberTable, true);
     return s.romImage;
-}
-
-std::string readAll(std::FILE* f) {
-    std::rewind(f);
-    std::string text;
-    for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) text.push_back(static_cast<char>(c));
-    return text;
 }
 
 TEST(LoadStartImage, RefusesWhatDataReadWouldRefuse) {
@@ -73,7 +67,7 @@ TEST(LoadStartImage, RefusesWhatDataReadWouldRefuse) {
         rom::RomImage image;
         const std::string path = (dir.path / c.name).string();
         EXPECT_EQ(app::readImageArgument(path.c_str(), image, err), c.status) << c.name;
-        const std::string message = readAll(err);
+        const std::string message = textOf(err);
         std::fclose(err);
         EXPECT_EQ(message.rfind("romwriter: ", 0), 0u) << c.name << ": " << message;
         EXPECT_NE(message.find(path), std::string::npos) << c.name << ": " << message;
@@ -92,7 +86,7 @@ TEST(LoadStartImage, StartsAsADataReadOfTheImageLeavesTheProgram) {
     rom::RomImage loaded;
     std::FILE* err = std::tmpfile();
     ASSERT_EQ(app::readImageArgument(path.c_str(), loaded, err), app::STATUS_OK);
-    EXPECT_EQ(readAll(err), "");
+    EXPECT_EQ(textOf(err), "");
     std::fclose(err);
 
     TestProgram started;

@@ -12,12 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "app/commands.h"
 #include "app/profile_import.h"
 #include "channels/channel_screen_fixture.h"
+#include "platform/image_file.h"
 #include "program/image_state.h"
 #include "rom/channel_record.h"
 #include "rom/transfer_image.h"
 #include "settings/settings_session.h"
+#include "support/command_text.h"
 
 namespace {
 
@@ -27,6 +30,7 @@ using channel_testing::toField;
 using settings_test::choose;
 using settings_test::keys;
 using settings_test::runEditor;
+using testing_support::joined;
 namespace key = testing_support::key;
 
 // A program driven through the settings editors and the CH DATA screen, and its image as
@@ -84,12 +88,6 @@ Exported exportAndImport(const rom::RomImage& image) {
     e.parsed = app::parseProfile(e.text, "radio.toml", read, e.errors);
     if (e.parsed) e.back = app::buildProfileImage(read);
     return e;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string all;
-    for (const std::string& l : lines) all += l + "\n";
-    return all;
 }
 
 int recordChannels(const app::Profile& p) {
@@ -310,6 +308,50 @@ TEST(ProfileRoundTrip, OddImagesComeBackThroughRawBytesAndRecords) {
     }
 }
 
+std::string temporaryPath(const char* name) {
+    return ::testing::TempDir() + name;
+}
+
+// A bank-1 header row of its own never reaches the writer: the export says so and holds
+// what a transfer sends, so its import (which refuses such raw bytes) accepts it.
+TEST(ProfileExport, BankOneHeaderRowIsTheOneATransferSends) {
+    ScreenSession s(settings_test::V);
+    s.channel(0, receiveOnly("150.0"));
+    s.channel(20, receiveOnly("151.0"));
+    const rom::RomImage sent = s.image();
+    struct Case {
+        const char* name;
+        int offset;  // of bank 1's header row spoiled, -1 for none
+        bool told;
+    } cases[] = {
+        {"as the transfer left it", -1, false},
+        {"a setting byte of its own", 3, true},
+        {"no mark of its own", rom::header::ID, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rom::RomImage image = sent;
+        if (c.offset >= 0) image.at(1, c.offset) ^= 0x5A;
+        const Exported e = exportAndImport(image);
+        ASSERT_TRUE(e.parsed) << joined(e.errors) << e.text;
+        EXPECT_EQ(e.back, sent) << e.text;
+
+        const std::string file = temporaryPath("header-row.rom");
+        ASSERT_TRUE(platform::writeImageFile(file.c_str(), image).ok);
+        char buffer[4096] = {};
+        std::FILE* err = fmemopen(buffer, sizeof buffer, "w");
+        std::FILE* out = std::tmpfile();
+        EXPECT_EQ(app::runExport({.image = file, .out = "", .format = ""}, out, err), 0);
+        std::fclose(out);
+        std::fclose(err);
+        EXPECT_EQ(std::string(buffer),
+                  c.told ? "romwriter: " + file +
+                               ": bank 1's header row is not bank 0's; the profile has bank 0's "
+                               "in both, as every transfer sends it\n"
+                         : "");
+    }
+}
+
 TEST(ProfileRoundTrip, RandomImagesWithTheMarkAndARangeComeBackExactly) {
     std::mt19937 random(20240611);
     std::uniform_int_distribution<int> byte(0, 255);
@@ -328,9 +370,10 @@ TEST(ProfileRoundTrip, RandomImagesWithTheMarkAndARangeComeBackExactly) {
         }
         image.headerByte(rom::header::ID) = rom::IMAGE_ID;
         image.headerByte(rom::header::RANGE) = n % 2 == 0 ? rom::RANGE_V : rom::RANGE_U;
+        // A random bank 1 has its own header row, which a transfer writes bank 0's over.
         const Exported e = exportAndImport(image);
         ASSERT_TRUE(e.parsed) << "image " << n << "\n" << joined(e.errors) << e.text;
-        ASSERT_EQ(e.back, image) << "image " << n << "\n" << e.text;
+        ASSERT_EQ(e.back, rom::fileAsTransferred(image)) << "image " << n << "\n" << e.text;
     }
 }
 
@@ -412,6 +455,19 @@ TEST(ProfileImport, EveryRefusalIsAnErrorWithItsLine) {
         {"a raw byte over the range byte",
          {{"\n[[channel]]\nch_no = 1", "\n[raw]\n\"0.14\" = 0\n\n[[channel]]\nch_no = 1"}},
          {"\"0.14\" = 0|0.14: the range byte is no raw byte"}},
+        // Every transfer copies bank 0's header row into bank 1, with one bank or two.
+        {"a raw byte over bank 1's copy of the mark",
+         {{"\n[[channel]]\nch_no = 1", "\n[raw]\n\"1.15\" = 0\n\n[[channel]]\nch_no = 1"}},
+         {"\"1.15\" = 0|1.15: bank 1's header row is no raw byte"}},
+        {"a raw byte over bank 1's copy of the range",
+         {{"\n[[channel]]\nch_no = 1", "\n[raw]\n\"1.14\" = 0x81\n\n[[channel]]\nch_no = 1"}},
+         {"\"1.14\" = 0x81|1.14: bank 1's header row is no raw byte"}},
+        {"raw bytes over bank 1's header copy with two banks",
+         {{"two_banks = false", "two_banks = true"},
+          {"\n[[channel]]\nch_no = 1",
+           "\n[raw]\n\"1.0\" = 0x20\n\"1.3\" = 1\n\"1.16\" = 1\n\n[[channel]]\nch_no = 1"}},
+         {"\"1.0\" = 0x20|1.0: bank 1's header row is no raw byte",
+          "\"1.3\" = 1|1.3: bank 1's header row is no raw byte"}},
         {"one raw byte spelt twice",
          {{"\n[[channel]]\nch_no = 1",
            "\n[raw]\n\"0.13\" = 1\n\"0.013\" = 2\n\n[[channel]]\nch_no = 1"}},
@@ -551,10 +607,6 @@ TEST(ProfileImport, TheStepAsChosenOnTheScreenBeforeAnyChannel) {
                                   errors))
         << joined(errors);
     EXPECT_EQ(app::buildProfileImage(p), s.image());
-}
-
-std::string temporaryPath(const char* name) {
-    return ::testing::TempDir() + name;
 }
 
 TEST(ProfileImport, AProfileWithErrorsWritesNothing) {

@@ -351,6 +351,9 @@ TEST(FileCommands, AnOutputThatIsAnInputIsRefused) {
     } cases[] = {
         {"export onto its image",
          "export " + dir.file("radio.rom") + " -o " + dir.file("radio.rom"), "radio.rom"},
+        {"a CHIRP list onto its image",
+         "export " + dir.file("radio.rom") + " --format chirp -o " + dir.file("radio.rom"),
+         "radio.rom"},
         {"export onto a link to its image",
          "export " + dir.file("radio.rom") + " -o " + dir.file("link.rom"), "radio.rom"},
         {"import onto its profile", "import " + dir.file("p.toml") + " -o " + dir.file("p.toml"),

@@ -391,4 +391,17 @@ void SerialPeer::hangUp() {
     master_ = -1;
 }
 
+std::array<std::string, 10> mainMenuValues(const TerminalSession& term) {
+    constexpr int VALUE_COLUMN[10] = {20, 45, 68, 20, 45, 68, 20, 45, 68, 46};
+    constexpr int VALUE_ROW[10] = {4, 4, 4, 7, 7, 7, 10, 10, 10, 14};
+    std::array<std::string, 10> values;
+    for (int k = 0; k < 10; ++k) {
+        std::string v = term.text(VALUE_COLUMN[k], VALUE_ROW[k], 6);
+        v.erase(0, v.find_first_not_of(' '));
+        v.erase(v.find_last_not_of(' ') + 1);
+        values[static_cast<std::size_t>(k)] = v;
+    }
+    return values;
+}
+
 }  // namespace e2e

@@ -3,6 +3,7 @@
 // pseudo-terminal standing in for the serial port.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <initializer_list>
@@ -99,6 +100,10 @@ class TerminalSession {
     int bells_ = 0;
     std::size_t outputBytes_ = 0;
 };
+
+// The main menu's value fields of items 0..9 as shown, without their blanks: a value
+// restored from an image may stand a column away from where its editor wrote it.
+std::array<std::string, 10> mainMenuValues(const TerminalSession& term);
 
 // The program run without a terminal, as from a script: stdin from /dev/null.
 struct CommandRun {

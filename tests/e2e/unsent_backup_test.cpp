@@ -18,25 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using e2e::Key;
+using e2e::mainMenuValues;
 using e2e::TerminalSession;
 using testing_support::TempDir;
-
-constexpr int VALUE_COLUMN[10] = {20, 45, 68, 20, 45, 68, 20, 45, 68, 46};
-constexpr int VALUE_ROW[10] = {4, 4, 4, 7, 7, 7, 10, 10, 10, 14};
-
-std::string trimmed(std::string s) {
-    s.erase(0, s.find_first_not_of(' '));
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
-
-// Trimmed: a value restored from an image may stand a column away from where its editor
-// wrote it, as after any DATA READ.
-std::array<std::string, 10> mainMenuValues(const TerminalSession& term) {
-    std::array<std::string, 10> values;
-    for (int k = 0; k < 10; ++k) values[k] = trimmed(term.text(VALUE_COLUMN[k], VALUE_ROW[k], 6));
-    return values;
-}
 
 // The whole screen as one line, so a message wrapped at the edge is found whole.
 std::string screenText(const TerminalSession& term) {

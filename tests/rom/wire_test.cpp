@@ -22,15 +22,17 @@ RomBank patternBank(int seed) {
     return bank;
 }
 
-// Passes as the transfer sends them, from `start` of the endless sequence, into a full stream.
-RxStream passStream(const RomBank& bank0, const RomBank& bank1, bool alternate, int start) {
+// Passes as the transfer sends them, from `start` of the endless sequence, into a full
+// stream; the values at the positions `lost` (of the sequence) never arrive.
+RxStream passStream(const RomBank& bank0, const RomBank& bank1, bool alternate, int start,
+                    const std::vector<int>& lost = {}) {
     RxStream stream{};
     const PassBytes passes[2] = {encodePass(bank0, 0), encodePass(bank1, 1)};
-    for (int i = 0; i < RX_STREAM_LENGTH; ++i) {
-        const int at = start + i;
+    for (int i = 0, at = start; i < RX_STREAM_LENGTH; ++at) {
+        if (std::find(lost.begin(), lost.end(), at) != lost.end()) continue;
         const int pass = at / PASS_LENGTH;
         const int bank = alternate ? pass % 2 : 0;
-        stream.at(static_cast<std::size_t>(i)) =
+        stream.at(static_cast<std::size_t>(i++)) =
             passes[bank].at(static_cast<std::size_t>(at % PASS_LENGTH));
     }
     return stream;
@@ -297,6 +299,67 @@ TEST(DecodeStream, DamagedPassesAreNeverUsed) {
             EXPECT_EQ(d.banks.bank[1], c.twoBanks ? bank1 : bank0) << c.name;
         } else {
             EXPECT_EQ(d.banks, previous) << c.name << ": nothing of the damaged read is kept";
+        }
+    }
+}
+
+// Values lost without a mark (an overrun drops them) leave a pass short, and the pairs
+// after it belong to the next pass: no bank is made of two passes. Positions are of the
+// writer's endless sequence; data pair i of a pass lies at 3 + 35 (i / 16) + 3 + 2 (i % 16).
+TEST(DecodeStream, APassCutShortIsNeverMixedWithTheNext) {
+    const RomBank bank0 = patternBank(37);
+    const RomBank bank1 = patternBank(150);
+    const RomImage previous = filledImage(0x77);
+    constexpr int PAIR_100 = 6 * BLOCK_LENGTH + 3 + 2 * 4;  // data pair 100 of a pass
+    struct Case {
+        const char* name;
+        bool twoBanks;
+        int start;
+        std::vector<int> lost;
+        bool complete;
+    } cases[] = {
+        {"one bank, a pair lost from the pass bank 1 would take",
+         false,
+         0,
+         {PASS_LENGTH + PAIR_100, PASS_LENGTH + PAIR_100 + 1},
+         true},
+        {"one bank, a pair lost from the first pass", false, 0, {PAIR_100, PAIR_100 + 1}, true},
+        {"one bank, a lone high nibble lost", false, 0, {PASS_LENGTH + PAIR_100}, true},
+        {"one bank, a lone low nibble lost", false, 0, {PASS_LENGTH + PAIR_100 + 1}, true},
+        {"two banks, a pair lost from bank 0's pass", true, 0, {PAIR_100, PAIR_100 + 1}, true},
+        {"two banks, a pair lost from the bank-1 pass after bank 0, a whole one before",
+         true,
+         PASS_LENGTH,
+         {3 * PASS_LENGTH + PAIR_100, 3 * PASS_LENGTH + PAIR_100 + 1},
+         true},
+        {"two banks, a pair lost from the bank-1 pass after bank 0, a whole one later",
+         true,
+         0,
+         {PASS_LENGTH + PAIR_100, PASS_LENGTH + PAIR_100 + 1},
+         true},
+        {"two banks, a pair lost from every bank-1 pass",
+         true,
+         0,
+         {PASS_LENGTH + PAIR_100, PASS_LENGTH + PAIR_100 + 1, 3 * PASS_LENGTH + PAIR_100,
+          3 * PASS_LENGTH + PAIR_100 + 1},
+         false},
+        {"two banks, a block address lost: no pair is",
+         true,
+         0,
+         {PASS_LENGTH + 5 * BLOCK_LENGTH + 1},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodedImage d =
+            decodeStream(passStream(bank0, bank1, c.twoBanks, c.start, c.lost), previous);
+        EXPECT_EQ(d.damaged, 0);
+        ASSERT_EQ(d.complete, c.complete);
+        if (c.complete) {
+            EXPECT_EQ(d.banks.bank[0], bank0);
+            EXPECT_EQ(d.banks.bank[1], c.twoBanks ? bank1 : bank0);
+        } else {
+            EXPECT_EQ(d.banks, previous) << "nothing of the short read is kept";
         }
     }
 }

@@ -1,0 +1,71 @@
+// Reading, applying, telling and writing, once for both list imports.
+#include "app/import_tail.h"
+
+#include <algorithm>
+
+#include "app/exit_status.h"
+#include "app/image_argument.h"
+#include "app/output.h"
+#include "platform/image_file.h"
+#include "platform/printable_name.h"
+#include "platform/whole_file.h"
+#include "program/image_state.h"
+
+namespace app {
+
+namespace {
+
+void say(std::FILE* err, const std::string& line) {
+    std::fprintf(err, "romwriter: %s\n", line.c_str());
+}
+
+}  // namespace
+
+// The base image accepted, or a fresh program with the range and step chosen.
+int startingState(const ImportOptions& o, program::ProgramState& s, std::FILE* err) {
+    if (!o.range) {
+        rom::RomImage image{};
+        const int readStatus = readImageArgument(o.base.c_str(), image, err);
+        if (readStatus != STATUS_OK) return readStatus;
+        program::acceptImage(s, image);
+        return STATUS_OK;
+    }
+    program::resetProgramState(s);
+    program::applyFreqRange(s, *o.range);
+    s.stepIndex = o.step;
+    program::writeRefDivider(s);
+    return STATUS_OK;
+}
+
+int importList(const ImportOptions& o, std::size_t largestBytes, ApplyList apply, std::FILE* err) {
+    program::ProgramState s;
+    const int started = startingState(o, s, err);
+    if (started != STATUS_OK) return started;
+    std::string text;
+    const platform::Status read = platform::readTextFile(o.input.c_str(), text, largestBytes);
+    if (!read.ok) {
+        say(err, read.reason.data());
+        return STATUS_PORT_OR_FILE;
+    }
+    const std::string name = platform::PrintableName(o.input).c_str();
+    std::string note;
+    const std::vector<std::string> errors = apply(text, name, s, note);
+    if (!errors.empty()) {
+        for (const std::string& e : errors) say(err, e);
+        reportNotWritten(err, o.input, errors.size(), o.out);
+        return STATUS_DIFFERENT;
+    }
+    for (std::size_t from = 0; from < note.size();) {
+        const std::size_t end = std::min(note.find('\n', from), note.size());
+        say(err, name + ": " + note.substr(from, end - from));
+        from = end + 1;
+    }
+    const platform::Status written = platform::writeImageFile(o.out.c_str(), s.romImage);
+    if (!written.ok) {
+        say(err, written.reason.data());
+        return STATUS_PORT_OR_FILE;
+    }
+    return STATUS_OK;
+}
+
+}  // namespace app
