@@ -320,6 +320,14 @@ TEST(Dump, RecordsDecodeAsTheChannelLoadDecodesThem) {
                          {0x00, 0x01, 0xEC, 0x97, 0x00, 0x02, 0x00, 0x00, 0xC0, 0xC0, 0x7F, 0x00});
          },
          {"1,1,UNDEFINED,NOTONE,OFF,NOTONE,OFF,OFF,OFF,OFF,OFF"}},
+        {"V 2.5 kHz, reference 1 and divider 32768: too large a frequency to count",
+         [] {
+             return ImageBuilder(RANGE_V, 0x01)
+                 .record(0,
+                         {0x00, 0x05, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0xC0, 0xC0, 0x00, 0x00})
+                 .oneBank();
+         },
+         {"1,1,UNDEFINED,NOTONE,OFF,NOTONE,OFF,OFF,OFF,OFF,OFF"}},
         {"the CH IND numbers come from the image",
          [] {
              return ImageBuilder(RANGE_V, 0x60)

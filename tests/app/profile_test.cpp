@@ -281,6 +281,15 @@ TEST(ProfileRoundTrip, OddImagesComeBackThroughRawBytesAndRecords) {
          },
          1,
          {}},
+        {"a 2.5 kHz record whose frequency is too large to count",
+         settings_test::V,
+         [](rom::RomImage& im) {
+             im.headerByte(rom::header::REF_DIVIDER_LOW) = 0x01;
+             rom::writeRecord(im, 0, {0x00, 0x05, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0xC0,
+                                      0xC0, 0x00, 0x00});
+         },
+         1,
+         {}},
         {"CH IND above 99 and a priority naming an empty slot",
          settings_test::V,
          [](rom::RomImage& im) {
