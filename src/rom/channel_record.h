@@ -30,8 +30,8 @@ ChannelRecord encodeChannel(const ChannelWork& work, const SynthesizerSettings& 
 // record keeps the dividers, and the references change only with the 2.5 kHz step.
 // Entry texts become blanks; PRIORITY (channelSwitch[4]) comes back off, for the caller
 // that knows the header. A 2.5 kHz half whose reference reads 0, or whose frequency is too
-// large to count (roundTo2500Hz), sets rxUndefined or txUndefined with frequency 0.0; a tone code no row has is kept as read, with tone 0.0.
-// The record itself is kept in asRead.
+// large to count (roundTo2500Hz), sets rxUndefined or txUndefined with frequency 0.0; a
+// tone code no row has is kept as read, with tone 0.0. The record itself is kept in asRead.
 ChannelWork decodeChannel(const ChannelRecord& record, const ChannelWork& previous,
                           const SynthesizerSettings& synth);
 

@@ -285,8 +285,8 @@ TEST(ProfileRoundTrip, OddImagesComeBackThroughRawBytesAndRecords) {
          settings_test::V,
          [](rom::RomImage& im) {
              im.headerByte(rom::header::REF_DIVIDER_LOW) = 0x01;
-             rom::writeRecord(im, 0, {0x00, 0x05, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0xC0,
-                                      0xC0, 0x00, 0x00});
+             rom::writeRecord(
+                 im, 0, {0x00, 0x05, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0xC0, 0xC0, 0x00, 0x00});
          },
          1,
          {}},
@@ -392,7 +392,8 @@ TEST(ProfileImport, EveryRefusalIsAnErrorWithItsLine) {
           {"resume_time_s = 6", "resume_time_s = +nan"},
           {"step_khz = 5", "step_khz = -nan"},
           {"rx_tone_hz = \"none\"", "rx_tone_hz = nan"}},
-         {"step_khz = -nan|step_khz: not a number", "resume_time_s = +nan|resume_time_s: not a number",
+         {"step_khz = -nan|step_khz: not a number",
+          "resume_time_s = +nan|resume_time_s: not a number",
           "tx_time_min = nan|tx_time_min: not a number",
           "scan_resume_s = nan|scan_resume_s: not a number",
           "rx_tone_hz = nan|rx_tone_hz: not a number"}},

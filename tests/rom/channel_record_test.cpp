@@ -370,8 +370,8 @@ TEST(RoundTo2500Hz, OneUnitBackOnTheGrid) {
         EXPECT_NEAR(*rounded, c.rounded, 1e-9) << c.name;
     }
     // Counts of 100 Hz units that 32 bits do not hold, or no count at all.
-    for (double f : {214748.3648, 412876.8, -214748.3648, 1e300,
-                     std::numeric_limits<double>::quiet_NaN()}) {
+    for (double f :
+         {214748.3648, 412876.8, -214748.3648, 1e300, std::numeric_limits<double>::quiet_NaN()}) {
         EXPECT_FALSE(roundTo2500Hz(f).has_value()) << f;
     }
 }
