@@ -216,7 +216,6 @@ std::vector<std::string> applyChirpList(std::string_view text, std::string_view 
     int memories = 0;
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const CsvRow& row = rows[r];
-        if (isEmptyRow(row)) continue;
         if (row.size() > header.size()) {
             const CsvCell& extra = row[header.size()];
             errors.add(extra.line, extra.column,
@@ -266,8 +265,7 @@ int importChirp(const ImportOptions& o, std::FILE* err) {
     std::string leftOut;
     const std::vector<std::string> errors = applyChirpList(text, name, s, leftOut);
     if (!errors.empty()) {
-        for (const std::string& e : errors) say(err, e);
-        reportNotWritten(err, o.input, errors.size(), o.out);
+        reportNotWritten(err, o.input, errors, o.out);
         return STATUS_DIFFERENT;
     }
     if (!leftOut.empty()) say(err, name + ": " + leftOut);

@@ -441,8 +441,7 @@ int importCsv(const ImportOptions& o, std::FILE* err) {
     const std::string name = platform::PrintableName(o.input).c_str();
     const std::vector<std::string> errors = applyChannelPlan(text, name, s);
     if (!errors.empty()) {
-        for (const std::string& e : errors) say(err, e);
-        reportNotWritten(err, o.input, errors.size(), o.out);
+        reportNotWritten(err, o.input, errors, o.out);
         return STATUS_DIFFERENT;
     }
     const platform::Status written = platform::writeImageFile(o.out.c_str(), s.romImage);

@@ -296,6 +296,41 @@ TEST(ChirpList, AListAsChirpWritesItImports) {
     EXPECT_EQ(importList(txt, dir.file("c.rom"), "", "", "", "").status, app::STATUS_DIFFERENT);
 }
 
+// A list saved with semicolons and decimal commas, or with tabs, and with the empty rows
+// spreadsheets write, reads as the same list with commas.
+TEST(ChirpList, SeparatorsAndEmptyRowsReadAsTheCommaList) {
+    const std::string list =
+        HEADER + row("0", "146.520000", "", "0.000000", "", "88.5", "88.5", "Tone->Tone") +
+        row("1", "146.940000", "-", "0.600000", "Tone", "100.0", "88.5", "Tone->Tone");
+    const std::string emptyRow(20, ',');
+    const auto remade = [](std::string text, char separator, char point) {
+        for (char& c : text) c = c == ',' ? separator : c == '.' ? point : c;
+        return text;
+    };
+    TempDir dir;
+    const auto imported = [&](const std::string& text) {
+        const std::string out = dir.file("list.rom");
+        const Outcome r = importList(dir.write("list.csv", text), out, "", "", "V", "5");
+        EXPECT_EQ(r.status, 0) << r.err;
+        rom::RomImage image{};
+        EXPECT_TRUE(platform::readImageFile(out.c_str(), image).ok);
+        return image;
+    };
+    const rom::RomImage expected = imported(list);
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"empty rows", emptyRow + "\n" + list + emptyRow + "\r\n" + emptyRow + "\n"},
+        {"semicolons and decimal commas", remade(list + emptyRow + "\n", ';', ',')},
+        {"tabs", remade(list, '\t', '.')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(imported(c.text), expected);
+    }
+}
+
 // The switches come from the base image's channel in each slot; a channel after the list
 // is emptied and takes its priority with it.
 TEST(ChirpList, SwitchesComeFromTheBaseSlot) {

@@ -95,6 +95,12 @@ std::vector<std::string> apply(const std::string& text,
     return app::applyChannelPlan(text, "plan.csv", s);
 }
 
+// The text with every comma made the separator given.
+std::string separatedBy(char separator, std::string text) {
+    for (char& c : text) c = c == ',' ? separator : c;
+    return text;
+}
+
 TEST(CsvImport, SpreadsheetDialectsReadAlike) {
     const std::string plain = HEADER + "1,1,150.00000,88.5,150.00000,NOTONE,ON,OFF,OFF,OFF,ON\n";
     program::ProgramState expected = fresh(true, rom::ChannelStep::KHZ_5);
@@ -117,6 +123,16 @@ TEST(CsvImport, SpreadsheetDialectsReadAlike) {
         {"empty tone and switch cells", HEADER + "1,1,150,88.5,150,,ON,,,,ON\n"},
         {"empty Tx FREQ is the receive frequency",
          HEADER + "1,1,150,88.5,,NOTONE,ON,OFF,OFF,OFF,ON\n"},
+        {"empty rows as spreadsheets write them, before and after a channel",
+         ",,,,,,,,,,\n" + HEADER +
+             ",,,,,,,,,,\r\n1,1,150,88.5,,NOTONE,ON,OFF,OFF,OFF,ON\n , ,,,,,,,,,\n"},
+        {"semicolons and decimal commas",
+         separatedBy(';', HEADER) +
+             ";;;;;;;;;;\n1;1;150,00000;88,5;150;NOTONE;ON;OFF;OFF;OFF;ON\n"},
+        {"a blank line of spaces and a tab before the header",
+         " \t \r\n" + HEADER + "1,1,150.00000,88.5,150.00000,NOTONE,ON,OFF,OFF,OFF,ON\n"},
+        {"tabs and decimal commas",
+         separatedBy('\t', HEADER) + "1\t1\t150,0\t\"88,5\"\t150\t\tON\t\t\t\tON\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,6 +169,8 @@ TEST(CsvImport, EachErrorNamesLineColumnAndField) {
         {"above the limit", HEADER + "1,1,1000.005,,,,,,,,\n",
          "plan.csv:2:5: Rx FREQ [MHz]: above 1000 MHz"},
         {"not a number", HEADER + "1,1,15O.0,,,,,,,,\n",
+         "plan.csv:2:5: Rx FREQ [MHz]: not a frequency in MHz"},
+        {"a decimal comma where the comma separates", HEADER + "1,1,\"150,0\",,,,,,,,\n",
          "plan.csv:2:5: Rx FREQ [MHz]: not a frequency in MHz"},
         {"no receive frequency", HEADER + "1,1,,,,,,,,,\n",
          "plan.csv:2:5: Rx FREQ [MHz]: no frequency"},
@@ -201,6 +219,36 @@ TEST(CsvImport, EveryErrorIsReportedInFileOrder) {
     EXPECT_NE(errors[1].find(":2:14:"), std::string::npos);
     EXPECT_NE(errors[2].find(":3:1:"), std::string::npos);
     EXPECT_NE(errors[3].find(":4:16:"), std::string::npos);
+}
+
+// A file that is no plan gives an error on every row: the first twenty are told, then
+// how many more, then the count.
+TEST(CsvImport, ThousandsOfErrorsAreToldAsTheFirstTwentyAndACount) {
+    struct Case {
+        int rows;
+        const char* more;  // nullptr: no such line
+    } cases[] = {
+        {20, nullptr}, {21, "1 more error not shown"}, {10000, "9980 more errors not shown"}};
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        std::string text = HEADER;
+        for (int k = 0; k < c.rows; ++k) text += "x,1,150.0,,,,,,,,\n";
+        const std::string plan = dir.write("plan.csv", text);
+        const std::string out = dir.file("out.img");
+        const Outcome r = import(options(plan, out, "", "V", "5"));
+        EXPECT_EQ(r.status, app::STATUS_DIFFERENT);
+        std::vector<std::string> lines;
+        std::istringstream in(r.err);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        ASSERT_EQ(lines.size(), c.more != nullptr ? 22U : 21U) << r.err;
+        EXPECT_EQ(lines[19], "romwriter: " + plan + ":21:1: CH NO.: not a channel number 1..36");
+        if (c.more != nullptr) {
+            EXPECT_EQ(lines[20], "romwriter: " + plan + ": " + c.more);
+        }
+        EXPECT_EQ(lines.back(), "romwriter: " + plan + ": " + std::to_string(c.rows) + " errors; " +
+                                    out + " not written");
+    }
 }
 
 TEST(CsvImport, NothingWrittenOnAnError) {
