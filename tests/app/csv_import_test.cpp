@@ -148,9 +148,11 @@ TEST(CsvImport, EachErrorNamesLineColumnAndField) {
         const char* name;
         std::string text;
         const char* error;
+        bool vRange = true;  // else U, both with the 5 kHz step
     } cases[] = {
         {"no header", "1,1,150.0,NOTONE,,NOTONE,OFF,OFF,OFF,OFF,OFF\n",
-         "plan.csv:1:1: the first row must be the header"},
+         "plan.csv:1:1: the first row must be the header "
+         "\"CH NO.,CH IND,Rx FREQ [MHz],...,PRIORITY\" as dump --csv prints it"},
         {"a wrong column count", HEADER + "1,1,150.0,NOTONE,,NOTONE,OFF,OFF,OFF,OFF\n",
          "plan.csv:2:1: 10 fields where the header has 11"},
         {"an open quote", HEADER + "1,1,\"150.0,NOTONE\n",
@@ -168,6 +170,9 @@ TEST(CsvImport, EachErrorNamesLineColumnAndField) {
          "plan.csv:2:5: Rx FREQ [MHz]: not on the 5 kHz grid"},
         {"above the limit", HEADER + "1,1,1000.005,,,,,,,,\n",
          "plan.csv:2:5: Rx FREQ [MHz]: above 1000 MHz"},
+        {"the limit itself is no frequency above it, nor too long for the box",
+         HEADER + "1,1,1000.00000,,OFF,,,,,,\n",
+         "plan.csv:2:5: Rx FREQ [MHz]: the synthesizer cannot make it in this range"},
         {"not a number", HEADER + "1,1,15O.0,,,,,,,,\n",
          "plan.csv:2:5: Rx FREQ [MHz]: not a frequency in MHz"},
         {"a decimal comma where the comma separates", HEADER + "1,1,\"150,0\",,,,,,,,\n",
@@ -176,8 +181,14 @@ TEST(CsvImport, EachErrorNamesLineColumnAndField) {
          "plan.csv:2:5: Rx FREQ [MHz]: no frequency"},
         {"the synthesizer cannot", HEADER + "1,1,282.73,,,,,,,,\n",
          "plan.csv:2:5: Rx FREQ [MHz]: the synthesizer cannot make it in this range"},
-        {"an empty Tx FREQ takes the receive frequency's fault", HEADER + "1,1,150.0,,,,,,,,\n",
+        {"an empty Tx FREQ takes an accepted receive frequency", HEADER + "1,1,150.0,,,,,,,,\n",
          nullptr},
+        {"an empty Tx FREQ takes the receive frequency's fault", HEADER + "1,1,680.0,,,,,,,,\n",
+         "plan.csv:2:12: Tx FREQ [MHz]: the synthesizer cannot make it in this range (the receive "
+         "frequency, as Tx FREQ is empty)",
+         false},
+        {"a Tx FREQ given is refused as itself", HEADER + "1,1,450.0,,680.0,,,,,,\n",
+         "plan.csv:2:12: Tx FREQ [MHz]: the synthesizer cannot make it in this range", false},
         {"transmit off the grid", HEADER + "1,1,150.0,,150.0025,,,,,,\n",
          "plan.csv:2:12: Tx FREQ [MHz]: not on the 5 kHz grid"},
         {"no such tone", HEADER + "1,1,150.0,123.4,,,,,,,\n",
@@ -191,13 +202,16 @@ TEST(CsvImport, EachErrorNamesLineColumnAndField) {
         {"two priority channels", HEADER + "1,1,150.0,,,,,,,,ON\n2,2,150.0,,,,,,,,ON\n",
          "plan.csv:3:18: PRIORITY: already ON on line 2; one channel has priority"},
         {"UNDEFINED is no new value", HEADER + "1,1,UNDEFINED,,,,,,,,\n",
-         "plan.csv:2:5: Rx FREQ [MHz]: UNDEFINED stands only for the base image's channel"},
+         "plan.csv:2:5: Rx FREQ [MHz]: UNDEFINED stands only for the base image's channel in this "
+         "slot, unchanged"},
         {"a tone code is no new value", HEADER + "1,1,150.0,CODE5A,,,,,,,\n",
-         "plan.csv:2:11: Rx TONE [Hz]: a tone code stands only for the base image's channel"},
+         "plan.csv:2:11: Rx TONE [Hz]: a tone code stands only for the base image's channel "
+         "in this slot, unchanged"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<std::string> errors = apply(c.text);
+        const std::vector<std::string> errors =
+            apply(c.text, fresh(c.vRange, rom::ChannelStep::KHZ_5));
         if (c.error == nullptr) {
             EXPECT_TRUE(errors.empty());
             continue;
@@ -205,7 +219,7 @@ TEST(CsvImport, EachErrorNamesLineColumnAndField) {
         std::string all;
         for (const std::string& e : errors) all += e + "\n";
         ASSERT_EQ(errors.size(), 1U) << all;
-        EXPECT_EQ(errors[0].rfind(c.error, 0), 0U) << errors[0];
+        EXPECT_EQ(errors[0], c.error);
     }
 }
 
