@@ -239,7 +239,6 @@ std::vector<std::string> applyChirpList(std::string_view text, std::string_view 
     int memories = 0;
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const CsvRow& row = rows[r];
-        if (isEmptyRow(row)) continue;
         if (row.size() > header.size()) {
             const CsvCell& extra = row[header.size()];
             errors.add(extra.line, extra.column,

@@ -263,10 +263,6 @@ CsvCell cellOf(const CsvRow& row, const ChirpColumns& columns, int column) {
     return none;
 }
 
-bool isEmptyRow(const CsvRow& row) {
-    return std::all_of(row.begin(), row.end(), [](const CsvCell& c) { return c.text.empty(); });
-}
-
 bool readChirpRow(const CsvRow& row, const ChirpColumns& columns, ChirpChannel& channel,
                   std::vector<ChirpRefusal>& refusals) {
     RowReader r(row, columns, refusals);

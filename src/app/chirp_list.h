@@ -79,9 +79,6 @@ struct ChirpRefusal {
 bool readChirpRow(const CsvRow& row, const ChirpColumns& columns, ChirpChannel& channel,
                   std::vector<ChirpRefusal>& refusals);
 
-// A row of nothing but empty fields.
-bool isEmptyRow(const CsvRow& row);
-
 // The cell of a column in a row; an absent column or a short row gives an empty cell.
 CsvCell cellOf(const CsvRow& row, const ChirpColumns& columns, int column);
 

@@ -1,4 +1,5 @@
-// libcsv fed one byte at a time, so that every field knows where it began.
+// libcsv fed one byte at a time, so that every field knows where it began, at the
+// separator the file's first line shows.
 #include "app/csv_rows.h"
 
 #include <csv.h>
@@ -37,22 +38,70 @@ void onRowEnd(int, void* data) {
     s.startPending = true;
 }
 
+constexpr std::string_view BOM = "\xEF\xBB\xBF";
+
 std::string_view trimmed(std::string_view v) {
     while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
     while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
     return v;
 }
 
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// "145,0125", ",5", "12,": digits around one comma, as a decimal-comma locale writes a number.
+bool isDecimalCommaNumber(std::string_view v) {
+    const std::size_t comma = v.find(',');
+    if (comma == std::string_view::npos || v.size() < 2) return false;
+    for (std::size_t k = 0; k < v.size(); ++k) {
+        if (k != comma && !isDigit(v[k])) return false;
+    }
+    return true;
+}
+
+bool isEmptyRow(const CsvRow& row) {
+    for (const CsvCell& cell : row) {
+        if (!cell.text.empty()) return false;
+    }
+    return true;
+}
+
+// The separator the first line that is not blank holds most of, outside quotes; the comma
+// when it holds none.
+char separatorOf(std::string_view text) {
+    std::size_t commas = 0, semicolons = 0, tabs = 0;
+    bool quoted = false;
+    bool blank = true;
+    for (const char c : text) {
+        if (c == '"') quoted = !quoted;
+        if (!quoted && c == '\n') {
+            if (!blank) break;
+            tabs = 0;  // a blank line holds no separator, only spaces and tabs
+            continue;
+        }
+        if (c != ' ' && c != '\t' && c != '\r') blank = false;
+        if (quoted) continue;
+        commas += c == ',' ? 1 : 0;
+        semicolons += c == ';' ? 1 : 0;
+        tabs += c == '\t' ? 1 : 0;
+    }
+    if (semicolons > commas && semicolons >= tabs) return ';';
+    if (tabs > commas && tabs > semicolons) return '\t';
+    return ',';
+}
+
 }  // namespace
 
 bool splitCsvRows(std::string_view text, std::vector<CsvRow>& rows, CsvFault& fault) {
-    constexpr std::string_view BOM = "\xEF\xBB\xBF";
     if (text.substr(0, BOM.size()) == BOM) text.remove_prefix(BOM.size());
+    const char separator = separatorOf(text);
     csv_parser parser{};
     if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) {
         fault = {1, 1, "out of memory"};
         return false;
     }
+    csv_set_delim(&parser, static_cast<unsigned char>(separator));
     Splitter s;
     Position at;
     bool ok = true;
@@ -81,12 +130,17 @@ bool splitCsvRows(std::string_view text, std::vector<CsvRow>& rows, CsvFault& fa
         ok = false;
     }
     csv_free(&parser);
-    // A line of nothing but spaces comes out as one empty field; it is no row.
-    std::erase_if(s.rows,
-                  [](const CsvRow& r) { return r.size() == 1 && trimmed(r[0].text).empty(); });
     for (CsvRow& r : s.rows) {
-        for (CsvCell& cell : r) cell.text = std::string(trimmed(cell.text));
+        for (CsvCell& cell : r) {
+            cell.text = std::string(trimmed(cell.text));
+            if (separator != ',' && isDecimalCommaNumber(cell.text)) {
+                cell.text[cell.text.find(',')] = '.';
+            }
+        }
     }
+    // A line of spaces is one empty field, and a spreadsheet writes an empty row as
+    // separators alone: neither is a row.
+    std::erase_if(s.rows, isEmptyRow);
     rows = std::move(s.rows);
     return ok;
 }

@@ -22,8 +22,12 @@ struct CsvFault {
     std::string reason;
 };
 
-// The rows of text (a UTF-8 byte-order mark skipped; CRLF or LF line ends); blank lines
-// give no row. False with the fault when the quoting is broken (rows holds what came before).
+// The rows of text (a UTF-8 byte-order mark skipped; CRLF or LF line ends), split at the
+// comma, the semicolon or the tab, whichever the first line that is not blank holds
+// most of (spreadsheets save with a semicolon or a tab where the comma is the decimal
+// mark). Blank lines and rows of nothing but empty fields give no row. With a separator
+// other than the comma, a number written with a decimal comma ("145,0125") reads as with
+// a point. False with the fault when the quoting is broken (rows holds what came before).
 bool splitCsvRows(std::string_view text, std::vector<CsvRow>& rows, CsvFault& fault);
 
 }  // namespace app

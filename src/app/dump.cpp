@@ -15,6 +15,7 @@
 #include "app/image_listing.h"
 #include "app/output.h"
 #include "platform/printable_name.h"
+#include "rom/channel_rules.h"
 #include "rom/image.h"
 
 namespace app {
@@ -38,17 +39,18 @@ std::map<int, Row> storedRows(const std::vector<ListedValue>& values) {
     return rows;
 }
 
-// The CH IND number an empty slot has when nobody gave it one: one more than the slot
-// before (0 past 99), as numbering and renumbering leave it; others are listed.
+// The CH IND number an empty slot has when nobody gave it one: what the start-up numbering
+// and CH STORE's renumbering from the slots before it leave there (after 99, 0 on every
+// slot). Others are listed.
 std::vector<const ListedValue*> unusualChInd(const std::vector<ListedValue>& values) {
     std::vector<const ListedValue*> unusual;
-    int previous = 0;
+    rom::ChannelNumberTable expected = rom::numberedChannels();
     for (const ListedValue& v : values) {
         if (v.kind != ListedKind::CHANNEL || v.column != 0) continue;
         const int number = std::stoi(v.value);
-        const int following = previous + 1 > rom::HIGHEST_CH_IND ? 0 : previous + 1;
-        if (!v.stored && number != following) unusual.push_back(&v);
-        previous = number;
+        if (number == expected.at(static_cast<std::size_t>(v.slot))) continue;
+        if (!v.stored) unusual.push_back(&v);
+        rom::renumberFrom(expected, v.slot, number);
     }
     return unusual;
 }

@@ -51,8 +51,7 @@ int importList(const ImportOptions& o, std::size_t largestBytes, ApplyList apply
     std::string note;
     const std::vector<std::string> errors = apply(text, name, s, note);
     if (!errors.empty()) {
-        for (const std::string& e : errors) say(err, e);
-        reportNotWritten(err, o.input, errors.size(), o.out);
+        reportNotWritten(err, o.input, errors, o.out);
         return STATUS_DIFFERENT;
     }
     for (std::size_t from = 0; from < note.size();) {

@@ -1,6 +1,7 @@
 // Checking that a command's output was written, and that it does not overwrite an input.
 #include "app/output.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -19,11 +20,19 @@ bool outputReached(std::FILE* out, std::FILE* err, const char* what) {
     return false;
 }
 
-void reportNotWritten(std::FILE* err, const std::string& input, std::size_t errors,
-                      const std::string& out) {
-    std::fprintf(err, "romwriter: %s: %zu error%s; %s not written\n",
-                 platform::PrintableName(input).c_str(), errors, errors == 1 ? "" : "s",
-                 platform::PrintableName(out).c_str());
+void reportNotWritten(std::FILE* err, const std::string& input,
+                      const std::vector<std::string>& errors, const std::string& out) {
+    const platform::PrintableName name(input);
+    // A file that is no list at all gives an error on every line: the first ones show
+    // what is wrong, thousands more would only hide it.
+    const std::size_t told = std::min(errors.size(), MOST_ERRORS_TOLD);
+    for (std::size_t k = 0; k < told; ++k) std::fprintf(err, "romwriter: %s\n", errors[k].c_str());
+    if (errors.size() > told) {
+        std::fprintf(err, "romwriter: %s: %zu more error%s not shown\n", name.c_str(),
+                     errors.size() - told, errors.size() - told == 1 ? "" : "s");
+    }
+    std::fprintf(err, "romwriter: %s: %zu error%s; %s not written\n", name.c_str(), errors.size(),
+                 errors.size() == 1 ? "" : "s", platform::PrintableName(out).c_str());
 }
 
 bool outputIsNoInput(const std::string& output, std::initializer_list<std::string> inputs,

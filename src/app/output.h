@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -15,10 +16,12 @@ bool outputReached(std::FILE* out, std::FILE* err, const char* what);
 
 // Whether the output file (empty: none) is none of the inputs (empty ones skipped), by
 // device and inode; otherwise one line on err and false, and nothing may be written.
-// The last line of a refused input: "romwriter: INPUT: 3 errors; OUT not written", the
-// one shape for every input told error by error.
-void reportNotWritten(std::FILE* err, const std::string& input, std::size_t errors,
-                      const std::string& out);
+// A refused input, the one shape for every input told error by error: its errors one a
+// line ("romwriter: ERROR"), the first MOST_ERRORS_TOLD only and then how many more, and
+// last "romwriter: INPUT: 3 errors; OUT not written".
+inline constexpr std::size_t MOST_ERRORS_TOLD = 20;
+void reportNotWritten(std::FILE* err, const std::string& input,
+                      const std::vector<std::string>& errors, const std::string& out);
 
 bool outputIsNoInput(const std::string& output, std::initializer_list<std::string> inputs,
                      std::FILE* err);

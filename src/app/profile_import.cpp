@@ -32,8 +32,7 @@ int importProfile(const ImportOptions& o, std::FILE* err) {
     Profile profile;
     std::vector<std::string> errors;
     if (!parseProfile(text, platform::PrintableName(o.input).c_str(), profile, errors)) {
-        for (const std::string& e : errors) std::fprintf(err, "romwriter: %s\n", e.c_str());
-        reportNotWritten(err, o.input, errors.size(), o.out);
+        reportNotWritten(err, o.input, errors, o.out);
         return STATUS_DIFFERENT;
     }
     const platform::Status written =

@@ -71,6 +71,14 @@ bool numberOf(const toml::node& n, double& value) {
     return false;
 }
 
+// True, with the error told, for TOML's nan and inf: floats that no field takes.
+bool toldNotFinite(const toml::node& n, const toml::table& t, const char* key, Errors& errors) {
+    const auto* f = n.as_floating_point();
+    if (f == nullptr || std::isfinite(f->get())) return false;
+    errors.add(&n, t, key, std::isnan(f->get()) ? "not a number" : "not a finite number");
+    return true;
+}
+
 std::string ruleText(const TimeRule& rule, bool tenths, const char* unit) {
     char text[96];
     if (tenths) {
@@ -100,6 +108,7 @@ void readTime(const toml::table& t, const char* key, const TimeRule& rule, bool 
             return;
         }
     }
+    if (toldNotFinite(*n, t, key, errors)) return;
     double x = 0.0;
     const bool number = tenths ? numberOf(*n, x) : n->is_integer();
     if (!tenths && number) x = static_cast<double>(n->as_integer()->get());
@@ -130,6 +139,7 @@ void readTone(const toml::table& t, const char* key, int& row, Errors& errors) {
         row = NO_TONE_ROW;
         return;
     }
+    if (toldNotFinite(*n, t, key, errors)) return;
     double hz = 0.0;
     if (numberOf(*n, hz) && toneRowOfHz(hz) >= 0) {
         row = toneRowOfHz(hz);
@@ -161,7 +171,7 @@ void readStep(const toml::table& root, Profile& p, bool rangeOk, bool& ok, Error
         return;
     }
     ok = false;
-    if (!rangeOk) return;
+    if (!rangeOk || toldNotFinite(*n, root, "step_khz", errors)) return;
     errors.add(n, root, "step_khz",
                p.range == RANGE_CHOICE_V ? "the V range offers 2.5, 5 and 6.25 kHz"
                                          : "the U range offers 5 and 6.25 kHz");
@@ -228,6 +238,7 @@ bool readFrequency(const toml::table& t, const char* key, bool noneAllowed, doub
         mhz = 0.0;
         return true;
     }
+    if (toldNotFinite(*n, t, key, errors)) return false;
     if (!numberOf(*n, mhz)) {
         errors.add(n, t, key, noneAllowed ? "MHz or \"none\"" : "MHz");
         return false;

@@ -9,7 +9,8 @@ namespace program {
 
 FieldText frequencyFieldText(double frequency, bool undefined) {
     FieldText text{};
-    // A 2.5 kHz record read with reference divider 0 has no frequency to compute.
+    // A 2.5 kHz record read with reference divider 0, or one whose frequency is too large
+    // to count, has no frequency to show.
     if (undefined) {
         std::snprintf(text.data(), text.size(), "UNDEFINED");
     } else if (frequency == 0.0) {

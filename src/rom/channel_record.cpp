@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <utility>
 
 #include "rom/tones.h"
@@ -94,7 +96,8 @@ double toneOfCode(std::uint16_t code) {
 }
 
 // The frequency a stored divider gives, with the step of the setting or, with 2.5 kHz,
-// of the channel's own reference. False when that reference is 0: no step, no frequency.
+// of the channel's own reference. False when that reference is 0 (no step) or the
+// 2.5 kHz frequency is too large to count (a crafted record): no frequency.
 bool decodedFrequency(std::int32_t divider, std::int32_t reference, double offset,
                       const SynthesizerSettings& synth, double& frequency) {
     double step = 0.0;
@@ -106,8 +109,10 @@ bool decodedFrequency(std::int32_t divider, std::int32_t reference, double offse
         step = static_cast<double>(stepFacts(synth.step).gridHz) / 1000000.0;
     }
     frequency = static_cast<double>(divider) * step + offset;
-    if (dividersPerChannel(synth.step)) frequency = roundTo2500Hz(frequency);
-    return true;
+    if (!dividersPerChannel(synth.step)) return true;
+    const std::optional<double> onGrid = roundTo2500Hz(frequency);
+    if (onGrid) frequency = *onGrid;
+    return onGrid.has_value();
 }
 
 }  // namespace
@@ -222,8 +227,14 @@ ChannelWork decodeChannel(const ChannelRecord& record, const ChannelWork& previo
     return w;
 }
 
-double roundTo2500Hz(double f) {
-    std::int32_t units = truncateToInt32(f * 10000.0);  // 100 Hz units
+std::optional<double> roundTo2500Hz(double f) {
+    // The count is 32 bits, and the unit below may still be added to it.
+    const double wide = std::trunc(f * 10000.0);
+    if (!(wide > static_cast<double>(std::numeric_limits<std::int32_t>::min()) &&
+          wide < static_cast<double>(std::numeric_limits<std::int32_t>::max()))) {
+        return std::nullopt;
+    }
+    std::int32_t units = static_cast<std::int32_t>(wide);  // 100 Hz units, whole already
     // One unit, not up to the next multiple: it takes back a truncation just below the grid.
     if (units % 25 != 0) ++units;
     return static_cast<double>(units) * 0.0001;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "rom/channel_work.h"
 #include "rom/image.h"
@@ -28,14 +29,15 @@ ChannelRecord encodeChannel(const ChannelWork& work, const SynthesizerSettings& 
 // The working record a stored record loads as. Starts from `previous` because an empty
 // record keeps the dividers, and the references change only with the 2.5 kHz step.
 // Entry texts become blanks; PRIORITY (channelSwitch[4]) comes back off, for the caller
-// that knows the header. A 2.5 kHz half whose reference reads 0 sets rxUndefined or
-// txUndefined with frequency 0.0; a tone code no row has is kept as read, with tone 0.0.
-// The record itself is kept in asRead.
+// that knows the header. A 2.5 kHz half whose reference reads 0, or whose frequency is too
+// large to count (roundTo2500Hz), sets rxUndefined or txUndefined with frequency 0.0; a
+// tone code no row has is kept as read, with tone 0.0. The record itself is kept in asRead.
 ChannelWork decodeChannel(const ChannelRecord& record, const ChannelWork& previous,
                           const SynthesizerSettings& synth);
 
-// A decoded 2.5 kHz frequency put back on its grid (one 100 Hz unit added when off it).
-double roundTo2500Hz(double f);
+// A decoded 2.5 kHz frequency put back on its grid (one 100 Hz unit added when off it);
+// none when its count of 100 Hz units does not fit 32 bits, as no real channel's does.
+std::optional<double> roundTo2500Hz(double f);
 
 // A slot holds a channel when its record's byte 1 is not EMPTY_MARKER.
 bool slotStored(const RomImage& rom, int slot);

@@ -3,6 +3,7 @@
 // exported and imported back onto themselves byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -313,6 +314,41 @@ TEST(ChirpList, LocationsTheChannelsDoNotFollowAreSaid) {
     EXPECT_EQ(r.err.find(said), r.err.rfind(said)) << r.err;
 }
 
+// A list saved with semicolons and decimal commas, or with tabs, and with the empty rows
+// spreadsheets write, reads as the same list with commas.
+TEST(ChirpList, SeparatorsAndEmptyRowsReadAsTheCommaList) {
+    const std::string list =
+        HEADER + row("0", "146.520000", "", "0.000000", "", "88.5", "88.5", "Tone->Tone") +
+        row("1", "146.940000", "-", "0.600000", "Tone", "100.0", "88.5", "Tone->Tone");
+    const std::string emptyRow(20, ',');
+    const auto remade = [](std::string text, char separator, char point) {
+        for (char& c : text) c = c == ',' ? separator : c == '.' ? point : c;
+        return text;
+    };
+    TempDir dir;
+    const auto imported = [&](const std::string& text) {
+        const std::string out = dir.file("list.rom");
+        const Outcome r = importList(dir.write("list.csv", text), out, "", "", "V", "5");
+        EXPECT_EQ(r.status, 0) << r.err;
+        rom::RomImage image{};
+        EXPECT_TRUE(platform::readImageFile(out.c_str(), image).ok);
+        return image;
+    };
+    const rom::RomImage expected = imported(list);
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"empty rows", emptyRow + "\n" + list + emptyRow + "\r\n" + emptyRow + "\n"},
+        {"semicolons and decimal commas", remade(list + emptyRow + "\n", ';', ',')},
+        {"tabs", remade(list, '\t', '.')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(imported(c.text), expected);
+    }
+}
+
 // The switches come from the base image's channel in each slot; a channel after the list
 // is emptied and takes its priority with it.
 TEST(ChirpList, SwitchesComeFromTheBaseSlot) {
@@ -463,6 +499,40 @@ std::vector<TypedChannel> manyChannels() {
         v.push_back(c);
     }
     return v;
+}
+
+// A stored channel with no frequency to show (a 2.5 kHz half whose reference reads 0, or
+// whose frequency is too large to count) has no memory to be: it is left out, and said.
+TEST(ChirpList, ChannelsWithNoFrequencyToShowAreLeftOutAndSaid) {
+    const struct {
+        const char* name;
+        rom::ChannelRecord record;
+    } cases[] = {
+        {"reference 0", {0x00, 0x01, 0xEC, 0x97, 0x00, 0x02, 0x00, 0x00, 0xC0, 0xC0, 0x7F, 0x00}},
+        {"too large to count",
+         {0x00, 0x05, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0xC0, 0xC0, 0x00, 0x00}},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_2_5);
+        rom::writeRecord(s.romImage, 0, c.record);
+        rom::writeRecord(s.romImage, 1,
+                         {0x1E, 0x98, 0xEC, 0x97, 0x00, 0x02, 0x00, 0x00, 0xC0, 0xC0, 0x7F, 0x00});
+        s.romImage.headerByte(rom::header::ID) = rom::IMAGE_ID;
+        s.romImage.bank[1] = s.romImage.bank[0];
+        const std::string base = dir.file("base.rom");
+        ASSERT_TRUE(platform::writeImageFile(base.c_str(), s.romImage).ok);
+
+        const Outcome exported = exportList(base);
+        ASSERT_EQ(exported.status, 0) << exported.err;
+        EXPECT_NE(exported.err.find("CH NO. 1: left out"), std::string::npos) << exported.err;
+        EXPECT_EQ(exported.err.find("CH NO. 2"), std::string::npos) << exported.err;
+        ASSERT_EQ(exported.out.rfind(HEADER, 0), 0U) << exported.out;
+        const std::string rows = exported.out.substr(HEADER.size());
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 1) << rows;
+        EXPECT_NE(rows.find(",150.002500,"), std::string::npos) << rows;
+    }
 }
 
 TEST(ChirpList, ScreenImagesExportedAndImportedOntoThemselvesKeepTheirBytes) {

@@ -80,6 +80,12 @@ std::vector<std::string> apply(const std::string& text,
     return app::applyChannelPlan(text, "plan.csv", s);
 }
 
+// The text with every comma made the separator given.
+std::string separatedBy(char separator, std::string text) {
+    for (char& c : text) c = c == ',' ? separator : c;
+    return text;
+}
+
 TEST(CsvImport, SpreadsheetDialectsReadAlike) {
     const std::string plain = HEADER + "1,1,150.00000,88.5,150.00000,NOTONE,ON,OFF,OFF,OFF,ON\n";
     program::ProgramState expected = freshState(true, rom::ChannelStep::KHZ_5);
@@ -102,6 +108,16 @@ TEST(CsvImport, SpreadsheetDialectsReadAlike) {
         {"empty tone and switch cells", HEADER + "1,1,150,88.5,150,,ON,,,,ON\n"},
         {"empty Tx FREQ is the receive frequency",
          HEADER + "1,1,150,88.5,,NOTONE,ON,OFF,OFF,OFF,ON\n"},
+        {"empty rows as spreadsheets write them, before and after a channel",
+         ",,,,,,,,,,\n" + HEADER +
+             ",,,,,,,,,,\r\n1,1,150,88.5,,NOTONE,ON,OFF,OFF,OFF,ON\n , ,,,,,,,,,\n"},
+        {"semicolons and decimal commas",
+         separatedBy(';', HEADER) +
+             ";;;;;;;;;;\n1;1;150,00000;88,5;150;NOTONE;ON;OFF;OFF;OFF;ON\n"},
+        {"a blank line of spaces and a tab before the header",
+         " \t \r\n" + HEADER + "1,1,150.00000,88.5,150.00000,NOTONE,ON,OFF,OFF,OFF,ON\n"},
+        {"tabs and decimal commas",
+         separatedBy('\t', HEADER) + "1\t1\t150,0\t\"88,5\"\t150\t\tON\t\t\t\tON\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -117,9 +133,11 @@ TEST(CsvImport, EachErrorNamesLineColumnAndField) {
         const char* name;
         std::string text;
         const char* error;
+        bool vRange = true;  // else U, both with the 5 kHz step
     } cases[] = {
         {"no header", "1,1,150.0,NOTONE,,NOTONE,OFF,OFF,OFF,OFF,OFF\n",
-         "plan.csv:1:1: the first row must be the header"},
+         "plan.csv:1:1: the first row must be the header "
+         "\"CH NO.,CH IND,Rx FREQ [MHz],...,PRIORITY\" as dump --csv prints it"},
         {"a wrong column count", HEADER + "1,1,150.0,NOTONE,,NOTONE,OFF,OFF,OFF,OFF\n",
          "plan.csv:2:1: 10 fields where the header has 11"},
         {"an open quote", HEADER + "1,1,\"150.0,NOTONE\n",
@@ -137,14 +155,25 @@ TEST(CsvImport, EachErrorNamesLineColumnAndField) {
          "plan.csv:2:5: Rx FREQ [MHz]: not on the 5 kHz grid"},
         {"above the limit", HEADER + "1,1,1000.005,,,,,,,,\n",
          "plan.csv:2:5: Rx FREQ [MHz]: above 1000 MHz"},
+        {"the limit itself is no frequency above it, nor too long for the box",
+         HEADER + "1,1,1000.00000,,OFF,,,,,,\n",
+         "plan.csv:2:5: Rx FREQ [MHz]: the synthesizer cannot make it in this range"},
         {"not a number", HEADER + "1,1,15O.0,,,,,,,,\n",
+         "plan.csv:2:5: Rx FREQ [MHz]: not a frequency in MHz"},
+        {"a decimal comma where the comma separates", HEADER + "1,1,\"150,0\",,,,,,,,\n",
          "plan.csv:2:5: Rx FREQ [MHz]: not a frequency in MHz"},
         {"no receive frequency", HEADER + "1,1,,,,,,,,,\n",
          "plan.csv:2:5: Rx FREQ [MHz]: no frequency"},
         {"the synthesizer cannot", HEADER + "1,1,282.73,,,,,,,,\n",
          "plan.csv:2:5: Rx FREQ [MHz]: the synthesizer cannot make it in this range"},
-        {"an empty Tx FREQ takes the receive frequency's fault", HEADER + "1,1,150.0,,,,,,,,\n",
+        {"an empty Tx FREQ takes an accepted receive frequency", HEADER + "1,1,150.0,,,,,,,,\n",
          nullptr},
+        {"an empty Tx FREQ takes the receive frequency's fault", HEADER + "1,1,680.0,,,,,,,,\n",
+         "plan.csv:2:12: Tx FREQ [MHz]: the synthesizer cannot make it in this range (the receive "
+         "frequency, as Tx FREQ is empty)",
+         false},
+        {"a Tx FREQ given is refused as itself", HEADER + "1,1,450.0,,680.0,,,,,,\n",
+         "plan.csv:2:12: Tx FREQ [MHz]: the synthesizer cannot make it in this range", false},
         {"transmit off the grid", HEADER + "1,1,150.0,,150.0025,,,,,,\n",
          "plan.csv:2:12: Tx FREQ [MHz]: not on the 5 kHz grid"},
         {"no such tone", HEADER + "1,1,150.0,123.4,,,,,,,\n",
@@ -158,13 +187,16 @@ TEST(CsvImport, EachErrorNamesLineColumnAndField) {
         {"two priority channels", HEADER + "1,1,150.0,,,,,,,,ON\n2,2,150.0,,,,,,,,ON\n",
          "plan.csv:3:18: PRIORITY: already ON on line 2; one channel has priority"},
         {"UNDEFINED is no new value", HEADER + "1,1,UNDEFINED,,,,,,,,\n",
-         "plan.csv:2:5: Rx FREQ [MHz]: UNDEFINED stands only for the base image's channel"},
+         "plan.csv:2:5: Rx FREQ [MHz]: UNDEFINED stands only for the base image's channel in this "
+         "slot, unchanged"},
         {"a tone code is no new value", HEADER + "1,1,150.0,CODE5A,,,,,,,\n",
-         "plan.csv:2:11: Rx TONE [Hz]: a tone code stands only for the base image's channel"},
+         "plan.csv:2:11: Rx TONE [Hz]: a tone code stands only for the base image's channel "
+         "in this slot, unchanged"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<std::string> errors = apply(c.text);
+        const std::vector<std::string> errors =
+            apply(c.text, freshState(c.vRange, rom::ChannelStep::KHZ_5));
         if (c.error == nullptr) {
             EXPECT_TRUE(errors.empty());
             continue;
@@ -172,7 +204,7 @@ TEST(CsvImport, EachErrorNamesLineColumnAndField) {
         std::string all;
         for (const std::string& e : errors) all += e + "\n";
         ASSERT_EQ(errors.size(), 1U) << all;
-        EXPECT_EQ(errors[0].rfind(c.error, 0), 0U) << errors[0];
+        EXPECT_EQ(errors[0], c.error);
     }
 }
 
@@ -186,6 +218,36 @@ TEST(CsvImport, EveryErrorIsReportedInFileOrder) {
     EXPECT_NE(errors[1].find(":2:14:"), std::string::npos);
     EXPECT_NE(errors[2].find(":3:1:"), std::string::npos);
     EXPECT_NE(errors[3].find(":4:16:"), std::string::npos);
+}
+
+// A file that is no plan gives an error on every row: the first twenty are told, then
+// how many more, then the count.
+TEST(CsvImport, ThousandsOfErrorsAreToldAsTheFirstTwentyAndACount) {
+    struct Case {
+        int rows;
+        const char* more;  // nullptr: no such line
+    } cases[] = {
+        {20, nullptr}, {21, "1 more error not shown"}, {10000, "9980 more errors not shown"}};
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        std::string text = HEADER;
+        for (int k = 0; k < c.rows; ++k) text += "x,1,150.0,,,,,,,,\n";
+        const std::string plan = dir.write("plan.csv", text);
+        const std::string out = dir.file("out.img");
+        const Outcome r = import(options(plan, out, "", "V", "5"));
+        EXPECT_EQ(r.status, app::STATUS_DIFFERENT);
+        std::vector<std::string> lines;
+        std::istringstream in(r.err);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        ASSERT_EQ(lines.size(), c.more != nullptr ? 22U : 21U) << r.err;
+        EXPECT_EQ(lines[19], "romwriter: " + plan + ":21:1: CH NO.: not a channel number 1..36");
+        if (c.more != nullptr) {
+            EXPECT_EQ(lines[20], "romwriter: " + plan + ": " + c.more);
+        }
+        EXPECT_EQ(lines.back(), "romwriter: " + plan + ": " + std::to_string(c.rows) + " errors; " +
+                                    out + " not written");
+    }
 }
 
 TEST(CsvImport, NothingWrittenOnAnError) {

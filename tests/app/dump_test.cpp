@@ -320,6 +320,14 @@ TEST(Dump, RecordsDecodeAsTheChannelLoadDecodesThem) {
                          {0x00, 0x01, 0xEC, 0x97, 0x00, 0x02, 0x00, 0x00, 0xC0, 0xC0, 0x7F, 0x00});
          },
          {"1,1,UNDEFINED,NOTONE,OFF,NOTONE,OFF,OFF,OFF,OFF,OFF"}},
+        {"V 2.5 kHz, reference 1 and divider 32768: too large a frequency to count",
+         [] {
+             return ImageBuilder(RANGE_V, 0x01)
+                 .record(0,
+                         {0x00, 0x05, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0xC0, 0xC0, 0x00, 0x00})
+                 .oneBank();
+         },
+         {"1,1,UNDEFINED,NOTONE,OFF,NOTONE,OFF,OFF,OFF,OFF,OFF"}},
         {"the CH IND numbers come from the image",
          [] {
              return ImageBuilder(RANGE_V, 0x60)
@@ -441,6 +449,45 @@ TEST(Dump, SettingsAreTheRestoredMenuTexts) {
         head.resize(std::min(head.size(), expected.size()));
         EXPECT_EQ(head, expected) << run.out;
         EXPECT_NE(run.out.find("\n\nNo channels stored.\n"), std::string::npos) << run.out;
+    }
+}
+
+// An empty channel's CH IND is noted only where the start-up numbering and CH STORE's
+// renumbering would not have left it: one past the slot before, 0 on every slot past 99.
+TEST(Dump, AnEmptyChannelsChIndIsNotedOnlyWhereNoRenumberingLeftIt) {
+    struct Case {
+        const char* name;
+        std::vector<int> numbers;  // CH 1, CH 2, ...
+        int thenFrom;              // the slots after count on from this (0 past 99)
+        std::vector<std::string> notes;
+    } cases[] = {
+        {"CH 1 stored as 5, the empty ones renumbered after it", {5}, 6, {}},
+        {"98 and 99, then 0 on every slot past 99", {98, 99}, 100, {}},
+        {"0 where 99 follows 98", {98, 0}, 1, {"CH 2  CH IND              0  (an empty channel)"}},
+        {"a number nobody gave", {1, 42}, 43, {"CH 2  CH IND              42  (an empty channel)"}},
+    };
+    TempDir dir;
+    const std::string path = dir.file("numbers.rom");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ImageBuilder b(RANGE_V, 0x60);
+        b.record(0, V150);
+        std::vector<int> numbers = c.numbers;
+        for (int n = c.thenFrom; numbers.size() < SLOTS_PER_BANK; ++n) {
+            numbers.push_back(n > HIGHEST_CH_IND ? 0 : n);
+        }
+        for (int e = 0; e < SLOTS_PER_BANK; ++e) {
+            b.byte(0, chIndOffset(e),
+                   static_cast<std::uint8_t>(numbers[static_cast<std::size_t>(e)]));
+        }
+        writeBytes(path, fileBytes(b.oneBank().rom));
+        const DumpRun run = dump(path, false);
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::vector<std::string> notes;
+        for (const std::string& line : lines(run.out)) {
+            if (line.find("(an empty channel)") != std::string::npos) notes.push_back(line);
+        }
+        EXPECT_EQ(notes, c.notes) << run.out;
     }
 }
 

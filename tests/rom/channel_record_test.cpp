@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "rom/tones.h"
@@ -336,6 +338,19 @@ TEST(DecodeChannel, FaultsOfAReadImageStayVisibleAndKeepTheirBytes) {
     EXPECT_TRUE(std::isfinite(fixed.rxFrequency));
 }
 
+TEST(DecodeChannel, AFrequencyTooLargeToCountIsUndefinedAndKeepsItsBytes) {
+    // Reference 1 and divider 32768 on both halves: 412876.8 MHz, past any count of 100 Hz.
+    const ChannelRecord bytes = {0x00, 0x05, 0x00, 0x00, 0x00, 0x05,
+                                 0x00, 0x00, 0xC0, 0xC0, 0x00, 0x00};
+    const ChannelWork w = decodeChannel(bytes, ChannelWork{}, V_2K5);
+    EXPECT_TRUE(w.rxUndefined);
+    EXPECT_TRUE(w.txUndefined);
+    EXPECT_EQ(w.rxFrequency, 0.0);
+    EXPECT_EQ(w.txFrequency, 0.0);
+    EXPECT_EQ(w.rxReference, 1);
+    EXPECT_EQ(encodeChannel(w, V_2K5), bytes);
+}
+
 TEST(RoundTo2500Hz, OneUnitBackOnTheGrid) {
     struct Case {
         const char* name;
@@ -347,8 +362,18 @@ TEST(RoundTo2500Hz, OneUnitBackOnTheGrid) {
         {"166.3426848 to 166.3427, off the grid", 166.3426848, 166.3427},
         {"on the grid stays", 150.0, 150.0},
         {"truncation toward zero below zero", -0.00015, -0.0},
+        {"a count near the 32-bit limit", 214748.3625, 214748.3625},
     };
-    for (const Case& c : cases) EXPECT_NEAR(roundTo2500Hz(c.f), c.rounded, 1e-9) << c.name;
+    for (const Case& c : cases) {
+        const std::optional<double> rounded = roundTo2500Hz(c.f);
+        ASSERT_TRUE(rounded.has_value()) << c.name;
+        EXPECT_NEAR(*rounded, c.rounded, 1e-9) << c.name;
+    }
+    // Counts of 100 Hz units that 32 bits do not hold, or no count at all.
+    for (double f :
+         {214748.3648, 412876.8, -214748.3648, 1e300, std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_FALSE(roundTo2500Hz(f).has_value()) << f;
+    }
 }
 
 TEST(StoredChannels, CountAndItsText) {
