@@ -1,0 +1,79 @@
+// An image file's 512 bytes through everything a command does with one: the checks of
+// --load and dump, the dump and its CSV, the profile and CHIRP exports, diff, and the
+// promise that export then import gives the same bytes back.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/chirp_commands.h"
+#include "app/dump.h"
+#include "app/image_listing.h"
+#include "app/profile.h"
+#include "platform/image_file.h"
+#include "program/image_state.h"
+#include "program/program_state.h"
+#include "rom/image.h"
+
+namespace {
+
+// The dump reads a file by name: one in memory, rewritten for each input.
+const std::string& imagePath() {
+    static const std::string path = [] {
+        const int fd = ::memfd_create("image.rom", 0);
+        if (fd < 0) std::abort();
+        return "/proc/self/fd/" + std::to_string(fd);
+    }();
+    return path;
+}
+
+std::FILE* nowhere() {
+    static std::FILE* const file = std::fopen("/dev/null", "w");
+    return file;
+}
+
+void dumpFile(const std::uint8_t* data, std::size_t size) {
+    std::FILE* const file = std::fopen(imagePath().c_str(), "w");
+    if (file == nullptr) std::abort();
+    if (std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) std::abort();
+    app::dumpImageFile(imagePath(), false, nowhere(), nowhere());
+    app::dumpImageFile(imagePath(), true, nowhere(), nowhere());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size != static_cast<std::size_t>(rom::BANK_COUNT * rom::BANK_SIZE)) return -1;
+    dumpFile(data, size);
+
+    rom::RomImage image{};
+    for (int b = 0; b < rom::BANK_COUNT; ++b) {
+        for (int offset = 0; offset < rom::BANK_SIZE; ++offset) {
+            image.at(b, offset) = data[b * rom::BANK_SIZE + offset];
+        }
+    }
+    if (!platform::checkImageContent("image.rom", image).ok) return 0;
+
+    program::ProgramState s;
+    program::acceptImage(s, image);
+    for (int slot = 0; slot < rom::SLOT_COUNT; ++slot) app::channelFields(s, slot);
+    if (!app::compareImages(image, image).empty()) std::abort();
+
+    std::vector<std::string> warnings;
+    app::chirpListOfImage(image, warnings);
+
+    const std::string text = app::profileText(app::profileOfImage(image), "image.rom");
+    app::Profile again;
+    std::vector<std::string> errors;
+    if (!app::parseProfile(text, "export.toml", again, errors)) {
+        for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+        std::abort();
+    }
+    if (!(app::buildProfileImage(again) == image)) std::abort();
+    return 0;
+}
