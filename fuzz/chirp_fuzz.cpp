@@ -1,7 +1,9 @@
 // A CHIRP channel list put onto a fresh program as `import --format chirp` puts it; a list
-// taken must leave an image the checks of --load accept.
+// taken must leave an image the checks of --load accept, whose export as a list
+// imports back to the same image.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -23,5 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (!platform::checkImageContent("list.rom", s.romImage).ok) std::abort();
+
+    // The list `export --format chirp` writes of the image puts the same image onto the
+    // same start (the switches a list does not hold stay off on both ways).
+    std::vector<std::string> warnings;
+    const std::string exported = app::chirpListOfImage(s.romImage, warnings);
+    program::ProgramState again = before;
+    const std::vector<std::string> exportErrors =
+        app::applyChirpList(exported, "export.csv", again, leftOut);
+    for (const std::string& e : exportErrors) std::fprintf(stderr, "%s\n", e.c_str());
+    if (!exportErrors.empty() || !(again.romImage == s.romImage)) std::abort();
     return 0;
 }

@@ -1,9 +1,6 @@
 // An image file's 512 bytes through everything a command does with one: the checks of
 // --load and dump, the dump and its CSV, the profile and CHIRP exports, diff, and the
 // promise that export then import gives the same bytes back.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -15,35 +12,13 @@
 #include "app/dump.h"
 #include "app/image_listing.h"
 #include "app/profile.h"
+#include "memory_file.h"
 #include "platform/image_file.h"
 #include "program/image_state.h"
 #include "program/program_state.h"
 #include "rom/image.h"
 
 namespace {
-
-// The dump reads a file by name: one in memory, rewritten for each input.
-const std::string& imagePath() {
-    static const std::string path = [] {
-        const int fd = ::memfd_create("image.rom", 0);
-        if (fd < 0) std::abort();
-        return "/proc/self/fd/" + std::to_string(fd);
-    }();
-    return path;
-}
-
-std::FILE* nowhere() {
-    static std::FILE* const file = std::fopen("/dev/null", "w");
-    return file;
-}
-
-void dumpFile(const std::uint8_t* data, std::size_t size) {
-    std::FILE* const file = std::fopen(imagePath().c_str(), "w");
-    if (file == nullptr) std::abort();
-    if (std::fwrite(data, 1, size, file) != size || std::fclose(file) != 0) std::abort();
-    app::dumpImageFile(imagePath(), false, nowhere(), nowhere());
-    app::dumpImageFile(imagePath(), true, nowhere(), nowhere());
-}
 
 // Skipped until roundTo2500Hz stops overflowing (a known fault, being fixed elsewhere):
 // a record half whose 2.5 kHz reference (byte 0 x 64 + byte 1 / 4) is 1..7 can decode to
@@ -70,7 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     if (overflowsRounding(image)) return -1;
-    dumpFile(data, size);
+    fuzz::writeMemoryFile(data, size);
+    app::dumpImageFile(fuzz::memoryFilePath(), false, fuzz::nowhere(), fuzz::nowhere());
+    app::dumpImageFile(fuzz::memoryFilePath(), true, fuzz::nowhere(), fuzz::nowhere());
 
     if (!platform::checkImageContent("image.rom", image).ok) return 0;
 
