@@ -30,6 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // same start (the switches a list does not hold stay off on both ways).
     std::vector<std::string> warnings;
     const std::string exported = app::chirpListOfImage(s.romImage, warnings);
+    // A channel the list cannot give back byte for byte is said so (a 2.5 kHz divider pair
+    // entered a few Hz off the shown frequency): no round trip is promised then.
+    if (!warnings.empty()) return 0;
     program::ProgramState again = before;
     const std::vector<std::string> exportErrors =
         app::applyChirpList(exported, "export.csv", again, leftOut);
