@@ -12,39 +12,17 @@
 #include "app/dump.h"
 #include "app/image_listing.h"
 #include "app/profile.h"
+#include "image_bytes.h"
 #include "memory_file.h"
 #include "platform/image_file.h"
 #include "program/image_state.h"
 #include "program/program_state.h"
 #include "rom/image.h"
 
-namespace {
-
-// Skipped until roundTo2500Hz stops overflowing (a known fault, being fixed elsewhere):
-// a record half whose 2.5 kHz reference (byte 0 x 64 + byte 1 / 4) is 1..7 can decode to
-// more than 2^31 units of 100 Hz.
-bool overflowsRounding(const rom::RomImage& image) {
-    for (int slot = 0; slot < rom::SLOT_COUNT; ++slot) {
-        const rom::ChannelRecord record = rom::readRecord(image, slot);
-        for (const std::size_t half : {std::size_t{0}, std::size_t{4}}) {
-            const int reference = record.at(half) * 64 + record.at(half + 1) / 4;
-            if (reference > 0 && reference < 8) return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size != static_cast<std::size_t>(rom::BANK_COUNT * rom::BANK_SIZE)) return -1;
-    rom::RomImage image{};
-    for (int b = 0; b < rom::BANK_COUNT; ++b) {
-        for (int offset = 0; offset < rom::BANK_SIZE; ++offset) {
-            image.at(b, offset) = data[b * rom::BANK_SIZE + offset];
-        }
-    }
-    if (overflowsRounding(image)) return -1;
+    if (size != fuzz::IMAGE_BYTES) return -1;
+    const rom::RomImage image = fuzz::imageOfBytes(data);
+    if (fuzz::overflowsRounding(image)) return -1;
     fuzz::writeMemoryFile(data, size);
     app::dumpImageFile(fuzz::memoryFilePath(), false, fuzz::nowhere(), fuzz::nowhere());
     app::dumpImageFile(fuzz::memoryFilePath(), true, fuzz::nowhere(), fuzz::nowhere());
