@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "app/profile.h"
@@ -53,8 +54,10 @@ class Errors {
 // The keys a table may hold; any other is a typing mistake worth telling.
 void checkKeys(const toml::table& t, std::initializer_list<const char*> known, Errors& errors) {
     for (auto&& [key, node] : t) {
+        // Not captured by the lambda itself: clang 14 cannot capture a structured binding.
+        const std::string_view name = key.str();
         const bool found =
-            std::any_of(known.begin(), known.end(), [&](const char* k) { return key.str() == k; });
+            std::any_of(known.begin(), known.end(), [&](const char* k) { return name == k; });
         if (!found) errors.add(&node, t, std::string(key.str()), "unknown key");
     }
 }

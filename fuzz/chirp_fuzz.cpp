@@ -1,0 +1,42 @@
+// A CHIRP channel list put onto a fresh program as `import --format chirp` puts it; a list
+// taken must leave an image the checks of --load accept, whose export as a list
+// imports back to the same image.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/chirp_commands.h"
+#include "platform/image_file.h"
+#include "start_state.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    program::ProgramState s;
+    if (!fuzz::startState(data, size, s)) return -1;
+    const program::ProgramState before = s;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::string leftOut;
+    const std::vector<std::string> errors = app::applyChirpList(text, "list.csv", s, leftOut);
+    if (!errors.empty()) {
+        if (!(s.romImage == before.romImage)) std::abort();  // refused: left as it was
+        return 0;
+    }
+    if (!platform::checkImageContent("list.rom", s.romImage).ok) std::abort();
+
+    // The list `export --format chirp` writes of the image puts the same image onto the
+    // same start (the switches a list does not hold stay off on both ways).
+    std::vector<std::string> warnings;
+    const std::string exported = app::chirpListOfImage(s.romImage, warnings);
+    // A channel the list cannot give back byte for byte is said so (a 2.5 kHz divider pair
+    // entered a few Hz off the shown frequency): no round trip is promised then.
+    if (!warnings.empty()) return 0;
+    program::ProgramState again = before;
+    const std::vector<std::string> exportErrors =
+        app::applyChirpList(exported, "export.csv", again, leftOut);
+    for (const std::string& e : exportErrors) std::fprintf(stderr, "%s\n", e.c_str());
+    if (!exportErrors.empty() || !(again.romImage == s.romImage)) std::abort();
+    return 0;
+}
