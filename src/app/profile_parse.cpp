@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/profile.h"
+#include "platform/printable_name.h"
 #include "rom/channel_rules.h"
 #include "rom/setting_rules.h"
 #include "rom/settings_codes.h"
@@ -31,10 +32,12 @@ class Errors {
         const toml::source_region& where = at != nullptr ? at->source() : fallback.source();
         add(static_cast<int>(where.begin.line), field, reason);
     }
+    // The field may be a key from the file: it reaches the terminal escaped.
     void add(int line, const std::string& field, const std::string& reason) {
         char prefix[64];
         std::snprintf(prefix, sizeof prefix, ":%d: ", line);
-        list_.push_back({line, name_ + prefix + field + ": " + reason});
+        list_.push_back(
+            {line, name_ + prefix + platform::PrintableName(field).c_str() + ": " + reason});
     }
     bool empty() const { return list_.empty(); }
     std::vector<std::string> sorted() {
@@ -418,7 +421,9 @@ bool parseProfile(std::string_view text, const std::string& name, Profile& profi
         char where[64];
         std::snprintf(where, sizeof where, ":%u:%u: ", static_cast<unsigned>(e.source().begin.line),
                       static_cast<unsigned>(e.source().begin.column));
-        errorsOut.push_back(name + where + std::string(e.description()));
+        // toml++ quotes the file's keys in its descriptions.
+        errorsOut.push_back(name + where +
+                            platform::PrintableName(std::string(e.description())).c_str());
         return false;
     }
     Errors errors(name);

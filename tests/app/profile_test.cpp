@@ -417,6 +417,12 @@ TEST(ProfileImport, EveryRefusalIsAnErrorWithItsLine) {
            "\n[raw]\n\"0.13\" = 1\n\"0.013\" = 2\n\n[[channel]]\nch_no = 1"}},
          {"\"0.013\" = 2|0.013: this byte is given twice"}},
         {"an unknown key", {{"busy = false", "busi = false"}}, {"busi = false|busi: unknown key"}},
+        // A key's escape sequence would drive the terminal the message is printed on.
+        {"keys holding ESC",
+         {{"battery_save = false", "\"x\\u001b[2J\" = 1\nbattery_save = false"},
+          {"\n[[channel]]\nch_no = 1", "\n[raw]\n\"\\u001b[2J\" = 1\n\n[[channel]]\nch_no = 1"}},
+         {"\"x\\u001b[2J\" = 1|x\\x1b[2J: unknown key",
+          "\"\\u001b[2J\" = 1|\\x1b[2J: not a byte's place"}},
         {"a TOML syntax error", {{"ch_ind = 2", "ch_ind = = 2"}}, {"ch_ind = = 2|"}},
     };
     const std::string base = baseProfile();
