@@ -62,6 +62,19 @@ void checkKeys(const toml::table& t, std::initializer_list<const char*> known, E
     }
 }
 
+// "WHAT expected, not a string": a value of the wrong kind. `wordAllowed`: the key also
+// takes a word, so a string told wrong is another one.
+std::string expected(const std::string& what, const toml::node& n, bool wordAllowed = false) {
+    const char* kind = n.is_string()           ? (wordAllowed ? "another string" : "a string")
+                       : n.is_integer()        ? "a whole number"
+                       : n.is_floating_point() ? "a decimal number"
+                       : n.is_boolean()        ? "a boolean"
+                       : n.is_array()          ? "an array"
+                       : n.is_table()          ? "a table"
+                                               : "a date or time";
+    return what + " expected, not " + kind;
+}
+
 bool numberOf(const toml::node& n, double& value) {
     if (const auto* i = n.as_integer()) {
         value = static_cast<double>(i->get());
@@ -105,10 +118,17 @@ void readTime(const toml::table& t, const char* key, const TimeRule& rule, bool 
     }
     double x = 0.0;
     const bool number = tenths ? numberOf(*n, x) : n->is_integer();
-    if (!tenths && number) x = static_cast<double>(n->as_integer()->get());
+    if (!number) {
+        errors.add(n, t, key,
+                   expected(std::string(offWord ? "\"off\" or " : "") +
+                                (tenths ? "a number of " : "a whole number of ") + unit,
+                            *n));
+        return;
+    }
+    if (!tenths) x = static_cast<double>(n->as_integer()->get());
     const double scaled = tenths ? x * 10.0 : x;
     const double whole = std::round(scaled);
-    if (!number || std::fabs(scaled - whole) > 1e-6 || std::fabs(whole) > 1e6 ||
+    if (std::fabs(scaled - whole) > 1e-6 || std::fabs(whole) > 1e6 ||
         !onEditorGrid(rule, static_cast<int>(whole))) {
         errors.add(n, t, key, ruleText(rule, tenths, unit));
         return;
@@ -122,7 +142,7 @@ void readBool(const toml::table& t, const char* key, bool& value, Errors& errors
     if (const auto* b = n->as_boolean()) {
         value = b->get();
     } else {
-        errors.add(n, t, key, "true or false");
+        errors.add(n, t, key, expected("true or false", *n));
     }
 }
 
@@ -134,7 +154,11 @@ void readTone(const toml::table& t, const char* key, int& row, Errors& errors) {
         return;
     }
     double hz = 0.0;
-    if (numberOf(*n, hz) && toneRowOfHz(hz) >= 0) {
+    if (!numberOf(*n, hz)) {
+        errors.add(n, t, key, expected("a tone in Hz or \"none\"", *n, true));
+        return;
+    }
+    if (toneRowOfHz(hz) >= 0) {
         row = toneRowOfHz(hz);
         return;
     }
@@ -150,21 +174,26 @@ void readRange(const toml::table& root, Profile& p, bool& ok, Errors& errors) {
         return;
     }
     ok = false;
-    errors.add(n, root, "range", n == nullptr ? "missing: \"U\" or \"V\"" : "\"U\" or \"V\"");
+    errors.add(n, root, "range",
+               n == nullptr ? "missing: \"U\" or \"V\"" : expected("\"U\" or \"V\"", *n, true));
 }
 
 void readStep(const toml::table& root, Profile& p, bool rangeOk, bool& ok, Errors& errors) {
     const toml::node* n = root.get("step_khz");
     if (n == nullptr) return;
     double khz = 0.0;
-    const std::optional<ChannelStep> step =
-        numberOf(*n, khz) ? stepOfKhz(khz) : std::optional<ChannelStep>{};
+    const bool number = numberOf(*n, khz);
+    const std::optional<ChannelStep> step = number ? stepOfKhz(khz) : std::optional<ChannelStep>{};
     if (rangeOk && step && rangeOffersStep(p.range, *step)) {
         p.step = *step;
         return;
     }
     ok = false;
     if (!rangeOk) return;
+    if (!number) {
+        errors.add(n, root, "step_khz", expected("a number of kHz", *n));
+        return;
+    }
     errors.add(n, root, "step_khz",
                p.range == RANGE_CHOICE_V ? "the V range offers 2.5, 5 and 6.25 kHz"
                                          : "the U range offers 5 and 6.25 kHz");
@@ -175,7 +204,7 @@ void readSettings(const toml::table& root, Profile& p, Errors& errors) {
     if (n == nullptr) return;
     const toml::table* t = n->as_table();
     if (t == nullptr) {
-        errors.add(n, root, "settings", "a table of the radio-wide settings");
+        errors.add(n, root, "settings", expected("a table of the radio-wide settings", *n));
         return;
     }
     checkKeys(*t,
@@ -199,7 +228,9 @@ void readSettings(const toml::table& root, Profile& p, Errors& errors) {
                 if (i->get() == SCAN_SPEED_MS[k]) choice = k;
             }
         }
-        if (choice < 0) {
+        if (!speed->is_integer()) {
+            errors.add(speed, *t, "scan_speed_ms", expected("30, 40, 50 or 100", *speed));
+        } else if (choice < 0) {
             errors.add(speed, *t, "scan_speed_ms", "30, 40, 50 or 100");
         } else {
             p.scanSpeedChoice = choice;
@@ -210,7 +241,7 @@ void readSettings(const toml::table& root, Profile& p, Errors& errors) {
         if (s != nullptr && (s->get() == "PRICH" || s->get() == "BUSYCH")) {
             p.busych = s->get() == "BUSYCH";
         } else {
-            errors.add(dw, *t, "dw_pause", "\"PRICH\" or \"BUSYCH\"");
+            errors.add(dw, *t, "dw_pause", expected("\"PRICH\" or \"BUSYCH\"", *dw, true));
         }
     }
     readTime(*t, "pri_delay_s", PRI_DELAY_TIME_RULE, true, "s", false, p.priDelayTenthsS, errors);
@@ -232,7 +263,9 @@ bool readFrequency(const toml::table& t, const char* key, bool noneAllowed, doub
         return true;
     }
     if (!numberOf(*n, mhz)) {
-        errors.add(n, t, key, noneAllowed ? "MHz or \"none\"" : "MHz");
+        errors.add(n, t, key,
+                   noneAllowed ? expected("a number of MHz or \"none\"", *n, true)
+                               : expected("a number of MHz", *n));
         return false;
     }
     if (noneAllowed && mhz <= 0.0) {
@@ -260,7 +293,10 @@ void readChannel(const toml::table& t, const Profile& p, std::vector<ReadChannel
     const toml::node* no = t.get("ch_no");
     const auto* noValue = no != nullptr ? no->as_integer() : nullptr;
     if (noValue == nullptr || noValue->get() < 1 || noValue->get() > SLOT_COUNT) {
-        errors.add(no, t, "ch_no", no == nullptr ? "missing: 1..36" : "must be 1..36");
+        errors.add(no, t, "ch_no",
+                   no == nullptr        ? "missing: 1..36"
+                   : noValue == nullptr ? expected("a channel number 1..36", *no)
+                                        : "must be 1..36");
         return;
     }
     c.slot = static_cast<int>(noValue->get()) - 1;
@@ -269,7 +305,9 @@ void readChannel(const toml::table& t, const Profile& p, std::vector<ReadChannel
     }
     if (const toml::node* ind = t.get("ch_ind")) {
         const auto* i = ind->as_integer();
-        if (i == nullptr || i->get() < 0 || i->get() > HIGHEST_CH_IND) {
+        if (i == nullptr) {
+            errors.add(ind, t, "ch_ind", expected("a CH IND number 0..99", *ind));
+        } else if (i->get() < 0 || i->get() > HIGHEST_CH_IND) {
             errors.add(ind, t, "ch_ind", "must be 0..99");
         } else {
             c.chInd = static_cast<int>(i->get());
@@ -292,7 +330,11 @@ void readChannel(const toml::table& t, const Profile& p, std::vector<ReadChannel
             good = b != nullptr && b->get() >= 0 && b->get() <= 255;
             if (good) c.record.at(j) = static_cast<std::uint8_t>(b->get());
         }
-        if (!good) errors.add(rec, t, "record", "twelve bytes, each 0..255");
+        if (bytes == nullptr) {
+            errors.add(rec, t, "record", expected("an array of twelve bytes", *rec));
+        } else if (!good) {
+            errors.add(rec, t, "record", "twelve bytes, each 0..255");
+        }
         out.push_back(r);
         return;
     }
@@ -366,7 +408,7 @@ void readRaw(const toml::table& root, Profile& p, Errors& errors) {
     if (n == nullptr) return;
     const toml::table* t = n->as_table();
     if (t == nullptr) {
-        errors.add(n, root, "raw", "a table of \"bank.offset\" = byte");
+        errors.add(n, root, "raw", expected("a table of \"bank.offset\" = byte", *n));
         return;
     }
     // In the order of the lines, so the second spelling of a byte is the one refused.
@@ -393,7 +435,9 @@ void readRaw(const toml::table& root, Profile& p, Errors& errors) {
         if (!good) {
             errors.add(&value, *t, std::string(k),
                        "not a byte's place: \"bank.offset\", bank 0..1, offset 0..255");
-        } else if (byte == nullptr || byte->get() < 0 || byte->get() > 255) {
+        } else if (byte == nullptr) {
+            errors.add(&value, *t, std::string(k), expected("a byte 0..255", value));
+        } else if (byte->get() < 0 || byte->get() > 255) {
             errors.add(&value, *t, std::string(k), "a byte: 0..255");
         } else if (bank == 0 && offset == header::ID) {
             // Every command refuses an image without its mark.
@@ -440,13 +484,13 @@ bool parseProfile(std::string_view text, const std::string& name, Profile& profi
     if (const toml::node* n = root.get("channel")) {
         const toml::array* channels = n->as_array();
         if (channels == nullptr) {
-            errors.add(n, root, "channel", "[[channel]] tables, one per stored channel");
+            errors.add(n, root, "channel", expected("[[channel]] tables", *n));
         } else {
             for (const toml::node& c : *channels) {
                 if (const toml::table* t = c.as_table()) {
                     readChannel(*t, p, read, errors);
                 } else {
-                    errors.add(&c, root, "channel", "[[channel]] tables, one per stored channel");
+                    errors.add(&c, root, "channel", expected("[[channel]] tables", c));
                 }
             }
         }
