@@ -100,10 +100,21 @@ std::string ruleText(const TimeRule& rule, bool tenths, const char* unit) {
     return text;
 }
 
+// A time off its editor's grid, held until the raw bytes are read: it stands only as what
+// the screens show for the raw byte it is read from.
+struct OffGridTime {
+    const toml::node* node;
+    const char* key;
+    std::string refusal;
+    int Profile::*time;
+};
+
 // A time in the editor's units: whole ms or s, or s (or min) with one decimal as tenths.
 // `offWord`: the value may also be "off" (stored as 0).
 void readTime(const toml::table& t, const char* key, const TimeRule& rule, bool tenths,
-              const char* unit, bool offWord, int& value, Errors& errors) {
+              const char* unit, bool offWord, Profile& p, int Profile::*time, Errors& errors,
+              std::vector<OffGridTime>& offGrid) {
+    int& value = p.*time;
     const toml::node* n = t.get(key);
     if (n == nullptr) return;
     if (offWord) {
@@ -128,12 +139,12 @@ void readTime(const toml::table& t, const char* key, const TimeRule& rule, bool 
     if (!tenths) x = static_cast<double>(n->as_integer()->get());
     const double scaled = tenths ? x * 10.0 : x;
     const double whole = std::round(scaled);
-    if (std::fabs(scaled - whole) > 1e-6 || std::fabs(whole) > 1e6 ||
-        !onEditorGrid(rule, static_cast<int>(whole))) {
+    if (std::fabs(scaled - whole) > 1e-6 || std::fabs(whole) > 1e6) {
         errors.add(n, t, key, ruleText(rule, tenths, unit));
         return;
     }
     value = static_cast<int>(whole);
+    if (!onEditorGrid(rule, value)) offGrid.push_back({n, key, ruleText(rule, tenths, unit), time});
 }
 
 void readBool(const toml::table& t, const char* key, bool& value, Errors& errors) {
@@ -199,7 +210,8 @@ void readStep(const toml::table& root, Profile& p, bool rangeOk, bool& ok, Error
                                          : "the U range offers 5 and 6.25 kHz");
 }
 
-void readSettings(const toml::table& root, Profile& p, Errors& errors) {
+void readSettings(const toml::table& root, Profile& p, Errors& errors,
+                  std::vector<OffGridTime>& offGrid) {
     const toml::node* n = root.get("settings");
     if (n == nullptr) return;
     const toml::table* t = n->as_table();
@@ -213,14 +225,18 @@ void readSettings(const toml::table& root, Profile& p, Errors& errors) {
                "pri_delay_s", "no_tone_delay_ms", "auto_reset_s"},
               errors);
     readBool(*t, "battery_save", p.batterySave, errors);
-    readTime(*t, "save_on_time_ms", SAVE_ON_TIME_RULE, false, "ms", false, p.saveOnTimeMs, errors);
-    readTime(*t, "save_off_time_ms", SAVE_OFF_TIME_RULE, false, "ms", false, p.saveOffTimeMs,
-             errors);
-    readTime(*t, "resume_time_s", RESUME_TIME_RULE, false, "s", false, p.resumeTimeS, errors);
-    readTime(*t, "tx_time_min", TX_TIME_RULE, true, "min", false, p.txTimeTenthsMin, errors);
-    readTime(*t, "tx_inh_time_s", TX_INHIBIT_TIME_RULE, false, "s", false, p.txInhTimeS, errors);
-    readTime(*t, "scan_resume_s", SCAN_RESUME_TIME_RULE, true, "s", false, p.scanResumeTenthsS,
-             errors);
+    readTime(*t, "save_on_time_ms", SAVE_ON_TIME_RULE, false, "ms", false, p,
+             &Profile::saveOnTimeMs, errors, offGrid);
+    readTime(*t, "save_off_time_ms", SAVE_OFF_TIME_RULE, false, "ms", false, p,
+             &Profile::saveOffTimeMs, errors, offGrid);
+    readTime(*t, "resume_time_s", RESUME_TIME_RULE, false, "s", false, p, &Profile::resumeTimeS,
+             errors, offGrid);
+    readTime(*t, "tx_time_min", TX_TIME_RULE, true, "min", false, p, &Profile::txTimeTenthsMin,
+             errors, offGrid);
+    readTime(*t, "tx_inh_time_s", TX_INHIBIT_TIME_RULE, false, "s", false, p, &Profile::txInhTimeS,
+             errors, offGrid);
+    readTime(*t, "scan_resume_s", SCAN_RESUME_TIME_RULE, true, "s", false, p,
+             &Profile::scanResumeTenthsS, errors, offGrid);
     if (const toml::node* speed = t->get("scan_speed_ms")) {
         int choice = -1;
         if (const auto* i = speed->as_integer()) {
@@ -244,10 +260,12 @@ void readSettings(const toml::table& root, Profile& p, Errors& errors) {
             errors.add(dw, *t, "dw_pause", expected("\"PRICH\" or \"BUSYCH\"", *dw, true));
         }
     }
-    readTime(*t, "pri_delay_s", PRI_DELAY_TIME_RULE, true, "s", false, p.priDelayTenthsS, errors);
-    readTime(*t, "no_tone_delay_ms", NO_TONE_DELAY_TIME_RULE, false, "ms", true, p.noToneDelayMs,
-             errors);
-    readTime(*t, "auto_reset_s", AUTO_RESET_TIME_RULE, false, "s", true, p.autoResetS, errors);
+    readTime(*t, "pri_delay_s", PRI_DELAY_TIME_RULE, true, "s", false, p, &Profile::priDelayTenthsS,
+             errors, offGrid);
+    readTime(*t, "no_tone_delay_ms", NO_TONE_DELAY_TIME_RULE, false, "ms", true, p,
+             &Profile::noToneDelayMs, errors, offGrid);
+    readTime(*t, "auto_reset_s", AUTO_RESET_TIME_RULE, false, "s", true, p, &Profile::autoResetS,
+             errors, offGrid);
 }
 
 // A frequency in MHz; tx may also be "none" (0.0). False when the field is wrong.
@@ -478,7 +496,8 @@ bool parseProfile(std::string_view text, const std::string& name, Profile& profi
     readRange(root, p, rangeOk, errors);
     readStep(root, p, rangeOk, stepOk, errors);
     readBool(root, "two_banks", p.twoBanks, errors);
-    readSettings(root, p, errors);
+    std::vector<OffGridTime> offGrid;
+    readSettings(root, p, errors, offGrid);
 
     std::vector<ReadChannel> read;
     if (const toml::node* n = root.get("channel")) {
@@ -497,6 +516,10 @@ bool parseProfile(std::string_view text, const std::string& name, Profile& profi
     }
     checkChannels(read, p, rangeOk && stepOk, errors);
     readRaw(root, p, errors);
+    // An off-grid time is what an export writes for a byte no editor makes, beside that byte.
+    for (const OffGridTime& o : offGrid) {
+        if (!readingOfRawByte(p, o.time)) errors.add(o.node, root, o.key, o.refusal);
+    }
     if (!errors.empty()) {
         errorsOut = errors.sorted();
         return false;

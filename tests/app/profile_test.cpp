@@ -8,14 +8,17 @@
 
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/profile_import.h"
 #include "channels/channel_screen_fixture.h"
 #include "program/image_state.h"
 #include "rom/channel_record.h"
+#include "rom/settings_codes.h"
 #include "rom/transfer_image.h"
 #include "settings/settings_session.h"
 
@@ -232,7 +235,7 @@ TEST(ProfileRoundTrip, OddImagesComeBackThroughRawBytesAndRecords) {
         settings_test::Range range;
         std::function<void(rom::RomImage&)> spoil;
         int recordChannels;
-        std::vector<const char*> rawKeys;
+        std::vector<const char*> written;  // what the profile must say
     } cases[] = {
         {"header byte 13 and an unused area byte",
          settings_test::V,
@@ -252,7 +255,30 @@ TEST(ProfileRoundTrip, OddImagesComeBackThroughRawBytesAndRecords) {
              im.headerByte(rom::header::SCAN_SPEED_AUTO_RESET) = 0x07;
          },
          0,
-         {"\"0.6\"", "\"0.8\"", "\"0.12\"", "\"0.3\"", "\"0.9\""}},
+         {"\"0.6\"", "\"0.8\"", "\"0.12\"", "\"0.3\"", "\"0.9\"", "scan_resume_s = 2.5"}},
+        // Times the restore reads off their editors' grids: shown as the screens show them,
+        // with the byte beside.
+        {"SCAN RESUME above the editor's 10.0 s",
+         settings_test::V,
+         [](rom::RomImage& im) { im.headerByte(rom::header::SCAN_RESUME) = 0xFF; },
+         0,
+         {"scan_resume_s = 25.5", "\"0.8\" = 0xFF"}},
+        {"PRI DELAY above the editor's 25.0 s",
+         settings_test::U,
+         [](rom::RomImage& im) {
+             im.headerByte(rom::header::DW_PAUSE) = rom::DW_PAUSE_BUSYCH;
+             im.headerByte(rom::header::PRI_DELAY) = 0xFF;
+         },
+         0,
+         {"pri_delay_s = 25.5", "\"0.11\" = 0xFF"}},
+        {"SAVE OFF TIME below the editor's 200 ms",
+         settings_test::V,
+         [](rom::RomImage& im) {
+             im.headerByte(rom::header::SAVE_OFF_TIME) = rom::timeCode(100);
+             im.headerByte(rom::header::SAVE_ON_TIME) = rom::timeCode(800);
+         },
+         0,
+         {"battery_save = true", "save_off_time_ms = 100", "\"0.3\" = 0x0C"}},
         {"a step the range does not offer keeps every record",
          settings_test::V,
          [](rom::RomImage& im) { im.headerByte(rom::header::REF_DIVIDER_LOW) = 0xC0; },
@@ -306,7 +332,20 @@ TEST(ProfileRoundTrip, OddImagesComeBackThroughRawBytesAndRecords) {
         ASSERT_TRUE(e.parsed) << joined(e.errors) << e.text;
         EXPECT_EQ(e.back, image) << e.text;
         EXPECT_EQ(recordChannels(e.profile), c.recordChannels) << e.text;
-        for (const char* k : c.rawKeys) EXPECT_NE(e.text.find(k), std::string::npos) << k << e.text;
+        for (const char* k : c.written) EXPECT_NE(e.text.find(k), std::string::npos) << k << e.text;
+
+        // The times are the ones the screens hold after --load of the image.
+        const ScreenSession loaded(image);
+        const program::WorkValues& w = loaded.t.state.workValues;
+        const app::Profile& p = e.profile;
+        const std::pair<int, int> times[] = {
+            {p.saveOnTimeMs, w.saveOnTime()},      {p.saveOffTimeMs, w.saveOffTime()},
+            {p.resumeTimeS, w.resumeTime()},       {p.txTimeTenthsMin, w.txTime()},
+            {p.txInhTimeS, w.txInhTime()},         {p.scanResumeTenthsS, w.scanResumeTime()},
+            {p.priDelayTenthsS, w.priDelayTime()}, {p.noToneDelayMs, w.noToneDelayTime()},
+            {p.autoResetS, w.autoResetTime()}};
+        for (std::size_t k = 0; k < std::size(times); ++k)
+            EXPECT_EQ(times[k].first, times[k].second) << "time " << k << "\n" << e.text;
     }
 }
 
@@ -389,6 +428,12 @@ TEST(ProfileImport, EveryRefusalIsAnErrorWithItsLine) {
           "tx_time_min = 9.0|tx_time_min: must be 0.5..8.5 min in steps of 0.5",
           "scan_resume_s = 2.5|scan_resume_s: must be 0.0..10.0 s in steps of 0.2",
           "auto_reset_s = 3|auto_reset_s: must be 2..30 s in steps of 2"}},
+        {"off-grid times no raw byte reads as",
+         {{"save_off_time_ms = 200", "save_off_time_ms = 100"},
+          {"scan_resume_s = 2.4", "scan_resume_s = 25.5"},
+          {"\n[[channel]]\nch_no = 1", "\n[raw]\n\"0.8\" = 0xFE\n\n[[channel]]\nch_no = 1"}},
+         {"save_off_time_ms = 100|save_off_time_ms: must be 200..2000 ms in steps of 50",
+          "scan_resume_s = 25.5|scan_resume_s: must be 0.0..10.0 s in steps of 0.2"}},
         {"a step the range does not offer",
          {{"step_khz = 5", "step_khz = 12.5"}},
          {"step_khz = 12.5|step_khz: the V range offers 2.5, 5 and 6.25 kHz"}},
@@ -540,12 +585,24 @@ TEST(ProfileImport, AnEditedValueWinsOverTheRawByteItOwns) {
          {"tx_time_min = 0.5", "tx_time_min = 1.0"},
          settings::editTimeOutTimer,
          keys({key::Right, key::Enter})},
-        {"scan_resume_s beside a byte 8 above the editor's 10.0 s",
+        {"scan_resume_s shown as its byte 8 above the editor's 10.0 s",
          {{8, 128}},
          "\"0.8\"",
-         {"scan_resume_s = 2.4", "scan_resume_s = 3.0"},
+         {"scan_resume_s = 12.8", "scan_resume_s = 3.0"},
          settings::editScanResume,
          keys({key::repeat(key::Left, 49), key::Enter})},
+        {"pri_delay_s shown as its byte 11 above the editor's 25.0 s",
+         {{0, rom::DW_PAUSE_BUSYCH}, {11, 0xFF}},
+         "\"0.11\"",
+         {"pri_delay_s = 25.5", "pri_delay_s = 20.0"},
+         settings::editDwPause,
+         keys({choose(1), key::repeat(key::Left, 55), key::Enter})},
+        {"save_off_time_ms shown as its byte 3 below the editor's 200 ms",
+         {{3, 12}, {4, 98}, {5, 3}},
+         "\"0.3\"",
+         {"save_off_time_ms = 100", "save_off_time_ms = 250"},
+         settings::editBatterySave,
+         keys({choose(1), key::Down, key::repeat(key::Right, 3), key::Enter})},
         {"no_tone_delay_ms beside a byte 12 no time makes",
          {{12, 7}},
          "\"0.12\"",
