@@ -77,10 +77,16 @@ bool buildChannelRecord(const ProfileChannel& c, rom::FreqRange range, rom::Chan
 // profile's values must have passed the checks of the import.
 rom::RomImage buildProfileImage(const Profile& profile);
 
+// Whether a time of the profile off its editor's grid is what the screens show for the raw
+// byte it is read from (given in profile.raw): the import takes such a value, and the byte
+// stands. False for a time the restore never reads off the grid.
+bool readingOfRawByte(const Profile& profile, int Profile::*time);
+
 // The profile of an image (mark and known range checked by the caller): its values as
-// the screens show them, and raw bytes only where the values cannot reproduce a byte,
-// so that buildProfileImage gives back the image as a transfer sends it
-// (rom::fileAsTransferred): byte for byte, but for a bank-1 header row not bank 0's.
+// the screens show them, and raw bytes where the values cannot reproduce a byte or a time
+// is read off its editor's grid, so that buildProfileImage gives back the image as a
+// transfer sends it (rom::fileAsTransferred): byte for byte, but for a bank-1 header row
+// not bank 0's.
 Profile profileOfImage(const rom::RomImage& image);
 
 // The profile as commented TOML. `source` names the image in the header comment.

@@ -1,6 +1,7 @@
 // A profile into an image the way the screens make one, and an image back into the
 // values the screens show, with raw bytes for whatever those values cannot make.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 
@@ -88,37 +89,47 @@ double asWritten(double mhz) {
     return frequencyOfText(frequencyText(mhz));
 }
 
-// The settings the export shows for an image of the range, read as the screens read it.
+// The settings the export shows for an image of the range: what the screens show after
+// --load, the restore's reading, even where it lies off an editor's grid.
 void settingsOfImage(const RomImage& image, Profile& p) {
-    MenuSettings fresh;
-    const MenuSettings m = readMenuSettings(image, fresh);
+    const MenuSettings m = readMenuSettings(image, MenuSettings{});
 
     // The step: one the range's box offers, else the range's own (and the bytes go raw).
     if (rangeOffersStep(p.range, m.step)) p.step = m.step;
 
     p.batterySave = image.headerByte(header::SAVE_OFF_TIME) != 0;
-    // A restored time the editor cannot reach stays at the fresh program's; its byte goes raw.
-    const auto take = [](const TimeRule& rule, int restored, int& value) {
-        if (onEditorGrid(rule, restored)) value = restored;
-    };
-    take(SAVE_ON_TIME_RULE, m.saveOnTime, p.saveOnTimeMs);
-    take(SAVE_OFF_TIME_RULE, m.saveOffTime, p.saveOffTimeMs);
-    take(RESUME_TIME_RULE, m.resumeTime, p.resumeTimeS);
-    take(TX_TIME_RULE, m.txTime, p.txTimeTenthsMin);
-    take(TX_INHIBIT_TIME_RULE, m.txInhTime, p.txInhTimeS);
-    if (onEditorGrid(SCAN_RESUME_TIME_RULE, m.scanResumeTime))
-        p.scanResumeTenthsS = m.scanResumeTime;
+    p.saveOnTimeMs = m.saveOnTime;
+    p.saveOffTimeMs = m.saveOffTime;
+    p.resumeTimeS = m.resumeTime;
+    p.txTimeTenthsMin = m.txTime;
+    p.txInhTimeS = m.txInhTime;
+    p.scanResumeTenthsS = m.scanResumeTime;
     const int speed = scanSpeedChoiceOf(image.headerByte(header::SCAN_SPEED_AUTO_RESET));
     if (speed >= 0) p.scanSpeedChoice = speed;
     p.busych = image.headerByte(header::DW_PAUSE) == DW_PAUSE_BUSYCH;
-    if (p.busych && onEditorGrid(PRI_DELAY_TIME_RULE, m.priDelayTime))
-        p.priDelayTenthsS = m.priDelayTime;
-    // A byte 12 no time makes restores as 0: off, and the byte goes raw.
-    p.noToneDelayMs = 0;
-    if (image.headerByte(header::NO_TONE_DELAY) != 0)
-        take(NO_TONE_DELAY_TIME_RULE, m.noToneDelayTime, p.noToneDelayMs);
-    p.autoResetS = 0;
-    take(AUTO_RESET_TIME_RULE, m.autoResetTime, p.autoResetS);
+    p.priDelayTenthsS = m.priDelayTime;
+    // A byte 12 no time makes restores as the fresh 0: off, and the byte goes raw.
+    p.noToneDelayMs = m.noToneDelayTime;
+    p.autoResetS = m.autoResetTime;
+}
+
+// The times the restore can read off their editor's grid, each with the header byte it is
+// read from: SAVE OFF TIME is looked for from 50 ms, SCAN RESUME and PRI DELAY are taken as
+// their bytes stand. Such a reading only stands beside its byte in [raw].
+struct OffGridReading {
+    int Profile::*time;
+    TimeRule rule;
+    int offset;
+};
+
+constexpr OffGridReading OFF_GRID_READINGS[] = {
+    {&Profile::saveOffTimeMs, SAVE_OFF_TIME_RULE, header::SAVE_OFF_TIME},
+    {&Profile::scanResumeTenthsS, SCAN_RESUME_TIME_RULE, header::SCAN_RESUME},
+    {&Profile::priDelayTenthsS, PRI_DELAY_TIME_RULE, header::PRI_DELAY},
+};
+
+bool offGrid(const Profile& p, const OffGridReading& reading) {
+    return !onEditorGrid(reading.rule, p.*reading.time);
 }
 
 // The channel as the CH DATA screen loads it, if its values make its record again.
@@ -196,14 +207,26 @@ Profile valuesOfImage(const RomImage& image, bool twoBanks) {
     return p;
 }
 
+// The image of the values with the raw bytes laid over them.
+RomImage withRawBytes(const Profile& profile) {
+    RomImage image = buildValues(profile);
+    for (const RawByte& b : profile.raw) image.at(b.bank, b.offset) = b.value;
+    return image;
+}
+
+Profile settingsShownFor(const RomImage& image, FreqRange range) {
+    Profile shown;
+    shown.range = range;
+    shown.step = rangeDefaults(range).step;
+    settingsOfImage(image, shown);
+    return shown;
+}
+
 // After --load the screens show what the restore reads from the bytes, and an editor run
 // on them writes its own bytes over codes no editor makes. So a setting whose value differs
 // from what the raw bytes read as was edited: its writer's bytes win over the raw ones.
 void yieldRawToEditedSettings(const Profile& profile, RomImage& image) {
-    Profile shown;
-    shown.range = profile.range;
-    shown.step = rangeDefaults(profile.range).step;
-    settingsOfImage(image, shown);
+    const Profile shown = settingsShownFor(image, profile.range);
     for (const ProfileSetting& setting : PROFILE_SETTINGS) {
         if (!setting.same(profile, shown)) setting.write(profile, image);
     }
@@ -211,10 +234,18 @@ void yieldRawToEditedSettings(const Profile& profile, RomImage& image) {
 
 void addRawBytes(const RomImage& image, Profile& p) {
     const RomImage built = buildValues(p);
+    // Its writer would make the byte of an off-grid reading again, but the import takes such
+    // a value only with the byte given.
+    std::array<bool, header::SIZE> vouching{};
+    for (const OffGridReading& reading : OFF_GRID_READINGS) {
+        if (offGrid(p, reading)) vouching.at(static_cast<std::size_t>(reading.offset)) = true;
+    }
     for (int bank = 0; bank < BANK_COUNT; ++bank) {
         // Bank 1's header row is bank 0's as a transfer sends it: the import copies it.
         for (int offset = bank == 1 ? header::SIZE : 0; offset < BANK_SIZE; ++offset) {
-            if (image.at(bank, offset) != built.at(bank, offset)) {
+            const bool vouches =
+                bank == 0 && offset < header::SIZE && vouching.at(static_cast<std::size_t>(offset));
+            if (vouches || image.at(bank, offset) != built.at(bank, offset)) {
                 p.raw.push_back({bank, offset, image.at(bank, offset)});
             }
         }
@@ -268,11 +299,22 @@ bool buildChannelRecord(const ProfileChannel& c, FreqRange range, ChannelStep st
 }
 
 RomImage buildProfileImage(const Profile& profile) {
-    RomImage image = buildValues(profile);
-    for (const RawByte& b : profile.raw) image.at(b.bank, b.offset) = b.value;
+    RomImage image = withRawBytes(profile);
     yieldRawToEditedSettings(profile, image);
     // Raw and edited header bytes went into bank 0 only; a transfer copies them on.
     return fileAsTransferred(image);
+}
+
+bool readingOfRawByte(const Profile& profile, int Profile::*time) {
+    for (const OffGridReading& reading : OFF_GRID_READINGS) {
+        if (reading.time != time) continue;
+        const bool given = std::any_of(
+            profile.raw.begin(), profile.raw.end(),
+            [&](const RawByte& b) { return b.bank == 0 && b.offset == reading.offset; });
+        return given &&
+               settingsShownFor(withRawBytes(profile), profile.range).*time == profile.*time;
+    }
+    return false;
 }
 
 Profile profileOfImage(const RomImage& file) {

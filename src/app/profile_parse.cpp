@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "app/profile.h"
+#include "platform/printable_name.h"
 #include "rom/channel_rules.h"
 #include "rom/setting_rules.h"
 #include "rom/settings_codes.h"
@@ -32,10 +33,12 @@ class Errors {
         const toml::source_region& where = at != nullptr ? at->source() : fallback.source();
         add(static_cast<int>(where.begin.line), field, reason);
     }
+    // The field may be a key from the file: it reaches the terminal escaped.
     void add(int line, const std::string& field, const std::string& reason) {
         char prefix[64];
         std::snprintf(prefix, sizeof prefix, ":%d: ", line);
-        list_.push_back({line, name_ + prefix + field + ": " + reason});
+        list_.push_back(
+            {line, name_ + prefix + platform::PrintableName(field).c_str() + ": " + reason});
     }
     bool empty() const { return list_.empty(); }
     std::vector<std::string> sorted() {
@@ -60,6 +63,19 @@ void checkKeys(const toml::table& t, std::initializer_list<const char*> known, E
             std::any_of(known.begin(), known.end(), [&](const char* k) { return name == k; });
         if (!found) errors.add(&node, t, std::string(key.str()), "unknown key");
     }
+}
+
+// "WHAT expected, not a string": a value of the wrong kind. `wordAllowed`: the key also
+// takes a word, so a string told wrong is another one.
+std::string expected(const std::string& what, const toml::node& n, bool wordAllowed = false) {
+    const char* kind = n.is_string()           ? (wordAllowed ? "another string" : "a string")
+                       : n.is_integer()        ? "a whole number"
+                       : n.is_floating_point() ? "a decimal number"
+                       : n.is_boolean()        ? "a boolean"
+                       : n.is_array()          ? "an array"
+                       : n.is_table()          ? "a table"
+                                               : "a date or time";
+    return what + " expected, not " + kind;
 }
 
 bool numberOf(const toml::node& n, double& value) {
@@ -95,10 +111,21 @@ std::string ruleText(const TimeRule& rule, bool tenths, const char* unit) {
     return text;
 }
 
+// A time off its editor's grid, held until the raw bytes are read: it stands only as what
+// the screens show for the raw byte it is read from.
+struct OffGridTime {
+    const toml::node* node;
+    const char* key;
+    std::string refusal;
+    int Profile::*time;
+};
+
 // A time in the editor's units: whole ms or s, or s (or min) with one decimal as tenths.
 // `offWord`: the value may also be "off" (stored as 0).
 void readTime(const toml::table& t, const char* key, const TimeRule& rule, bool tenths,
-              const char* unit, bool offWord, int& value, Errors& errors) {
+              const char* unit, bool offWord, Profile& p, int Profile::*time, Errors& errors,
+              std::vector<OffGridTime>& offGrid) {
+    int& value = p.*time;
     const toml::node* n = t.get(key);
     if (n == nullptr) return;
     if (offWord) {
@@ -114,15 +141,22 @@ void readTime(const toml::table& t, const char* key, const TimeRule& rule, bool 
     if (toldNotFinite(*n, t, key, errors)) return;
     double x = 0.0;
     const bool number = tenths ? numberOf(*n, x) : n->is_integer();
-    if (!tenths && number) x = static_cast<double>(n->as_integer()->get());
+    if (!number) {
+        errors.add(n, t, key,
+                   expected(std::string(offWord ? "\"off\" or " : "") +
+                                (tenths ? "a number of " : "a whole number of ") + unit,
+                            *n));
+        return;
+    }
+    if (!tenths) x = static_cast<double>(n->as_integer()->get());
     const double scaled = tenths ? x * 10.0 : x;
     const double whole = std::round(scaled);
-    if (!number || std::fabs(scaled - whole) > 1e-6 || std::fabs(whole) > 1e6 ||
-        !onEditorGrid(rule, static_cast<int>(whole))) {
+    if (std::fabs(scaled - whole) > 1e-6 || std::fabs(whole) > 1e6) {
         errors.add(n, t, key, ruleText(rule, tenths, unit));
         return;
     }
     value = static_cast<int>(whole);
+    if (!onEditorGrid(rule, value)) offGrid.push_back({n, key, ruleText(rule, tenths, unit), time});
 }
 
 void readBool(const toml::table& t, const char* key, bool& value, Errors& errors) {
@@ -131,7 +165,7 @@ void readBool(const toml::table& t, const char* key, bool& value, Errors& errors
     if (const auto* b = n->as_boolean()) {
         value = b->get();
     } else {
-        errors.add(n, t, key, "true or false");
+        errors.add(n, t, key, expected("true or false", *n));
     }
 }
 
@@ -144,7 +178,11 @@ void readTone(const toml::table& t, const char* key, int& row, Errors& errors) {
     }
     if (toldNotFinite(*n, t, key, errors)) return;
     double hz = 0.0;
-    if (numberOf(*n, hz) && toneRowOfHz(hz) >= 0) {
+    if (!numberOf(*n, hz)) {
+        errors.add(n, t, key, expected("a tone in Hz or \"none\"", *n, true));
+        return;
+    }
+    if (toneRowOfHz(hz) >= 0) {
         row = toneRowOfHz(hz);
         return;
     }
@@ -160,32 +198,38 @@ void readRange(const toml::table& root, Profile& p, bool& ok, Errors& errors) {
         return;
     }
     ok = false;
-    errors.add(n, root, "range", n == nullptr ? "missing: \"U\" or \"V\"" : "\"U\" or \"V\"");
+    errors.add(n, root, "range",
+               n == nullptr ? "missing: \"U\" or \"V\"" : expected("\"U\" or \"V\"", *n, true));
 }
 
 void readStep(const toml::table& root, Profile& p, bool rangeOk, bool& ok, Errors& errors) {
     const toml::node* n = root.get("step_khz");
     if (n == nullptr) return;
     double khz = 0.0;
-    const std::optional<ChannelStep> step =
-        numberOf(*n, khz) ? stepOfKhz(khz) : std::optional<ChannelStep>{};
+    const bool number = numberOf(*n, khz);
+    const std::optional<ChannelStep> step = number ? stepOfKhz(khz) : std::optional<ChannelStep>{};
     if (rangeOk && step && rangeOffersStep(p.range, *step)) {
         p.step = *step;
         return;
     }
     ok = false;
     if (!rangeOk || toldNotFinite(*n, root, "step_khz", errors)) return;
+    if (!number) {
+        errors.add(n, root, "step_khz", expected("a number of kHz", *n));
+        return;
+    }
     errors.add(n, root, "step_khz",
                p.range == RANGE_CHOICE_V ? "the V range offers 2.5, 5 and 6.25 kHz"
                                          : "the U range offers 5 and 6.25 kHz");
 }
 
-void readSettings(const toml::table& root, Profile& p, Errors& errors) {
+void readSettings(const toml::table& root, Profile& p, Errors& errors,
+                  std::vector<OffGridTime>& offGrid) {
     const toml::node* n = root.get("settings");
     if (n == nullptr) return;
     const toml::table* t = n->as_table();
     if (t == nullptr) {
-        errors.add(n, root, "settings", "a table of the radio-wide settings");
+        errors.add(n, root, "settings", expected("a table of the radio-wide settings", *n));
         return;
     }
     checkKeys(*t,
@@ -194,14 +238,18 @@ void readSettings(const toml::table& root, Profile& p, Errors& errors) {
                "pri_delay_s", "no_tone_delay_ms", "auto_reset_s"},
               errors);
     readBool(*t, "battery_save", p.batterySave, errors);
-    readTime(*t, "save_on_time_ms", SAVE_ON_TIME_RULE, false, "ms", false, p.saveOnTimeMs, errors);
-    readTime(*t, "save_off_time_ms", SAVE_OFF_TIME_RULE, false, "ms", false, p.saveOffTimeMs,
-             errors);
-    readTime(*t, "resume_time_s", RESUME_TIME_RULE, false, "s", false, p.resumeTimeS, errors);
-    readTime(*t, "tx_time_min", TX_TIME_RULE, true, "min", false, p.txTimeTenthsMin, errors);
-    readTime(*t, "tx_inh_time_s", TX_INHIBIT_TIME_RULE, false, "s", false, p.txInhTimeS, errors);
-    readTime(*t, "scan_resume_s", SCAN_RESUME_TIME_RULE, true, "s", false, p.scanResumeTenthsS,
-             errors);
+    readTime(*t, "save_on_time_ms", SAVE_ON_TIME_RULE, false, "ms", false, p,
+             &Profile::saveOnTimeMs, errors, offGrid);
+    readTime(*t, "save_off_time_ms", SAVE_OFF_TIME_RULE, false, "ms", false, p,
+             &Profile::saveOffTimeMs, errors, offGrid);
+    readTime(*t, "resume_time_s", RESUME_TIME_RULE, false, "s", false, p, &Profile::resumeTimeS,
+             errors, offGrid);
+    readTime(*t, "tx_time_min", TX_TIME_RULE, true, "min", false, p, &Profile::txTimeTenthsMin,
+             errors, offGrid);
+    readTime(*t, "tx_inh_time_s", TX_INHIBIT_TIME_RULE, false, "s", false, p, &Profile::txInhTimeS,
+             errors, offGrid);
+    readTime(*t, "scan_resume_s", SCAN_RESUME_TIME_RULE, true, "s", false, p,
+             &Profile::scanResumeTenthsS, errors, offGrid);
     if (const toml::node* speed = t->get("scan_speed_ms")) {
         int choice = -1;
         if (const auto* i = speed->as_integer()) {
@@ -209,7 +257,9 @@ void readSettings(const toml::table& root, Profile& p, Errors& errors) {
                 if (i->get() == SCAN_SPEED_MS[k]) choice = k;
             }
         }
-        if (choice < 0) {
+        if (!speed->is_integer()) {
+            errors.add(speed, *t, "scan_speed_ms", expected("30, 40, 50 or 100", *speed));
+        } else if (choice < 0) {
             errors.add(speed, *t, "scan_speed_ms", "30, 40, 50 or 100");
         } else {
             p.scanSpeedChoice = choice;
@@ -220,13 +270,15 @@ void readSettings(const toml::table& root, Profile& p, Errors& errors) {
         if (s != nullptr && (s->get() == "PRICH" || s->get() == "BUSYCH")) {
             p.busych = s->get() == "BUSYCH";
         } else {
-            errors.add(dw, *t, "dw_pause", "\"PRICH\" or \"BUSYCH\"");
+            errors.add(dw, *t, "dw_pause", expected("\"PRICH\" or \"BUSYCH\"", *dw, true));
         }
     }
-    readTime(*t, "pri_delay_s", PRI_DELAY_TIME_RULE, true, "s", false, p.priDelayTenthsS, errors);
-    readTime(*t, "no_tone_delay_ms", NO_TONE_DELAY_TIME_RULE, false, "ms", true, p.noToneDelayMs,
-             errors);
-    readTime(*t, "auto_reset_s", AUTO_RESET_TIME_RULE, false, "s", true, p.autoResetS, errors);
+    readTime(*t, "pri_delay_s", PRI_DELAY_TIME_RULE, true, "s", false, p, &Profile::priDelayTenthsS,
+             errors, offGrid);
+    readTime(*t, "no_tone_delay_ms", NO_TONE_DELAY_TIME_RULE, false, "ms", true, p,
+             &Profile::noToneDelayMs, errors, offGrid);
+    readTime(*t, "auto_reset_s", AUTO_RESET_TIME_RULE, false, "s", true, p, &Profile::autoResetS,
+             errors, offGrid);
 }
 
 // A frequency in MHz; tx may also be "none" (0.0). False when the field is wrong.
@@ -243,7 +295,9 @@ bool readFrequency(const toml::table& t, const char* key, bool noneAllowed, doub
     }
     if (toldNotFinite(*n, t, key, errors)) return false;
     if (!numberOf(*n, mhz)) {
-        errors.add(n, t, key, noneAllowed ? "MHz or \"none\"" : "MHz");
+        errors.add(n, t, key,
+                   noneAllowed ? expected("a number of MHz or \"none\"", *n, true)
+                               : expected("a number of MHz", *n));
         return false;
     }
     if (noneAllowed && mhz <= 0.0) {
@@ -271,7 +325,10 @@ void readChannel(const toml::table& t, const Profile& p, std::vector<ReadChannel
     const toml::node* no = t.get("ch_no");
     const auto* noValue = no != nullptr ? no->as_integer() : nullptr;
     if (noValue == nullptr || noValue->get() < 1 || noValue->get() > SLOT_COUNT) {
-        errors.add(no, t, "ch_no", no == nullptr ? "missing: 1..36" : "must be 1..36");
+        errors.add(no, t, "ch_no",
+                   no == nullptr        ? "missing: 1..36"
+                   : noValue == nullptr ? expected("a channel number 1..36", *no)
+                                        : "must be 1..36");
         return;
     }
     c.slot = static_cast<int>(noValue->get()) - 1;
@@ -280,7 +337,9 @@ void readChannel(const toml::table& t, const Profile& p, std::vector<ReadChannel
     }
     if (const toml::node* ind = t.get("ch_ind")) {
         const auto* i = ind->as_integer();
-        if (i == nullptr || i->get() < 0 || i->get() > HIGHEST_CH_IND) {
+        if (i == nullptr) {
+            errors.add(ind, t, "ch_ind", expected("a CH IND number 0..99", *ind));
+        } else if (i->get() < 0 || i->get() > HIGHEST_CH_IND) {
             errors.add(ind, t, "ch_ind", "must be 0..99");
         } else {
             c.chInd = static_cast<int>(i->get());
@@ -303,7 +362,11 @@ void readChannel(const toml::table& t, const Profile& p, std::vector<ReadChannel
             good = b != nullptr && b->get() >= 0 && b->get() <= 255;
             if (good) c.record.at(j) = static_cast<std::uint8_t>(b->get());
         }
-        if (!good) errors.add(rec, t, "record", "twelve bytes, each 0..255");
+        if (bytes == nullptr) {
+            errors.add(rec, t, "record", expected("an array of twelve bytes", *rec));
+        } else if (!good) {
+            errors.add(rec, t, "record", "twelve bytes, each 0..255");
+        }
         out.push_back(r);
         return;
     }
@@ -377,7 +440,7 @@ void readRaw(const toml::table& root, Profile& p, Errors& errors) {
     if (n == nullptr) return;
     const toml::table* t = n->as_table();
     if (t == nullptr) {
-        errors.add(n, root, "raw", "a table of \"bank.offset\" = byte");
+        errors.add(n, root, "raw", expected("a table of \"bank.offset\" = byte", *n));
         return;
     }
     // In the order of the lines, so the second spelling of a byte is the one refused.
@@ -404,7 +467,9 @@ void readRaw(const toml::table& root, Profile& p, Errors& errors) {
         if (!good) {
             errors.add(&value, *t, std::string(k),
                        "not a byte's place: \"bank.offset\", bank 0..1, offset 0..255");
-        } else if (byte == nullptr || byte->get() < 0 || byte->get() > 255) {
+        } else if (byte == nullptr) {
+            errors.add(&value, *t, std::string(k), expected("a byte 0..255", value));
+        } else if (byte->get() < 0 || byte->get() > 255) {
             errors.add(&value, *t, std::string(k), "a byte: 0..255");
         } else if (bank == 0 && offset == header::ID) {
             // Every command refuses an image without its mark.
@@ -437,7 +502,9 @@ bool parseProfile(std::string_view text, const std::string& name, Profile& profi
         char where[64];
         std::snprintf(where, sizeof where, ":%u:%u: ", static_cast<unsigned>(e.source().begin.line),
                       static_cast<unsigned>(e.source().begin.column));
-        errorsOut.push_back(name + where + std::string(e.description()));
+        // toml++ quotes the file's keys in its descriptions.
+        errorsOut.push_back(name + where +
+                            platform::PrintableName(std::string(e.description())).c_str());
         return false;
     }
     Errors errors(name);
@@ -448,25 +515,30 @@ bool parseProfile(std::string_view text, const std::string& name, Profile& profi
     readRange(root, p, rangeOk, errors);
     readStep(root, p, rangeOk, stepOk, errors);
     readBool(root, "two_banks", p.twoBanks, errors);
-    readSettings(root, p, errors);
+    std::vector<OffGridTime> offGrid;
+    readSettings(root, p, errors, offGrid);
 
     std::vector<ReadChannel> read;
     if (const toml::node* n = root.get("channel")) {
         const toml::array* channels = n->as_array();
         if (channels == nullptr) {
-            errors.add(n, root, "channel", "[[channel]] tables, one per stored channel");
+            errors.add(n, root, "channel", expected("[[channel]] tables", *n));
         } else {
             for (const toml::node& c : *channels) {
                 if (const toml::table* t = c.as_table()) {
                     readChannel(*t, p, read, errors);
                 } else {
-                    errors.add(&c, root, "channel", "[[channel]] tables, one per stored channel");
+                    errors.add(&c, root, "channel", expected("[[channel]] tables", c));
                 }
             }
         }
     }
     checkChannels(read, p, rangeOk && stepOk, errors);
     readRaw(root, p, errors);
+    // An off-grid time is what an export writes for a byte no editor makes, beside that byte.
+    for (const OffGridTime& o : offGrid) {
+        if (!readingOfRawByte(p, o.time)) errors.add(o.node, root, o.key, o.refusal);
+    }
     if (!errors.empty()) {
         errorsOut = errors.sorted();
         return false;

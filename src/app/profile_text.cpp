@@ -192,7 +192,9 @@ std::string profileText(const Profile& p, const std::string& source) {
     if (!p.raw.empty()) {
         w.blank();
         w.line("# Bytes of the image that none of the values above make, written last as they");
-        w.line("# stand: \"bank.offset\" = byte. A line here wins over the value it overlaps.");
+        w.line("# stand: \"bank.offset\" = byte. A setting changed above wins over the bytes it");
+        w.line("# writes. A time off its editor's steps is how the screens show the byte here it");
+        w.line("# is read from, and stands only beside that byte.");
         w.line("[raw]");
         for (const RawByte& b : p.raw) {
             w.line("\"%d.%d\" = 0x%02X  # %s", b.bank, b.offset, b.value,

@@ -8,8 +8,10 @@
 
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/commands.h"
@@ -18,6 +20,7 @@
 #include "platform/image_file.h"
 #include "program/image_state.h"
 #include "rom/channel_record.h"
+#include "rom/settings_codes.h"
 #include "rom/transfer_image.h"
 #include "settings/settings_session.h"
 #include "support/command_text.h"
@@ -230,7 +233,7 @@ TEST(ProfileRoundTrip, OddImagesComeBackThroughRawBytesAndRecords) {
         settings_test::Range range;
         std::function<void(rom::RomImage&)> spoil;
         int recordChannels;
-        std::vector<const char*> rawKeys;
+        std::vector<const char*> written;  // what the profile must say
     } cases[] = {
         {"header byte 13 and an unused area byte",
          settings_test::V,
@@ -250,7 +253,30 @@ TEST(ProfileRoundTrip, OddImagesComeBackThroughRawBytesAndRecords) {
              im.headerByte(rom::header::SCAN_SPEED_AUTO_RESET) = 0x07;
          },
          0,
-         {"\"0.6\"", "\"0.8\"", "\"0.12\"", "\"0.3\"", "\"0.9\""}},
+         {"\"0.6\"", "\"0.8\"", "\"0.12\"", "\"0.3\"", "\"0.9\"", "scan_resume_s = 2.5"}},
+        // Times the restore reads off their editors' grids: shown as the screens show them,
+        // with the byte beside.
+        {"SCAN RESUME above the editor's 10.0 s",
+         settings_test::V,
+         [](rom::RomImage& im) { im.headerByte(rom::header::SCAN_RESUME) = 0xFF; },
+         0,
+         {"scan_resume_s = 25.5", "\"0.8\" = 0xFF"}},
+        {"PRI DELAY above the editor's 25.0 s",
+         settings_test::U,
+         [](rom::RomImage& im) {
+             im.headerByte(rom::header::DW_PAUSE) = rom::DW_PAUSE_BUSYCH;
+             im.headerByte(rom::header::PRI_DELAY) = 0xFF;
+         },
+         0,
+         {"pri_delay_s = 25.5", "\"0.11\" = 0xFF"}},
+        {"SAVE OFF TIME below the editor's 200 ms",
+         settings_test::V,
+         [](rom::RomImage& im) {
+             im.headerByte(rom::header::SAVE_OFF_TIME) = rom::timeCode(100);
+             im.headerByte(rom::header::SAVE_ON_TIME) = rom::timeCode(800);
+         },
+         0,
+         {"battery_save = true", "save_off_time_ms = 100", "\"0.3\" = 0x0C"}},
         {"a step the range does not offer keeps every record",
          settings_test::V,
          [](rom::RomImage& im) { im.headerByte(rom::header::REF_DIVIDER_LOW) = 0xC0; },
@@ -313,7 +339,20 @@ TEST(ProfileRoundTrip, OddImagesComeBackThroughRawBytesAndRecords) {
         ASSERT_TRUE(e.parsed) << joined(e.errors) << e.text;
         EXPECT_EQ(e.back, image) << e.text;
         EXPECT_EQ(recordChannels(e.profile), c.recordChannels) << e.text;
-        for (const char* k : c.rawKeys) EXPECT_NE(e.text.find(k), std::string::npos) << k << e.text;
+        for (const char* k : c.written) EXPECT_NE(e.text.find(k), std::string::npos) << k << e.text;
+
+        // The times are the ones the screens hold after --load of the image.
+        const ScreenSession loaded(image);
+        const program::WorkValues& w = loaded.t.state.workValues;
+        const app::Profile& p = e.profile;
+        const std::pair<int, int> times[] = {
+            {p.saveOnTimeMs, w.saveOnTime()},      {p.saveOffTimeMs, w.saveOffTime()},
+            {p.resumeTimeS, w.resumeTime()},       {p.txTimeTenthsMin, w.txTime()},
+            {p.txInhTimeS, w.txInhTime()},         {p.scanResumeTenthsS, w.scanResumeTime()},
+            {p.priDelayTenthsS, w.priDelayTime()}, {p.noToneDelayMs, w.noToneDelayTime()},
+            {p.autoResetS, w.autoResetTime()}};
+        for (std::size_t k = 0; k < std::size(times); ++k)
+            EXPECT_EQ(times[k].first, times[k].second) << "time " << k << "\n" << e.text;
     }
 }
 
@@ -458,6 +497,12 @@ TEST(ProfileImport, EveryRefusalIsAnErrorWithItsLine) {
           "tx_time_min = 9.0|tx_time_min: must be 0.5..8.5 min in steps of 0.5",
           "scan_resume_s = 2.5|scan_resume_s: must be 0.0..10.0 s in steps of 0.2",
           "auto_reset_s = 3|auto_reset_s: must be 2..30 s in steps of 2"}},
+        {"off-grid times no raw byte reads as",
+         {{"save_off_time_ms = 200", "save_off_time_ms = 100"},
+          {"scan_resume_s = 2.4", "scan_resume_s = 25.5"},
+          {"\n[[channel]]\nch_no = 1", "\n[raw]\n\"0.8\" = 0xFE\n\n[[channel]]\nch_no = 1"}},
+         {"save_off_time_ms = 100|save_off_time_ms: must be 200..2000 ms in steps of 50",
+          "scan_resume_s = 25.5|scan_resume_s: must be 0.0..10.0 s in steps of 0.2"}},
         {"a step the range does not offer",
          {{"step_khz = 5", "step_khz = 12.5"}},
          {"step_khz = 12.5|step_khz: the V range offers 2.5, 5 and 6.25 kHz"}},
@@ -499,6 +544,43 @@ TEST(ProfileImport, EveryRefusalIsAnErrorWithItsLine) {
            "\n[raw]\n\"0.13\" = 1\n\"0.013\" = 2\n\n[[channel]]\nch_no = 1"}},
          {"\"0.013\" = 2|0.013: this byte is given twice"}},
         {"an unknown key", {{"busy = false", "busi = false"}}, {"busi = false|busi: unknown key"}},
+        // A key's escape sequence would drive the terminal the message is printed on.
+        {"keys holding ESC",
+         {{"battery_save = false", "\"x\\u001b[2J\" = 1\nbattery_save = false"},
+          {"\n[[channel]]\nch_no = 1", "\n[raw]\n\"\\u001b[2J\" = 1\n\n[[channel]]\nch_no = 1"}},
+         {"\"x\\u001b[2J\" = 1|x\\x1b[2J: unknown key",
+          "\"\\u001b[2J\" = 1|\\x1b[2J: not a byte's place"}},
+        {"settings of the wrong kind",
+         {{"step_khz = 5", "step_khz = \"5\""},
+          {"save_on_time_ms = 800", "save_on_time_ms = 800.0"},
+          {"scan_resume_s = 2.4", "scan_resume_s = \"2.4\""},
+          {"scan_speed_ms = 50", "scan_speed_ms = \"50\""},
+          {"dw_pause = \"PRICH\"", "dw_pause = 0"},
+          {"no_tone_delay_ms = \"off\"", "no_tone_delay_ms = true"}},
+         {"step_khz = \"5\"|step_khz: a number of kHz expected, not a string",
+          "save_on_time_ms = 800.0|save_on_time_ms: a whole number of ms expected, not a decimal",
+          "scan_resume_s = \"2.4\"|scan_resume_s: a number of s expected, not a string",
+          "scan_speed_ms = \"50\"|scan_speed_ms: 30, 40, 50 or 100 expected, not a string",
+          "dw_pause = 0|dw_pause: \"PRICH\" or \"BUSYCH\" expected, not a whole number",
+          "no_tone_delay_ms = true|no_tone_delay_ms: \"off\" or a whole number of ms expected, "
+          "not a boolean"}},
+        {"channel values of the wrong kind",
+         {{"tx_mhz = \"none\"", "tx_mhz = \"150.125\""},
+          {"rx_tone_hz = \"none\"", "rx_tone_hz = [67.0]"},
+          {"timer = false", "timer = 1"},
+          {"ch_ind = 2", "ch_ind = \"2\""},
+          {"rx_mhz = 150.50000", "rx_mhz = \"150.125\""}},
+         {"tx_mhz = \"150.125\"|tx_mhz: a number of MHz or \"none\" expected, not another string",
+          "rx_tone_hz = [67.0]|rx_tone_hz: a tone in Hz or \"none\" expected, not an array",
+          "timer = 1|timer: true or false expected, not a whole number",
+          "ch_ind = \"2\"|ch_ind: a CH IND number 0..99 expected, not a string",
+          "rx_mhz = \"150.125\"|rx_mhz: a number of MHz expected, not a string"}},
+        {"a range of the wrong kind",
+         {{"range = \"V\"", "range = 1"}},
+         {"range = 1|range: \"U\" or \"V\" expected, not a whole number"}},
+        {"a raw byte of the wrong kind",
+         {{"\n[[channel]]\nch_no = 1", "\n[raw]\n\"0.13\" = \"1\"\n\n[[channel]]\nch_no = 1"}},
+         {"\"0.13\" = \"1\"|0.13: a byte 0..255 expected, not a string"}},
         {"a TOML syntax error", {{"ch_ind = 2", "ch_ind = = 2"}}, {"ch_ind = = 2|"}},
     };
     const std::string base = baseProfile();
@@ -585,12 +667,24 @@ TEST(ProfileImport, AnEditedValueWinsOverTheRawByteItOwns) {
          {"tx_time_min = 0.5", "tx_time_min = 1.0"},
          settings::editTimeOutTimer,
          keys({key::Right, key::Enter})},
-        {"scan_resume_s beside a byte 8 above the editor's 10.0 s",
+        {"scan_resume_s shown as its byte 8 above the editor's 10.0 s",
          {{8, 128}},
          "\"0.8\"",
-         {"scan_resume_s = 2.4", "scan_resume_s = 3.0"},
+         {"scan_resume_s = 12.8", "scan_resume_s = 3.0"},
          settings::editScanResume,
          keys({key::repeat(key::Left, 49), key::Enter})},
+        {"pri_delay_s shown as its byte 11 above the editor's 25.0 s",
+         {{0, rom::DW_PAUSE_BUSYCH}, {11, 0xFF}},
+         "\"0.11\"",
+         {"pri_delay_s = 25.5", "pri_delay_s = 20.0"},
+         settings::editDwPause,
+         keys({choose(1), key::repeat(key::Left, 55), key::Enter})},
+        {"save_off_time_ms shown as its byte 3 below the editor's 200 ms",
+         {{3, 12}, {4, 98}, {5, 3}},
+         "\"0.3\"",
+         {"save_off_time_ms = 100", "save_off_time_ms = 250"},
+         settings::editBatterySave,
+         keys({choose(1), key::Down, key::repeat(key::Right, 3), key::Enter})},
         {"no_tone_delay_ms beside a byte 12 no time makes",
          {{12, 7}},
          "\"0.12\"",
