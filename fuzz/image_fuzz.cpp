@@ -18,6 +18,7 @@
 #include "program/image_state.h"
 #include "program/program_state.h"
 #include "rom/image.h"
+#include "rom/transfer_image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size != fuzz::IMAGE_BYTES) return -1;
@@ -43,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
         std::abort();
     }
-    if (!(app::buildProfileImage(again) == image)) std::abort();
+    // The profile holds the image as a transfer sends it.
+    if (!(app::buildProfileImage(again) == rom::fileAsTransferred(image))) std::abort();
     return 0;
 }
