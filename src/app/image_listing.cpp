@@ -272,7 +272,7 @@ void listSettings(Listing& l, const ProgramState& s, const rom::RomImage& image)
     }
 
     if (byte(h::DW_PAUSE) == rom::DW_PAUSE_BUSYCH) {
-        l.setting(PRI_DELAY_TIME, format("%.1f s", byte(h::PRI_DELAY) / 10.0));
+        l.setting(PRI_DELAY_TIME, format("%.1f s", w.priDelayTime() / 10.0));
     } else {
         l.byteUnless(0, h::PRI_DELAY, 0);
     }
