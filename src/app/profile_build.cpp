@@ -240,7 +240,8 @@ void addRawBytes(const RomImage& image, Profile& p) {
     for (const OffGridReading& reading : OFF_GRID_READINGS) {
         if (offGrid(p, reading)) vouching.at(static_cast<std::size_t>(reading.offset)) = true;
     }
-    for (int bank = 0; bank < BANK_COUNT; ++bank) {
+    // With one bank, bank 1 is bank 0's copy: its bytes are bank 0's entries.
+    for (int bank = 0; bank < (p.twoBanks ? BANK_COUNT : 1); ++bank) {
         // Bank 1's header row is bank 0's as a transfer sends it: the import copies it.
         for (int offset = bank == 1 ? header::SIZE : 0; offset < BANK_SIZE; ++offset) {
             const bool vouches =
@@ -301,8 +302,9 @@ bool buildChannelRecord(const ProfileChannel& c, FreqRange range, ChannelStep st
 RomImage buildProfileImage(const Profile& profile) {
     RomImage image = withRawBytes(profile);
     yieldRawToEditedSettings(profile, image);
-    // Raw and edited header bytes went into bank 0 only; a transfer copies them on.
-    return fileAsTransferred(image);
+    // Raw and edited bytes went into bank 0 only; a transfer copies them on, and with one
+    // bank bank 1 is bank 0's copy.
+    return fileAsTransferred(imageAsHeld(image, profile.twoBanks));
 }
 
 bool readingOfRawByte(const Profile& profile, int Profile::*time) {

@@ -482,6 +482,9 @@ void readRaw(const toml::table& root, Profile& p, Errors& errors) {
             // would not be what the writer gets.
             errors.add(&value, *t, std::string(k),
                        "bank 1's header row is no raw byte: every transfer copies bank 0's");
+        } else if (bank == 1 && !p.twoBanks) {
+            // The import copies bank 0 over a bank not in use, as a transfer does.
+            errors.add(&value, *t, std::string(k), "bank 1 is not in use: two_banks = false");
         } else if (!places.insert({bank, offset}).second) {
             // "0.13" and "0.013" name one byte; taking the last would drop the first silently.
             errors.add(&value, *t, std::string(k), "this byte is given twice");

@@ -340,6 +340,10 @@ TEST(ProfileRoundTrip, OddImagesComeBackThroughRawBytesAndRecords) {
         EXPECT_EQ(e.back, image) << e.text;
         EXPECT_EQ(recordChannels(e.profile), c.recordChannels) << e.text;
         for (const char* k : c.written) EXPECT_NE(e.text.find(k), std::string::npos) << k << e.text;
+        // A one-bank image's bank 1 is bank 0's copy: its bytes go as bank 0's entries.
+        if (!e.profile.twoBanks) {
+            EXPECT_EQ(e.text.find("\"1."), std::string::npos) << e.text;
+        }
 
         // The times are the ones the screens hold after --load of the image.
         const ScreenSession loaded(image);
@@ -539,6 +543,12 @@ TEST(ProfileImport, EveryRefusalIsAnErrorWithItsLine) {
            "\n[raw]\n\"1.0\" = 0x20\n\"1.3\" = 1\n\"1.16\" = 1\n\n[[channel]]\nch_no = 1"}},
          {"\"1.0\" = 0x20|1.0: bank 1's header row is no raw byte",
           "\"1.3\" = 1|1.3: bank 1's header row is no raw byte"}},
+        // With one bank the import copies bank 0 over bank 1, as a transfer does.
+        {"raw bytes in bank 1 with one bank",
+         {{"\n[[channel]]\nch_no = 1",
+           "\n[raw]\n\"1.100\" = 5\n\"1.16\" = 0\n\n[[channel]]\nch_no = 1"}},
+         {"\"1.100\" = 5|1.100: bank 1 is not in use: two_banks = false",
+          "\"1.16\" = 0|1.16: bank 1 is not in use: two_banks = false"}},
         {"one raw byte spelt twice",
          {{"\n[[channel]]\nch_no = 1",
            "\n[raw]\n\"0.13\" = 1\n\"0.013\" = 2\n\n[[channel]]\nch_no = 1"}},
