@@ -82,6 +82,17 @@ rom::RomImage buildProfileImage(const Profile& profile);
 // stands. False for a time the restore never reads off the grid.
 bool readingOfRawByte(const Profile& profile, int Profile::*time);
 
+// The header byte a time the restore can read off its editor's grid is read from, whether
+// profile.raw gives it, and what the screens show for the byte given (in the time's units
+// as the Profile holds them). False for a time the restore never reads off the grid.
+struct RawReading {
+    int offset = 0;
+    bool given = false;
+    std::uint8_t byte = 0;
+    int value = 0;
+};
+bool rawReadingOf(const Profile& profile, int Profile::*time, RawReading& reading);
+
 // The profile of an image (mark and known range checked by the caller): its values as
 // the screens show them, and raw bytes where the values cannot reproduce a byte or a time
 // is read off its editor's grid, so that buildProfileImage gives back the image as a

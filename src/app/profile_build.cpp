@@ -307,16 +307,27 @@ RomImage buildProfileImage(const Profile& profile) {
     return fileAsTransferred(imageAsHeld(image, profile.twoBanks));
 }
 
-bool readingOfRawByte(const Profile& profile, int Profile::*time) {
-    for (const OffGridReading& reading : OFF_GRID_READINGS) {
-        if (reading.time != time) continue;
-        const bool given = std::any_of(
-            profile.raw.begin(), profile.raw.end(),
-            [&](const RawByte& b) { return b.bank == 0 && b.offset == reading.offset; });
-        return given &&
-               settingsShownFor(withRawBytes(profile), profile.range).*time == profile.*time;
+bool rawReadingOf(const Profile& profile, int Profile::*time, RawReading& reading) {
+    for (const OffGridReading& r : OFF_GRID_READINGS) {
+        if (r.time != time) continue;
+        reading = RawReading{};
+        reading.offset = r.offset;
+        const auto raw =
+            std::find_if(profile.raw.begin(), profile.raw.end(),
+                         [&](const RawByte& b) { return b.bank == 0 && b.offset == r.offset; });
+        if (raw != profile.raw.end()) {
+            reading.given = true;
+            reading.byte = raw->value;
+            reading.value = settingsShownFor(withRawBytes(profile), profile.range).*time;
+        }
+        return true;
     }
     return false;
+}
+
+bool readingOfRawByte(const Profile& profile, int Profile::*time) {
+    RawReading reading;
+    return rawReadingOf(profile, time, reading) && reading.given && reading.value == profile.*time;
 }
 
 Profile profileOfImage(const RomImage& file) {

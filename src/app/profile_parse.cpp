@@ -118,7 +118,26 @@ struct OffGridTime {
     const char* key;
     std::string refusal;
     int Profile::*time;
+    bool tenths;
 };
+
+// For the refusal of an off-grid time: what the raw byte it could stand beside reads as,
+// or that no such byte is given; nothing for a time never read off its editor's grid.
+std::string rawReadingText(const Profile& p, const OffGridTime& o) {
+    RawReading r;
+    if (!rawReadingOf(p, o.time, r)) return "";
+    char text[80];
+    if (!r.given) {
+        std::snprintf(text, sizeof text, "; no raw \"0.%d\" is given", r.offset);
+    } else if (o.tenths) {
+        std::snprintf(text, sizeof text, "; \"0.%d\" = 0x%02X reads as %d.%d", r.offset, r.byte,
+                      r.value / 10, r.value % 10);
+    } else {
+        std::snprintf(text, sizeof text, "; \"0.%d\" = 0x%02X reads as %d", r.offset, r.byte,
+                      r.value);
+    }
+    return text;
+}
 
 // A time in the editor's units: whole ms or s, or s (or min) with one decimal as tenths.
 // `offWord`: the value may also be "off" (stored as 0).
@@ -156,7 +175,8 @@ void readTime(const toml::table& t, const char* key, const TimeRule& rule, bool 
         return;
     }
     value = static_cast<int>(whole);
-    if (!onEditorGrid(rule, value)) offGrid.push_back({n, key, ruleText(rule, tenths, unit), time});
+    if (!onEditorGrid(rule, value))
+        offGrid.push_back({n, key, ruleText(rule, tenths, unit), time, tenths});
 }
 
 void readBool(const toml::table& t, const char* key, bool& value, Errors& errors) {
@@ -540,7 +560,8 @@ bool parseProfile(std::string_view text, const std::string& name, Profile& profi
     readRaw(root, p, errors);
     // An off-grid time is what an export writes for a byte no editor makes, beside that byte.
     for (const OffGridTime& o : offGrid) {
-        if (!readingOfRawByte(p, o.time)) errors.add(o.node, root, o.key, o.refusal);
+        if (!readingOfRawByte(p, o.time))
+            errors.add(o.node, root, o.key, o.refusal + rawReadingText(p, o));
     }
     if (!errors.empty()) {
         errorsOut = errors.sorted();

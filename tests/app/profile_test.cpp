@@ -505,8 +505,15 @@ TEST(ProfileImport, EveryRefusalIsAnErrorWithItsLine) {
          {{"save_off_time_ms = 200", "save_off_time_ms = 100"},
           {"scan_resume_s = 2.4", "scan_resume_s = 25.5"},
           {"\n[[channel]]\nch_no = 1", "\n[raw]\n\"0.8\" = 0xFE\n\n[[channel]]\nch_no = 1"}},
-         {"save_off_time_ms = 100|save_off_time_ms: must be 200..2000 ms in steps of 50",
-          "scan_resume_s = 25.5|scan_resume_s: must be 0.0..10.0 s in steps of 0.2"}},
+         {"save_off_time_ms = 100|save_off_time_ms: must be 200..2000 ms in steps of 50; no raw "
+          "\"0.3\" is given",
+          "scan_resume_s = 25.5|scan_resume_s: must be 0.0..10.0 s in steps of 0.2; \"0.8\" = 0xFE "
+          "reads as 25.4"}},
+        {"an off-grid time its raw byte reads as another",
+         {{"save_off_time_ms = 200", "save_off_time_ms = 150"},
+          {"\n[[channel]]\nch_no = 1", "\n[raw]\n\"0.3\" = 0x0C\n\n[[channel]]\nch_no = 1"}},
+         {"save_off_time_ms = 150|save_off_time_ms: must be 200..2000 ms in steps of 50; \"0.3\" = "
+          "0x0C reads as 100"}},
         {"a step the range does not offer",
          {{"step_khz = 5", "step_khz = 12.5"}},
          {"step_khz = 12.5|step_khz: the V range offers 2.5, 5 and 6.25 kHz"}},
