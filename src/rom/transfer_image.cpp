@@ -2,6 +2,7 @@
 #include "rom/transfer_image.h"
 
 #include "rom/restore.h"
+#include "rom/settings_codes.h"
 
 namespace rom {
 
@@ -53,7 +54,10 @@ RomImage transferredImage(const RomImage& image, const ChannelNumberTable& numbe
 
 RomImage fileAsTransferred(const RomImage& file) {
     const bool twoBanks = bank1InUse(file);
-    return transferredImage(file, restoreChannelNumbers(file, twoBanks, numberedChannels()),
+    // Loading a file restores its step, which writes the step's own bytes 1 and 2.
+    RomImage loaded = file;
+    writeRefDivider(loaded, readMenuSettings(file, MenuSettings{}).step);
+    return transferredImage(loaded, restoreChannelNumbers(file, twoBanks, numberedChannels()),
                             twoBanks);
 }
 

@@ -25,8 +25,9 @@ RomImage imageAsHeld(const RomImage& sent, bool twoBanks);
 RomImage transferredImage(const RomImage& image, const ChannelNumberTable& numbers, bool twoBanks);
 
 // What the writer holds after a transfer of an image file, loaded as any file is: its
-// banks in use as bank1InUse decides, its CH IND numbers from its own areas. It differs
-// from the file only where bank 1's header row is not bank 0's.
+// banks in use as bank1InUse decides, its CH IND numbers from its own areas, header bytes 1
+// and 2 those of its step as the restore reads it. It differs from the file only there and
+// where bank 1's header row is not bank 0's.
 RomImage fileAsTransferred(const RomImage& file);
 
 }  // namespace rom

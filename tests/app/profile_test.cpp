@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/commands.h"
+#include "app/link_session.h"
 #include "app/profile_import.h"
 #include "channels/channel_screen_fixture.h"
 #include "platform/image_file.h"
@@ -337,7 +338,8 @@ TEST(ProfileRoundTrip, OddImagesComeBackThroughRawBytesAndRecords) {
         if (image.bank[1] == made.bank[1]) image.bank[1] = image.bank[0];
         const Exported e = exportAndImport(image);
         ASSERT_TRUE(e.parsed) << joined(e.errors) << e.text;
-        EXPECT_EQ(e.back, image) << e.text;
+        // As a transfer sends it: loading writes the step's own bytes 1 and 2.
+        EXPECT_EQ(e.back, rom::fileAsTransferred(image)) << e.text;
         EXPECT_EQ(recordChannels(e.profile), c.recordChannels) << e.text;
         for (const char* k : c.written) EXPECT_NE(e.text.find(k), std::string::npos) << k << e.text;
         // A one-bank image's bank 1 is bank 0's copy: its bytes go as bank 0's entries.
@@ -366,6 +368,37 @@ std::string temporaryPath(const char* name) {
 
 // A bank-1 header row of its own never reaches the writer: the export says so and holds
 // what a transfer sends, so its import (which refuses such raw bytes) accepts it.
+
+// The profile of an image, imported again, is what send puts into the writer: the same
+// load (which writes the step's own bytes 1 and 2) and the same preparation of each pass.
+TEST(ProfileRoundTrip, ImportGivesWhatSendPutsInTheWriter) {
+    const struct {
+        const char* name;
+        void (*spoil)(rom::RomImage&);
+    } cases[] = {
+        {"a step byte no step has", [](rom::RomImage& im) {
+             im.headerByte(rom::header::REF_DIVIDER_LOW) = 0x03;
+         }},
+        {"a reference byte not the step's", [](rom::RomImage& im) {
+             im.headerByte(rom::header::REF_DIVIDER_HIGH) ^= 0x10;
+         }},
+        {"bank 1 in use with a header row of its own", [](rom::RomImage& im) {
+             im.at(1, rom::chIndOffset(0)) = 7;
+             im.at(1, 3) ^= 0x01;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        rom::RomImage image = screenDefaults(settings_test::V);
+        image.bank[1] = image.bank[0];
+        c.spoil(image);
+        const Exported e = exportAndImport(image);
+        ASSERT_TRUE(e.parsed) << joined(e.errors) << e.text;
+        const app::TransferImage sent = app::prepareTransfer(image);
+        EXPECT_EQ(e.back, rom::imageAsHeld(sent.image, sent.twoBanks)) << e.text;
+    }
+}
+
 TEST(ProfileExport, BankOneHeaderRowIsTheOneATransferSends) {
     ScreenSession s(settings_test::V);
     s.channel(0, receiveOnly("150.0"));
