@@ -1,19 +1,54 @@
-// An output that is one of the command's inputs, found by device and inode.
+// An output that is one of the command's inputs (or another of its outputs), found by
+// device and inode, or, for files not made yet, by the place they would be made in.
 #include "platform/same_file.h"
 
+#include <climits>
+#include <cstdlib>
+#include <string>
 #include <sys/stat.h>
 
 #include "platform/printable_name.h"
 
 namespace platform {
 
+namespace {
+
+// Where a file not made yet would be: its folder resolved, then its name; "" when the
+// folder cannot be resolved either (the write then fails on its own).
+std::string placeToBe(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    char resolved[PATH_MAX];
+    if (name.empty() || ::realpath(folder.c_str(), resolved) == nullptr) return "";
+    return std::string(resolved) + "/" + name;
+}
+
+enum class Same { NO, EXISTING, TO_BE_MADE };
+
+Same sameFile(const char* a, const char* b) {
+    struct stat sa {
+    }, sb{};
+    const bool aExists = ::stat(a, &sa) == 0;
+    const bool bExists = ::stat(b, &sb) == 0;
+    if (aExists && bExists) {
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino ? Same::EXISTING : Same::NO;
+    }
+    if (aExists || bExists) return Same::NO;
+    const std::string placeA = placeToBe(a);
+    return !placeA.empty() && placeA == placeToBe(b) ? Same::TO_BE_MADE : Same::NO;
+}
+
+}  // namespace
+
 Status checkNotTheInput(const char* output, const char* input) {
-    struct stat out {
-    }, in{};
-    if (::stat(output, &out) != 0 || ::stat(input, &in) != 0) return Status::success();
-    if (out.st_dev != in.st_dev || out.st_ino != in.st_ino) return Status::success();
-    return Status::failure("cannot write %s: the same file as the input %s",
-                           PrintableName(output).c_str(), PrintableName(input).c_str());
+    const Same same = sameFile(output, input);
+    if (same == Same::NO) return Status::success();
+    // A file not made yet is no input: two outputs name one file, and one would be lost.
+    return Status::failure("cannot write %s: the same file as the %s %s",
+                           PrintableName(output).c_str(),
+                           same == Same::EXISTING ? "input" : "output",
+                           PrintableName(input).c_str());
 }
 
 }  // namespace platform

@@ -7,8 +7,9 @@
 namespace platform {
 
 // Fails ("cannot write OUTPUT: the same file as the input INPUT") when both names reach
-// one file, through symbolic links and other names too (same device and inode). A name
-// that does not exist yet is no input.
+// one file, through symbolic links and other names too (same device and inode). Two names
+// of which neither exists yet are the same file when they would be made in one place
+// ("... the same file as the output OTHER").
 Status checkNotTheInput(const char* output, const char* input);
 
 }  // namespace platform

@@ -381,6 +381,32 @@ TEST(FileCommands, AnOutputThatIsAnInputIsRefused) {
     }
 }
 
+// Two outputs of one command naming one file not made yet: one would overwrite the
+// other (a trace over the image received), so the command does not start.
+TEST(FileCommands, TwoOutputsNamingOneFileAreRefused) {
+    TempDir dir;
+    writeBytes(dir.file("radio.rom"), radioImage(false));
+    const std::string other = dir.path.string() + "/./out.rom";
+    const struct {
+        const char* name;
+        std::string args;
+    } cases[] = {
+        {"receive's image and its trace",
+         "receive -o " + dir.file("out.rom") + " --image " + dir.file("radio.rom") + " --trace " +
+             other + " --quiet"},
+        {"the image-file writer and the trace of a send",
+         "send " + dir.file("radio.rom") + " --image " + dir.file("out.rom") + " --trace " + other +
+             " --quiet"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandRun run = runCommand(c.args);
+        EXPECT_EQ(run.status, 3) << run.err;
+        EXPECT_NE(run.err.find("the same file as the output"), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(dir.file("out.rom")));
+    }
+}
+
 // Ctrl-C in the middle of the passes: the port gets its settings back and the shell
 // sees 130 (128 + SIGINT).
 TEST(SendCommand, CtrlCPutsThePortBack) {
