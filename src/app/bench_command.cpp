@@ -93,7 +93,13 @@ int runConfig(std::FILE* out, std::FILE* err) {
         settingsFor(LinkOptions{}, "", false, GivenOptions{}, config.file, true);
     const std::string& file = config.file.name;
     if (file.empty()) {
-        std::fputs("# no config file: HOME is not set\n", out);
+        const char* home = std::getenv("HOME");
+        if (home != nullptr && home[0] != '\0') {
+            std::fprintf(out, "# no config file: HOME (%s) is not an absolute path\n",
+                         platform::PrintableName(home).c_str());
+        } else {
+            std::fputs("# no config file: HOME is not set\n", out);
+        }
     } else {
         std::fprintf(out, "# config file %s%s\n", platform::PrintableName(file).c_str(),
                      config.file.exists ? "" : " (not there)");

@@ -60,4 +60,13 @@ TEST(ConfigCommand, ABadFileStopsTheCommandBeforeItStarts) {
     EXPECT_FALSE(fs::exists("out.rom"));
 }
 
+// A HOME that is set but relative names no file: said as what it is, not as unset.
+TEST(ConfigCommand, ARelativeHomeIsToldAsSuch) {
+    const e2e::CommandRun run =
+        e2e::runCommand("config", {"HOME=bench", "XDG_CONFIG_HOME=", "XDG_DATA_HOME="});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("# no config file: HOME (bench) is not an absolute path\n", 0), 0u)
+        << run.out;
+}
+
 }  // namespace
