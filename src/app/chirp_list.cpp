@@ -161,8 +161,12 @@ void readFrequencies(RowReader& r, ChirpChannel& ch) {
     if (!r.frequency(CHIRP_OFFSET, offset, split ? "transmit frequency" : "offset")) return;
     if (split) {
         ch.txHz = offset;
-        if (offset == 0)
-            r.refuse(ch.txCell, CHIRP_OFFSET, "no transmit frequency (Duplex off is none)");
+        if (offset == 0) {
+            r.refuse(ch.txCell, CHIRP_OFFSET,
+                     "split needs the transmit frequency here; Duplex off is for no transmit");
+            // Told once: the refused half is not judged again as a frequency.
+            ch.transmits = false;
+        }
     } else if (plus) {
         ch.txHz = ch.rxHz + offset;
     } else if (ch.rxHz > 0 && offset >= ch.rxHz) {

@@ -187,6 +187,10 @@ TEST(ChirpList, EachRefusalNamesLineColumnAndWhatWouldDo) {
         {"a shift below 0",
          HEADER + row("0", "150.000000", "-", "150.000000", "", "88.5", "88.5", ""),
          "list.csv:2:17: Offset: the transmit frequency would be 0 MHz or below"},
+        {"split without its transmit frequency, told once",
+         HEADER + row("0", "150.000000", "split", "0", "", "88.5", "88.5", ""),
+         "list.csv:2:21: Offset: split needs the transmit frequency here; Duplex off is for no "
+         "transmit"},
         {"no such Duplex", HEADER + row("0", "150.000000", "x", "0", "", "88.5", "88.5", ""),
          "list.csv:2:15: Duplex: 'x': empty, +, -, split or off expected"},
         {"not a frequency", HEADER + row("0", "15O.0", "", "0", "", "88.5", "88.5", ""),
