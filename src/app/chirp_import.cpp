@@ -190,17 +190,26 @@ std::string locationNote(const std::vector<std::string>& locations) {
         numbers.push_back(n);
     }
     if (numbers.empty()) return "";
-    bool counts = numbers.front() == 0 || numbers.front() == 1;
-    for (std::size_t k = 1; counts && k < numbers.size(); ++k) {
-        counts = numbers[k] == numbers.front() + static_cast<long>(k);
+    // The first memory whose Location is not the one numbering from 0 or 1 would give.
+    std::size_t first = numbers.front() == 0 || numbers.front() == 1 ? 1 : 0;
+    while (first != 0 && first < numbers.size() &&
+           numbers[first] == numbers.front() + static_cast<long>(first)) {
+        ++first;
     }
-    if (counts) return "";
-    constexpr std::size_t SHOWN = 6;  // a long list is told by its start
-    std::string from, into;
-    for (std::size_t k = 0; k < numbers.size() && k <= SHOWN; ++k) {
-        const std::string sep = k == 0 ? "" : ", ";
-        from += sep + (k == SHOWN ? "..." : std::to_string(numbers[k]));
-        into += sep + (k == SHOWN ? "..." : std::to_string(k + 1));
+    if (first == numbers.size()) return "";
+    // A long list is told around the place it leaves the numbering, so the gap shows.
+    constexpr std::size_t SHOWN = 6;
+    const std::size_t start = first > 2 ? first - 2 : 0;
+    const std::size_t end = std::min(numbers.size(), start + SHOWN);
+    std::string from = start > 0 ? "..., " : "", into = from;
+    for (std::size_t k = start; k < end; ++k) {
+        const std::string sep = k == start ? "" : ", ";
+        from += sep + std::to_string(numbers[k]);
+        into += sep + std::to_string(k + 1);
+    }
+    if (end < numbers.size()) {
+        from += ", ...";
+        into += ", ...";
     }
     return "Locations " + from + " go into CH NO. " + into + " (the channels fill in file order)";
 }

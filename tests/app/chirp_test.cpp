@@ -288,6 +288,9 @@ TEST(ChirpList, LocationsTheChannelsDoNotFollowAreSaid) {
         {"a long list by its start",
          {"1", "3", "5", "7", "9", "11", "13", "15"},
          "Locations 1, 3, 5, 7, 9, 11, ..." + FILL + "1, 2, 3, 4, 5, 6, ..." + ORDER},
+        {"a gap far down a long list, told where it is",
+         {"0", "1", "2", "3", "4", "5", "10", "11", "12"},
+         "Locations ..., 4, 5, 10, 11, 12" + FILL + "..., 5, 6, 7, 8, 9" + ORDER},
         {"not numbers", {"A", "C"}, ""},
     };
     for (const Case& c : cases) {
