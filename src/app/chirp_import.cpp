@@ -33,21 +33,14 @@ rom::ChannelCheck judgeChannel(const program::ProgramState& s, const rom::Channe
 
 void storeChannels(program::ProgramState& s, const std::vector<rom::ChannelWork>& works) {
     const rom::SynthesizerSettings synth = program::synthesizerSettings(s);
-    const rom::RomImage blank = rom::blankImage();
-    const int listed = static_cast<int>(works.size());
-    const int slotsInUse = s.twoBanks() ? rom::SLOT_COUNT : rom::SLOTS_PER_BANK;
-    auto numberOf = [&s](int slot) { return s.channelNumberTable.at(static_cast<std::size_t>(slot)); };
-    for (int slot = listed; slot < slotsInUse; ++slot) {
-        if (!rom::slotStored(s.romImage, slot)) continue;
-        rom::storeRecord(s.romImage, s.channelNumberTable, slot, rom::readRecord(blank, slot),
-                         false, numberOf(slot));
-    }
-    // Bank 1 is in use when the list reaches one of its channels.
-    s.workValues.twoBanks() = 0;
-    for (int slot = 0; slot < listed; ++slot) {
-        const rom::ChannelWork& w = works[static_cast<std::size_t>(slot)];
-        program::storeChannelRecord(s, slot, rom::encodeChannel(w, synth),
-                                    w.channelSwitch[rom::PRIORITY] == 1, numberOf(slot));
+    std::array<bool, rom::SLOT_COUNT> listed{};
+    for (std::size_t k = 0; k < works.size(); ++k) listed.at(k) = true;
+    emptyUnlisted(s, listed);
+    for (std::size_t k = 0; k < works.size(); ++k) {
+        const int slot = static_cast<int>(k);
+        program::storeChannelRecord(s, slot, rom::encodeChannel(works[k], synth),
+                                    works[k].channelSwitch[rom::PRIORITY] == 1,
+                                    s.channelNumberTable.at(k));
     }
     s.romImage = rom::transferredImage(s.romImage, s.channelNumberTable, s.twoBanks());
 }

@@ -350,23 +350,10 @@ std::vector<std::string> applyChannelPlan(std::string_view planText, std::string
         }
     }
 
-    // The plan is the whole list: a stored channel it leaves out is emptied, as a fresh
-    // image has it (a slot already empty keeps its bytes).
-    // It goes through the CH STORE sequence with PRIORITY off and its CH IND kept, but does
-    // not by itself put bank 1 in use.
     program::ProgramState next = s;
     std::array<bool, rom::SLOT_COUNT> named{};
     for (const PlannedChannel& c : planned) named.at(static_cast<std::size_t>(c.slot)) = true;
-    const rom::RomImage blank = rom::blankImage();
-    const int slotsInUse = s.twoBanks() ? rom::SLOT_COUNT : rom::SLOTS_PER_BANK;
-    for (int slot = 0; slot < slotsInUse; ++slot) {
-        if (named.at(static_cast<std::size_t>(slot)) || !rom::slotStored(next.romImage, slot))
-            continue;
-        rom::storeRecord(next.romImage, next.channelNumberTable, slot, rom::readRecord(blank, slot),
-                         false, next.channelNumberTable.at(static_cast<std::size_t>(slot)));
-    }
-    // Bank 1 is in use when the plan names one of its channels.
-    next.workValues.twoBanks() = 0;
+    emptyUnlisted(next, named);
 
     // Stored in CH NO. order, as CH STORE renumbers: each CH IND against those before it.
     std::sort(planned.begin(), planned.end(),
