@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/profile.h"
 #include "platform/printable_name.h"
 #include "rom/setting_rules.h"
 #include "rom/tones.h"
@@ -26,13 +27,6 @@ constexpr std::string_view UNUSED_CROSS_MODE = "Tone->Tone";
 // Nine digits of MHz already reach far past anything the radio makes.
 constexpr std::size_t LONGEST_MHZ_DIGITS = 9;
 constexpr int HZ_DECIMALS = 6;
-
-bool sameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
-}
 
 std::string quoted(std::string_view v) {
     return "'" + std::string(platform::PrintableName(v).c_str()) + "'";
@@ -66,9 +60,7 @@ bool parseHz(std::string_view v, long long& hz) {
 }
 
 bool parseTone(std::string_view v, double& hz) {
-    if (v.empty() || v.find_first_not_of("0123456789.") != std::string_view::npos) return false;
-    const auto r = std::from_chars(v.data(), v.data() + v.size(), hz, std::chars_format::fixed);
-    return r.ec == std::errc{} && r.ptr == v.data() + v.size() && std::isfinite(hz) && hz > 0.0;
+    return parseNumber(v, hz) && hz > 0.0;
 }
 
 std::string toneText(int row) {
@@ -240,8 +232,7 @@ bool isChirpHeader(const CsvRow& header) {
 ChirpColumns chirpColumnsOf(const CsvRow& header) {
     ChirpColumns c;
     c.at.fill(-1);
-    c.count = static_cast<int>(header.size());
-    for (int k = 0; k < c.count; ++k) {
+    for (int k = 0; k < static_cast<int>(header.size()); ++k) {
         const std::string& name = header[static_cast<std::size_t>(k)].text;
         const auto known = std::find_if(CHIRP_COLUMNS.begin(), CHIRP_COLUMNS.end(),
                                         [&](std::string_view n) { return sameText(n, name); });
@@ -315,12 +306,9 @@ std::string mhzText(long long hz) {
     return text;
 }
 
+// As the entry box's digits read: the nearest double, whatever the locale.
 double mhzOfHz(long long hz) {
-    const std::string text = mhzText(hz);
-    double mhz = 0.0;
-    // As the entry box's digits read: the nearest double, whatever the locale.
-    std::from_chars(text.data(), text.data() + text.size(), mhz, std::chars_format::fixed);
-    return mhz;
+    return frequencyOfText(mhzText(hz));
 }
 
 std::string chirpHeaderLine() {

@@ -47,7 +47,6 @@ enum ChirpColumn : int {
 struct ChirpColumns {
     std::array<int, CHIRP_COLUMNS.size()> at{};
     std::vector<int> unknown;  // positions of columns CHIRP does not write
-    int count = 0;             // fields in the header
 };
 
 // A header is CHIRP's when it names Location and Frequency (any case).

@@ -48,23 +48,9 @@ static_assert(CSV_HEADER.size() == COLUMN_COUNT);
 using Cell = CsvCell;
 using Row = CsvRow;
 
-bool sameText(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
-}
-
 bool parseInt(std::string_view v, int& n) {
     const auto r = std::from_chars(v.data(), v.data() + v.size(), n);
     return r.ec == std::errc{} && r.ptr == v.data() + v.size();
-}
-
-// A plain non-negative decimal number; from_chars would also take "inf" and "nan".
-bool parseNumber(std::string_view v, double& x) {
-    if (v.empty() || v.find_first_not_of("0123456789.") != std::string_view::npos) return false;
-    const auto r = std::from_chars(v.data(), v.data() + v.size(), x, std::chars_format::fixed);
-    return r.ec == std::errc{} && r.ptr == v.data() + v.size() && std::isfinite(x);
 }
 
 std::string fixed(double x, int decimals) {

@@ -4,6 +4,11 @@
 
 #include <csv.h>
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
 namespace app {
 
 namespace {
@@ -143,6 +148,19 @@ bool splitCsvRows(std::string_view text, std::vector<CsvRow>& rows, CsvFault& fa
     std::erase_if(s.rows, isEmptyRow);
     rows = std::move(s.rows);
     return ok;
+}
+
+bool sameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+bool parseNumber(std::string_view v, double& x) {
+    if (v.empty() || v.find_first_not_of("0123456789.") != std::string_view::npos) return false;
+    const auto r = std::from_chars(v.data(), v.data() + v.size(), x, std::chars_format::fixed);
+    return r.ec == std::errc{} && r.ptr == v.data() + v.size() && std::isfinite(x);
 }
 
 }  // namespace app

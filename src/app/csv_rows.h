@@ -30,4 +30,9 @@ struct CsvFault {
 // a point. False with the fault when the quoting is broken (rows holds what came before).
 bool splitCsvRows(std::string_view text, std::vector<CsvRow>& rows, CsvFault& fault);
 
+// A cell's words compared as a spreadsheet user means them: in any case.
+bool sameText(std::string_view a, std::string_view b);
+// A plain non-negative decimal number; from_chars would also take "inf" and "nan".
+bool parseNumber(std::string_view v, double& x);
+
 }  // namespace app
