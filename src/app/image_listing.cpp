@@ -122,10 +122,8 @@ std::string menuNotes(const rom::RomImage& rom, int item) {
     return notes;
 }
 
-// A time in units of 8.192 ms, as the 50 ms grid of its editor shows it when a grid value
-// gives the byte, else as the time the byte stands for.
-// A time as the restore reads it into its editor (value in `unit`); where no editor value
-// makes the byte, the editor shows its default and the byte is named beside it.
+// A time as the restore reads it into its editor; where no editor value makes the byte,
+// the editor shows its default and the byte is named beside it.
 std::string restoredTime(const std::string& value, bool decoded, int headerByte,
                          std::uint8_t byte) {
     if (decoded) return value;
@@ -259,14 +257,12 @@ void listSettings(Listing& l, const ProgramState& s, const rom::RomImage& image)
     const std::uint8_t txTime = byte(h::TX_TIME);
     const std::uint8_t txInhibit = byte(h::TX_INHIBIT_TIME);
     if (txTime != 0) {
-        l.setting(TX_TIME,
-                  restoredTime(format("%.1f min", w.txTime() / 10.0),
-                               rom::restoredValue(txTime, rom::txTimeByte, rom::TX_TIME_RULE) >= 0,
-                               h::TX_TIME, txTime));
+        const rom::UndecodedBytes undecoded = rom::undecodedBytes(image);
+        l.setting(TX_TIME, restoredTime(format("%.1f min", w.txTime() / 10.0), !undecoded.txTime,
+                                        h::TX_TIME, txTime));
         l.setting(TX_INHIBIT_TIME, restoredTime(format("%d s", w.txInhTime()),
-                                                rom::restoredValue(txInhibit, rom::txInhibitByte,
-                                                                   rom::TX_INHIBIT_TIME_RULE) >= 0,
-                                                h::TX_INHIBIT_TIME, txInhibit));
+                                                !undecoded.txInhibit, h::TX_INHIBIT_TIME,
+                                                txInhibit));
     } else {
         l.byteUnless(0, h::TX_INHIBIT_TIME, 0);
     }
