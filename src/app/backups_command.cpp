@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/commands.h"
 #include "app/exit_status.h"
+#include "app/run_screens.h"
 #include "app/output.h"
 #include "platform/image_backup.h"
 #include "platform/image_file.h"
@@ -100,10 +100,7 @@ std::string describe(const char* path, rom::RomImage& image) {
 }  // namespace
 
 int runBackups(const BackupsOptions& o, std::FILE* out, std::FILE* err) {
-    const platform::BackupFolder folder =
-        o.backupDir.empty()
-            ? platform::defaultBackupFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"))
-            : platform::namedBackupFolder(o.backupDir.c_str());
+    const platform::BackupFolder folder = backupFolderFor(o.backupDir);
     if (!folder.found.ok) {
         std::fprintf(err, "romwriter: %s\n", folder.found.reason.data());
         return STATUS_PORT_OR_FILE;

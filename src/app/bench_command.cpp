@@ -9,6 +9,7 @@
 #include "app/bench.h"
 #include "app/config_file.h"
 #include "app/exit_status.h"
+#include "app/run_screens.h"
 #include "app/output.h"
 #include "platform/image_backup.h"
 #include "platform/printable_name.h"
@@ -23,8 +24,7 @@ ConfigRead readTheConfig() {
 
 // The environment's backup folder, or "" when it gives none (the screens then say why).
 std::string defaultBackupDir() {
-    const platform::BackupFolder folder =
-        platform::defaultBackupFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    const platform::BackupFolder folder = backupFolderFor("");
     return folder.found.ok ? folder.path.data() : "";
 }
 

@@ -42,8 +42,8 @@ void keepUnsentImage(const program::ProgramState& state, platform::ImageBackup& 
 
 }  // namespace
 
-platform::BackupFolder backupFolderFor(const ScreenOptions& options) {
-    if (!options.backupDir.empty()) return platform::namedBackupFolder(options.backupDir.c_str());
+platform::BackupFolder backupFolderFor(const std::string& backupDir) {
+    if (!backupDir.empty()) return platform::namedBackupFolder(backupDir.c_str());
     return platform::defaultBackupFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
 }
 
@@ -59,7 +59,7 @@ int runScreens(const ScreenOptions& screen) {
     if (!outputIsNoInput(options.traceFile, {screen.loadFile, options.imageFile}, stderr))
         return STATUS_PORT_OR_FILE;
     platform::SystemBackupClock backupClock;
-    platform::FolderBackup backups(backupFolderFor(screen), backupClock);
+    platform::FolderBackup backups(backupFolderFor(screen.backupDir), backupClock);
     platform::Console console;
     platform::Terminal terminal(console);
     platform::TimedPauses screenPauses(terminal, platform::NOMINAL_SHORT_PAUSE_MICROS);

@@ -1,13 +1,15 @@
-// The step of the screens' start that can be tried without a terminal: where the
-// backups go.
+// Where the backups go, for the screens, `backups` and `config` alike.
 #pragma once
+
+#include <string>
 
 #include "app/commands.h"
 #include "platform/image_backup.h"
 
 namespace app {
 
-// --backup-dir, or the default folder from the environment.
-platform::BackupFolder backupFolderFor(const ScreenOptions& options);
+// --backup-dir (or the config's backup_dir) when given, else the default folder from the
+// environment.
+platform::BackupFolder backupFolderFor(const std::string& backupDir);
 
 }  // namespace app
