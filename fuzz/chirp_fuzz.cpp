@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/chirp_commands.h"
+#include "cli/chirp_commands.h"
 #include "platform/image_file.h"
 #include "start_state.h"
 

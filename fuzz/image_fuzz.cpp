@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/chirp_commands.h"
-#include "app/dump.h"
-#include "app/image_listing.h"
-#include "app/profile.h"
+#include "cli/chirp_commands.h"
+#include "cli/dump.h"
+#include "files/image_listing.h"
+#include "files/profile.h"
 #include "image_bytes.h"
 #include "memory_file.h"
 #include "platform/image_file.h"

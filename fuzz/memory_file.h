@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/dump.h"
+#include "cli/dump.h"
 #include "rom/image.h"
 
 namespace fuzz {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/profile.h"
+#include "files/profile.h"
 #include "rom/image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/commands.h"
+#include "cli/commands.h"
 #include "rom/channel_record.h"
 #include "rom/image.h"
 #include "rom/settings_codes.h"

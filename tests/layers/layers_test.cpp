@@ -1,11 +1,12 @@
 // The layers' one-way rule, checked over every source file: rom < platform < program <
-// settings | channels | link < app. An include that runs upward or sideways, an I/O
+// settings | channels | link | files < cli. An include that runs upward or sideways, an I/O
 // header in rom/, or curses/termios outside platform/ fails here with its file and line.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <cctype>
 #include <map>
 #include <set>
 #include <string>
@@ -23,7 +24,8 @@ const std::map<std::string, std::set<std::string>> ALLOWED = {
     {"settings", {"rom", "platform", "program", "settings"}},
     {"channels", {"rom", "platform", "program", "channels"}},
     {"link", {"rom", "platform", "program", "link"}},
-    {"app", {"rom", "platform", "program", "settings", "channels", "link", "app"}},
+    {"files", {"rom", "platform", "program", "files"}},
+    {"cli", {"rom", "platform", "program", "settings", "channels", "link", "files", "cli"}},
 };
 
 // rom/ is bytes and values only: no header that reaches a device, a file, a clock or a screen.
@@ -34,6 +36,38 @@ const std::set<std::string> ROM_FORBIDDEN = {
 // Only the platform layer speaks to the terminal and the port.
 const std::set<std::string> PLATFORM_ONLY = {"curses.h", "ncurses.h", "term.h", "termios.h",
                                              "sys/ioctl.h"};
+
+// files/ hands values and texts to cli/, which alone decides what reaches a person:
+// no call of a printing function and no standard stream, named with std:: or without.
+const std::set<std::string> PRINTING_CALLS = {"printf", "fprintf", "vfprintf", "puts",
+                                              "fputs",  "fputc",   "putchar",  "fwrite",
+                                              "perror"};
+const std::set<std::string> STANDARD_STREAMS = {"stdout", "stderr", "stdin", "cout", "cerr",
+                                                "clog"};
+
+bool prints(const std::string& line) {
+    if (line.find("<iostream>") != std::string::npos) return true;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        if (!(std::isalpha(static_cast<unsigned char>(line[at])) || line[at] == '_')) {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < line.size() &&
+               (std::isalnum(static_cast<unsigned char>(line[end])) || line[end] == '_')) {
+            ++end;
+        }
+        const std::string word = line.substr(at, end - at);
+        std::size_t next = line.find_first_not_of(" \t", end);
+        const bool called = next != std::string::npos && line[next] == '(';
+        if (STANDARD_STREAMS.count(word) != 0 || (called && PRINTING_CALLS.count(word) != 0)) {
+            return true;
+        }
+        at = end;
+    }
+    return false;
+}
 
 struct Violation {
     std::string where;
@@ -68,10 +102,13 @@ std::vector<Violation> checkTree(const fs::path& src) {
         std::ifstream in(entry.path());
         std::string line;
         for (int number = 1; std::getline(in, line); ++number) {
+            const std::string where = relative.string() + ":" + std::to_string(number);
+            if (folder == "files" && prints(line)) {
+                found.push_back({where, "files/ prints"});
+            }
             char opening = 0;
             std::string header;
             if (!includedHeader(line, opening, header)) continue;
-            const std::string where = relative.string() + ":" + std::to_string(number);
             if (opening == '"') {
                 const std::string target = header.substr(0, header.find('/'));
                 if (ALLOWED.at(folder).count(target) == 0) {
@@ -105,6 +142,9 @@ TEST(Layers, TheCheckSeesEachKindOfFault) {
         {"channels/c.cpp", "#include \"link/read.h\"\n"},
         {"program/d.cpp", "#include <curses.h>\n"},
         {"settings/ok.cpp", "#include \"program/program.h\"\n#include <array>\n"},
+        {"files/e.cpp", "#include \"cli/output.h\"\n"},
+        {"files/f.cpp", "void f() { std::fprintf(stderr, \"x\"); }\n"},
+        {"files/ok.cpp", "void g(char* b) { std::snprintf(b, 4, \"%d\", 1); }\n"},
     };
     for (const auto& [name, text] : files) {
         fs::create_directories((root / name).parent_path());
@@ -115,7 +155,7 @@ TEST(Layers, TheCheckSeesEachKindOfFault) {
     std::set<std::string> places;
     for (const Violation& v : found) places.insert(v.where);
     EXPECT_EQ(places, (std::set<std::string>{"rom/a.cpp:1", "rom/b.cpp:1", "channels/c.cpp:1",
-                                             "program/d.cpp:1"}));
+                                             "program/d.cpp:1", "files/e.cpp:1", "files/f.cpp:1"}));
 }
 
 }  // namespace

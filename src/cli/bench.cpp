@@ -1,0 +1,90 @@
+// The precedence of the bench's settings, and the refusal of a link command that was
+// told of no writer.
+#include "cli/bench.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "cli/exit_status.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* COMMAND_LINE = "command line";
+constexpr const char* DEFAULT = "default";
+
+std::string fileOrigin(const ConfigFile& file, const ConfigEntry& entry) {
+    return file.name + ":" + std::to_string(entry.line);
+}
+
+// The command line's value, else the file's, else the default.
+Chosen choose(bool given, const std::string& commandLine, const ConfigFile& file,
+              const ConfigEntry& entry, const std::string& fromFile, const std::string& otherwise) {
+    if (given) return {commandLine, COMMAND_LINE};
+    if (entry.set) return {fromFile, fileOrigin(file, entry)};
+    return {otherwise, DEFAULT};
+}
+
+}  // namespace
+
+GivenOptions givenOptions(const std::vector<std::string>& names) {
+    const auto has = [&](const char* name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    GivenOptions g;
+    g.port = has("--port");
+    g.image = has("--image");
+    g.pace = has("--pace");
+    g.readTimeout = has("--read-timeout");
+    g.backupDir = has("--backup-dir");
+    g.noBackup = has("--no-backup");
+    return g;
+}
+
+BenchSettings chooseBenchSettings(const LinkOptions& link, const std::string& backupDir,
+                                  bool noBackup, const GivenOptions& given, const char* envPort,
+                                  const ConfigFile& file, bool screens,
+                                  const std::string& defaultBackupDir) {
+    BenchSettings s;
+    if (given.port || given.image) {
+        s.port = {given.image ? link.imageFile : link.port, COMMAND_LINE};
+    } else if (envPort != nullptr && envPort[0] != '\0') {
+        s.port = {envPort, "ROMWRITER_PORT"};
+    } else if (file.port.set) {
+        s.port = {file.port.text, fileOrigin(file, file.port)};
+    } else if (screens) {
+        s.port = {SCREENS_DEFAULT_PORT, "default, the screens only"};
+    }
+    s.paceMicros =
+        choose(given.pace, std::to_string(link.paceMicros), file, file.paceMicros,
+               std::to_string(file.paceMicros.number), std::to_string(DEFAULT_PACE_MICROS));
+    s.readTimeoutSeconds = choose(
+        given.readTimeout, std::to_string(link.readTimeoutSeconds), file, file.readTimeoutSeconds,
+        std::to_string(file.readTimeoutSeconds.number), std::to_string(DEFAULT_READ_TIMEOUT));
+    s.backupDir = choose(given.backupDir, backupDir, file, file.backupDir, file.backupDir.text,
+                         defaultBackupDir);
+    // --backup-dir asks for backups as plainly as --no-backup refuses them.
+    const bool commandLineSays = given.backupDir || given.noBackup;
+    s.backups = choose(commandLineSays, noBackup ? "false" : "true", file, file.backups,
+                       file.backups.flag ? "true" : "false", "true");
+    return s;
+}
+
+void applyBenchSettings(const BenchSettings& chosen, const GivenOptions& given, LinkOptions& link) {
+    if (!given.image) link.port = chosen.port.value;
+    link.paceMicros = std::stol(chosen.paceMicros.value);
+    link.readTimeoutSeconds = std::stoi(chosen.readTimeoutSeconds.value);
+}
+
+int requireWriter(const LinkOptions& link, const char* command, std::FILE* err) {
+    if (!link.port.empty() || !link.imageFile.empty()) return STATUS_OK;
+    std::fprintf(err,
+                 "romwriter: %s: no writer named: give --port DEVICE (see romwriter "
+                 "--list-ports) or --image FILE, or set ROMWRITER_PORT or port in the config "
+                 "file\n",
+                 command);
+    return STATUS_USAGE;
+}
+
+}  // namespace app

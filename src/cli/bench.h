@@ -1,0 +1,51 @@
+// The bench's settings as a command runs with them: each taken from the command line,
+// then ROMWRITER_PORT (the port only), then the config file, then the default, with
+// where it came from, for `romwriter config` and for the commands alike.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "files/config_file.h"
+
+namespace app {
+
+inline constexpr const char* SCREENS_DEFAULT_PORT = "/dev/ttyS0";
+inline constexpr long DEFAULT_PACE_MICROS = 1000;
+inline constexpr int DEFAULT_READ_TIMEOUT = 10;
+
+// The options the command line named, whatever their values.
+struct GivenOptions {
+    bool port = false, image = false, pace = false, readTimeout = false;
+    bool backupDir = false, noBackup = false;
+};
+GivenOptions givenOptions(const std::vector<std::string>& names);
+
+// One effective value; origin "command line", "ROMWRITER_PORT", "FILE:LINE" or
+// "default"; an empty origin means nothing set it.
+struct Chosen {
+    std::string value;
+    std::string origin;
+};
+
+struct BenchSettings {
+    Chosen port;  // the port or, from the command line, the image file
+    Chosen paceMicros, readTimeoutSeconds, backupDir, backups;
+};
+
+// The one home of the precedence. `link` and the backup options hold what the command
+// line gave; `screens` lets the port fall back to /dev/ttyS0. defaultBackupDir is the
+// folder (or the reason there is none) the environment gives.
+BenchSettings chooseBenchSettings(const LinkOptions& link, const std::string& backupDir,
+                                  bool noBackup, const GivenOptions& given, const char* envPort,
+                                  const ConfigFile& file, bool screens,
+                                  const std::string& defaultBackupDir);
+
+// Puts the chosen values into the options a command runs with.
+void applyBenchSettings(const BenchSettings& chosen, const GivenOptions& given, LinkOptions& link);
+
+// Refuses a link command told of no writer: status 2 and how to name one, or 0.
+int requireWriter(const LinkOptions& link, const char* command, std::FILE* err);
+
+}  // namespace app

@@ -1,0 +1,125 @@
+// The config file and the environment brought to the commands that use them, and
+// `romwriter config`, which shows what they came to.
+#include "cli/bench_command.h"
+
+#include <cstdlib>
+#include <type_traits>
+#include <variant>
+
+#include "cli/bench.h"
+#include "files/config_file.h"
+#include "cli/exit_status.h"
+#include "cli/run_screens.h"
+#include "cli/output.h"
+#include "platform/image_backup.h"
+#include "platform/printable_name.h"
+
+namespace app {
+
+namespace {
+
+ConfigRead readTheConfig() {
+    return readConfigFile(configFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
+}
+
+// The environment's backup folder, or "" when it gives none (the screens then say why).
+std::string defaultBackupDir() {
+    const platform::BackupFolder folder = backupFolderFor("");
+    return folder.found.ok ? folder.path.data() : "";
+}
+
+BenchSettings settingsFor(const LinkOptions& link, const std::string& backupDir, bool noBackup,
+                          const GivenOptions& given, const ConfigFile& file, bool screens) {
+    return chooseBenchSettings(link, backupDir, noBackup, given, std::getenv("ROMWRITER_PORT"),
+                               file, screens, defaultBackupDir());
+}
+
+}  // namespace
+
+int prepareBench(Command& command, const std::vector<std::string>& names, std::FILE* err) {
+    const bool uses = std::holds_alternative<ScreenOptions>(command) ||
+                      std::holds_alternative<SendOptions>(command) ||
+                      std::holds_alternative<ReceiveOptions>(command) ||
+                      std::holds_alternative<VerifyOptions>(command) ||
+                      std::holds_alternative<ConfigOptions>(command) ||
+                      std::holds_alternative<BackupsOptions>(command) ||
+                      std::holds_alternative<ListPorts>(command);
+    if (!uses) return STATUS_OK;
+    const ConfigRead config = readTheConfig();
+    if (!config.ok) {
+        std::fprintf(err, "romwriter: %s\n", config.error.c_str());
+        return STATUS_USAGE;
+    }
+    const GivenOptions given = givenOptions(names);
+    return std::visit(
+        [&](auto& o) -> int {
+            using T = std::decay_t<decltype(o)>;
+            if constexpr (std::is_same_v<T, ScreenOptions>) {
+                const BenchSettings s =
+                    settingsFor(o.link, o.backupDir, o.noBackup, given, config.file, true);
+                applyBenchSettings(s, given, o.link);
+                if (!given.backupDir && config.file.backupDir.set) o.backupDir = s.backupDir.value;
+                o.noBackup = s.backups.value == "false";
+                if (o.noBackup) o.backupDir.clear();
+            } else if constexpr (std::is_same_v<T, SendOptions> ||
+                                 std::is_same_v<T, ReceiveOptions> ||
+                                 std::is_same_v<T, VerifyOptions>) {
+                applyBenchSettings(settingsFor(o.link, "", false, given, config.file, false), given,
+                                   o.link);
+            } else if constexpr (std::is_same_v<T, ListPorts>) {
+                // The listing marks the port the bench would use, wherever it was named.
+                LinkOptions link;
+                link.port = o.port;
+                GivenOptions named = given;
+                named.port = !o.port.empty();
+                o.port = settingsFor(link, "", false, named, config.file, false).port.value;
+            } else if constexpr (std::is_same_v<T, BackupsOptions>) {
+                if (o.backupDir.empty() && config.file.backupDir.set) {
+                    o.backupDir = config.file.backupDir.text;
+                }
+            }
+            return STATUS_OK;
+        },
+        command);
+}
+
+int runConfig(std::FILE* out, std::FILE* err) {
+    const ConfigRead config = readTheConfig();
+    if (!config.ok) {
+        std::fprintf(err, "romwriter: %s\n", config.error.c_str());
+        return STATUS_USAGE;
+    }
+    const BenchSettings s =
+        settingsFor(LinkOptions{}, "", false, GivenOptions{}, config.file, true);
+    const std::string& file = config.file.name;
+    if (file.empty()) {
+        const char* home = std::getenv("HOME");
+        if (home != nullptr && home[0] != '\0') {
+            std::fprintf(out, "# no config file: HOME (%s) is not an absolute path\n",
+                         platform::PrintableName(home).c_str());
+        } else {
+            std::fputs("# no config file: HOME is not set\n", out);
+        }
+    } else {
+        std::fprintf(out, "# config file %s%s\n", platform::PrintableName(file).c_str(),
+                     config.file.exists ? "" : " (not there)");
+    }
+    const struct {
+        const char* key;
+        const Chosen& chosen;
+    } rows[] = {
+        {"port", s.port},
+        {"pace_us", s.paceMicros},
+        {"read_timeout_s", s.readTimeoutSeconds},
+        {"backup_dir", s.backupDir},
+        {"backups", s.backups},
+    };
+    for (const auto& row : rows) {
+        const std::string value = row.chosen.value.empty() ? "(none)" : row.chosen.value;
+        std::fprintf(out, "%s = %s (%s)\n", row.key, platform::PrintableName(value).c_str(),
+                     platform::PrintableName(row.chosen.origin).c_str());
+    }
+    return outputReached(out, err, "to standard output") ? STATUS_OK : STATUS_PORT_OR_FILE;
+}
+
+}  // namespace app

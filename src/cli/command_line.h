@@ -1,0 +1,38 @@
+// The command line: which command to run and its options, parsed with CLI11 and checked
+// before anything runs, so that a mistake costs nothing but a message and the usage.
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "cli/commands.h"
+
+namespace app {
+
+struct ListPorts {
+    std::string port;  // the port to mark in the listing ("" when none is named)
+};
+struct ShowVersion {};
+struct ShowHelp {
+    std::string text;  // the help of the form asked about, ready to print
+};
+
+// What to run: one of the commands with its options, or one of the three answers that
+// print and exit.
+using Command = std::variant<ScreenOptions, DumpOptions, SendOptions, ReceiveOptions, VerifyOptions,
+                             ExportOptions, ImportOptions, DiffOptions, ConfigOptions,
+                             BackupsOptions, ListPorts, ShowVersion, ShowHelp>;
+
+struct ParsedCommandLine {
+    bool ok = false;
+    Command command;
+    std::string error;               // one line, without the program name
+    std::string usage;               // the usage of the form the mistake was made in
+    std::vector<std::string> given;  // the options named on the command line ("--port")
+};
+
+// args without the program name. Never runs anything and never prints.
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
+
+}  // namespace app

@@ -1,0 +1,117 @@
+// The commands without a screen and the screens' start, as the command line hands them
+// over: one options struct each, and one function that runs it and returns its exit
+// status (cli/exit_status.h). Messages go to stderr, data to stdout.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/link_limits.h"
+#include "rom/channel_step.h"
+#include "rom/range.h"
+
+namespace app {
+
+// How the writer is reached: the serial port, or an image file standing in for it.
+// Neither named (port and imageFile empty): the screens take /dev/ttyS0, the link
+// commands refuse to guess (cli/bench.h).
+struct LinkOptions {
+    std::string port;
+    std::string imageFile;  // non-empty: the image-file writer instead of the port
+    long paceMicros = 1000;
+    int readTimeoutSeconds = 10;  // the longest silence after the first byte read
+    std::string traceFile;
+};
+
+// romwriter [options]: the full-screen program.
+struct ScreenOptions {
+    LinkOptions link;
+    std::string loadFile;   // --load: start with this image in memory
+    std::string backupDir;  // --backup-dir; empty: $XDG_DATA_HOME/romwriter/images
+    bool noBackup = false;
+};
+int runScreens(const ScreenOptions& o);
+
+// romwriter send IMAGE
+struct SendOptions {
+    LinkOptions link;
+    std::string image;
+    int passes = 0;  // 0: until every bank in use has gone out at least twice
+    bool quiet = false;
+};
+int runSend(const SendOptions& o);
+
+// romwriter receive -o OUT
+struct ReceiveOptions {
+    LinkOptions link;
+    std::string out;
+    int waitSeconds = 60;  // the longest wait for the first byte
+    bool quiet = false;
+};
+int runReceive(const ReceiveOptions& o);
+
+// romwriter verify IMAGE
+struct VerifyOptions {
+    LinkOptions link;
+    std::string image;
+    int waitSeconds = 60;
+    bool quiet = false;
+};
+int runVerify(const VerifyOptions& o);
+
+// romwriter dump IMAGE [--csv], and romwriter --dump IMAGE [--csv]
+struct DumpOptions {
+    std::string image;
+    bool csv = false;
+};
+int runDump(const DumpOptions& o, std::FILE* out, std::FILE* err);
+
+// romwriter export IMAGE [-o PROFILE] [--format chirp]; without -o the profile (or the
+// CHIRP list) goes to stdout.
+struct ExportOptions {
+    std::string image;
+    std::string out;
+    std::string format;  // FORMAT_CHIRP: CHIRP's generic CSV; empty: the profile
+};
+// The one --format besides the program's own.
+inline constexpr std::string_view FORMAT_CHIRP = "chirp";
+int runExport(const ExportOptions& o, std::FILE* out, std::FILE* err);
+
+// romwriter import PROFILE -o IMAGE, and romwriter import PLAN.csv (--base IMAGE |
+// --range U|V --step KHZ) -o OUT: a .csv name (any case) is a channel plan, or a CHIRP
+// list when its header names Location and Frequency.
+struct ImportOptions {
+    std::string input;
+    std::string out;
+    std::string base;  // CSV: the image whose settings the channels go onto
+    // CSV without --base: the range and a step it offers, both checked by the command line.
+    std::optional<rom::FreqRange> range;
+    rom::ChannelStep step = rom::ChannelStep::KHZ_5;
+    bool quiet = false;   // no line saying what was written
+    std::string format;   // FORMAT_CHIRP: a CHIRP list whatever its name or header
+};
+int runImport(const ImportOptions& o, std::FILE* err);
+// Whether import takes the file as a channel plan: its name ends in .csv, in any case.
+bool isChannelPlanName(std::string_view name);
+
+// romwriter config: each setting of the bench with where it came from.
+struct ConfigOptions {};
+int runConfig(std::FILE* out, std::FILE* err);
+
+// romwriter backups [--last] [--backup-dir DIR]: the backup folder, oldest first.
+struct BackupsOptions {
+    std::string backupDir;  // empty: the config's, else $XDG_DATA_HOME/romwriter/images
+    bool last = false;      // only the newest whole image's path
+};
+int runBackups(const BackupsOptions& o, std::FILE* out, std::FILE* err);
+
+// romwriter diff A B
+struct DiffOptions {
+    std::string a;
+    std::string b;
+};
+int runDiff(const DiffOptions& o, std::FILE* out, std::FILE* err);
+
+}  // namespace app

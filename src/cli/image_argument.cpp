@@ -1,0 +1,23 @@
+// Reading an image file named on the command line, with the statuses of the table.
+#include "cli/image_argument.h"
+
+#include "cli/exit_status.h"
+#include "platform/image_file.h"
+
+namespace app {
+
+int readImageArgument(const char* path, rom::RomImage& image, std::FILE* err) {
+    const platform::Status read = platform::readImageFile(path, image);
+    if (!read.ok) {
+        std::fprintf(err, "romwriter: %s\n", read.reason.data());
+        return STATUS_PORT_OR_FILE;
+    }
+    const platform::Status accepted = platform::checkImageContent(path, image);
+    if (!accepted.ok) {
+        std::fprintf(err, "romwriter: %s\n", accepted.reason.data());
+        return STATUS_NOT_AN_IMAGE;
+    }
+    return STATUS_OK;
+}
+
+}  // namespace app

@@ -1,0 +1,84 @@
+// Reading, applying, telling and writing, once for both list imports.
+#include "cli/import_tail.h"
+
+#include <algorithm>
+
+#include "cli/exit_status.h"
+#include "cli/image_argument.h"
+#include "cli/output.h"
+#include "platform/image_file.h"
+#include "platform/printable_name.h"
+#include "platform/whole_file.h"
+#include "program/image_state.h"
+#include "rom/channel_record.h"
+#include "rom/store_sequence.h"
+
+namespace app {
+
+namespace {
+
+void say(std::FILE* err, const std::string& line) {
+    std::fprintf(err, "romwriter: %s\n", line.c_str());
+}
+
+}  // namespace
+
+// The base image accepted, or a fresh program with the range and step chosen.
+int startingState(const ImportOptions& o, program::ProgramState& s, std::FILE* err) {
+    if (!o.range) {
+        rom::RomImage image{};
+        const int readStatus = readImageArgument(o.base.c_str(), image, err);
+        if (readStatus != STATUS_OK) return readStatus;
+        program::acceptImage(s, image);
+        return STATUS_OK;
+    }
+    program::resetProgramState(s);
+    program::applyFreqRange(s, *o.range);
+    s.stepIndex = o.step;
+    program::writeRefDivider(s);
+    return STATUS_OK;
+}
+
+void emptyUnlisted(program::ProgramState& s, const std::array<bool, rom::SLOT_COUNT>& listed) {
+    const rom::RomImage blank = rom::blankImage();
+    const int slotsInUse = s.twoBanks() ? rom::SLOT_COUNT : rom::SLOTS_PER_BANK;
+    for (int slot = 0; slot < slotsInUse; ++slot) {
+        const auto k = static_cast<std::size_t>(slot);
+        if (listed.at(k) || !rom::slotStored(s.romImage, slot)) continue;
+        rom::storeRecord(s.romImage, s.channelNumberTable, slot, rom::readRecord(blank, slot),
+                         false, s.channelNumberTable.at(k));
+    }
+    s.workValues.twoBanks() = 0;
+}
+
+int importList(const ImportOptions& o, std::size_t largestBytes, ApplyList apply, std::FILE* err) {
+    program::ProgramState s;
+    const int started = startingState(o, s, err);
+    if (started != STATUS_OK) return started;
+    std::string text;
+    const platform::Status read = platform::readTextFile(o.input.c_str(), text, largestBytes);
+    if (!read.ok) {
+        say(err, read.reason.data());
+        return STATUS_PORT_OR_FILE;
+    }
+    const std::string name = platform::PrintableName(o.input).c_str();
+    std::string note;
+    const std::vector<std::string> errors = apply(text, name, s, note);
+    if (!errors.empty()) {
+        reportNotWritten(err, o.input, errors, o.out);
+        return STATUS_DIFFERENT;
+    }
+    for (std::size_t from = 0; from < note.size();) {
+        const std::size_t end = std::min(note.find('\n', from), note.size());
+        say(err, name + ": " + note.substr(from, end - from));
+        from = end + 1;
+    }
+    const platform::Status written = platform::writeImageFile(o.out.c_str(), s.romImage);
+    if (!written.ok) {
+        say(err, written.reason.data());
+        return STATUS_PORT_OR_FILE;
+    }
+    return STATUS_OK;
+}
+
+}  // namespace app

@@ -1,0 +1,132 @@
+// The link, the passes and the receive of the commands without a screen, on the same
+// encoder, decoder, pacing and image changes as the screens' DATA TRANSFER and DATA READ.
+#include "cli/link_session.h"
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+#include "cli/exit_status.h"
+#include "link/paced_pass.h"
+#include "platform/image_file.h"
+#include "platform/printable_name.h"
+#include "program/image_state.h"
+#include "program/program_state.h"
+#include "rom/transfer_image.h"
+#include "rom/wire.h"
+
+namespace app {
+
+using platform::Status;
+
+namespace {
+
+// No screen, so no key: the waits end only by their time-outs or a failed link.
+class NoKeys final : public platform::Keyboard {
+  public:
+    int readKey() override { return 0; }
+    bool keyWaiting() override { return false; }
+};
+
+int millis(int seconds) {
+    return static_cast<int>(
+        std::clamp<long long>(static_cast<long long>(seconds) * 1000, 0, INT_MAX));
+}
+
+ReceivedImage failed(ReceivedImage r, int status, const Status& why) {
+    r.status = status;
+    r.why = why;
+    return r;
+}
+
+}  // namespace
+
+TransferImage prepareTransfer(const rom::RomImage& file) {
+    // The state is large, and the commands are not the screens: the heap is fine here.
+    const auto state = std::make_unique<program::ProgramState>();
+    program::acceptImage(*state, file);
+    TransferImage t;
+    t.image = state->romImage;
+    t.twoBanks = state->twoBanks();
+    rom::prepareForTransfer(t.image, state->channelNumberTable, t.twoBanks);
+    return t;
+}
+
+int defaultPassCount(const TransferImage& t) {
+    return t.twoBanks ? 4 : 2;
+}
+
+Status sendPasses(platform::WriterLink& link, platform::Pauses& pauses, const TransferImage& t,
+                  int passes, platform::Progress& progress, int& sent) {
+    sent = 0;
+    for (int pass = 0; pass < passes; ++pass) {
+        const int bank = t.twoBanks ? pass % 2 : 0;
+        writerlink::longPauses(pauses, writerlink::LONG_PAUSES_BEFORE_PASS);
+        const Status status = writerlink::sendPacedPass(
+            link, pauses, t.image.bank.at(static_cast<std::size_t>(bank)), bank);
+        if (!status.ok) return status;
+        progress.update(++sent);
+        writerlink::longPauses(pauses, writerlink::LONG_PAUSES_AFTER_PASS);
+    }
+    return Status::success();
+}
+
+ReceivedImage receiveImage(platform::WriterLink& link, const char* name, int waitSeconds,
+                           int readTimeoutSeconds, platform::Progress& progress) {
+    ReceivedImage r;
+    rom::RxStream stream{};
+    stream.fill(rom::NO_VALUE);
+    NoKeys keys;
+    Status why;
+    while (r.received < rom::RX_STREAM_LENGTH) {
+        std::uint8_t byte = 0;
+        const int timeoutMs = millis(r.received == 0 ? waitSeconds : readTimeoutSeconds);
+        const platform::ReceiveOutcome got = link.receive(byte, timeoutMs, keys, why);
+        if (got == platform::ReceiveOutcome::BYTE || got == platform::ReceiveOutcome::DAMAGED) {
+            stream.at(static_cast<std::size_t>(r.received++)) =
+                got == platform::ReceiveOutcome::DAMAGED ? rom::damagedValue(byte) : byte;
+            progress.update(r.received);
+            continue;
+        }
+        link.close();
+        // A link that failed before its first byte has no progress to tell, only its reason.
+        if (got != platform::ReceiveOutcome::FAILED || r.received > 0) progress.finish(r.received);
+        if (got == platform::ReceiveOutcome::FAILED) return failed(r, STATUS_PORT_OR_FILE, why);
+        if (r.received == 0) {
+            return failed(
+                r, STATUS_NO_ANSWER,
+                Status::failure("%s: the writer sent nothing in %d s", name, waitSeconds));
+        }
+        return failed(
+            r, STATUS_INCOMPLETE,
+            Status::failure("%s: the writer stopped after %d of %d bytes (nothing for %d s)", name,
+                            r.received, rom::RX_STREAM_LENGTH, readTimeoutSeconds));
+    }
+    link.close();
+    progress.finish(r.received);
+
+    const rom::DecodedImage decoded = rom::decodeStream(stream, rom::RomImage{});
+    // Only a complete decode has rewritten every byte of both banks.
+    if (!decoded.complete && decoded.damaged > 0) {
+        return failed(r, STATUS_INCOMPLETE,
+                      Status::failure("%s: received %d bytes, %d damaged on the line: nothing "
+                                      "loaded",
+                                      name, rom::RX_STREAM_LENGTH, decoded.damaged));
+    }
+    if (!decoded.complete) {
+        return failed(r, STATUS_INCOMPLETE,
+                      Status::failure(decoded.bank0Complete
+                                          ? "%s: no complete second bank in the %d bytes received"
+                                          : "%s: no complete bank 0 in the %d bytes received",
+                                      name, rom::RX_STREAM_LENGTH));
+    }
+    // With one bank in use the writer sends bank 0 every time, so bank 1 already holds it:
+    // the file then reads back as the one-bank image it is.
+    r.image = decoded.banks;
+    const std::string what = std::string("the image from ") + name;
+    const Status accepted = platform::checkImageContent(what.c_str(), r.image);
+    if (!accepted.ok) return failed(r, STATUS_NOT_AN_IMAGE, accepted);
+    return r;
+}
+
+}  // namespace app

@@ -1,0 +1,43 @@
+// A command's outputs: whether what it printed reached its reader (a full disk or a
+// closed pipe must not pass for success), and that no output file is one of its inputs.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "files/image_listing.h"
+
+namespace app {
+
+// Flushes out; when anything printed to it was lost, one line on err
+// ("romwriter: cannot write WHAT: reason") and false.
+bool outputReached(std::FILE* out, std::FILE* err, const char* what);
+
+// Whether the output file (empty: none) is none of the inputs (empty ones skipped), by
+// device and inode; otherwise one line on err and false, and nothing may be written.
+// A refused input, the one shape for every input told error by error: its errors one a
+// line ("romwriter: ERROR"), the first MOST_ERRORS_TOLD only and then how many more, and
+// last "romwriter: INPUT: 3 errors; OUT not written".
+inline constexpr std::size_t MOST_ERRORS_TOLD = 20;
+void reportNotWritten(std::FILE* err, const std::string& input,
+                      const std::vector<std::string>& errors, const std::string& out);
+
+bool outputIsNoInput(const std::string& output, std::initializer_list<std::string> inputs,
+                     std::FILE* err);
+
+// A command's text to stdout when `output` is empty (`what` names it there, as "the
+// profile to the standard output"), else into the file `output`, written whole, which must
+// be none of `inputs`. STATUS_OK, or STATUS_PORT_OR_FILE with its one line said on err.
+int writeOutput(const std::string& text, const std::string& output,
+                std::initializer_list<std::string> inputs, const char* what, std::FILE* out,
+                std::FILE* err);
+
+// One line each, in the dump's terms, the first image's value before the arrow:
+// "CH 4  Rx FREQ  155.67500 -> 155.68000", "BANK 0 BYTE 14  0x81 -> 0x80"; "(none)" for
+// a value one image does not hold. diff and verify both print them so.
+void printDifferences(std::FILE* out, const std::vector<ValueDifference>& differences);
+
+}  // namespace app

@@ -1,0 +1,34 @@
+// romwriter export IMAGE [-o PROFILE]: an image told as the profile a technician edits.
+#include <cstdio>
+
+#include "cli/chirp_commands.h"
+#include "cli/commands.h"
+#include "cli/exit_status.h"
+#include "cli/image_argument.h"
+#include "cli/output.h"
+#include "files/profile.h"
+#include "platform/printable_name.h"
+#include "rom/transfer_image.h"
+
+namespace app {
+
+int runExport(const ExportOptions& o, std::FILE* out, std::FILE* err) {
+    if (o.format == FORMAT_CHIRP) return exportChirp(o, out, err);
+    rom::RomImage image;
+    const int readStatus = readImageArgument(o.image.c_str(), image, err);
+    if (readStatus != STATUS_OK) return readStatus;
+    // The name goes into a comment line: no control character may end it early.
+    const std::string text =
+        profileText(profileOfImage(image), platform::PrintableName(o.image).c_str());
+    const int status =
+        writeOutput(text, o.out, {o.image}, "the profile to the standard output", out, err);
+    if (status == STATUS_OK && rom::fileAsTransferred(image) != image) {
+        std::fprintf(err,
+                     "romwriter: %s: bank 1's header row is not bank 0's; the profile has bank "
+                     "0's in both, as every transfer sends it\n",
+                     platform::PrintableName(o.image).c_str());
+    }
+    return status;
+}
+
+}  // namespace app

@@ -1,0 +1,47 @@
+// romwriter import PROFILE -o IMAGE: the profile checked whole, then the image built
+// and written whole; on any refusal every one is told and nothing is written.
+#include "cli/profile_import.h"
+
+#include <string>
+#include <vector>
+
+#include "cli/exit_status.h"
+#include "cli/output.h"
+#include "files/profile.h"
+#include "platform/image_file.h"
+#include "platform/printable_name.h"
+#include "platform/whole_file.h"
+
+namespace app {
+
+namespace {
+
+// Far above any profile of 36 channels; a larger file is not one.
+constexpr std::size_t LARGEST_PROFILE_BYTES = 1 << 20;
+
+}  // namespace
+
+int importProfile(const ImportOptions& o, std::FILE* err) {
+    std::string text;
+    const platform::Status read =
+        platform::readTextFile(o.input.c_str(), text, LARGEST_PROFILE_BYTES);
+    if (!read.ok) {
+        std::fprintf(err, "romwriter: %s\n", read.reason.data());
+        return STATUS_PORT_OR_FILE;
+    }
+    Profile profile;
+    std::vector<std::string> errors;
+    if (!parseProfile(text, platform::PrintableName(o.input).c_str(), profile, errors)) {
+        reportNotWritten(err, o.input, errors, o.out);
+        return STATUS_DIFFERENT;
+    }
+    const platform::Status written =
+        platform::writeImageFile(o.out.c_str(), buildProfileImage(profile));
+    if (!written.ok) {
+        std::fprintf(err, "romwriter: %s\n", written.reason.data());
+        return STATUS_PORT_OR_FILE;
+    }
+    return STATUS_OK;
+}
+
+}  // namespace app

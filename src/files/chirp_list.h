@@ -1,0 +1,112 @@
+// CHIRP's generic CSV channel list, as values: its columns, what a row's Duplex/Offset and
+// Tone/CrossMode mean for this radio (and the refusals where it has nothing for them), and a
+// row written from a channel. No files and no image: the commands hold those.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files/csv_rows.h"
+#include "rom/channel_step.h"
+
+namespace app {
+
+// The columns in the order CHIRP writes them; a list may order them otherwise or lack some.
+inline constexpr std::array<std::string_view, 21> CHIRP_COLUMNS = {
+    "Location",  "Name",     "Frequency",    "Duplex",     "Offset",    "Tone",     "rToneFreq",
+    "cToneFreq", "DtcsCode", "DtcsPolarity", "RxDtcsCode", "CrossMode", "Mode",     "TStep",
+    "Skip",      "Power",    "Comment",      "URCALL",     "RPT1CALL",  "RPT2CALL", "DVCODE"};
+
+enum ChirpColumn : int {
+    CHIRP_LOCATION,
+    CHIRP_NAME,
+    CHIRP_FREQUENCY,
+    CHIRP_DUPLEX,
+    CHIRP_OFFSET,
+    CHIRP_TONE,
+    CHIRP_R_TONE_FREQ,
+    CHIRP_C_TONE_FREQ,
+    CHIRP_DTCS_CODE,
+    CHIRP_DTCS_POLARITY,
+    CHIRP_RX_DTCS_CODE,
+    CHIRP_CROSS_MODE,
+    CHIRP_MODE,
+    CHIRP_TSTEP,
+    CHIRP_SKIP,
+    CHIRP_POWER,
+    CHIRP_COMMENT,
+    CHIRP_URCALL,
+    CHIRP_RPT1CALL,
+    CHIRP_RPT2CALL,
+    CHIRP_DVCODE,
+};
+
+// Where each column stands in a list's header row (-1: absent), and its unknown columns.
+struct ChirpColumns {
+    std::array<int, CHIRP_COLUMNS.size()> at{};
+    std::vector<int> unknown;  // positions of columns CHIRP does not write
+};
+
+// A header is CHIRP's when it names Location and Frequency (any case).
+bool isChirpHeader(const CsvRow& header);
+ChirpColumns chirpColumnsOf(const CsvRow& header);
+
+// One memory as this radio takes it. Frequencies in Hz, exact as the list wrote them.
+struct ChirpChannel {
+    long long rxHz = 0;
+    bool transmits = true;
+    long long txHz = 0;
+    double rxToneHz = 0.0;  // 0.0: no tone
+    double txToneHz = 0.0;
+    // The cells each value came from, so a refusal of it points there.
+    CsvCell rxCell, txCell, rxToneCell, txToneCell;
+    std::string txField = "Frequency", rxToneField, txToneField;
+};
+
+// A value refused, at its cell: "FIELD: reason".
+struct ChirpRefusal {
+    int line = 0;
+    int column = 0;
+    std::string text;
+};
+
+// Reads one memory row. False with its refusals added when a value cannot be read or names
+// something this radio has none of (DTCS, reverse tone squelch, a mode other than FM).
+// The tones are not judged against the radio's table here; the channel rules do that.
+bool readChirpRow(const CsvRow& row, const ChirpColumns& columns, ChirpChannel& channel,
+                  std::vector<ChirpRefusal>& refusals);
+
+// The cell of a column in a row; an absent column or a short row gives an empty cell.
+CsvCell cellOf(const CsvRow& row, const ChirpColumns& columns, int column);
+
+// Whether a TStep value (kHz) is this channel step.
+bool isStepText(std::string_view text, rom::ChannelStep step);
+
+// "no tone of 69.3 Hz; 67.0 or 71.9 would do": the radio's two tones nearest to hz.
+std::string toneRefusal(double hz);
+// "not on the 5 kHz grid; 146.52 or 146.525 would do".
+std::string offGridRefusal(long long hz, rom::ChannelStep step);
+
+// The frequency as the CH DATA screen reads the same digits typed (MHz).
+double mhzOfHz(long long hz);
+std::string mhzText(long long hz);  // six decimals, as CHIRP writes it
+
+// One stored channel to write: frequencies in MHz as the CH DATA screen would take them
+// (txMhz 0.0: no transmit frequency), tones by row of the radio's table.
+struct ChirpRowValues {
+    int location = 0;
+    double rxMhz = 0.0;
+    double txMhz = 0.0;
+    int rxToneRow = 0;
+    int txToneRow = 0;
+};
+std::string chirpHeaderLine();  // LF-ended
+std::string chirpRowLine(const ChirpRowValues& values, rom::ChannelStep step);
+
+// An offset beyond this is written as split (Offset then the transmit frequency): other
+// tools offer repeater shifts only up to about this much.
+inline constexpr long long LARGEST_SHIFT_HZ = 10000000;
+
+}  // namespace app

@@ -1,0 +1,141 @@
+// Reading the config file with toml++: every key checked for its type and bounds, the
+// first mistake told with the file and the line.
+#include "files/config_file.h"
+
+#include <sys/stat.h>
+#include <toml++/toml.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/link_limits.h"
+#include "platform/printable_name.h"
+#include "platform/whole_file.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::size_t LARGEST_CONFIG_BYTES = 1 << 16;
+
+int lineOf(const toml::node& n) {
+    return static_cast<int>(n.source().begin.line);
+}
+
+std::string at(const std::string& name, int line, const std::string& reason) {
+    return name + ":" + std::to_string(line) + ": " + reason;
+}
+
+// Fills entry from n, or says why it cannot.
+std::string readEntry(std::string_view key, const toml::node& n, ConfigEntry& entry) {
+    entry.set = true;
+    entry.line = lineOf(n);
+    const std::string k(key);
+    if (key == "port" || key == "backup_dir") {
+        const auto* text = n.as_string();
+        if (text == nullptr) return k + " must be a string in quotes";
+        entry.text = text->get();
+        if (entry.text.empty()) return k + " is empty";
+        if (entry.text.find('\0') != std::string::npos) return k + " holds a NUL character";
+        if (key == "backup_dir" && entry.text[0] != '/') {
+            return "backup_dir must be an absolute path (no ~ or relative name): '" +
+                   std::string(platform::PrintableName(entry.text).c_str()) + "'";
+        }
+        return "";
+    }
+    if (key == "backups") {
+        const auto* flag = n.as_boolean();
+        if (flag == nullptr) return "backups must be true or false";
+        entry.flag = flag->get();
+        return "";
+    }
+    const bool pace = key == "pace_us";
+    const long low = pace ? 0 : 1;
+    const long high = pace ? MAX_PACE_MICROS : MAX_READ_TIMEOUT;
+    const auto* number = n.as_integer();
+    const std::string bounds =
+        "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+    if (number == nullptr) return k + " must be " + bounds;
+    const std::int64_t value = number->get();
+    if (value < low || value > high)
+        return k + " must be " + bounds + ", not " + std::to_string(value);
+    entry.number = static_cast<long>(value);
+    return "";
+}
+
+ConfigEntry* entryFor(ConfigFile& file, std::string_view key) {
+    if (key == "port") return &file.port;
+    if (key == "pace_us") return &file.paceMicros;
+    if (key == "read_timeout_s") return &file.readTimeoutSeconds;
+    if (key == "backup_dir") return &file.backupDir;
+    if (key == "backups") return &file.backups;
+    return nullptr;
+}
+
+}  // namespace
+
+ConfigRead parseConfig(std::string_view text, const std::string& name) {
+    ConfigRead result;
+    result.file.name = name;
+    toml::table root;
+    try {
+        root = toml::parse(text, name);
+    } catch (const toml::parse_error& e) {
+        result.ok = false;
+        result.error = at(name, static_cast<int>(e.source().begin.line),
+                          platform::PrintableName(std::string(e.description())).c_str());
+        return result;
+    }
+    for (auto&& [key, node] : root) {
+        ConfigEntry* entry = entryFor(result.file, key.str());
+        const std::string reason =
+            entry == nullptr
+                ? "unknown key '" +
+                      std::string(platform::PrintableName(std::string(key.str())).c_str()) +
+                      "' (the keys are port, pace_us, read_timeout_s, backup_dir, backups)"
+                : readEntry(key.str(), node, *entry);
+        if (!reason.empty()) {
+            result.ok = false;
+            result.error = at(name, lineOf(node), reason);
+            return result;
+        }
+    }
+    return result;
+}
+
+std::string configFilePath(const char* xdgConfigHome, const char* home) {
+    if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
+        return std::string(xdgConfigHome) + "/romwriter/config.toml";
+    }
+    if (home != nullptr && home[0] == '/')
+        return std::string(home) + "/.config/romwriter/config.toml";
+    return "";
+}
+
+ConfigRead readConfigFile(const std::string& path) {
+    ConfigRead result;
+    result.file.name = path;
+    struct stat info {};
+    if (path.empty() || (::stat(path.c_str(), &info) != 0 && errno == ENOENT)) {
+        // A link to a file that is gone was meant to be read: say so rather than ignore it.
+        if (!path.empty() && ::lstat(path.c_str(), &info) == 0) {
+            result.ok = false;
+            result.error = std::string(platform::PrintableName(path).c_str()) +
+                           ": a symbolic link to nothing that exists";
+        }
+        return result;
+    }
+    std::string text;
+    const platform::Status read = platform::readTextFile(path.c_str(), text, LARGEST_CONFIG_BYTES);
+    if (!read.ok) {
+        result.ok = false;
+        result.error = read.reason.data();
+        return result;
+    }
+    result = parseConfig(text, path);
+    result.file.exists = true;
+    return result;
+}
+
+}  // namespace app

@@ -1,0 +1,166 @@
+// libcsv fed one byte at a time, so that every field knows where it began, at the
+// separator the file's first line shows.
+#include "files/csv_rows.h"
+
+#include <csv.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+namespace app {
+
+namespace {
+
+struct Position {
+    int line = 1;
+    int column = 1;
+};
+
+// What libcsv's callbacks build: the rows, each field with where it began.
+struct Splitter {
+    std::vector<CsvRow> rows;
+    CsvRow current;
+    Position fieldStart;
+    bool startPending = true;
+};
+
+void onField(void* text, std::size_t length, void* data) {
+    auto& s = *static_cast<Splitter*>(data);
+    CsvCell cell;
+    if (text != nullptr) cell.text.assign(static_cast<const char*>(text), length);
+    cell.line = s.fieldStart.line;
+    cell.column = s.fieldStart.column;
+    s.current.push_back(std::move(cell));
+    s.startPending = true;
+}
+
+void onRowEnd(int, void* data) {
+    auto& s = *static_cast<Splitter*>(data);
+    s.rows.push_back(std::move(s.current));
+    s.current.clear();
+    s.startPending = true;
+}
+
+constexpr std::string_view BOM = "\xEF\xBB\xBF";
+
+std::string_view trimmed(std::string_view v) {
+    while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
+    while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+    return v;
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// "145,0125", ",5", "12,": digits around one comma, as a decimal-comma locale writes a number.
+bool isDecimalCommaNumber(std::string_view v) {
+    const std::size_t comma = v.find(',');
+    if (comma == std::string_view::npos || v.size() < 2) return false;
+    for (std::size_t k = 0; k < v.size(); ++k) {
+        if (k != comma && !isDigit(v[k])) return false;
+    }
+    return true;
+}
+
+bool isEmptyRow(const CsvRow& row) {
+    for (const CsvCell& cell : row) {
+        if (!cell.text.empty()) return false;
+    }
+    return true;
+}
+
+// The separator the first line that is not blank holds most of, outside quotes; the comma
+// when it holds none.
+char separatorOf(std::string_view text) {
+    std::size_t commas = 0, semicolons = 0, tabs = 0;
+    bool quoted = false;
+    bool blank = true;
+    for (const char c : text) {
+        if (c == '"') quoted = !quoted;
+        if (!quoted && c == '\n') {
+            if (!blank) break;
+            tabs = 0;  // a blank line holds no separator, only spaces and tabs
+            continue;
+        }
+        if (c != ' ' && c != '\t' && c != '\r') blank = false;
+        if (quoted) continue;
+        commas += c == ',' ? 1 : 0;
+        semicolons += c == ';' ? 1 : 0;
+        tabs += c == '\t' ? 1 : 0;
+    }
+    if (semicolons > commas && semicolons >= tabs) return ';';
+    if (tabs > commas && tabs > semicolons) return '\t';
+    return ',';
+}
+
+}  // namespace
+
+bool splitCsvRows(std::string_view text, std::vector<CsvRow>& rows, CsvFault& fault) {
+    if (text.substr(0, BOM.size()) == BOM) text.remove_prefix(BOM.size());
+    const char separator = separatorOf(text);
+    csv_parser parser{};
+    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) {
+        fault = {1, 1, "out of memory"};
+        return false;
+    }
+    csv_set_delim(&parser, static_cast<unsigned char>(separator));
+    Splitter s;
+    Position at;
+    bool ok = true;
+    for (const char c : text) {
+        if (s.startPending && c != '\r' && c != '\n') {
+            s.fieldStart = at;
+            s.startPending = false;
+        }
+        if (csv_parse(&parser, &c, 1, onField, onRowEnd, &s) != 1) {
+            fault = {at.line, at.column,
+                     csv_error(&parser) == CSV_EPARSE
+                         ? "a quote inside a field that is not quoted, or after its closing quote"
+                         : csv_strerror(csv_error(&parser))};
+            ok = false;
+            break;
+        }
+        if (c == '\n') {
+            ++at.line;
+            at.column = 1;
+        } else if ((static_cast<unsigned char>(c) & 0xC0U) != 0x80U) {
+            ++at.column;  // UTF-8 continuation bytes are part of the character before
+        }
+    }
+    if (ok && csv_fini(&parser, onField, onRowEnd, &s) != 0) {
+        fault = {at.line, at.column, "a quoted field is not closed"};
+        ok = false;
+    }
+    csv_free(&parser);
+    for (CsvRow& r : s.rows) {
+        for (CsvCell& cell : r) {
+            cell.text = std::string(trimmed(cell.text));
+            if (separator != ',' && isDecimalCommaNumber(cell.text)) {
+                cell.text[cell.text.find(',')] = '.';
+            }
+        }
+    }
+    // A line of spaces is one empty field, and a spreadsheet writes an empty row as
+    // separators alone: neither is a row.
+    std::erase_if(s.rows, isEmptyRow);
+    rows = std::move(s.rows);
+    return ok;
+}
+
+bool sameText(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+bool parseNumber(std::string_view v, double& x) {
+    if (v.empty() || v.find_first_not_of("0123456789.") != std::string_view::npos) return false;
+    const auto r = std::from_chars(v.data(), v.data() + v.size(), x, std::chars_format::fixed);
+    return r.ec == std::errc{} && r.ptr == v.data() + v.size() && std::isfinite(x);
+}
+
+}  // namespace app

@@ -1,0 +1,214 @@
+// The bench's settings: the config file read with its mistakes told by line, and the
+// precedence of the command line, ROMWRITER_PORT, the file and the defaults.
+#include "cli/bench.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "files/config_file.h"
+
+namespace {
+
+using app::BenchSettings;
+using app::ConfigFile;
+
+constexpr const char* NAME = "/home/tech/.config/romwriter/config.toml";
+
+ConfigFile fileOf(const std::string& text) {
+    const app::ConfigRead read = app::parseConfig(text, NAME);
+    EXPECT_TRUE(read.ok) << read.error;
+    return read.file;
+}
+
+TEST(ConfigFile, ReadsEveryKey) {
+    const ConfigFile f = fileOf(
+        "# the bench\n"
+        "port = \"/dev/serial/by-id/usb-FTDI-if00\"\n"
+        "pace_us = 2000\n"
+        "read_timeout_s = 30\n"
+        "backup_dir = \"/srv/radios\"\n"
+        "backups = false\n");
+    EXPECT_EQ(f.port.text, "/dev/serial/by-id/usb-FTDI-if00");
+    EXPECT_EQ(f.port.line, 2);
+    EXPECT_EQ(f.paceMicros.number, 2000);
+    EXPECT_EQ(f.readTimeoutSeconds.number, 30);
+    EXPECT_EQ(f.backupDir.text, "/srv/radios");
+    EXPECT_TRUE(f.backups.set);
+    EXPECT_FALSE(f.backups.flag);
+    EXPECT_FALSE(fileOf("").port.set);
+}
+
+TEST(ConfigFile, AMistakeIsToldWithTheFileAndLine) {
+    const struct Case {
+        const char* name;
+        const char* text;
+        const char* message;  // after "NAME:"
+    } cases[] = {
+        {"unknown key", "port = \"/dev/ttyUSB0\"\nbaud = 9600\n",
+         "2: unknown key 'baud' (the keys are port, pace_us, read_timeout_s, backup_dir, "
+         "backups)"},
+        {"a number in quotes", "\npace_us = \"2000\"\n",
+         "2: pace_us must be a whole number from 0 to 1000000"},
+        {"too long a pace", "pace_us = 1000001\n",
+         "1: pace_us must be a whole number from 0 to 1000000, not 1000001"},
+        {"no time-out", "read_timeout_s = 0\n",
+         "1: read_timeout_s must be a whole number from 1 to 3600, not 0"},
+        {"a port without quotes", "port = 5\n", "1: port must be a string in quotes"},
+        {"an empty port", "port = \"\"\n", "1: port is empty"},
+        {"backups as text", "backups = \"no\"\n", "1: backups must be true or false"},
+        {"a relative backup folder", "backup_dir = \"~/radios\"\n",
+         "1: backup_dir must be an absolute path (no ~ or relative name): '~/radios'"},
+        {"not TOML", "port = /dev/ttyUSB0\n", "1: "},
+    };
+    for (const Case& c : cases) {
+        const app::ConfigRead read = app::parseConfig(c.text, NAME);
+        EXPECT_FALSE(read.ok) << c.name;
+        EXPECT_EQ(read.error.rfind(std::string(NAME) + ":" + c.message, 0), 0u)
+            << c.name << ": " << read.error;
+        EXPECT_EQ(read.error.find('\n'), std::string::npos) << c.name;
+    }
+}
+
+TEST(ConfigFile, WhereItIs) {
+    EXPECT_EQ(app::configFilePath("/x/conf", "/home/tech"), "/x/conf/romwriter/config.toml");
+    EXPECT_EQ(app::configFilePath(nullptr, "/home/tech"),
+              "/home/tech/.config/romwriter/config.toml");
+    EXPECT_EQ(app::configFilePath("conf", "/home/tech"),
+              "/home/tech/.config/romwriter/config.toml");
+    EXPECT_EQ(app::configFilePath(nullptr, "tech"), "");
+}
+
+TEST(BenchSettings, TheCommandLineThenTheEnvironmentThenTheFileThenTheDefault) {
+    const ConfigFile full = fileOf(
+        "port = \"/dev/file-port\"\npace_us = 2000\nread_timeout_s = 30\n"
+        "backup_dir = \"/srv/radios\"\nbackups = false\n");
+    const ConfigFile empty = fileOf("");
+    const std::string fileAt = std::string(NAME) + ":";
+    const struct Case {
+        const char* name;
+        std::vector<std::string> given;
+        const char* env;
+        const ConfigFile& file;
+        bool screens;
+        std::string port, portOrigin, pace, paceOrigin, timeout, dir, backups, backupsOrigin;
+    } cases[] = {
+        {"the command line wins",
+         {"--port", "--pace", "--read-timeout", "--backup-dir"},
+         "/dev/env-port",
+         full,
+         true,
+         "/dev/cli-port",
+         "command line",
+         "250",
+         "command line",
+         "3",
+         "/cli/dir",
+         "true",
+         "command line"},
+        {"--image stands for the port",
+         {"--image"},
+         "/dev/env-port",
+         full,
+         false,
+         "cli.rom",
+         "command line",
+         "2000",
+         fileAt + "2",
+         "30",
+         "/srv/radios",
+         "false",
+         fileAt + "5"},
+        {"the environment over the file",
+         {},
+         "/dev/env-port",
+         full,
+         false,
+         "/dev/env-port",
+         "ROMWRITER_PORT",
+         "2000",
+         fileAt + "2",
+         "30",
+         "/srv/radios",
+         "false",
+         fileAt + "5"},
+        {"an empty environment is none",
+         {},
+         "",
+         full,
+         false,
+         "/dev/file-port",
+         fileAt + "1",
+         "2000",
+         fileAt + "2",
+         "30",
+         "/srv/radios",
+         "false",
+         fileAt + "5"},
+        {"--no-backup over the file",
+         {"--no-backup"},
+         nullptr,
+         empty,
+         true,
+         "/dev/ttyS0",
+         "default, the screens only",
+         "1000",
+         "default",
+         "10",
+         "/default/dir",
+         "false",
+         "command line"},
+        {"the defaults, screens",
+         {},
+         nullptr,
+         empty,
+         true,
+         "/dev/ttyS0",
+         "default, the screens only",
+         "1000",
+         "default",
+         "10",
+         "/default/dir",
+         "true",
+         "default"},
+        {"the defaults, a link command: no port",
+         {},
+         nullptr,
+         empty,
+         false,
+         "",
+         "",
+         "1000",
+         "default",
+         "10",
+         "/default/dir",
+         "true",
+         "default"},
+    };
+    for (const Case& c : cases) {
+        app::LinkOptions link;
+        const app::GivenOptions given = app::givenOptions(c.given);
+        if (given.port) link.port = "/dev/cli-port";
+        if (given.image) link.imageFile = "cli.rom";
+        if (given.pace) link.paceMicros = 250;
+        if (given.readTimeout) link.readTimeoutSeconds = 3;
+        const BenchSettings s =
+            app::chooseBenchSettings(link, given.backupDir ? "/cli/dir" : "", given.noBackup, given,
+                                     c.env, c.file, c.screens, "/default/dir");
+        EXPECT_EQ(s.port.value, c.port) << c.name;
+        EXPECT_EQ(s.port.origin, c.portOrigin) << c.name;
+        EXPECT_EQ(s.paceMicros.value, c.pace) << c.name;
+        EXPECT_EQ(s.paceMicros.origin, c.paceOrigin) << c.name;
+        EXPECT_EQ(s.readTimeoutSeconds.value, c.timeout) << c.name;
+        EXPECT_EQ(s.backupDir.value, c.dir) << c.name;
+        EXPECT_EQ(s.backups.value, c.backups) << c.name;
+        EXPECT_EQ(s.backups.origin, c.backupsOrigin) << c.name;
+
+        app::applyBenchSettings(s, given, link);
+        EXPECT_EQ(link.port, given.image ? "" : c.port) << c.name;
+        EXPECT_EQ(std::to_string(link.paceMicros), c.pace) << c.name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,351 @@
+// Parsing the command line: each form into its options, the defaults, the help texts, and
+// the mistakes a user makes (one line naming the option, and the usage of that form).
+#include "cli/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+// The expected commands name only the fields a row changes; the rest keep their defaults,
+// which is what the rows are about.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace {
+
+using app::Command;
+using app::parseCommandLine;
+
+// Every field of the parsed command as text, so a row of the table compares whole
+// commands and a failure shows which field is off.
+std::string link(const app::LinkOptions& l) {
+    return "port=" + l.port + " image=" + l.imageFile + " pace=" + std::to_string(l.paceMicros) +
+           " read-timeout=" + std::to_string(l.readTimeoutSeconds) + " trace=" + l.traceFile;
+}
+
+std::string describe(const Command& command) {
+    struct Describe {
+        std::string operator()(const app::ScreenOptions& o) const {
+            return "screens " + link(o.link) + " load=" + o.loadFile +
+                   " backup-dir=" + o.backupDir + " no-backup=" + std::to_string(o.noBackup);
+        }
+        std::string operator()(const app::DumpOptions& o) const {
+            return "dump " + o.image + " csv=" + std::to_string(o.csv);
+        }
+        std::string operator()(const app::SendOptions& o) const {
+            return "send " + o.image + " " + link(o.link) + " passes=" + std::to_string(o.passes) +
+                   " quiet=" + std::to_string(o.quiet);
+        }
+        std::string operator()(const app::ReceiveOptions& o) const {
+            return "receive -o " + o.out + " " + link(o.link) +
+                   " wait=" + std::to_string(o.waitSeconds) + " quiet=" + std::to_string(o.quiet);
+        }
+        std::string operator()(const app::VerifyOptions& o) const {
+            return "verify " + o.image + " " + link(o.link) +
+                   " wait=" + std::to_string(o.waitSeconds) + " quiet=" + std::to_string(o.quiet);
+        }
+        std::string operator()(const app::ExportOptions& o) const {
+            return "export " + o.image + " -o " + o.out + " format=" + o.format;
+        }
+        std::string operator()(const app::ImportOptions& o) const {
+            const std::string range = !o.range ? "" : (*o.range == rom::RANGE_CHOICE_V ? "V" : "U");
+            return "import " + o.input + " -o " + o.out + " base=" + o.base + " range=" + range +
+                   " step=" + std::string(rom::stepFacts(o.step).khzText) + " format=" + o.format;
+        }
+        std::string operator()(const app::DiffOptions& o) const {
+            return "diff " + o.a + " " + o.b;
+        }
+        std::string operator()(const app::ConfigOptions&) const { return "config"; }
+        std::string operator()(const app::BackupsOptions& o) const {
+            return "backups dir=" + o.backupDir + " last=" + std::to_string(o.last);
+        }
+        std::string operator()(const app::ListPorts& o) const { return "list-ports " + o.port; }
+        std::string operator()(const app::ShowVersion&) const { return "version"; }
+        std::string operator()(const app::ShowHelp&) const { return "help"; }
+    };
+    return std::visit(Describe{}, command);
+}
+
+std::string joined(const std::vector<std::string>& args) {
+    std::string text;
+    for (const std::string& a : args) text += " " + a;
+    return text;
+}
+
+TEST(CommandLine, EachFormGivesItsCommandAndOptions) {
+    using namespace app;
+    const LinkOptions defaults;
+    const LinkOptions image{.imageFile = "w.rom"};
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        Command expected;
+    } cases[] = {
+        {"screens with the defaults", {}, ScreenOptions{}},
+        {"screens with every option",
+         {"--image", "w.rom", "--load", "a.rom", "--pace=250", "--read-timeout", "3", "--trace",
+          "t.log", "--backup-dir", "keep"},
+         ScreenOptions{.link = {.imageFile = "w.rom",
+                                .paceMicros = 250,
+                                .readTimeoutSeconds = 3,
+                                .traceFile = "t.log"},
+                       .loadFile = "a.rom",
+                       .backupDir = "keep"}},
+        {"screens on a port without backups",
+         {"--port", "/dev/ttyUSB0", "--no-backup"},
+         ScreenOptions{.link = {.port = "/dev/ttyUSB0"}, .noBackup = true}},
+        {"the range ends",
+         {"--pace", "0", "--read-timeout", "3600"},
+         ScreenOptions{.link = {.paceMicros = 0, .readTimeoutSeconds = 3600}}},
+        {"a leading zero is decimal, not octal",
+         {"--pace", "010"},
+         ScreenOptions{.link = {.paceMicros = 10}}},
+        {"the last of a repeated option counts",
+         {"--port", "a", "--port", "b"},
+         ScreenOptions{.link = {.port = "b"}}},
+        {"--dump", {"--dump", "a.rom", "--csv"}, DumpOptions{"a.rom", true}},
+        {"dump", {"dump", "a.rom"}, DumpOptions{"a.rom", false}},
+        {"dump --csv before the file", {"dump", "--csv", "a.rom"}, DumpOptions{"a.rom", true}},
+        {"send with the defaults",
+         {"send", "a.rom"},
+         SendOptions{.link = defaults, .image = "a.rom"}},
+        {"send with every option",
+         {"send", "a.rom", "--image", "w.rom", "--passes", "1000", "--pace", "5", "--trace", "t",
+          "--quiet"},
+         SendOptions{.link = {.imageFile = "w.rom", .paceMicros = 5, .traceFile = "t"},
+                     .image = "a.rom",
+                     .passes = 1000,
+                     .quiet = true}},
+        {"receive with the defaults",
+         {"receive", "-o", "out.rom"},
+         ReceiveOptions{.link = defaults, .out = "out.rom"}},
+        {"receive with every option",
+         {"receive", "--port", "/dev/ttyACM0", "-o", "out.rom", "--wait", "86400", "--read-timeout",
+          "1", "--trace", "t", "--quiet"},
+         ReceiveOptions{.link = {.port = "/dev/ttyACM0", .readTimeoutSeconds = 1, .traceFile = "t"},
+                        .out = "out.rom",
+                        .waitSeconds = 86400,
+                        .quiet = true}},
+        {"verify",
+         {"verify", "a.rom", "--image", "w.rom", "--wait", "1"},
+         VerifyOptions{.link = image, .image = "a.rom", .waitSeconds = 1}},
+        {"verify with the defaults",
+         {"verify", "a.rom", "--read-timeout", "30", "--quiet"},
+         VerifyOptions{.link = {.readTimeoutSeconds = 30}, .image = "a.rom", .quiet = true}},
+        {"export to standard output", {"export", "a.rom"}, ExportOptions{"a.rom", ""}},
+        {"export to a file", {"export", "a.rom", "-o", "p.toml"}, ExportOptions{"a.rom", "p.toml"}},
+        {"export a CHIRP list",
+         {"export", "a.rom", "--format", "chirp"},
+         ExportOptions{.image = "a.rom", .format = "chirp"}},
+        {"import a CHIRP list of any name, the format in any case",
+         {"import", "club.txt", "--format", "CHIRP", "--range", "V", "--step", "5", "-o", "o.rom"},
+         ImportOptions{.input = "club.txt",
+                       .out = "o.rom",
+                       .range = rom::RANGE_CHOICE_V,
+                       .step = rom::ChannelStep::KHZ_5,
+                       .format = "chirp"}},
+        {"import a profile",
+         {"import", "p.toml", "-o", "a.rom"},
+         ImportOptions{.input = "p.toml", .out = "a.rom"}},
+        {"import a plan onto an image",
+         {"import", "plan.csv", "--base", "b.rom", "-o", "o.rom"},
+         ImportOptions{.input = "plan.csv", .out = "o.rom", .base = "b.rom"}},
+        {"import a plan with a range and step",
+         {"import", "PLAN.CSV", "--range", "U", "--step", "6.25", "-o", "o.rom"},
+         ImportOptions{.input = "PLAN.CSV",
+                       .out = "o.rom",
+                       .range = rom::RANGE_CHOICE_U,
+                       .step = rom::ChannelStep::KHZ_6_25}},
+        {"import, quietly",
+         {"import", "p.toml", "-o", "a.rom", "--quiet"},
+         ImportOptions{.input = "p.toml", .out = "a.rom", .quiet = true}},
+        {"diff", {"diff", "a.rom", "b.rom"}, DiffOptions{"a.rom", "b.rom"}},
+        {"backups", {"backups"}, BackupsOptions{}},
+        {"backups --last in a folder",
+         {"backups", "--backup-dir", "kept", "--last"},
+         BackupsOptions{.backupDir = "kept", .last = true}},
+        {"config", {"config"}, ConfigOptions{}},
+        {"--list-ports", {"--list-ports"}, ListPorts{}},
+        {"--list-ports marking the port --port names",
+         {"--list-ports", "--port", "/dev/ttyUSB0"},
+         ListPorts{"/dev/ttyUSB0"}},
+        {"--version", {"--version"}, ShowVersion{}},
+        {"--help wins over the other options", {"--image", "x.rom", "--help"}, ShowHelp{}},
+        {"a command's --help", {"send", "--help"}, ShowHelp{}},
+    };
+    for (const Case& c : cases) {
+        const app::ParsedCommandLine parsed = parseCommandLine(c.args);
+        ASSERT_TRUE(parsed.ok) << c.name << ": " << parsed.error;
+        EXPECT_EQ(describe(parsed.command), describe(c.expected)) << c.name;
+    }
+}
+
+// What the command line named, whatever the values: the config file and ROMWRITER_PORT
+// fill in only the rest.
+TEST(CommandLine, SaysWhichOptionsWereGiven) {
+    const app::ParsedCommandLine send =
+        parseCommandLine({"send", "a.rom", "--pace", "1000", "--image", "w.rom"});
+    ASSERT_TRUE(send.ok) << send.error;
+    EXPECT_EQ(send.given, (std::vector<std::string>{"IMAGE", "--pace", "--image"}));
+    const app::ParsedCommandLine screens = parseCommandLine({"--no-backup", "--port", "/dev/x"});
+    ASSERT_TRUE(screens.ok) << screens.error;
+    EXPECT_EQ(screens.given, (std::vector<std::string>{"--no-backup", "--port"}));
+}
+
+TEST(CommandLine, HelpShowsTheFormsOptionsAndStatusesWithinEightyColumns) {
+    // Each command shows the statuses it can end with, and only those.
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<const char*> shows;
+        std::vector<const char*> hides = {};
+    } cases[] = {
+        {{"--help"},
+         {"usage: romwriter [--port DEVICE | --image FILE]", "romwriter dump IMAGE",
+          "romwriter import PLAN.csv", "--backup-dir DIR", "--list-ports",
+          "Exit status:", "\n  6    not an image", "\n  130  interrupted"}},
+        {{"-h"}, {"usage: romwriter [--port DEVICE | --image FILE]", "\n  130  interrupted"}},
+        {{"dump", "--help"},
+         {"usage: romwriter dump IMAGE [--csv]", "--csv", "Exit status:", "\n  6    "},
+         {"\n  1    ", "\n  4    ", "\n  5    ", "\n  130  "}},
+        {{"dump", "-h"}, {"usage: romwriter dump IMAGE [--csv]", "Exit status:"}},
+        {{"send", "--help"},
+         {"usage: romwriter send IMAGE", "--passes N", "--pace MICROSECONDS", "\n  130  "},
+         {"\n  1    ", "\n  4    ", "\n  5    "}},
+        {{"receive", "--help"},
+         {"usage: romwriter receive -o OUT", "--wait SECONDS", "-o OUT", "\n  4    ", "\n  5    "},
+         {"\n  1    ", "--pace"}},
+        {{"verify", "--help"}, {"usage: romwriter verify IMAGE", "--read-timeout SECONDS"}},
+        {{"export", "--help"}, {"usage: romwriter export IMAGE [-o PROFILE]", "--format chirp"}},
+        {{"import", "--help"},
+         {"usage: romwriter import PROFILE -o IMAGE", "--range U|V", "--quiet", "--format chirp", "\n  1    "},
+         {"\n  4    ", "\n  5    ", "\n  130  "}},
+        {{"diff", "--help"},
+         {"usage: romwriter diff A B", "\n  1    the images differ"},
+         {"\n  3    ", "\n  6    ", "\n  130  "}},
+    };
+    for (const Case& c : cases) {
+        const app::ParsedCommandLine parsed = parseCommandLine(c.args);
+        ASSERT_TRUE(parsed.ok) << joined(c.args);
+        const auto* help = std::get_if<app::ShowHelp>(&parsed.command);
+        ASSERT_NE(help, nullptr) << joined(c.args);
+        for (const char* text : c.shows) {
+            EXPECT_NE(help->text.find(text), std::string::npos) << joined(c.args) << ": " << text;
+        }
+        for (const char* text : c.hides) {
+            EXPECT_EQ(help->text.find(text), std::string::npos) << joined(c.args) << ": " << text;
+        }
+        std::istringstream lines(help->text);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_LT(line.size(), 80u) << joined(c.args) << ": " << line;
+        }
+    }
+    // send has no --read-timeout and verify no --pace: a help that listed them would lie.
+    const auto sendHelp = std::get<app::ShowHelp>(parseCommandLine({"send", "--help"}).command);
+    EXPECT_EQ(sendHelp.text.find("--read-timeout"), std::string::npos);
+    const auto verifyHelp = std::get<app::ShowHelp>(parseCommandLine({"verify", "--help"}).command);
+    EXPECT_EQ(verifyHelp.text.find("--pace"), std::string::npos);
+}
+
+TEST(CommandLine, MistakesGiveOneLineNamingTheOptionAndTheFormsUsage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+        const char* usage;  // how the usage printed with the message begins
+    } cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'", "usage: romwriter [--port"},
+        {{"stray"}, "unexpected argument 'stray'", "usage: romwriter [--port"},
+        {{"--pace"}, "--pace needs a value", "usage: romwriter [--port"},
+        {{"--port="}, "--port needs a value", "usage: romwriter [--port"},
+        {{"--port", ""}, "--port", "usage: romwriter [--port"},
+        {{"--pace", "-1"}, "--pace", "usage: romwriter [--port"},
+        {{"--pace", "12x"}, "--pace", "usage: romwriter [--port"},
+        {{"--pace", "0x10"}, "--pace", "usage: romwriter [--port"},
+        {{"--pace", "1000001"}, "--pace", "usage: romwriter [--port"},
+        {{"--pace", "99999999999999999999"}, "--pace", "usage: romwriter [--port"},
+        {{"--read-timeout", "0"}, "--read-timeout", "usage: romwriter [--port"},
+        {{"--read-timeout", "3601"}, "--read-timeout", "usage: romwriter [--port"},
+        {{"--port", "a", "--image", "b"}, "--image", "usage: romwriter [--port"},
+        {{"--backup-dir", "d", "--no-backup"}, "--no-backup", "usage: romwriter [--port"},
+        {{"--csv"}, "--csv", "usage: romwriter [--port"},
+        {{"--dump", "a.rom", "--port", "x"}, "--dump", "usage: romwriter [--port"},
+        {{"--dump", "a.rom", "--load", "b.rom"}, "--load", "usage: romwriter [--port"},
+        {{"--list-ports", "--dump", "a"}, "--list-ports", "usage: romwriter [--port"},
+        {{"--list-ports", "--trace", "t"}, "--list-ports", "usage: romwriter [--port"},
+        {{"--version=3"}, "--version takes no value", "usage: romwriter [--port"},
+        {{"--no-backup=yes"}, "--no-backup takes no value", "usage: romwriter [--port"},
+        {{"--port", "x", "send", "a.rom"},
+         "--port goes after the command",
+         "usage: romwriter send"},
+        {{"--load", "x", "send", "a.rom"}, "send does not take --load", "usage: romwriter send"},
+        {{"dump"}, "IMAGE", "usage: romwriter dump"},
+        {{"dump", "a.rom", "--port", "x"}, "--port", "usage: romwriter dump"},
+        {{"send"}, "IMAGE", "usage: romwriter send"},
+        {{"send", "a.rom", "b.rom"}, "'b.rom'", "usage: romwriter send"},
+        {{"send", "a.rom", "--passes", "0"}, "--passes", "usage: romwriter send"},
+        {{"send", "a.rom", "--passes", "1001"}, "--passes", "usage: romwriter send"},
+        {{"send", "a.rom", "--read-timeout", "5"}, "--read-timeout", "usage: romwriter send"},
+        {{"send", "a.rom", "--quiet=no"}, "--quiet takes no value", "usage: romwriter send"},
+        {{"receive"}, "-o", "usage: romwriter receive"},
+        {{"receive", "-o"}, "-o needs a value", "usage: romwriter receive"},
+        {{"receive", "-o", "x", "--wait", "0"}, "--wait", "usage: romwriter receive"},
+        {{"receive", "-o", "x", "--wait", "86401"}, "--wait", "usage: romwriter receive"},
+        {{"receive", "-o", "x", "--port", "a", "--image", "b"},
+         "--image",
+         "usage: romwriter receive"},
+        {{"verify", "a.rom", "--pace", "5"},
+         "verify does not take --pace: it sends nothing",
+         "usage: romwriter verify"},
+        {{"receive", "-o", "x", "--pace=5"},
+         "receive does not take --pace: it sends nothing",
+         "usage: romwriter receive"},
+        {{"export"}, "IMAGE", "usage: romwriter export"},
+        {{"import", "p.toml"}, "-o", "usage: romwriter import"},
+        {{"import", "plan.csv", "-o", "o.rom"},
+         "a channel plan or CHIRP list needs --base IMAGE, or --range U|V and --step KHZ",
+         "usage: romwriter import"},
+        {{"import", "plan.csv", "--base", "b", "--range", "U", "--step", "5", "-o", "o"},
+         "--range",
+         "usage: romwriter import"},
+        {{"import", "plan.csv", "--range", "U", "-o", "o"}, "--step", "usage: romwriter import"},
+        {{"import", "plan.csv", "--range", "U", "--step", "2.5", "-o", "o"},
+         "--step 2.5: the U range offers 5 or 6.25 kHz",
+         "usage: romwriter import"},
+        {{"import", "plan.csv", "--range", "V", "--step", "12.5", "-o", "o"},
+         "--step 12.5: the V range offers 2.5, 5 or 6.25 kHz",
+         "usage: romwriter import"},
+        {{"import", "plan.csv", "--range", "W", "--step", "5", "-o", "o"},
+         "--range W: U or V expected",
+         "usage: romwriter import"},
+        {{"import", "p.toml", "--base", "b.rom", "-o", "o"},
+         "--base goes with a channel plan or CHIRP list (NAME.csv) only",
+         "usage: romwriter import"},
+        {{"import", "club.txt", "--format", "chirp", "-o", "o"},
+         "a CHIRP list needs --base",
+         "usage: romwriter import"},
+        {{"export", "a.rom", "--format", "xml"},
+         "'xml' is not a format",
+         "usage: romwriter export"},
+        {{"diff", "a.rom"}, "B", "usage: romwriter diff"},
+        {{"diff", "a.rom", "b.rom", "c.rom"}, "'c.rom'", "usage: romwriter diff"},
+    };
+    for (const Case& c : cases) {
+        const app::ParsedCommandLine parsed = parseCommandLine(c.args);
+        ASSERT_FALSE(parsed.ok) << joined(c.args);
+        EXPECT_NE(parsed.error.find(c.mentions), std::string::npos)
+            << joined(c.args) << ": " << parsed.error;
+        EXPECT_EQ(parsed.error.find('\n'), std::string::npos)
+            << joined(c.args) << ": " << parsed.error;
+        EXPECT_EQ(parsed.usage.rfind(c.usage, 0), 0u) << joined(c.args) << ": " << parsed.usage;
+    }
+}
+
+TEST(CommandLine, AValueIsEchoedWithoutItsControlCharacters) {
+    const app::ParsedCommandLine parsed = parseCommandLine({"--pace", "\x1b[2J\n5"});
+    ASSERT_FALSE(parsed.ok);
+    EXPECT_EQ(parsed.error.find('\x1b'), std::string::npos) << parsed.error;
+    EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;
+    EXPECT_NE(parsed.error.find("\\x1b[2J\\x0a5"), std::string::npos) << parsed.error;
+}
+
+}  // namespace

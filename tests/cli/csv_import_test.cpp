@@ -1,0 +1,387 @@
+// The channel-plan import: what spreadsheets write is read, every wrong value is named
+// by line and column, nothing is written on an error, and `dump --csv` of an image
+// imported onto that image gives it back byte for byte.
+#include "cli/csv_import.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+#include "cli/dump.h"
+#include "cli/exit_status.h"
+#include "platform/image_file.h"
+#include "program/image_state.h"
+#include "rom/channel_record.h"
+#include "rom/image.h"
+#include "rom/transfer_image.h"
+#include "rom/wire.h"
+#include "support/command_text.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testing_support::freshState;
+using testing_support::TempDir;
+using testing_support::textOf;
+
+const std::string& HEADER = testing_support::PLAN_HEADER;
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+struct Outcome {
+    int status;
+    std::string err;
+};
+
+app::ImportOptions options(const std::string& input, const std::string& out,
+                           const std::string& base, const std::string& range,
+                           const std::string& step) {
+    app::ImportOptions o;
+    o.input = input;
+    o.out = out;
+    o.base = base;
+    // As the command line checks and passes them.
+    if (!range.empty()) o.range = range == "V" ? rom::RANGE_CHOICE_V : rom::RANGE_CHOICE_U;
+    if (!step.empty()) o.step = rom::stepOfKhz(std::stod(step)).value();
+    return o;
+}
+
+Outcome import(const app::ImportOptions& o) {
+    std::FILE* err = std::tmpfile();
+    const int status = app::runImport(o, err);
+    Outcome r{status, textOf(err)};
+    std::fclose(err);
+    return r;
+}
+
+std::string dumpCsv(const std::string& image) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(app::dumpImageFile(image, true, out, err), 0) << textOf(err);
+    std::string text = textOf(out);
+    std::fclose(out);
+    std::fclose(err);
+    return text;
+}
+
+std::vector<std::string> apply(const std::string& text,
+                               program::ProgramState s = freshState(true,
+                                                                    rom::ChannelStep::KHZ_5)) {
+    return app::applyChannelPlan(text, "plan.csv", s);
+}
+
+// The text with every comma made the separator given.
+std::string separatedBy(char separator, std::string text) {
+    for (char& c : text) c = c == ',' ? separator : c;
+    return text;
+}
+
+TEST(CsvImport, SpreadsheetDialectsReadAlike) {
+    const std::string plain = HEADER + "1,1,150.00000,88.5,150.00000,NOTONE,ON,OFF,OFF,OFF,ON\n";
+    program::ProgramState expected = freshState(true, rom::ChannelStep::KHZ_5);
+    ASSERT_TRUE(app::applyChannelPlan(plain, "plan.csv", expected).empty());
+    struct Case {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"quoted fields",
+         "\"CH NO.\",\"CH IND\",\"Rx FREQ [MHz]\",\"Rx TONE [Hz]\",\"Tx FREQ "
+         "[MHz]\",\"Tx TONE [Hz]\",\"Tx TIMER\",\"Tx inh TIMER\",\"BUSY LOCK "
+         "OUT\",\"CTCSS BUSY LOCK OUT\",\"PRIORITY\"\n"
+         "\"1\",\"1\",\"150.00000\",\"88.5\",\"150.00000\",\"NOTONE\",\"ON\","
+         "\"OFF\",\"OFF\",\"OFF\",\"ON\"\n"},
+        {"CRLF and a byte-order mark",
+         "\xEF\xBB\xBF" + HEADER.substr(0, HEADER.size() - 1) +
+             "\r\n1,1,150.00000,88.5,150.00000,NOTONE,ON,OFF,OFF,OFF,ON\r\n"},
+        {"extra spaces, lower case, no last line end, a blank line",
+         HEADER + "\n 1 , 1 , 150 ,88.50, \"150.0 \",notone, on ,off,OFF,Off,On"},
+        {"empty tone and switch cells", HEADER + "1,1,150,88.5,150,,ON,,,,ON\n"},
+        {"empty Tx FREQ is the receive frequency",
+         HEADER + "1,1,150,88.5,,NOTONE,ON,OFF,OFF,OFF,ON\n"},
+        {"empty rows as spreadsheets write them, before and after a channel",
+         ",,,,,,,,,,\n" + HEADER +
+             ",,,,,,,,,,\r\n1,1,150,88.5,,NOTONE,ON,OFF,OFF,OFF,ON\n , ,,,,,,,,,\n"},
+        {"semicolons and decimal commas",
+         separatedBy(';', HEADER) +
+             ";;;;;;;;;;\n1;1;150,00000;88,5;150;NOTONE;ON;OFF;OFF;OFF;ON\n"},
+        {"a blank line of spaces and a tab before the header",
+         " \t \r\n" + HEADER + "1,1,150.00000,88.5,150.00000,NOTONE,ON,OFF,OFF,OFF,ON\n"},
+        {"tabs and decimal commas",
+         separatedBy('\t', HEADER) + "1\t1\t150,0\t\"88,5\"\t150\t\tON\t\t\t\tON\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5);
+        const std::vector<std::string> errors = app::applyChannelPlan(c.text, "plan.csv", s);
+        EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+        EXPECT_EQ(s.romImage, expected.romImage);
+    }
+}
+
+TEST(CsvImport, EachErrorNamesLineColumnAndField) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* error;
+        bool vRange = true;  // else U, both with the 5 kHz step
+    } cases[] = {
+        {"no header", "1,1,150.0,NOTONE,,NOTONE,OFF,OFF,OFF,OFF,OFF\n",
+         "plan.csv:1:1: the first row must be the header "
+         "\"CH NO.,CH IND,Rx FREQ [MHz],...,PRIORITY\" as dump --csv prints it"},
+        {"a wrong column count", HEADER + "1,1,150.0,NOTONE,,NOTONE,OFF,OFF,OFF,OFF\n",
+         "plan.csv:2:1: 10 fields where the header has 11"},
+        {"an open quote", HEADER + "1,1,\"150.0,NOTONE\n",
+         "plan.csv:3:1: a quoted field is not closed"},
+        {"CH NO. out of range", HEADER + "37,1,150.0,,,,,,,,\n",
+         "plan.csv:2:1: CH NO.: not a channel number 1..36"},
+        {"CH NO. twice", HEADER + "3,3,150.0,,,,,,,,\n3,3,150.0,,,,,,,,\n",
+         "plan.csv:3:1: CH NO.: CH NO. 3 is on line 2 already"},
+        {"CH IND not a number", HEADER + "1,x,150.0,,,,,,,,\n",
+         "plan.csv:2:3: CH IND: not a number"},
+        {"CH IND past 99", HEADER + "1,100,150.0,,,,,,,,\n", "plan.csv:2:3: CH IND: not in 0..99"},
+        {"CH IND below an earlier channel's", HEADER + "1,50,150.0,,,,,,,,\n2,10,150.0,,,,,,,,\n",
+         "plan.csv:3:3: CH IND: below the CH IND of CH NO. 1"},
+        {"off the grid", HEADER + "1,1,150.0025,,,,,,,,\n",
+         "plan.csv:2:5: Rx FREQ [MHz]: not on the 5 kHz grid"},
+        {"above the limit", HEADER + "1,1,1000.005,,,,,,,,\n",
+         "plan.csv:2:5: Rx FREQ [MHz]: above 1000 MHz"},
+        {"the limit itself is no frequency above it, nor too long for the box",
+         HEADER + "1,1,1000.00000,,OFF,,,,,,\n",
+         "plan.csv:2:5: Rx FREQ [MHz]: the synthesizer cannot make it in this range"},
+        {"not a number", HEADER + "1,1,15O.0,,,,,,,,\n",
+         "plan.csv:2:5: Rx FREQ [MHz]: not a frequency in MHz"},
+        {"a decimal comma where the comma separates", HEADER + "1,1,\"150,0\",,,,,,,,\n",
+         "plan.csv:2:5: Rx FREQ [MHz]: not a frequency in MHz"},
+        {"no receive frequency", HEADER + "1,1,,,,,,,,,\n",
+         "plan.csv:2:5: Rx FREQ [MHz]: no frequency"},
+        {"the synthesizer cannot", HEADER + "1,1,282.73,,,,,,,,\n",
+         "plan.csv:2:5: Rx FREQ [MHz]: the synthesizer cannot make it in this range"},
+        {"an empty Tx FREQ takes an accepted receive frequency", HEADER + "1,1,150.0,,,,,,,,\n",
+         nullptr},
+        {"an empty Tx FREQ takes the receive frequency's fault", HEADER + "1,1,680.0,,,,,,,,\n",
+         "plan.csv:2:12: Tx FREQ [MHz]: the synthesizer cannot make it in this range (the receive "
+         "frequency, as Tx FREQ is empty)",
+         false},
+        {"a Tx FREQ given is refused as itself", HEADER + "1,1,450.0,,680.0,,,,,,\n",
+         "plan.csv:2:12: Tx FREQ [MHz]: the synthesizer cannot make it in this range", false},
+        {"transmit off the grid", HEADER + "1,1,150.0,,150.0025,,,,,,\n",
+         "plan.csv:2:12: Tx FREQ [MHz]: not on the 5 kHz grid"},
+        {"no such tone", HEADER + "1,1,150.0,123.4,,,,,,,\n",
+         "plan.csv:2:11: Rx TONE [Hz]: no tone of 123.4 Hz"},
+        {"a tone without transmit", HEADER + "1,1,150.0,,OFF,88.5,,,,,\n",
+         "plan.csv:2:16: Tx TONE [Hz]: needs a transmit frequency"},
+        {"Tx inh TIMER alone", HEADER + "1,1,150.0,,,,OFF,ON,,,\n",
+         "plan.csv:2:18: Tx inh TIMER: needs Tx TIMER ON"},
+        {"a switch neither ON nor OFF", HEADER + "1,1,150.0,,,,,,yes,,\n",
+         "plan.csv:2:16: BUSY LOCK OUT: ON or OFF expected"},
+        {"two priority channels", HEADER + "1,1,150.0,,,,,,,,ON\n2,2,150.0,,,,,,,,ON\n",
+         "plan.csv:3:18: PRIORITY: already ON on line 2; one channel has priority"},
+        {"UNDEFINED is no new value", HEADER + "1,1,UNDEFINED,,,,,,,,\n",
+         "plan.csv:2:5: Rx FREQ [MHz]: UNDEFINED stands only for the base image's channel in this "
+         "slot, unchanged"},
+        {"a tone code is no new value", HEADER + "1,1,150.0,CODE5A,,,,,,,\n",
+         "plan.csv:2:11: Rx TONE [Hz]: a tone code stands only for the base image's channel "
+         "in this slot, unchanged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> errors =
+            apply(c.text, freshState(c.vRange, rom::ChannelStep::KHZ_5));
+        if (c.error == nullptr) {
+            EXPECT_TRUE(errors.empty());
+            continue;
+        }
+        std::string all;
+        for (const std::string& e : errors) all += e + "\n";
+        ASSERT_EQ(errors.size(), 1U) << all;
+        EXPECT_EQ(errors[0], c.error);
+    }
+}
+
+TEST(CsvImport, EveryErrorIsReportedInFileOrder) {
+    const std::vector<std::string> errors =
+        apply(HEADER + "1,1,150.0025,123.4,,,,,,,\n40,1,150.0,,,,,,,,\n2,1,150.0,,,,,,maybe,,\n");
+    std::string all;
+    for (const std::string& e : errors) all += e + "\n";
+    ASSERT_EQ(errors.size(), 4U) << all;
+    EXPECT_NE(errors[0].find(":2:5:"), std::string::npos);
+    EXPECT_NE(errors[1].find(":2:14:"), std::string::npos);
+    EXPECT_NE(errors[2].find(":3:1:"), std::string::npos);
+    EXPECT_NE(errors[3].find(":4:16:"), std::string::npos);
+}
+
+// A file that is no plan gives an error on every row: the first twenty are told, then
+// how many more, then the count.
+TEST(CsvImport, ThousandsOfErrorsAreToldAsTheFirstTwentyAndACount) {
+    struct Case {
+        int rows;
+        const char* more;  // nullptr: no such line
+    } cases[] = {
+        {20, nullptr}, {21, "1 more error not shown"}, {10000, "9980 more errors not shown"}};
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        std::string text = HEADER;
+        for (int k = 0; k < c.rows; ++k) text += "x,1,150.0,,,,,,,,\n";
+        const std::string plan = dir.write("plan.csv", text);
+        const std::string out = dir.file("out.img");
+        const Outcome r = import(options(plan, out, "", "V", "5"));
+        EXPECT_EQ(r.status, app::STATUS_DIFFERENT);
+        std::vector<std::string> lines;
+        std::istringstream in(r.err);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        ASSERT_EQ(lines.size(), c.more != nullptr ? 22U : 21U) << r.err;
+        EXPECT_EQ(lines[19], "romwriter: " + plan + ":21:1: CH NO.: not a channel number 1..36");
+        if (c.more != nullptr) {
+            EXPECT_EQ(lines[20], "romwriter: " + plan + ": " + c.more);
+        }
+        EXPECT_EQ(lines.back(), "romwriter: " + plan + ": " + std::to_string(c.rows) + " errors; " +
+                                    out + " not written");
+    }
+}
+
+TEST(CsvImport, NothingWrittenOnAnError) {
+    TempDir dir;
+    const std::string out = dir.file("out.img");
+    const std::string bad = dir.write("bad.csv", HEADER + "1,1,150.0025,,,,,,,,\n");
+    Outcome r = import(options(bad, out, "", "V", "5"));
+    EXPECT_EQ(r.status, app::STATUS_DIFFERENT);
+    EXPECT_NE(r.err.find("1 error; "), std::string::npos) << r.err;
+    EXPECT_FALSE(exists(out));
+
+    // An existing output stays as it was.
+    const std::string good = dir.write("good.csv", HEADER + "1,1,150.0,,,,,,,,\n");
+    ASSERT_EQ(import(options(good, out, "", "V", "5")).status, 0);
+    const std::string before = dumpCsv(out);
+    EXPECT_EQ(import(options(bad, out, "", "V", "5")).status, app::STATUS_DIFFERENT);
+    EXPECT_EQ(dumpCsv(out), before);
+}
+
+TEST(CsvImport, OptionAndFileProblems) {
+    TempDir dir;
+    const std::string plan = dir.write("plan.CSV", HEADER + "1,1,150.0,,,,,,,,\n");
+    const std::string out = dir.file("out.img");
+    struct Case {
+        const char* name;
+        app::ImportOptions o;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"a missing plan", options(dir.file("none.csv"), out, "", "V", "5"),
+         app::STATUS_PORT_OR_FILE, "none.csv"},
+        {"a missing base", options(plan, out, dir.file("none.img"), "", ""),
+         app::STATUS_PORT_OR_FILE, "none.img"},
+        {"a base that is no image",
+         options(plan, out, dir.write("x.img", std::string(512, '\0')), "", ""),
+         app::STATUS_NOT_AN_IMAGE, "x.img"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome r = import(c.o);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_FALSE(exists(out));
+    }
+}
+
+// Plans for every range and offered step, with and without bank 1, made into images;
+// then each image's dump imported onto it, and the plan imported again from scratch.
+TEST(CsvImport, DumpOfAnImageImportedOntoItGivesItBack) {
+    struct Case {
+        const char* name;
+        const char* range;
+        const char* step;
+        std::string plan;
+    } cases[] = {
+        {"V 2.5 kHz, one bank", "V", "2.5",
+         HEADER + "1,1,150.0025,88.5,,NOTONE,ON,ON,OFF,OFF,OFF\n"
+                  "2,4,146.0075,67.0,OFF,NOTONE,OFF,OFF,ON,ON,ON\n"
+                  "18,30,166.3425,NOTONE,150.0,250.3,ON,OFF,OFF,OFF,OFF\n"},
+        {"V 5 kHz, two banks", "V", "5",
+         HEADER + "1,0,150.0,,,,OFF,OFF,OFF,OFF,OFF\n19,40,160.005,103.5,155.0,103.5,ON,OFF,ON,"
+                  "OFF,ON\n36,99,282.725,,282.725,,OFF,OFF,OFF,ON,OFF\n"},
+        {"V 6.25 kHz, two banks", "V", "6.25",
+         HEADER + "5,5,145.0125,,,,,,,,\n20,20,145.00625,71.9,OFF,,,,,,ON\n"},
+        {"U 5 kHz, one bank", "U", "5", HEADER + "3,7,450.005,,460.0,82.5,ON,ON,ON,ON,ON\n"},
+        {"U 6.25 kHz, two banks", "U", "6.25",
+         HEADER + "1,1,450.0125,,,,,,,,\n2,2,864.14375,,OFF,,,,,,\n30,60,470.00625,,,,,,,,\n"},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string plan = dir.write("plan.csv", c.plan);
+        const std::string first = dir.file("first.img");
+        const Outcome made = import(options(plan, first, "", c.range, c.step));
+        ASSERT_EQ(made.status, 0) << made.err;
+
+        const std::string dumped = dir.write("dumped.csv", dumpCsv(first));
+        const std::string again = dir.file("again.img");
+        const Outcome back = import(options(dumped, again, first, "", ""));
+        ASSERT_EQ(back.status, 0) << back.err;
+        rom::RomImage a{}, b{};
+        ASSERT_TRUE(platform::readImageFile(first.c_str(), a).ok);
+        ASSERT_TRUE(platform::readImageFile(again.c_str(), b).ok);
+        EXPECT_EQ(a, b);
+        EXPECT_EQ(rom::bank1InUse(a), c.plan.find("\n19,") != std::string::npos ||
+                                          c.plan.find("\n20,") != std::string::npos ||
+                                          c.plan.find("\n30,") != std::string::npos);
+    }
+}
+
+// A channel the screens cannot enter (a 2.5 kHz record whose reference reads 0, a tone
+// code no row has, the spare flag) comes back as it was when its row is left as dumped.
+TEST(CsvImport, AChannelLeftAsDumpedKeepsItsBytes) {
+    TempDir dir;
+    program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_2_5);
+    rom::ChannelRecord odd = {0x00, 0x00, 0x75, 0x30, 0x27, 0x60,
+                              0xEA, 0x30, 0x5A, 0xC0, 0x7F, 0x21};
+    rom::writeRecord(s.romImage, 2, odd);
+    s.romImage.headerByte(rom::header::ID) = rom::IMAGE_ID;
+    s.romImage.bank[1] = s.romImage.bank[0];
+    const std::string base = dir.file("base.img");
+    ASSERT_TRUE(platform::writeImageFile(base.c_str(), s.romImage).ok);
+    const std::string csv = dumpCsv(base);
+    ASSERT_NE(csv.find("UNDEFINED"), std::string::npos) << csv;
+    ASSERT_NE(csv.find("CODE5A"), std::string::npos) << csv;
+
+    const std::string out = dir.file("out.img");
+    const Outcome r = import(options(dir.write("plan.csv", csv), out, base, "", ""));
+    ASSERT_EQ(r.status, 0) << r.err;
+    rom::RomImage written{};
+    ASSERT_TRUE(platform::readImageFile(out.c_str(), written).ok);
+    EXPECT_EQ(rom::readRecord(written, 2), odd);
+}
+
+// The plan is the whole list: a stored channel it leaves out is emptied, and with no
+// channel above 18 left bank 1 goes out of use.
+TEST(CsvImport, ChannelsThePlanLeavesOutAreEmptied) {
+    TempDir dir;
+    const std::string base = dir.file("base.img");
+    const std::string plan = dir.write(
+        "plan.csv", HEADER + "1,1,150.0,,,,,,,,\n2,2,151.0,,,,,,,,ON\n25,25,152.0,,,,,,,,\n");
+    ASSERT_EQ(import(options(plan, base, "", "V", "5")).status, 0);
+
+    const std::string out = dir.file("out.img");
+    const Outcome r =
+        import(options(dir.write("fewer.csv", HEADER + "1,1,150.0,,,,,,,,\n"), out, base, "", ""));
+    ASSERT_EQ(r.status, 0) << r.err;
+    rom::RomImage image{};
+    ASSERT_TRUE(platform::readImageFile(out.c_str(), image).ok);
+    EXPECT_FALSE(rom::bank1InUse(image));
+    EXPECT_EQ(rom::countStoredChannels(image, true), 2) << "channel 1, once in each bank half";
+    EXPECT_FALSE(rom::slotStored(image, 1));
+    EXPECT_EQ(image.headerByte(rom::header::PRIORITY_CHANNEL), 0) << "its priority went with it";
+    EXPECT_EQ(dumpCsv(out), HEADER + "1,1,150.00000,NOTONE,150.00000,NOTONE,OFF,OFF,OFF,OFF,OFF\n");
+}
+
+}  // namespace
