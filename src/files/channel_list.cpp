@@ -1,0 +1,82 @@
+// The channel list read from a program's image with the channel decoder and the CH IND
+// numbers the restore leaves, and stored back with CH STORE's own sequence.
+#include "files/channel_list.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "program/image_state.h"
+#include "rom/channel_record.h"
+
+namespace app {
+
+ChannelList channelListOf(const program::ProgramState& s) {
+    ChannelList list;
+    list.synth = program::synthesizerSettings(s);
+    list.step = s.stepIndex;
+    list.twoBanks = s.twoBanks();
+    const int inUse = s.twoBanks() ? rom::SLOT_COUNT : rom::SLOTS_PER_BANK;
+    for (int slot = 0; slot < rom::SLOT_COUNT; ++slot) {
+        ListedChannel& c = list.at(slot);
+        c.listed = slot < inUse;
+        c.stored = rom::slotStored(s.romImage, slot);
+        c.chInd = s.channelNumberTable.at(static_cast<std::size_t>(slot));
+        c.priority =
+            c.stored && s.romImage.headerByte(rom::header::PRIORITY_CHANNEL) == slot + 1;
+        c.record = rom::readRecord(s.romImage, slot);
+        c.values = rom::decodeChannel(c.record, rom::ChannelWork{}, list.synth);
+        c.values.channelSwitch[rom::PRIORITY] = c.priority ? 1 : 0;
+    }
+    return list;
+}
+
+ChannelList channelListOfImage(const rom::RomImage& image) {
+    program::ProgramState s;
+    program::acceptImage(s, image);
+    return channelListOf(s);
+}
+
+void storeChannelList(program::ProgramState& s, const ChannelList& list, bool whole) {
+    if (whole) {
+        const rom::RomImage blank = rom::blankImage();
+        const int inUse = s.twoBanks() ? rom::SLOT_COUNT : rom::SLOTS_PER_BANK;
+        for (int slot = 0; slot < inUse; ++slot) {
+            if (list.at(slot).listed || !rom::slotStored(s.romImage, slot)) continue;
+            program::storeChannelRecord(
+                s, slot, rom::readRecord(blank, slot), false,
+                s.channelNumberTable.at(static_cast<std::size_t>(slot)));
+        }
+        s.workValues.twoBanks() = 0;
+    }
+    for (int slot = 0; slot < rom::SLOT_COUNT; ++slot) {
+        const ListedChannel& c = list.at(slot);
+        if (!c.listed) continue;
+        const int chInd =
+            c.chInd >= 0 ? c.chInd : s.channelNumberTable.at(static_cast<std::size_t>(slot));
+        program::storeChannelRecord(s, slot, c.record, c.priority, chInd);
+    }
+}
+
+namespace {
+
+// The digits printf's %.Nf gives: to_chars rounds the same, and whatever the locale.
+bool sameDigits(double a, double b, int decimals) {
+    std::array<char, 48> x{}, y{};
+    const auto rx = std::to_chars(x.data(), x.data() + x.size(), a, std::chars_format::fixed,
+                                  decimals);
+    const auto ry = std::to_chars(y.data(), y.data() + y.size(), b, std::chars_format::fixed,
+                                  decimals);
+    return std::string_view(x.data(), rx.ptr) == std::string_view(y.data(), ry.ptr);
+}
+
+}  // namespace
+
+bool sameShownFrequency(double a, double b) {
+    return sameDigits(a, b, 5);
+}
+
+bool sameShownTone(double a, double b) {
+    return sameDigits(a, b, 1);
+}
+
+}  // namespace app
