@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "files/profile.h"
-#include "platform/printable_name.h"
+#include "files/refusals.h"
 #include "rom/channel_rules.h"
 #include "rom/setting_rules.h"
 #include "rom/settings_codes.h"
@@ -24,34 +24,24 @@ using namespace rom;
 
 namespace {
 
+// A value of the profile is told by its line.
 class Errors {
   public:
-    explicit Errors(const std::string& name) : name_(name) {}
+    explicit Errors(const std::string& name) : refusals_(name) {}
 
     void add(const toml::node* at, const toml::table& fallback, const std::string& field,
              const std::string& reason) {
         const toml::source_region& where = at != nullptr ? at->source() : fallback.source();
         add(static_cast<int>(where.begin.line), field, reason);
     }
-    // The field may be a key from the file: it reaches the terminal escaped.
     void add(int line, const std::string& field, const std::string& reason) {
-        char prefix[64];
-        std::snprintf(prefix, sizeof prefix, ":%d: ", line);
-        list_.push_back(
-            {line, name_ + prefix + platform::PrintableName(field).c_str() + ": " + reason});
+        refusals_.add(line, 0, field, reason);
     }
-    bool empty() const { return list_.empty(); }
-    std::vector<std::string> sorted() {
-        std::stable_sort(list_.begin(), list_.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<std::string> out;
-        for (auto& e : list_) out.push_back(std::move(e.second));
-        return out;
-    }
+    bool empty() const { return refusals_.empty(); }
+    std::vector<std::string> sorted() const { return refusals_.lines(); }
 
   private:
-    std::string name_;
-    std::vector<std::pair<int, std::string>> list_;
+    Refusals refusals_;
 };
 
 // The keys a table may hold; any other is a typing mistake worth telling.
@@ -522,12 +512,11 @@ bool parseProfile(std::string_view text, const std::string& name, Profile& profi
     try {
         root = toml::parse(text, name);
     } catch (const toml::parse_error& e) {
-        char where[64];
-        std::snprintf(where, sizeof where, ":%u:%u: ", static_cast<unsigned>(e.source().begin.line),
-                      static_cast<unsigned>(e.source().begin.column));
+        Refusals syntax(name);
         // toml++ quotes the file's keys in its descriptions.
-        errorsOut.push_back(name + where +
-                            platform::PrintableName(std::string(e.description())).c_str());
+        syntax.add(static_cast<int>(e.source().begin.line),
+                   static_cast<int>(e.source().begin.column), e.description());
+        errorsOut = syntax.lines();
         return false;
     }
     Errors errors(name);
