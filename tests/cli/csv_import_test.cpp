@@ -1,7 +1,7 @@
 // The channel-plan import: what spreadsheets write is read, every wrong value is named
 // by line and column, nothing is written on an error, and `dump --csv` of an image
 // imported onto that image gives it back byte for byte.
-#include "cli/csv_import.h"
+#include "files/plan.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
