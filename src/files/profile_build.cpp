@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "files/channel_list.h"
+#include "files/list_rules.h"
 #include "files/profile.h"
 #include "program/image_state.h"
 #include "program/program_state.h"
@@ -73,13 +75,16 @@ RomImage buildValues(const Profile& profile) {
     for (const ProfileSetting& setting : PROFILE_SETTINGS) setting.write(profile, image);
     s.workValues.twoBanks() = profile.twoBanks ? 1 : 0;
 
+    ChannelList list;
     for (const ProfileChannel& c : profile.channels) {
-        ChannelRecord record = c.record;
-        if (!c.asRecord) buildChannelRecord(c, profile.range, profile.step, record);
-        const int chInd =
-            c.chInd >= 0 ? c.chInd : s.channelNumberTable.at(static_cast<std::size_t>(c.slot));
-        program::storeChannelRecord(s, c.slot, record, c.priority, chInd);
+        ListedChannel& stored = list.at(c.slot);
+        stored.listed = true;
+        stored.chInd = c.chInd;
+        stored.priority = c.priority;
+        stored.record = c.record;
+        if (!c.asRecord) buildChannelRecord(c, profile.range, profile.step, stored.record);
     }
+    storeChannelList(s, list, false);
     return transferredImage(image, s.channelNumberTable, s.twoBanks());
 }
 
@@ -133,16 +138,15 @@ bool offGrid(const Profile& p, const OffGridReading& reading) {
 }
 
 // The channel as the CH DATA screen loads it, if its values make its record again.
-ProfileChannel channelOfImage(const RomImage& image, int slot, const Profile& p,
+ProfileChannel channelOfImage(const ChannelList& list, int slot, const Profile& p,
                               bool valuesTrusted) {
+    const ListedChannel& listed = list.at(slot);
     ProfileChannel c;
     c.slot = slot;
-    c.record = readRecord(image, slot);
-    c.priority = image.headerByte(header::PRIORITY_CHANNEL) == slot + 1;
-    ChannelWork fresh;
-    fresh.empty();
-    const SynthesizerSettings synth = synthesizerOf(p.range, p.step);
-    const ChannelWork w = decodeChannel(c.record, fresh, synth);
+    c.record = listed.record;
+    c.priority = listed.priority;
+    const SynthesizerSettings& synth = list.synth;
+    const ChannelWork& w = listed.values;
     // The frequencies as entered: with 2.5 kHz a pair may show a little off them.
     const auto entered = [](const HalfFrequency& h) { return h.grid != 0.0 ? h.grid : h.shown; };
     c.rxMhz = asWritten(entered(receiveFrequencyOf(w, synth)));
@@ -168,13 +172,11 @@ ProfileChannel channelOfImage(const RomImage& image, int slot, const Profile& p,
 }
 
 // The CH IND numbers of the stored channels, where CH STORE could have given them.
-void channelNumbersOfImage(const RomImage& image, Profile& p) {
-    ChannelNumberTable table = numberedChannels();
+void channelNumbersOfImage(const ChannelList& list, Profile& p) {
+    ChIndReplay numbers;
     for (ProfileChannel& c : p.channels) {
-        const SlotLocation where = slotLocation(c.slot);
-        const int wanted = image.at(where.bank, chIndOffset(where.position));
-        if (checkChInd(wanted, c.slot, table).accepted()) renumberFrom(table, c.slot, wanted);
-        c.chInd = table.at(static_cast<std::size_t>(c.slot));
+        numbers.enter(c.slot, list.at(c.slot).chInd);
+        c.chInd = numbers.numberOf(c.slot);
     }
 }
 
@@ -188,14 +190,15 @@ Profile valuesOfImage(const RomImage& image, bool twoBanks) {
     // every record as it stands.
     const bool valuesTrusted = p.step == readMenuSettings(image, MenuSettings{}).step;
     const int slots = twoBanks ? SLOT_COUNT : SLOTS_PER_BANK;
+    const ChannelList list = channelListOfImage(image);
     ProfileChannel emptied;
     emptied.cleared = true;
     ChannelRecord cleared{};
     buildChannelRecord(emptied, p.range, p.step, cleared);
     for (int slot = 0; slot < slots; ++slot) {
-        if (slotStored(image, slot)) {
-            p.channels.push_back(channelOfImage(image, slot, p, valuesTrusted));
-        } else if (readRecord(image, slot) == cleared) {
+        if (list.at(slot).stored) {
+            p.channels.push_back(channelOfImage(list, slot, p, valuesTrusted));
+        } else if (list.at(slot).record == cleared) {
             // CH STORE of a channel whose receive frequency was taken away.
             ProfileChannel c;
             c.slot = slot;
@@ -203,7 +206,7 @@ Profile valuesOfImage(const RomImage& image, bool twoBanks) {
             p.channels.push_back(c);
         }
     }
-    channelNumbersOfImage(image, p);
+    channelNumbersOfImage(list, p);
     return p;
 }
 

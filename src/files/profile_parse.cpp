@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "files/list_rules.h"
 #include "files/profile.h"
 #include "files/refusals.h"
 #include "rom/channel_rules.h"
@@ -403,38 +404,34 @@ void readChannel(const toml::table& t, const Profile& p, std::vector<ReadChannel
     out.push_back(r);
 }
 
-// The rules across channels: one channel per CH NO., one PRIORITY, and CH IND numbers as
-// CH STORE's renumbering allows them; then each channel's values as CH DATA takes them.
+// The rules across channels (files/list_rules.h): one channel per CH NO., one PRIORITY,
+// and CH IND numbers as CH STORE's renumbering allows them; then each channel's values as
+// CH DATA takes them.
 void checkChannels(std::vector<ReadChannel>& read, const Profile& p, bool stepOk, Errors& errors) {
     std::stable_sort(read.begin(), read.end(), [](const ReadChannel& a, const ReadChannel& b) {
         return a.channel.slot < b.channel.slot;
     });
-    ChannelNumberTable table = numberedChannels();
-    int prioritySlot = -1;
+    SlotClaims slots;
+    FirstClaim priority;
+    ChIndReplay numbers;
     for (std::size_t k = 0; k < read.size(); ++k) {
         const ProfileChannel& c = read[k].channel;
         const toml::table& t = *read[k].table;
-        if (k > 0 && read[k - 1].channel.slot == c.slot) {
+        if (slots.claim(c.slot, c.slot) >= 0) {
             errors.add(t.get("ch_no"), t, "ch_no",
                        "channel " + std::to_string(c.slot + 1) + " is given twice");
             continue;
         }
         if (c.priority) {
-            if (prioritySlot >= 0) {
+            if (const int holder = priority.claim(c.slot); holder >= 0) {
                 errors.add(t.get("priority"), t, "priority",
-                           "only one channel has PRIORITY; channel " +
-                               std::to_string(prioritySlot + 1) + " has it already");
+                           "only one channel has PRIORITY; channel " + std::to_string(holder + 1) +
+                               " has it already");
             }
-            prioritySlot = c.slot;
         }
-        // An unchanged number is no entry, as CH STORE leaves it alone.
-        if (c.chInd >= 0 && table.at(static_cast<std::size_t>(c.slot)) != c.chInd) {
-            const FieldVerdict v = checkChInd(c.chInd, c.slot, table);
-            if (v.accepted()) {
-                renumberFrom(table, c.slot, c.chInd);
-            } else {
-                errors.add(t.get("ch_ind"), t, "ch_ind", reasonText(v).data());
-            }
+        if (c.chInd >= 0) {
+            const FieldVerdict v = numbers.enter(c.slot, c.chInd);
+            if (!v.accepted()) errors.add(t.get("ch_ind"), t, "ch_ind", reasonText(v).data());
         }
         if (c.asRecord || !read[k].valuesOk || !stepOk) continue;
         ChannelRecord record{};
