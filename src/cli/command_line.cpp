@@ -8,6 +8,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <set>
 #include <span>
 #include <string_view>
 
@@ -552,11 +553,21 @@ ParsedCommandLine fromException(const Forms& forms, const CLI::ParseError& e) {
         }
     }
     if (dynamic_cast<const CLI::ExcludesError*>(&e) != nullptr) {
-        const std::size_t at = message.find(" excludes ");
-        if (at != std::string::npos) {
-            return mistake(message.substr(0, at) + " cannot be used with " +
-                               message.substr(at + std::string_view(" excludes ").size()),
-                           form);
+        // CLI11 keeps what an option excludes in a set ordered by address, so of two
+        // excluded options given it would name either, build by build: name the pair
+        // first in the order the options are defined, as it checks the one that excludes.
+        const std::vector<const CLI::Option*> options = form->get_options();
+        for (const CLI::Option* given : options) {
+            if (given->count() == 0) continue;
+            const std::set<CLI::Option*> excluded = given->get_excludes();
+            for (const CLI::Option* other : options) {
+                if (other->count() != 0 &&
+                    excluded.count(const_cast<CLI::Option*>(other)) != 0) {
+                    return mistake(given->get_name() + " cannot be used with " +
+                                       other->get_name(),
+                                   form);
+                }
+            }
         }
     }
     return mistake(message, form);
