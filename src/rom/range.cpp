@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "rom/setting_rules.h"
 #include "rom/setting_writers.h"
 
 namespace rom {
@@ -11,11 +12,7 @@ namespace {
 
 constexpr Text6 ZERO_STORED = text6("   0  ");
 
-// The defaults a range choice writes, in the editors' units.
-constexpr int DEFAULT_TX_TIME = 5;          // 0.5 min
-constexpr int DEFAULT_TX_INHIBIT_TIME = 6;  // s
-constexpr int DEFAULT_SCAN_RESUME = 24;     // 2.4 s
-constexpr int DEFAULT_SCAN_SPEED = 2;       // 50 ms
+constexpr int DEFAULT_SCAN_SPEED = EDITOR_DEFAULTS.scanSpeedChoice;
 
 constexpr RangeDefaults RANGES[] = {
     {RANGE_U,
@@ -47,13 +44,13 @@ const RangeDefaults& rangeDefaults(FreqRange range) {
 void writeRangeDefaults(RomImage& image, FreqRange range) {
     image.headerByte(header::RANGE) = rangeDefaults(range).rangeByte;
     writeBatterySave(image, false, 0, 0, 0);
-    writeTimeOutTimer(image, DEFAULT_TX_TIME, DEFAULT_TX_INHIBIT_TIME);
-    writeScanResume(image, DEFAULT_SCAN_RESUME);
+    writeTimeOutTimer(image, EDITOR_DEFAULTS.txTime, EDITOR_DEFAULTS.txInhTime);
+    writeScanResume(image, EDITOR_DEFAULTS.scanResumeTime);
     writeScanSpeed(image, DEFAULT_SCAN_SPEED);
-    writeAutoReset(image, 0);
+    writeAutoReset(image, EDITOR_DEFAULTS.autoResetTime);
     // Not writeDwPause: PRICH here leaves byte 11 as it was.
     image.headerByte(header::DW_PAUSE) = DW_PAUSE_PRICH;
-    writeNoToneDelay(image, 0);
+    writeNoToneDelay(image, EDITOR_DEFAULTS.noToneDelayTime);
 }
 
 bool rangeOfImage(const RomImage& image, FreqRange& range) {
