@@ -177,7 +177,7 @@ std::string profileText(const Profile& p, const std::string& source) {
     w.blank();
     w.line("# FREQ RANGE and MINIMUM CH STEP (kHz: V offers 2.5, 5 and 6.25, U offers 5 and");
     w.line("# 6.25), and whether bank 1 (channels 19..36) is in use.");
-    w.line("range = \"%s\"", p.range == rom::RANGE_CHOICE_V ? "V" : "U");
+    w.line("range = \"%s\"", rom::rangeLetter(p.range).data());
     w.line("step_khz = %s", std::string(rom::stepFacts(p.step).khzText).c_str());
     w.line("two_banks = %s", boolText(p.twoBanks));
     w.blank();

@@ -37,6 +37,16 @@ constexpr StepChoices V_STEPS = {3,
 
 }  // namespace
 
+std::string_view rangeLetter(FreqRange range) {
+    return range == RANGE_CHOICE_V ? "V" : "U";
+}
+
+std::optional<FreqRange> rangeOfLetter(std::string_view text) {
+    if (text == "U" || text == "u") return RANGE_CHOICE_U;
+    if (text == "V" || text == "v") return RANGE_CHOICE_V;
+    return std::nullopt;
+}
+
 const RangeDefaults& rangeDefaults(FreqRange range) {
     return RANGES[range == RANGE_CHOICE_V ? 1 : 0];
 }

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "rom/channel_step.h"
 #include "rom/image.h"
@@ -14,6 +16,11 @@
 namespace rom {
 
 enum FreqRange : int { RANGE_CHOICE_U = 0, RANGE_CHOICE_V = 1 };
+
+// The letter a range goes by outside the screens: "U" or "V".
+std::string_view rangeLetter(FreqRange range);
+// The range a letter names, in either case ("v" as "V"); none for any other text.
+std::optional<FreqRange> rangeOfLetter(std::string_view text);
 
 inline constexpr ChoiceLabels RANGE_LABELS = {text6("  U   "), text6("  V   "), SIX_BLANKS,
                                               SIX_BLANKS, SIX_BLANKS};
