@@ -595,12 +595,10 @@ ParsedCommandLine chosenImport(const Forms& forms) {
         if (!o.range) {
             return mistake("--range " + forms.importRange + ": U or V expected", forms.importForm);
         }
-        const bool v = *o.range == rom::RANGE_CHOICE_V;
         const std::optional<rom::ChannelStep> step = offeredStep(*o.range, forms.importStepKhz);
         if (!step) {
-            return mistake("--step " + forms.importStepKhz +
-                               (v ? ": the V range offers 2.5, 5 or 6.25 kHz"
-                                  : ": the U range offers 5 or 6.25 kHz"),
+            return mistake("--step " + forms.importStepKhz + ": " +
+                               rom::offeredStepsText(*o.range, "or").data(),
                            forms.importForm);
         }
         o.step = *step;

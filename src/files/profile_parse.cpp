@@ -240,9 +240,7 @@ void readStep(const toml::table& root, Profile& p, bool rangeOk, bool& ok, Error
         errors.add(n, root, "step_khz", expected("a number of kHz", *n));
         return;
     }
-    errors.add(n, root, "step_khz",
-               p.range == RANGE_CHOICE_V ? "the V range offers 2.5, 5 and 6.25 kHz"
-                                         : "the U range offers 5 and 6.25 kHz");
+    errors.add(n, root, "step_khz", offeredStepsText(p.range, "and").data());
 }
 
 void readSettings(const toml::table& root, Profile& p, Errors& errors,

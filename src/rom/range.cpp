@@ -89,6 +89,32 @@ ChannelStep stepForChoice(FreqRange range, int choice) {
     return choices.steps.at(static_cast<std::size_t>(std::clamp(choice, 0, choices.count - 1)));
 }
 
+OfferedStepsText offeredStepsText(FreqRange range, std::string_view conjunction) {
+    OfferedStepsText text{};
+    std::size_t n = 0;
+    const auto put = [&](std::string_view s) {
+        for (const char c : s) {
+            if (n + 1 < text.size()) text.at(n++) = c;
+        }
+    };
+    put("the ");
+    put(rangeLetter(range));
+    put(" range offers ");
+    const StepChoices& choices = stepChoices(range);
+    for (int k = 0; k < choices.count; ++k) {
+        if (k + 1 == choices.count && k > 0) {
+            put(" ");
+            put(conjunction);
+            put(" ");
+        } else if (k > 0) {
+            put(", ");
+        }
+        put(stepFacts(choices.steps.at(static_cast<std::size_t>(k))).khzText);
+    }
+    put(" kHz");
+    return text;
+}
+
 SynthesizerSettings synthesizerOf(FreqRange range, ChannelStep step) {
     const RangeDefaults& r = rangeDefaults(range);
     return {.step = step,

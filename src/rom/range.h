@@ -35,6 +35,10 @@ const StepChoices& stepChoices(FreqRange range);
 // The box's labels; blanks fill the cells that cannot be chosen.
 ChoiceLabels stepChoiceLabels(FreqRange range);
 ChannelStep stepForChoice(FreqRange range, int choice);
+// "the V range offers 2.5, 5 and 6.25 kHz", with `conjunction` ("and", "or") before the
+// last step; NUL-terminated.
+using OfferedStepsText = std::array<char, 64>;
+OfferedStepsText offeredStepsText(FreqRange range, std::string_view conjunction);
 
 inline constexpr double IF_FREQUENCY_MHZ = 44.95;
 
