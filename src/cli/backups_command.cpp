@@ -91,7 +91,7 @@ std::string describe(const char* path, rom::RomImage& image) {
     program::acceptImage(state, image);
     char text[96];
     std::snprintf(text, sizeof text, "range %s  %2d channel%s  bank 1 %s",
-                  range == rom::RANGE_CHOICE_U ? "U" : "V", state.storedChannelCount,
+                  rom::rangeLetter(range).data(), state.storedChannelCount,
                   state.storedChannelCount == 1 ? " " : "s",
                   state.twoBanks() ? "in use" : "not in use");
     return text;

@@ -573,10 +573,6 @@ ParsedCommandLine fromException(const Forms& forms, const CLI::ParseError& e) {
     return mistake(message, form);
 }
 
-bool sameLetter(const std::string& text, char upper) {
-    return text.size() == 1 && std::toupper(static_cast<unsigned char>(text[0])) == upper;
-}
-
 // The step a range's MINIMUM CH STEP box offers under this text ("2.5", "5", "6.25").
 std::optional<rom::ChannelStep> offeredStep(rom::FreqRange range, const std::string& text) {
     if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return {};
@@ -606,16 +602,14 @@ ParsedCommandLine chosenImport(const Forms& forms) {
                        forms.importForm);
     }
     if (!forms.importRange.empty()) {
-        const bool v = sameLetter(forms.importRange, 'V');
-        if (!v && !sameLetter(forms.importRange, 'U')) {
+        o.range = rom::rangeOfLetter(forms.importRange);
+        if (!o.range) {
             return mistake("--range " + forms.importRange + ": U or V expected", forms.importForm);
         }
-        o.range = v ? rom::RANGE_CHOICE_V : rom::RANGE_CHOICE_U;
         const std::optional<rom::ChannelStep> step = offeredStep(*o.range, forms.importStepKhz);
         if (!step) {
-            return mistake("--step " + forms.importStepKhz +
-                               (v ? ": the V range offers 2.5, 5 or 6.25 kHz"
-                                  : ": the U range offers 5 or 6.25 kHz"),
+            return mistake("--step " + forms.importStepKhz + ": " +
+                               rom::offeredStepsText(*o.range, "or").data(),
                            forms.importForm);
         }
         o.step = *step;

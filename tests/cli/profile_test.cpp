@@ -9,15 +9,18 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
+#include "channels/channel_screen_fixture.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/link_session.h"
 #include "cli/profile_import.h"
-#include "channels/channel_screen_fixture.h"
 #include "platform/image_file.h"
 #include "program/image_state.h"
 #include "rom/channel_record.h"
@@ -804,6 +807,37 @@ TEST(ProfileImport, AProfileWithErrorsWritesNothing) {
     err = fmemopen(buffer, sizeof buffer, "w");
     EXPECT_EQ(importFile(dir.file("missing.toml"), image, err), 3);
     std::fclose(err);
+}
+
+// A range letter means the same in a profile and after --range, in either case; anything
+// else is refused by both.
+TEST(RangeLetter, EitherCaseNamesTheRangeInAProfileAndOnTheCommandLine) {
+    struct Case {
+        const char* letter;
+        std::optional<rom::FreqRange> range;
+    } cases[] = {
+        {"U", rom::RANGE_CHOICE_U}, {"u", rom::RANGE_CHOICE_U}, {"V", rom::RANGE_CHOICE_V},
+        {"v", rom::RANGE_CHOICE_V}, {"W", std::nullopt},        {"", std::nullopt},
+        {"UV", std::nullopt},       {" V", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.letter + "'");
+        app::Profile p;
+        std::vector<std::string> errors;
+        const bool read = app::parseProfile(std::string("range = \"") + c.letter + "\"\n",
+                                            "radio.toml", p, errors);
+        ASSERT_EQ(read, c.range.has_value()) << joined(errors);
+        if (read) {
+            EXPECT_EQ(p.range, *c.range);
+        }
+
+        const app::ParsedCommandLine parsed = app::parseCommandLine(
+            {"import", "plan.csv", "--range", c.letter, "--step", "5", "-o", "o.rom"});
+        ASSERT_EQ(parsed.ok, c.range.has_value()) << parsed.error;
+        if (parsed.ok) {
+            EXPECT_EQ(std::get<app::ImportOptions>(parsed.command).range, c.range);
+        }
+    }
 }
 
 }  // namespace
