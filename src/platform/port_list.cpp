@@ -8,7 +8,9 @@
 //
 // Names come from the adapter first (a USB device's manufacturer and product strings),
 // then from udev's hardware database by its ids, which also names PCI cards. The by-id
-// name and the other links exist only where udev is running and made them.
+// name and the other links exist only where udev is running and made them. Every text
+// udev gives (an adapter's strings are whatever its maker wrote) is printed through
+// PrintableName.
 #include "platform/port_list.h"
 
 #include <libudev.h>
@@ -20,6 +22,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include "platform/printable_name.h"
 
 namespace platform {
 
@@ -186,26 +190,32 @@ bool naturalLess(std::string_view a, std::string_view b) {
     return a.size() - i < b.size() - j;
 }
 
+// A text from udev or the command line as it may go to a terminal.
+std::string printable(std::string_view text) {
+    return PrintableName(text).c_str();
+}
+
 // The first line of a port: its node, then the name a person knows it by and the details
 // that tell ports apart.
 std::string describe(const SerialPortInfo& port) {
-    std::string line = port.node;
-    const std::string& maker = port.vendor;
-    const std::string& product = port.model;
+    std::string line = printable(port.node);
+    const std::string maker = printable(port.vendor);
+    const std::string product = printable(port.model);
     const bool makerInProduct = !maker.empty() && product.starts_with(maker);
     std::string name;
     if (!maker.empty() && !makerInProduct) name = maker + (product.empty() ? "" : " ");
     name += product;
 
     std::vector<std::string> details;
-    if (!port.driver.empty()) details.push_back(port.driver);
+    if (!port.driver.empty()) details.push_back(printable(port.driver));
     if (!port.vendorId.empty()) {
-        details.push_back(port.bus + " " + port.vendorId + ":" + port.modelId);
+        details.push_back(port.bus + " " + printable(port.vendorId) + ":" +
+                          printable(port.modelId));
     }
-    if (!port.serialNumber.empty()) details.push_back("serial " + port.serialNumber);
+    if (!port.serialNumber.empty()) details.push_back("serial " + printable(port.serialNumber));
     if (!port.uart.empty()) details.push_back(port.uart + " UART");
     if (!port.ioPort.empty()) {
-        std::string io = "I/O port " + port.ioPort;
+        std::string io = "I/O port " + printable(port.ioPort);
         for (const ComPort& c : COM_PORTS) {
             if (::strcasecmp(c.address, port.ioPort.c_str()) == 0)
                 io += std::string(" (") + c.name + ")";
@@ -266,10 +276,10 @@ std::string formatPortList(const std::vector<SerialPortInfo>& ports, std::string
             marked = true;
         }
         out += "\n";
-        if (!port.byId.empty()) out += "    " + port.byId + "\n";
+        if (!port.byId.empty()) out += "    " + printable(port.byId) + "\n";
     }
     if (!configured.empty() && !marked) {
-        out += "the configured port " + std::string(configured) + " is not among them\n";
+        out += "the configured port " + printable(configured) + " is not among them\n";
     }
     return out;
 }

@@ -34,7 +34,7 @@ std::vector<SerialPortInfo> findSerialPorts();
 // on an indented line of its own. The port that `configured` names (its node, or a link
 // udev made to it), or whose node is `configuredNode` (where the name leads once
 // resolved), ends in "  <- configured"; a configured name that is none of them is said
-// on a last line. Pure.
+// on a last line. Every name and text goes through PrintableName. Pure.
 std::string formatPortList(const std::vector<SerialPortInfo>& ports, std::string_view configured,
                            std::string_view configuredNode = {});
 

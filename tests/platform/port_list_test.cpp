@@ -89,6 +89,26 @@ TEST(FormatPortList, EachPortWithItsByIdNameAndTheConfiguredOneMarked) {
     }
 }
 
+// An adapter's strings are whatever its maker wrote, and a configured name whatever was
+// typed: an escape sequence in any of them must not reach the terminal.
+TEST(FormatPortList, NamesAndTextsWithControlCharactersAreEscaped) {
+    SerialPortInfo hostile = ftdiAdapter();
+    hostile.vendor = "Evil\x1b[2J";
+    hostile.model = "Cable\x07";
+    hostile.serialNumber = "A\x1b]0;x\x07";
+    hostile.byId = "/dev/serial/by-id/usb-\x1b[31mred";
+    hostile.links = {hostile.byId};
+    const std::string listing = platform::formatPortList({hostile}, "/dev/\x1b[31mX");
+    EXPECT_EQ(listing,
+              "/dev/ttyUSB0  Evil\\x1b[2J Cable\\x07 (ftdi_sio, USB 0403:6001, serial "
+              "A\\x1b]0;x\\x07)\n"
+              "    /dev/serial/by-id/usb-\\x1b[31mred\n"
+              "the configured port /dev/\\x1b[31mX is not among them\n");
+    // Marked by the name as given, not by its printed form.
+    EXPECT_NE(platform::formatPortList({hostile}, hostile.byId).find("  <- configured"),
+              std::string::npos);
+}
+
 // The ttys the kernel has that are ports: a device behind them and, for a UART slot, a
 // UART found in it. Read from sysfs here, apart from libudev, to check the listing by.
 std::vector<std::string> portsTheKernelHas() {
