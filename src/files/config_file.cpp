@@ -104,22 +104,25 @@ ConfigRead parseConfig(std::string_view text, const std::string& name) {
     return result;
 }
 
-std::string configFilePath(const char* xdgConfigHome, const char* home) {
-    if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
-        return std::string(xdgConfigHome) + "/romwriter/config.toml";
-    }
-    if (home != nullptr && home[0] == '/')
-        return std::string(home) + "/.config/romwriter/config.toml";
-    return "";
+platform::UserPath configFileLocation(const platform::UserEnvironment& env) {
+    return platform::userPath(platform::UserFolder::CONFIG, "romwriter/config.toml", env);
 }
 
-ConfigRead readConfigFile(const std::string& path) {
+ConfigRead readConfigFile(const platform::UserPath& location) {
     ConfigRead result;
+    if (!location.found.ok) {
+        if (!location.noHome) {
+            result.ok = false;
+            result.error = std::string("no config file: ") + location.found.reason.data();
+        }
+        return result;
+    }
+    const std::string path = location.path.data();
     result.file.name = path;
     struct stat info {};
-    if (path.empty() || (::stat(path.c_str(), &info) != 0 && errno == ENOENT)) {
+    if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) {
         // A link to a file that is gone was meant to be read: say so rather than ignore it.
-        if (!path.empty() && ::lstat(path.c_str(), &info) == 0) {
+        if (::lstat(path.c_str(), &info) == 0) {
             result.ok = false;
             result.error = std::string(platform::PrintableName(path).c_str()) +
                            ": a symbolic link to nothing that exists";

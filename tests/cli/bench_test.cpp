@@ -72,12 +72,10 @@ TEST(ConfigFile, AMistakeIsToldWithTheFileAndLine) {
 }
 
 TEST(ConfigFile, WhereItIs) {
-    EXPECT_EQ(app::configFilePath("/x/conf", "/home/tech"), "/x/conf/romwriter/config.toml");
-    EXPECT_EQ(app::configFilePath(nullptr, "/home/tech"),
-              "/home/tech/.config/romwriter/config.toml");
-    EXPECT_EQ(app::configFilePath("conf", "/home/tech"),
-              "/home/tech/.config/romwriter/config.toml");
-    EXPECT_EQ(app::configFilePath(nullptr, "tech"), "");
+    EXPECT_STREQ(app::configFileLocation({"/x/conf", "/x/data", "/home/tech"}).path.data(),
+                 "/x/conf/romwriter/config.toml");
+    EXPECT_STREQ(app::configFileLocation({nullptr, nullptr, "/home/tech"}).path.data(),
+                 "/home/tech/.config/romwriter/config.toml");
 }
 
 TEST(BenchSettings, TheCommandLineThenTheEnvironmentThenTheFileThenTheDefault) {
