@@ -73,6 +73,18 @@ ConfigEntry* entryFor(ConfigFile& file, std::string_view key) {
     return nullptr;
 }
 
+// The nearest folder on the way to `path` that is something else, as ENOTDIR says there
+// is one ("" when none is found): an XDG_CONFIG_HOME naming a file, say.
+std::string notAFolderOnTheWay(std::string part) {
+    for (std::size_t slash = part.rfind('/'); slash != std::string::npos && slash > 0;
+         slash = part.rfind('/')) {
+        part.resize(slash);
+        struct stat info {};
+        if (::stat(part.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? "" : part;
+    }
+    return "";
+}
+
 }  // namespace
 
 ConfigRead parseConfig(std::string_view text, const std::string& name) {
@@ -120,7 +132,16 @@ ConfigRead readConfigFile(const platform::UserPath& location) {
     const std::string path = location.path.data();
     result.file.name = path;
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 && errno == ENOENT) {
+    const int error = ::stat(path.c_str(), &info) == 0 ? 0 : errno;
+    if (error == ENOTDIR) {
+        if (const std::string part = notAFolderOnTheWay(path); !part.empty()) {
+            result.ok = false;
+            result.error = std::string(platform::PrintableName(path).c_str()) + ": " +
+                           platform::PrintableName(part).c_str() + " is not a folder";
+            return result;
+        }
+    }
+    if (error == ENOENT) {
         // A link to a file that is gone was meant to be read: say so rather than ignore it.
         if (::lstat(path.c_str(), &info) == 0) {
             result.ok = false;
