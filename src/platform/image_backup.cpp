@@ -1,5 +1,5 @@
-// The backup folder on the disk: finding it, making it, and claiming a new name in it.
-// Making the folder and claiming a name use only async-signal-safe calls, so the
+// The backup folder on the disk: finding it, making it, and keeping a new backup in it.
+// Making the folder and keeping a backup use only async-signal-safe calls, so the
 // signal handler keeps its unsent image by the same rules as every other backup.
 #include "platform/image_backup.h"
 
@@ -20,13 +20,6 @@ namespace platform {
 
 namespace {
 
-constexpr const char* BELOW_DATA_HOME = "romwriter/images";
-constexpr const char* BELOW_HOME = ".local/share/romwriter/images";
-// Two digits within one second keep every name the same width, so the names sort by
-// time even where a locale's collation skips the punctuation; more is a runaway clock.
-constexpr int MOST_IN_ONE_SECOND = 99;
-constexpr BackupKind KINDS[] = {BackupKind::READ, BackupKind::SENT, BackupKind::UNSENT};
-
 BackupFolder folderOf(const char* format, const char* base, const char* below) {
     BackupFolder folder;
     const int length = std::snprintf(folder.path.data(), folder.path.size(), format, base, below);
@@ -37,83 +30,87 @@ BackupFolder folderOf(const char* format, const char* base, const char* below) {
     return folder;
 }
 
-bool absolute(const char* path) {
-    return path != nullptr && path[0] == '/';
+// Where the text goes after `used` characters of out: false when it does not fit.
+bool append(BackupPath& out, std::size_t& used, const char* text) {
+    const std::size_t length = std::strlen(text);
+    if (used + length >= out.size()) return false;
+    std::memcpy(out.data() + used, text, length + 1);
+    used += length;
+    return true;
 }
 
-const char* kindName(BackupKind kind) {
-    switch (kind) {
-        case BackupKind::READ:
-            return "read";
-        case BackupKind::SENT:
-            return "sent";
-        case BackupKind::UNSENT:
-            break;
-    }
-    return "unsent";
+bool appendNumber(BackupPath& out, std::size_t& used, long value) {
+    char digits[24];
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value > 0 && count < sizeof digits - 1);
+    char text[24];
+    for (std::size_t i = 0; i < count; ++i) text[i] = digits[count - 1 - i];
+    text[count] = '\0';
+    return append(out, used, text);
 }
 
-// A name put together without snprintf, which a signal handler may not call.
-class NameBuilder {
-  public:
-    explicit NameBuilder(BackupPath& out) : out_(out) {}
-    void text(const char* s) {
-        while (*s != '\0') put(*s++);
-    }
-    void number(int value, int width) {
-        char digits[12];
-        for (int i = width - 1; i >= 0; --i) {
-            digits[i] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        }
-        for (int i = 0; i < width; ++i) put(digits[i]);
-    }
-    // False when the name did not fit.
-    bool finish() {
-        if (used_ >= out_.size()) return false;
-        out_[used_] = '\0';
-        return true;
-    }
-
-  private:
-    void put(char c) {
-        if (used_ < out_.size()) out_[used_] = c;
-        ++used_;
-    }
-    BackupPath& out_;
-    std::size_t used_ = 0;
-};
-
-bool backupName(BackupPath& out, const char* folder, const std::tm& t, int number,
-                BackupKind kind) {
-    NameBuilder name(out);
-    name.text(folder);
+// folder/, ready for a name; false when even that does not fit.
+bool folderPart(BackupPath& out, std::size_t& used, const char* folder) {
+    used = 0;
     const std::size_t length = std::strlen(folder);
-    if (length == 0 || folder[length - 1] != '/') name.text("/");
-    name.number(t.tm_year + 1900, 4);
-    name.number(t.tm_mon + 1, 2);
-    name.number(t.tm_mday, 2);
-    name.text("-");
-    name.number(t.tm_hour, 2);
-    name.number(t.tm_min, 2);
-    name.number(t.tm_sec, 2);
-    name.text("-");
-    name.number(number, 2);
-    name.text("-");
-    name.text(kindName(kind));
-    name.text(".rom");
-    return name.finish();
+    return append(out, used, folder) &&
+           (length > 0 && folder[length - 1] == '/' ? true : append(out, used, "/"));
+}
+
+bool backupPath(BackupPath& out, const char* folder, const std::tm& t, int number,
+                BackupKind kind) {
+    std::size_t used = 0;
+    if (!folderPart(out, used, folder)) return false;
+    return makeBackupName(t, number, kind, out.data() + used, out.size() - used) != 0;
 }
 
 bool numberTaken(const char* folder, const std::tm& t, int number) {
-    for (BackupKind kind : KINDS) {
+    for (BackupKind kind : {BackupKind::READ, BackupKind::SENT, BackupKind::UNSENT}) {
         BackupPath other{};
         struct stat info {};
-        if (backupName(other, folder, t, number, kind) && ::lstat(other.data(), &info) == 0) {
+        if (backupPath(other, folder, t, number, kind) && ::lstat(other.data(), &info) == 0) {
             return true;
         }
     }
     return false;
+}
+
+// A new temporary file in the folder holding bytes, synced: .backup.romwriter-PID-N, a
+// name no backup has, so one left by a kill is never listed. 0, or an errno.
+int writeTemporary(const char* folder, const char* bytes, std::size_t length, BackupPath& temp) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::size_t used = 0;
+        if (!folderPart(temp, used, folder) || !append(temp, used, ".backup.romwriter-") ||
+            !appendNumber(temp, used, static_cast<long>(::getpid())) ||
+            !append(temp, used, "-") || !appendNumber(temp, used, attempt)) {
+            return ENAMETOOLONG;
+        }
+        const int fd =
+            ::open(temp.data(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return errno;
+        const bool written = writeAll(fd, bytes, length) && ::fsync(fd) == 0;
+        int error = errno;
+        if (::close(fd) != 0 && written) error = errno;
+        else if (written) return 0;
+        ::unlink(temp.data());
+        return error;
+    }
+    return EEXIST;
+}
+
+// The temporary given the name, unless the name is taken: link() never replaces, and
+// where the file system has no hard links (FAT on a memory stick), a rename that may
+// not replace stands in. 0, or an errno (EEXIST: taken).
+int giveName(const char* temp, const char* name) {
+    if (::link(temp, name) == 0) return 0;
+    const int error = errno;
+    if (error != EPERM && error != EOPNOTSUPP && error != EMLINK) return error;
+    if (::renameat2(AT_FDCWD, temp, AT_FDCWD, name, RENAME_NOREPLACE) == 0) return 0;
+    return errno == EINVAL ? error : errno;
 }
 
 // What stands at `part` when mkdir said it exists but it is no folder to go into. Only
@@ -164,31 +161,43 @@ int makeBackupFolders(const char* folder) {
     return 0;
 }
 
-int claimBackupName(const char* folder, const std::tm& t, BackupKind kind, BackupPath& saved) {
-    for (int number = 1; number <= MOST_IN_ONE_SECOND; ++number) {
+int keepBackup(const char* folder, const std::tm& t, BackupKind kind, const char* bytes,
+               std::size_t length, BackupPath& saved) {
+    BackupPath temp{};
+    const int written = writeTemporary(folder, bytes, length, temp);
+    if (written != 0) return written;
+    int result = EEXIST;
+    for (int number = 1; number <= MOST_BACKUPS_IN_ONE_SECOND; ++number) {
         if (numberTaken(folder, t, number)) continue;
-        if (!backupName(saved, folder, t, number, kind)) return -ENAMETOOLONG;
-        const int fd =
-            ::open(saved.data(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == EEXIST) continue;  // another program took it meanwhile
-        if (fd < 0) return -errno;
-        return fd;
+        if (!backupPath(saved, folder, t, number, kind)) {
+            result = ENAMETOOLONG;
+            break;
+        }
+        result = giveName(temp.data(), saved.data());
+        if (result != EEXIST) break;  // EEXIST: another program took it meanwhile
     }
-    return -EEXIST;
+    // Renamed, the temporary is gone already; linked or not, it goes now.
+    ::unlink(temp.data());
+    if (result != 0) return result;
+    // The new name lasts a crash only once the folder is on the disk too.
+    const int directory = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        ::fsync(directory);
+        ::close(directory);
+    }
+    return 0;
 }
 
-BackupFolder defaultBackupFolder(const char* xdgDataHome, const char* home) {
-    if (absolute(xdgDataHome)) return folderOf("%s/%s", xdgDataHome, BELOW_DATA_HOME);
-    if (absolute(home)) return folderOf("%s/%s", home, BELOW_HOME);
-    BackupFolder none;
-    if (home != nullptr && home[0] != '\0') {
-        none.found = Status::failure(
-            "no folder for backups: HOME (%s) is not an absolute path (use --backup-dir)",
-            PrintableName(home).c_str());
+BackupFolder defaultBackupFolder(const UserEnvironment& env) {
+    const UserPath data = userPath(UserFolder::DATA, "romwriter/images", env);
+    BackupFolder folder;
+    if (data.found.ok) {
+        folder.path = data.path;
     } else {
-        none.found = Status::failure("no folder for backups: HOME is not set (use --backup-dir)");
+        folder.found = Status::failure("no folder for backups: %s (use --backup-dir)",
+                                       data.found.reason.data());
     }
-    return none;
+    return folder;
 }
 
 BackupFolder namedBackupFolder(const char* folder) {
@@ -208,20 +217,22 @@ Status FolderBackup::save(BackupKind kind, const rom::RomImage& image, BackupPat
     const int made = makeBackupFolders(folder);
     if (made != 0) return folderFailure(folder, made);
 
-    const int fd = claimBackupName(folder, clock_.localNow(), kind, saved);
-    if (fd == -EEXIST) {
+    const ImageFileBytes bytes = imageFileBytes(image);
+    const int error = keepBackup(folder, clock_.localNow(), kind,
+                                 reinterpret_cast<const char*>(bytes.data()), bytes.size(), saved);
+    if (error == EEXIST) {
         return Status::failure("cannot make a backup in %s: %d files of the same second",
-                               PrintableName(folder).c_str(), MOST_IN_ONE_SECOND);
+                               PrintableName(folder).c_str(), MOST_BACKUPS_IN_ONE_SECOND);
     }
-    if (fd == -ENAMETOOLONG) {
+    if (error == ENAMETOOLONG) {
         return Status::failure("cannot make a backup in %s: %s", PrintableName(folder).c_str(),
                                std::strerror(ENAMETOOLONG));
     }
-    if (fd < 0) return cannotWrite(saved.data(), -fd);
-    ::close(fd);
-    const Status written = writeImageFile(saved.data(), image);
-    if (!written.ok) ::unlink(saved.data());  // no empty claim left to pass for a backup
-    return written;
+    if (error != 0) {
+        return Status::failure("cannot write in %s: %s", PrintableName(folder).c_str(),
+                               std::strerror(error));
+    }
+    return Status::success();
 }
 
 }  // namespace platform

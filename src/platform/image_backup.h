@@ -1,20 +1,18 @@
 // Backups of every image read from, sent to, or not yet sent to the ROM writer: 512-byte
 // files in one folder, named by local time, a number within the second and the kind
-// (20261222-101500-01-read.rom), so that ls lists them in order in any locale.
-// A backup never replaces another file.
+// (see backup_name.h). A backup never replaces another file.
 #pragma once
 
 #include <array>
 #include <climits>
 #include <ctime>
 
+#include "platform/backup_name.h"
 #include "platform/status.h"
+#include "platform/user_folders.h"
 #include "rom/image.h"
 
 namespace platform {
-
-// UNSENT: what was in memory, unlike anything read, loaded or sent, when the program ended.
-enum class BackupKind { READ, SENT, UNSENT };
 
 using BackupPath = std::array<char, PATH_MAX>;
 
@@ -24,10 +22,9 @@ struct BackupFolder {
     BackupPath path{};
 };
 
-// $XDG_DATA_HOME/romwriter/images, or ~/.local/share/romwriter/images when XDG_DATA_HOME
-// is unset or not absolute (as the XDG rules say a relative one must be ignored).
-// Either may be null.
-BackupFolder defaultBackupFolder(const char* xdgDataHome, const char* home);
+// romwriter/images in the user's data folder: $XDG_DATA_HOME/romwriter/images, or
+// ~/.local/share/romwriter/images.
+BackupFolder defaultBackupFolder(const UserEnvironment& env);
 // A folder the user named (--backup-dir).
 BackupFolder namedBackupFolder(const char* folder);
 
@@ -49,17 +46,21 @@ class SystemBackupClock : public BackupClock {
     std::tm localNow() override;
 };
 
-// The first number of a second that no backup of any kind has taken yet, claimed for
-// `kind` with O_EXCL so that two programs saving in the same second never write over
-// each other. Returns the new, empty file's descriptor (saved is its path), or -errno.
-// Only async-signal-safe calls: the signal handler claims its name this way too.
-int claimBackupName(const char* folder, const std::tm& t, BackupKind kind, BackupPath& saved);
+// Keeps bytes as a new backup of `kind` made at t: written whole into a temporary file
+// in the folder and synced, then linked to the first number of the second that no
+// backup of any kind has taken (link() fails on a name taken meanwhile, so two programs
+// saving in the same second never write over each other), and the temporary removed.
+// A kill at any moment leaves no name of a backup that is not whole. Returns 0 (saved
+// is the backup's path), or an errno: EEXIST when every number of the second is taken.
+// Only async-signal-safe calls: the signal handler keeps its image this way too.
+int keepBackup(const char* folder, const std::tm& t, BackupKind kind, const char* bytes,
+               std::size_t length, BackupPath& saved);
 // mkdir -p, each new folder 0700 (a backup holds a customer's radio plan); 0 or errno.
 // Async-signal-safe.
 int makeBackupFolders(const char* folder);
 
 // The backups in a folder on the disk. The folder and its parents are made on the first
-// save; the name is claimed as above, then filled whole by writeImageFile.
+// save; each image is kept as above.
 class FolderBackup : public ImageBackup {
   public:
     FolderBackup(const BackupFolder& folder, BackupClock& clock) : folder_(folder), clock_(clock) {}

@@ -8,15 +8,12 @@
 #include "platform/printable_name.h"
 #include "platform/regular_file.h"
 #include "platform/whole_file.h"
+#include "rom/image_check.h"
 
 namespace platform {
 
-namespace {
-
-using FileBytes = std::array<std::uint8_t, IMAGE_FILE_SIZE>;
-
-FileBytes fileBytes(const rom::RomImage& rom) {
-    FileBytes bytes{};
+ImageFileBytes imageFileBytes(const rom::RomImage& rom) {
+    ImageFileBytes bytes{};
     for (int b = 0; b < rom::BANK_COUNT; ++b) {
         for (int offset = 0; offset < rom::BANK_SIZE; ++offset) {
             bytes.at(static_cast<std::size_t>(b * rom::BANK_SIZE + offset)) = rom.at(b, offset);
@@ -25,10 +22,16 @@ FileBytes fileBytes(const rom::RomImage& rom) {
     return bytes;
 }
 
-}  // namespace
+void imageOfFileBytes(const std::uint8_t* bytes, rom::RomImage& rom) {
+    for (int b = 0; b < rom::BANK_COUNT; ++b) {
+        for (int offset = 0; offset < rom::BANK_SIZE; ++offset) {
+            rom.at(b, offset) = bytes[b * rom::BANK_SIZE + offset];
+        }
+    }
+}
 
 Status writeImageFile(const char* path, const rom::RomImage& rom) {
-    const FileBytes bytes = fileBytes(rom);
+    const ImageFileBytes bytes = imageFileBytes(rom);
     return replaceFile(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
@@ -38,11 +41,10 @@ Status readImageFile(const char* path, rom::RomImage& rom) {
     const FileDescriptor file = openRegularFileForReading(path, why, &size);
     if (!file.valid()) return why;
     if (size != IMAGE_FILE_SIZE) {
-        return Status::failure("%s is not an image file: it has %lld bytes, not %d",
-                               PrintableName(path).c_str(), static_cast<long long>(size),
-                               IMAGE_FILE_SIZE);
+        return Status::failure("%s is %s", PrintableName(path).c_str(),
+                               imageSizeFault(static_cast<long long>(size)).reason.data());
     }
-    FileBytes bytes{};
+    ImageFileBytes bytes{};
     std::size_t got = 0;
     while (got < bytes.size()) {
         const ssize_t n = ::read(file.get(), bytes.data() + got, bytes.size() - got);
@@ -50,27 +52,33 @@ Status readImageFile(const char* path, rom::RomImage& rom) {
         if (n <= 0) return cannotRead(path, n == 0 ? EIO : errno);
         got += static_cast<std::size_t>(n);
     }
-    for (int b = 0; b < rom::BANK_COUNT; ++b) {
-        for (int offset = 0; offset < rom::BANK_SIZE; ++offset) {
-            rom.at(b, offset) = bytes.at(static_cast<std::size_t>(b * rom::BANK_SIZE + offset));
-        }
+    imageOfFileBytes(bytes.data(), rom);
+    return Status::success();
+}
+
+Status imageSizeFault(long long size) {
+    return Status::failure("not an image file: it has %lld bytes, not %d", size, IMAGE_FILE_SIZE);
+}
+
+Status imageContentFault(const rom::RomImage& image) {
+    switch (rom::imageFault(image)) {
+        case rom::ImageFault::NONE:
+            break;
+        case rom::ImageFault::NO_MARK:
+            return Status::failure("no image mark: byte 15 is 0x%02X, not 0x%02X",
+                                   image.headerByte(rom::header::ID), rom::IMAGE_ID);
+        case rom::ImageFault::UNKNOWN_RANGE:
+            return Status::failure(
+                "no known frequency range: byte 14 is 0x%02X, not 0x%02X (U) or 0x%02X (V)",
+                image.headerByte(rom::header::RANGE), rom::RANGE_U, rom::RANGE_V);
     }
     return Status::success();
 }
 
 Status checkImageContent(const char* path, const rom::RomImage& image) {
-    const std::uint8_t id = image.headerByte(rom::header::ID);
-    if (id != rom::IMAGE_ID) {
-        return Status::failure("%s has no image mark: byte 15 is 0x%02X, not 0x%02X",
-                               PrintableName(path).c_str(), id, rom::IMAGE_ID);
-    }
-    const std::uint8_t range = image.headerByte(rom::header::RANGE);
-    if (range != rom::RANGE_U && range != rom::RANGE_V) {
-        return Status::failure(
-            "%s has no known frequency range: byte 14 is 0x%02X, not 0x%02X (U) or 0x%02X (V)",
-            PrintableName(path).c_str(), range, rom::RANGE_U, rom::RANGE_V);
-    }
-    return Status::success();
+    const Status fault = imageContentFault(image);
+    if (fault.ok) return fault;
+    return Status::failure("%s has %s", PrintableName(path).c_str(), fault.reason.data());
 }
 
 }  // namespace platform

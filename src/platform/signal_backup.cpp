@@ -1,7 +1,7 @@
 // The unsent image a signal keeps. Two slots: the program fills the one the handler
 // cannot see, then publishes it, so whatever the handler finds is whole. The handler
-// claims a name by the backups' own rules (claimBackupName), writes 512 bytes, syncs
-// and tells; on any failure it says so and leaves no partial file.
+// keeps it by the backups' own rules (keepBackup) and tells; on any failure it says so
+// and leaves no partial file.
 #include "platform/signal_backup.h"
 
 #include <fcntl.h>
@@ -108,19 +108,13 @@ void keepUnsentImageOnSignal() {
     ::clock_gettime(CLOCK_REALTIME, &now);
     const std::tm stamp = civilTime(now.tv_sec, held.utcOffset);
     static BackupPath saved{};
-    const int fd = makeBackupFolders(folder) == 0
-                       ? claimBackupName(folder, stamp, BackupKind::UNSENT, saved)
-                       : -1;
-    if (fd >= 0) {
-        const bool written = writeAll(fd, held.bytes.data(), held.bytes.size()) && ::fsync(fd) == 0;
-        ::close(fd);
-        if (written) {
-            say(UNSENT_KEPT);
-            say(saved.data());
-            say("\n");
-            return;
-        }
-        ::unlink(saved.data());
+    if (makeBackupFolders(folder) == 0 &&
+        keepBackup(folder, stamp, BackupKind::UNSENT, held.bytes.data(), held.bytes.size(),
+                   saved) == 0) {
+        say(UNSENT_KEPT);
+        say(saved.data());
+        say("\n");
+        return;
     }
     say(UNSENT_NOT_KEPT);
     say("cannot write in ");

@@ -3,8 +3,12 @@
 // and --last for --load.
 #include <gtest/gtest.h>
 #include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -88,7 +92,7 @@ TEST(BackupsCommand, ListsAFolderTheProgramMadeOldestFirst) {
               "the one before  20261222-103012-02-read.rom\n"
               "2026-12-22 17:15:02  unsent  range U   3 channels  bank 1 in use  "
               "20261222-171502-01-unsent.rom\n"
-              "2026-12-22 18:00:00  read    is not an image file: it has 5 bytes, not 512  "
+              "2026-12-22 18:00:00  read    not an image file: it has 5 bytes, not 512  "
               "20261222-180000-01-read.rom\n");
 
     // The newest file is cut short, so --load is handed the newest whole image.
@@ -108,8 +112,8 @@ TEST(BackupsCommand, LastWhenNoBackupIsAWholeImage) {
     EXPECT_EQ(last.out, "");
     const std::string folder = dir.path.string();
     EXPECT_EQ(last.err, "romwriter: " + folder +
-                            "/20261222-100000-01-sent.rom: not an image (no image mark); passed "
-                            "over\n"
+                            "/20261222-100000-01-sent.rom: no image mark: byte 15 is 0x00, not "
+                            "0xAA; passed over\n"
                             "romwriter: " +
                             folder +
                             "/20261222-090000-01-read.rom: not an image file: it has 5 bytes, "
@@ -127,9 +131,71 @@ TEST(BackupsCommand, AnEmptyOrMissingFolder) {
     const Listing last = backups(dir.path.string(), true);
     EXPECT_EQ(last.status, 3) << "no path to hand to --load";
     EXPECT_EQ(last.out, "");
-    const Listing missing = backups((dir.path / "none").string(), true);
-    EXPECT_EQ(missing.status, 3);
-    EXPECT_EQ(missing.err, "romwriter: " + (dir.path / "none").string() + ": no backups yet\n");
+    // A folder named (--backup-dir, the config's backup_dir) that is not there is a
+    // mistake to say, not a bench with no backups yet.
+    for (const bool lastOnly : {false, true}) {
+        const Listing missing = backups((dir.path / "typo").string(), lastOnly);
+        EXPECT_EQ(missing.status, 3) << lastOnly;
+        EXPECT_EQ(missing.out, "");
+        EXPECT_EQ(missing.err, "romwriter: " + (dir.path / "typo").string() +
+                                   ": the backup folder does not exist\n");
+    }
+    // The default folder is made by the first backup: before it, nothing is kept yet.
+    ::setenv("XDG_DATA_HOME", dir.file("data").c_str(), 1);
+    const Listing none = backups("", false);
+    const Listing noLast = backups("", true);
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.err, "romwriter: " + dir.file("data/romwriter/images") + ": no backups yet\n");
+    EXPECT_EQ(noLast.status, 3);
+}
+
+// Only the program's own backups are listed: a name it could not have made (no such
+// date), a symbolic link, a folder or a named pipe with a backup's name are passed over
+// (the pipe never waited on); a file that cannot be read is told without its path again;
+// and "same as the one before" never reaches across a backup that is no image.
+TEST(BackupsCommand, PassesOverWhatTheProgramDidNotMake) {
+    TempDir dir;
+    const rom::RomImage image = imageWith(rom::RANGE_CHOICE_U, 2);
+    std::string bytes;
+    for (const rom::RomBank& bank : image.bank) bytes.append(bank.begin(), bank.end());
+    dir.write("20261222-090000-01-read.rom", bytes);
+    dir.write("20261222-091000-01-read.rom", "cut");
+    dir.write("20261222-092000-01-sent.rom", bytes);
+    dir.write("20261222-093000-01-sent.rom", bytes);
+    const bool lockHolds = ::geteuid() != 0;  // root reads whatever the mode
+    std::filesystem::permissions(dir.file("20261222-093000-01-sent.rom"),
+                                 std::filesystem::perms::none);
+    dir.write("20261222-094000-01-read.rom", bytes);
+    dir.write("99999999-999999-99-read.rom", bytes);
+    dir.write("20261222-101500-read-99999999999999999999.rom", bytes);
+    std::filesystem::create_symlink(dir.file("20261222-090000-01-read.rom"),
+                                    dir.file("20261222-230000-01-read.rom"));
+    std::filesystem::create_directory(dir.file("20261222-230000-02-read.rom"));
+    ASSERT_EQ(::mkfifo(dir.file("20261222-230000-03-read.rom").c_str(), 0600), 0);
+
+    const Listing list = backups(dir.path.string(), false);
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(list.err, "");
+    const std::string held = "range U   2 channels  bank 1 not in use";
+    EXPECT_EQ(list.out,
+              "2026-12-22 09:00:00  read    " + held + "  20261222-090000-01-read.rom\n" +
+                  "2026-12-22 09:10:00  read    not an image file: it has 3 bytes, not 512  "
+                  "20261222-091000-01-read.rom\n" +
+                  "2026-12-22 09:20:00  sent    " + held + "  20261222-092000-01-sent.rom\n" +
+                  (lockHolds ? "2026-12-22 09:30:00  sent    cannot be read: Permission denied  "
+                               "20261222-093000-01-sent.rom\n" +
+                                   ("2026-12-22 09:40:00  read    " + held) +
+                                   "  20261222-094000-01-read.rom\n"
+                             : "2026-12-22 09:30:00  sent    " + held +
+                                   "  same as the one before  20261222-093000-01-sent.rom\n" +
+                                   "2026-12-22 09:40:00  read    " + held +
+                                   "  same as the one before  20261222-094000-01-read.rom\n"));
+
+    const Listing last = backups(dir.path.string(), true);
+    EXPECT_EQ(last.status, 0) << last.err;
+    EXPECT_EQ(last.out, dir.file("20261222-094000-01-read.rom") + "\n")
+        << "not the link, nor the impossible date that sorts last";
 }
 
 }  // namespace

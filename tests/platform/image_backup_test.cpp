@@ -4,10 +4,13 @@
 #include "platform/image_backup.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -59,35 +62,16 @@ std::string saveIn(platform::FolderBackup& store, BackupKind kind, const rom::Ro
     return saved.data();
 }
 
-TEST(BackupFolder, DefaultFollowsXdgDataHomeThenHome) {
-    const struct Case {
-        const char* name;
-        const char* xdg;
-        const char* home;
-        const char* folder;  // else the reason there is none
-        bool found = true;
-    } cases[] = {
-        {"XDG_DATA_HOME set", "/data/tech", "/home/tech", "/data/tech/romwriter/images"},
-        {"XDG_DATA_HOME unset", nullptr, "/home/tech", "/home/tech/.local/share/romwriter/images"},
-        {"XDG_DATA_HOME empty", "", "/home/tech", "/home/tech/.local/share/romwriter/images"},
-        {"XDG_DATA_HOME relative", "data", "/home/tech",
-         "/home/tech/.local/share/romwriter/images"},
-        {"neither", nullptr, nullptr, "HOME is not set", false},
-        {"only a relative HOME", nullptr, "tech", "HOME (tech) is not an absolute path", false},
-        {"HOME empty", nullptr, "", "HOME is not set", false},
-    };
-    for (const Case& c : cases) {
-        const platform::BackupFolder folder = platform::defaultBackupFolder(c.xdg, c.home);
-        if (!c.found) {
-            const std::string reason = folder.found.reason.data();
-            EXPECT_FALSE(folder.found.ok) << c.name;
-            EXPECT_NE(reason.find(c.folder), std::string::npos) << c.name << ": " << reason;
-            EXPECT_NE(reason.find("--backup-dir"), std::string::npos) << c.name;
-        } else {
-            EXPECT_TRUE(folder.found.ok) << c.name;
-            EXPECT_STREQ(folder.path.data(), c.folder) << c.name;
-        }
-    }
+// The folder is the user's data folder's (user_folders_test); without one, the way out.
+TEST(BackupFolder, DefaultIsBelowTheDataFolderOrSaysWhatToGive) {
+    const platform::BackupFolder found =
+        platform::defaultBackupFolder({nullptr, nullptr, "/home/tech"});
+    EXPECT_TRUE(found.found.ok);
+    EXPECT_STREQ(found.path.data(), "/home/tech/.local/share/romwriter/images");
+    const platform::BackupFolder none = platform::defaultBackupFolder({nullptr, "data", "tech"});
+    EXPECT_FALSE(none.found.ok);
+    EXPECT_STREQ(none.found.reason.data(),
+                 "no folder for backups: HOME (tech) is not an absolute path (use --backup-dir)");
 }
 
 TEST(FolderBackup, NamesSayTheTimeAndKindAndSortByTime) {
@@ -208,9 +192,48 @@ TEST(FolderBackup, AFolderThatCannotBeUsedIsAFailureWithItsReason) {
     }
     EXPECT_TRUE(namesIn(locked).empty());
 
-    platform::FolderBackup nowhere(platform::defaultBackupFolder(nullptr, nullptr), clock);
+    platform::FolderBackup nowhere(platform::defaultBackupFolder({}), clock);
     platform::BackupPath saved{};
     EXPECT_FALSE(nowhere.save(BackupKind::SENT, imageWith(1), saved).ok);
+}
+
+// The program killed while it writes a backup (here by SIGXFSZ at the first byte, which
+// ends it as SIGKILL would, with no clean-up) leaves no name of a backup behind: only
+// its temporary, which nothing lists. Then, and beside a temporary of the same process
+// number, the next save works and leaves only the backup.
+TEST(FolderBackup, AKillWhileWritingLeavesNoBackupName) {
+    TempDir dir;
+    SetClock clock;
+    clock.set(2026, 12, 22, 10, 15, 0);
+    platform::FolderBackup store(platform::namedBackupFolder(dir.path.c_str()), clock);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit none{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+        ::setrlimit(RLIMIT_CORE, &none);
+        std::signal(SIGXFSZ, SIG_DFL);
+        platform::BackupPath saved{};
+        store.save(BackupKind::READ, imageWith(1), saved);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "status " << status;
+    const std::vector<std::string> left = namesIn(dir.path);
+    ASSERT_EQ(left.size(), 1u);
+    platform::BackupName name;
+    EXPECT_FALSE(platform::parseBackupName(left[0].c_str(), name)) << left[0];
+
+    const std::string stale = ".backup.romwriter-" + std::to_string(::getpid()) + "-0";
+    std::ofstream(dir.path / stale) << "left by an earlier run of the same number";
+    const std::string kept = saveIn(store, BackupKind::READ, imageWith(2));
+    EXPECT_EQ(kept, (dir.path / "20261222-101500-01-read.rom").string());
+    EXPECT_EQ(namesIn(dir.path).size(), 3u) << "the new backup beside the old temporaries only";
+    EXPECT_EQ(fs::file_size(dir.path / stale), 41u);
+    rom::RomImage back;
+    ASSERT_TRUE(platform::readImageFile(kept.c_str(), back).ok);
+    EXPECT_EQ(back, imageWith(2));
 }
 
 }  // namespace
