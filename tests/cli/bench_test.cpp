@@ -238,11 +238,11 @@ TEST(BenchSettings, TheCommandLineThenTheEnvironmentThenTheFileThenTheDefault) {
                                      c.env, c.file, c.screens, "/default/dir");
         EXPECT_EQ(s.port.value, c.port) << c.name;
         EXPECT_EQ(s.port.origin, c.portOrigin) << c.name;
-        EXPECT_EQ(s.paceMicros.value, c.pace) << c.name;
+        EXPECT_EQ(std::to_string(s.paceMicros.value), c.pace) << c.name;
         EXPECT_EQ(s.paceMicros.origin, c.paceOrigin) << c.name;
-        EXPECT_EQ(s.readTimeoutSeconds.value, c.timeout) << c.name;
+        EXPECT_EQ(std::to_string(s.readTimeoutSeconds.value), c.timeout) << c.name;
         EXPECT_EQ(s.backupDir.value, c.dir) << c.name;
-        EXPECT_EQ(s.backups.value, c.backups) << c.name;
+        EXPECT_EQ(s.backups.value ? "true" : "false", std::string(c.backups)) << c.name;
         EXPECT_EQ(s.backups.origin, c.backupsOrigin) << c.name;
 
         app::applyBenchSettings(s, given, link);
