@@ -2,7 +2,6 @@
 // told of no writer.
 #include "cli/bench.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "cli/exit_status.h"
@@ -28,20 +27,6 @@ Chosen<Value> choose(bool given, const Value& commandLine, const ConfigFile& fil
 }
 
 }  // namespace
-
-GivenOptions givenOptions(const std::vector<std::string>& names) {
-    const auto has = [&](const char* name) {
-        return std::find(names.begin(), names.end(), name) != names.end();
-    };
-    GivenOptions g;
-    g.port = has("--port");
-    g.image = has("--image");
-    g.pace = has("--pace");
-    g.readTimeout = has("--read-timeout");
-    g.backupDir = has("--backup-dir");
-    g.noBackup = has("--no-backup");
-    return g;
-}
 
 BenchSettings chooseBenchSettings(const LinkOptions& link, const std::string& backupDir,
                                   bool noBackup, const GivenOptions& given, const char* envPort,

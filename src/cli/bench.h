@@ -15,13 +15,6 @@ inline constexpr const char* SCREENS_DEFAULT_PORT = "/dev/ttyS0";
 inline constexpr long DEFAULT_PACE_MICROS = 1000;
 inline constexpr int DEFAULT_READ_TIMEOUT = 10;
 
-// The options the command line named, whatever their values.
-struct GivenOptions {
-    bool port = false, image = false, pace = false, readTimeout = false;
-    bool backupDir = false, noBackup = false;
-};
-GivenOptions givenOptions(const std::vector<std::string>& names);
-
 // One effective value; origin "command line", "ROMWRITER_PORT", "FILE:LINE" or
 // "default"; an empty origin means nothing set it.
 template <typename Value>

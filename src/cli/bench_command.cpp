@@ -36,7 +36,7 @@ BenchSettings settingsFor(const LinkOptions& link, const std::string& backupDir,
 
 }  // namespace
 
-int prepareBench(Command& command, const std::vector<std::string>& names, std::FILE* err) {
+int prepareBench(Command& command, const GivenOptions& given, std::FILE* err) {
     const bool uses = std::holds_alternative<ScreenOptions>(command) ||
                       std::holds_alternative<SendOptions>(command) ||
                       std::holds_alternative<ReceiveOptions>(command) ||
@@ -50,7 +50,6 @@ int prepareBench(Command& command, const std::vector<std::string>& names, std::F
         std::fprintf(err, "romwriter: %s\n", config.error.c_str());
         return STATUS_USAGE;
     }
-    const GivenOptions given = givenOptions(names);
     return std::visit(
         [&](auto& o) -> int {
             using T = std::decay_t<decltype(o)>;

@@ -296,7 +296,15 @@ CLI::Option* addNumber(CLI::App& form, const std::string& name, Number& value,
 // The same options, with the same meaning, for the screens and the link commands.
 enum LinkParts : unsigned { PACE = 1, READ_TIMEOUT = 2 };
 
-void addLinkOptions(CLI::App& form, LinkOptions& link, unsigned parts) {
+// Which bench option each option of a form is, told by the option itself.
+struct GivenMark {
+    const CLI::App* form;
+    const CLI::Option* option;
+    bool GivenOptions::*given;
+};
+using GivenMarks = std::vector<GivenMark>;
+
+void addLinkOptions(CLI::App& form, LinkOptions& link, unsigned parts, GivenMarks& marks) {
     CLI::Option* port = addName(form, "--port", link.port, "DEVICE",
                                 "the serial device of the ROM writer (default:\n"
                                 "ROMWRITER_PORT, the config file's port, then\n"
@@ -305,15 +313,19 @@ void addLinkOptions(CLI::App& form, LinkOptions& link, unsigned parts) {
                                  "use an image file as the ROM writer (512 bytes)");
     port->excludes(image);
     image->excludes(port);
+    marks.push_back({&form, port, &GivenOptions::port});
+    marks.push_back({&form, image, &GivenOptions::image});
     if ((parts & PACE) != 0) {
-        addNumber(form, "--pace", link.paceMicros, "MICROSECONDS",
+        CLI::Option* pace = addNumber(form, "--pace", link.paceMicros, "MICROSECONDS",
                   "the pause after each byte sent, 0 to 1000000\n(default 1000)", 0,
                   MAX_PACE_MICROS, "microseconds");
+        marks.push_back({&form, pace, &GivenOptions::pace});
     }
     if ((parts & READ_TIMEOUT) != 0) {
-        addNumber(form, "--read-timeout", link.readTimeoutSeconds, "SECONDS",
+        CLI::Option* readTimeout = addNumber(form, "--read-timeout", link.readTimeoutSeconds, "SECONDS",
                   "the longest silence after the first byte read,\n1 to 3600 (default 10)", 1,
                   MAX_READ_TIMEOUT, "seconds");
+        marks.push_back({&form, readTimeout, &GivenOptions::readTimeout});
     }
     addName(form, "--trace", link.traceFile, "FILE",
             "append a timestamped hex trace of the traffic");
@@ -363,6 +375,7 @@ struct Forms {
     CLI::App* exportForm = nullptr;
     CLI::App* importForm = nullptr;
     CLI::App* diffForm = nullptr;
+    GivenMarks givenMarks;
 
     Forms() {
         top.formatter(std::make_shared<HelpFormatter>());
@@ -388,7 +401,7 @@ struct Forms {
     }
 
     void addScreenOptions() {
-        addLinkOptions(top, screens.link, PACE | READ_TIMEOUT);
+        addLinkOptions(top, screens.link, PACE | READ_TIMEOUT, givenMarks);
         addName(top, "--load", screens.loadFile, "IMAGE", "start with this image file in memory");
         CLI::Option* backupDir = addName(top, "--backup-dir", screens.backupDir, "DIR",
                                          "keep the backups of reads and transfers in DIR\n"
@@ -398,6 +411,8 @@ struct Forms {
                                     ->disable_flag_override();
         backupDir->excludes(noBackup);
         noBackup->excludes(backupDir);
+        givenMarks.push_back({&top, backupDir, &GivenOptions::backupDir});
+        givenMarks.push_back({&top, noBackup, &GivenOptions::noBackup});
     }
 
     // --dump and --list-ports print and exit: the screens' options would mean nothing.
@@ -429,7 +444,7 @@ struct Forms {
     void addLinkCommands() {
         sendForm = addForm("send", "send an image file to the ROM writer");
         addName(*sendForm, "IMAGE", send.image, "", "the image file to send")->required();
-        addLinkOptions(*sendForm, send.link, PACE);
+        addLinkOptions(*sendForm, send.link, PACE, givenMarks);
         addNumber(*sendForm, "--passes", send.passes, "N",
                   "send N passes, 1 to 1000 (default: until each\n"
                   "bank in use has gone out twice)",
@@ -439,14 +454,14 @@ struct Forms {
         receiveForm = addForm("receive", "read an image from the ROM writer into a file");
         addName(*receiveForm, "-o", receive.out, "OUT", "the image file to write")->required();
         // Reading sends nothing, so there is nothing to pace.
-        addLinkOptions(*receiveForm, receive.link, READ_TIMEOUT);
+        addLinkOptions(*receiveForm, receive.link, READ_TIMEOUT, givenMarks);
         addWait(*receiveForm, receive.waitSeconds);
         addQuiet(*receiveForm, receive.quiet);
 
         verifyForm = addForm("verify", "read the writer's image and compare it with a file");
         addName(*verifyForm, "IMAGE", verify.image, "", "the image file to compare with")
             ->required();
-        addLinkOptions(*verifyForm, verify.link, READ_TIMEOUT);
+        addLinkOptions(*verifyForm, verify.link, READ_TIMEOUT, givenMarks);
         addWait(*verifyForm, verify.waitSeconds);
         addQuiet(*verifyForm, verify.quiet);
     }
@@ -661,8 +676,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
         return fromException(forms, e);
     }
     ParsedCommandLine result = chosenCommand(forms);
-    for (const CLI::Option* option : formOf(forms)->parse_order()) {
-        result.given.push_back(option->get_name());
+    for (const GivenMark& mark : forms.givenMarks) {
+        if (mark.form == formOf(forms) && mark.option->count() > 0) result.given.*mark.given = true;
     }
     return result;
 }

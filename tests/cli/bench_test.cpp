@@ -128,14 +128,14 @@ TEST(BenchSettings, TheCommandLineThenTheEnvironmentThenTheFileThenTheDefault) {
     const std::string fileAt = std::string(NAME) + ":";
     const struct Case {
         const char* name;
-        std::vector<std::string> given;
+        app::GivenOptions given;
         const char* env;
         const ConfigFile& file;
         bool screens;
         std::string port, portOrigin, pace, paceOrigin, timeout, dir, backups, backupsOrigin;
     } cases[] = {
         {"the command line wins",
-         {"--port", "--pace", "--read-timeout", "--backup-dir"},
+         {.port = true, .pace = true, .readTimeout = true, .backupDir = true},
          "/dev/env-port",
          full,
          true,
@@ -148,7 +148,7 @@ TEST(BenchSettings, TheCommandLineThenTheEnvironmentThenTheFileThenTheDefault) {
          "true",
          "command line"},
         {"--image stands for the port",
-         {"--image"},
+         {.image = true},
          "/dev/env-port",
          full,
          false,
@@ -187,7 +187,7 @@ TEST(BenchSettings, TheCommandLineThenTheEnvironmentThenTheFileThenTheDefault) {
          "false",
          fileAt + "5"},
         {"--no-backup over the file",
-         {"--no-backup"},
+         {.noBackup = true},
          nullptr,
          empty,
          true,
@@ -228,7 +228,7 @@ TEST(BenchSettings, TheCommandLineThenTheEnvironmentThenTheFileThenTheDefault) {
     };
     for (const Case& c : cases) {
         app::LinkOptions link;
-        const app::GivenOptions given = app::givenOptions(c.given);
+        const app::GivenOptions& given = c.given;
         if (given.port) link.port = "/dev/cli-port";
         if (given.image) link.imageFile = "cli.rom";
         if (given.pace) link.paceMicros = 250;
