@@ -21,8 +21,7 @@ ChannelList channelListOf(const program::ProgramState& s) {
         c.listed = slot < inUse;
         c.stored = rom::slotStored(s.romImage, slot);
         c.chInd = s.channelNumberTable.at(static_cast<std::size_t>(slot));
-        c.priority =
-            c.stored && s.romImage.headerByte(rom::header::PRIORITY_CHANNEL) == slot + 1;
+        c.priority = c.stored && s.romImage.headerByte(rom::header::PRIORITY_CHANNEL) == slot + 1;
         c.record = rom::readRecord(s.romImage, slot);
         c.values = rom::decodeChannel(c.record, rom::ChannelWork{}, list.synth);
         c.values.channelSwitch[rom::PRIORITY] = c.priority ? 1 : 0;
@@ -42,9 +41,8 @@ void storeChannelList(program::ProgramState& s, const ChannelList& list, bool wh
         const int inUse = s.twoBanks() ? rom::SLOT_COUNT : rom::SLOTS_PER_BANK;
         for (int slot = 0; slot < inUse; ++slot) {
             if (list.at(slot).listed || !rom::slotStored(s.romImage, slot)) continue;
-            program::storeChannelRecord(
-                s, slot, rom::readRecord(blank, slot), false,
-                s.channelNumberTable.at(static_cast<std::size_t>(slot)));
+            program::storeChannelRecord(s, slot, rom::readRecord(blank, slot), false,
+                                        s.channelNumberTable.at(static_cast<std::size_t>(slot)));
         }
         s.workValues.twoBanks() = 0;
     }
@@ -62,10 +60,10 @@ namespace {
 // The digits printf's %.Nf gives: to_chars rounds the same, and whatever the locale.
 bool sameDigits(double a, double b, int decimals) {
     std::array<char, 48> x{}, y{};
-    const auto rx = std::to_chars(x.data(), x.data() + x.size(), a, std::chars_format::fixed,
-                                  decimals);
-    const auto ry = std::to_chars(y.data(), y.data() + y.size(), b, std::chars_format::fixed,
-                                  decimals);
+    const auto rx =
+        std::to_chars(x.data(), x.data() + x.size(), a, std::chars_format::fixed, decimals);
+    const auto ry =
+        std::to_chars(y.data(), y.data() + y.size(), b, std::chars_format::fixed, decimals);
     return std::string_view(x.data(), rx.ptr) == std::string_view(y.data(), ry.ptr);
 }
 

@@ -162,8 +162,7 @@ class PlanReader {
         int chNo = 0;
         if (!parseInt(row[COL_CH_NO].text, chNo) || chNo < 1 || chNo > rom::SLOT_COUNT) {
             fail(row, COL_CH_NO, "not a channel number 1..36");
-        } else if (const int earlier = slots_.claim(chNo - 1, row[COL_CH_NO].line);
-                   earlier >= 0) {
+        } else if (const int earlier = slots_.claim(chNo - 1, row[COL_CH_NO].line); earlier >= 0) {
             fail(row, COL_CH_NO,
                  "CH NO. " + std::to_string(chNo) + " is on line " + std::to_string(earlier) +
                      " already");
@@ -181,9 +180,9 @@ class PlanReader {
         out.priority = on[4];
         if (out.priority) {
             if (const int earlier = priority_.claim(row[COL_PRIORITY].line); earlier >= 0) {
-                fail(row, COL_PRIORITY,
-                     "already ON on line " + std::to_string(earlier) +
-                         "; one channel has priority");
+                fail(
+                    row, COL_PRIORITY,
+                    "already ON on line " + std::to_string(earlier) + "; one channel has priority");
             }
         }
 

@@ -16,8 +16,7 @@ void Refusals::add(int line, int column, std::string_view field, std::string_vie
 
 void Refusals::add(int line, int column, std::string_view what) {
     const Refusal r{line, column, platform::PrintableName(what).c_str()};
-    if (std::find(refusals_.begin(), refusals_.end(), r) == refusals_.end())
-        refusals_.push_back(r);
+    if (std::find(refusals_.begin(), refusals_.end(), r) == refusals_.end()) refusals_.push_back(r);
 }
 
 std::vector<std::string> Refusals::lines() const {

@@ -127,7 +127,8 @@ const Format FORMATS[] = {
          app::Profile p;
          std::vector<std::string> errors;
          const std::string text = app::profileText(app::profileOfImage(image), "a.rom");
-         EXPECT_TRUE(app::parseProfile(text, "a.toml", p, errors)) << testing_support::joined(errors);
+         EXPECT_TRUE(app::parseProfile(text, "a.toml", p, errors))
+             << testing_support::joined(errors);
          return app::buildProfileImage(p);
      }},
     {"plan onto a fresh program",
@@ -169,9 +170,8 @@ TEST(ChannelList, EveryFormatReadsBackTheListItRenders) {
 TEST(ChannelList, TheListRulesAreTheSameInEveryFormat) {
     const std::string channel = "\n[[channel]]\nrx_mhz = 150.0\ntx_mhz = \"none\"\n";
     const std::string profile = "range = \"V\"\nstep_khz = 5\n" + channel + "ch_no = 1\n" +
-                                channel + "ch_no = 1\n" + channel +
-                                "ch_no = 2\npriority = true\n" + channel +
-                                "ch_no = 3\npriority = true\n" + channel +
+                                channel + "ch_no = 1\n" + channel + "ch_no = 2\npriority = true\n" +
+                                channel + "ch_no = 3\npriority = true\n" + channel +
                                 "ch_no = 4\npriority = true\n";
     app::Profile p;
     std::vector<std::string> errors;
