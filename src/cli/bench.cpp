@@ -51,8 +51,8 @@ BenchSettings chooseBenchSettings(const LinkOptions& link, const std::string& ba
                          defaultBackupDir);
     // --backup-dir asks for backups as plainly as --no-backup refuses them.
     const bool commandLineSays = given.backupDir || given.noBackup;
-    s.backups = choose<bool>(commandLineSays, !noBackup, file, file.backups, file.backups.flag,
-                             true);
+    s.backups =
+        choose<bool>(commandLineSays, !noBackup, file, file.backups, file.backups.flag, true);
     return s;
 }
 

@@ -316,15 +316,17 @@ void addLinkOptions(CLI::App& form, LinkOptions& link, unsigned parts, GivenMark
     marks.push_back({&form, port, &GivenOptions::port});
     marks.push_back({&form, image, &GivenOptions::image});
     if ((parts & PACE) != 0) {
-        CLI::Option* pace = addNumber(form, "--pace", link.paceMicros, "MICROSECONDS",
-                  "the pause after each byte sent, 0 to 1000000\n(default 1000)", 0,
-                  MAX_PACE_MICROS, "microseconds");
+        CLI::Option* pace =
+            addNumber(form, "--pace", link.paceMicros, "MICROSECONDS",
+                      "the pause after each byte sent, 0 to 1000000\n(default 1000)", 0,
+                      MAX_PACE_MICROS, "microseconds");
         marks.push_back({&form, pace, &GivenOptions::pace});
     }
     if ((parts & READ_TIMEOUT) != 0) {
-        CLI::Option* readTimeout = addNumber(form, "--read-timeout", link.readTimeoutSeconds, "SECONDS",
-                  "the longest silence after the first byte read,\n1 to 3600 (default 10)", 1,
-                  MAX_READ_TIMEOUT, "seconds");
+        CLI::Option* readTimeout =
+            addNumber(form, "--read-timeout", link.readTimeoutSeconds, "SECONDS",
+                      "the longest silence after the first byte read,\n1 to 3600 (default 10)", 1,
+                      MAX_READ_TIMEOUT, "seconds");
         marks.push_back({&form, readTimeout, &GivenOptions::readTimeout});
     }
     addName(form, "--trace", link.traceFile, "FILE",

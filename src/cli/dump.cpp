@@ -39,8 +39,8 @@ std::vector<int> unusualChInd(const ChannelList& list) {
     return unusual;
 }
 
-void printListing(const std::vector<ListedValue>& values, const ChannelList& list,
-                  const char* path, std::FILE* out) {
+void printListing(const std::vector<ListedValue>& values, const ChannelList& list, const char* path,
+                  std::FILE* out) {
     std::fprintf(out, "%-17s%s\n", "IMAGE FILE", shown(path).c_str());
     for (const ListedValue& v : values) {
         if (v.kind == ListedKind::MENU)
