@@ -10,9 +10,11 @@
 #include <cmath>
 #include <optional>
 
+#include "cli/exit_status.h"
 #include "files/csv_rows.h"
 #include "files/image_listing.h"
 #include "cli/import_tail.h"
+#include "platform/printable_name.h"
 #include "program/image_state.h"
 #include "rom/channel_record.h"
 #include "rom/channel_rules.h"
@@ -373,6 +375,13 @@ std::vector<std::string> applyChannelPlan(std::string_view planText, std::string
 }
 
 int importCsv(const ImportOptions& o, std::FILE* err) {
+    if (o.fill) {
+        std::fprintf(err,
+                     "romwriter: %s: --fill goes with a CHIRP list; a channel plan names "
+                     "each channel's CH NO.\n",
+                     platform::PrintableName(o.input).c_str());
+        return STATUS_USAGE;
+    }
     return importList(
         o, LARGEST_PLAN_BYTES,
         [](std::string_view text, std::string_view name, program::ProgramState& s, std::string&) {
