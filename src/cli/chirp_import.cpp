@@ -210,6 +210,65 @@ std::string filledNote(const std::vector<long long>& numbers) {
     return "Locations " + from + " go into CH NO. " + into + " (the channels fill in file order)";
 }
 
+// The Locations rule: which slot each memory goes into, the refusals of a Location that
+// has none, and the one line that says which numbering was taken.
+class Placer {
+  public:
+    Placer(ChirpPlacing placing, long long lowestLocation)
+        : placing_(placing), shift_(lowestLocation == 0 ? 1 : 0) {}
+
+    // The slot of the k-th memory in file order; -1 (refused) when it has none.
+    int slotOf(std::size_t k, const ChirpChannel& channel, Errors& errors) {
+        const CsvCell& at = channel.locationCell;
+        const std::string location = platform::PrintableName(at.text).c_str();
+        ++memories_;
+        if (placing_ == ChirpPlacing::FILL) {
+            filled_.push_back(channel.location);
+            if (k < static_cast<std::size_t>(rom::SLOT_COUNT)) return static_cast<int>(k);
+            if (k == static_cast<std::size_t>(rom::SLOT_COUNT)) {
+                errors.add(at.line, at.column,
+                           "Location " + location +
+                               ": more than 36 memories; this radio holds 36 channels");
+            }
+            return -1;
+        }
+        if (channel.location < 0) return -1;  // refused as it was read
+        const long long chNo = channel.location + shift_;
+        if (chNo > rom::SLOT_COUNT) {
+            errors.add(at.line, at.column,
+                       "Location: " + location + " is past CH NO. 36" +
+                           (shift_ == 1 ? " (the Locations number from 0)" : "") + "; Location " +
+                           std::to_string(rom::SLOT_COUNT - shift_) + " is the last that fits");
+            return -1;
+        }
+        int& line = lineOfSlot_.at(static_cast<std::size_t>(chNo - 1));
+        if (line != 0) {
+            errors.add(
+                at.line, at.column,
+                "Location: " + location + " is on line " + std::to_string(line) + " already");
+            return -1;
+        }
+        line = at.line;
+        return static_cast<int>(chNo - 1);
+    }
+
+    // Said once: the numbering taken, or with --fill where the Locations went.
+    std::string note() const {
+        if (placing_ == ChirpPlacing::FILL) return filledNote(filled_);
+        if (memories_ == 0) return "";
+        return shift_ == 1
+                   ? "the Locations number from 0, as CHIRP's own: Location L is CH NO. L + 1"
+                   : "the Locations number from 1: Location L is CH NO. L";
+    }
+
+  private:
+    ChirpPlacing placing_;
+    long long shift_;
+    std::array<int, rom::SLOT_COUNT> lineOfSlot_{};
+    std::vector<long long> filled_;
+    std::size_t memories_ = 0;
+};
+
 }  // namespace
 
 bool looksLikeChirpList(const std::string& path) {
@@ -272,42 +331,12 @@ std::vector<std::string> applyChirpList(std::string_view text, std::string_view 
         if (m.channel.location >= 0 && (lowest < 0 || m.channel.location < lowest))
             lowest = m.channel.location;
     }
-    const long long shift = lowest == 0 ? 1 : 0;
-    std::array<int, rom::SLOT_COUNT> lineOfSlot{};
+    Placer placer(placing, lowest);
     std::vector<PlacedWork> works;
-    std::vector<long long> filledLocations;
     std::vector<int> narrowSlots;
     for (std::size_t k = 0; k < memories.size(); ++k) {
         const ChirpChannel& channel = memories[k].channel;
-        const CsvCell& at = channel.locationCell;
-        int slot = -1;
-        if (placing == ChirpPlacing::FILL) {
-            filledLocations.push_back(channel.location);
-            if (k == static_cast<std::size_t>(rom::SLOT_COUNT)) {
-                errors.add(at.line, at.column,
-                           "Location " + std::string(platform::PrintableName(at.text).c_str()) +
-                               ": more than 36 memories; this radio holds 36 channels");
-            }
-            if (k < static_cast<std::size_t>(rom::SLOT_COUNT)) slot = static_cast<int>(k);
-        } else if (channel.location >= 0) {
-            const long long chNo = channel.location + shift;
-            if (chNo > rom::SLOT_COUNT) {
-                errors.add(at.line, at.column,
-                           "Location: " + std::string(platform::PrintableName(at.text).c_str()) +
-                               " is past CH NO. 36" +
-                               (shift == 1 ? " (the Locations number from 0)" : "") +
-                               "; Location " + std::to_string(rom::SLOT_COUNT - shift) +
-                               " is the last that fits");
-            } else if (const int first = lineOfSlot.at(static_cast<std::size_t>(chNo - 1));
-                       first != 0) {
-                errors.add(
-                    at.line, at.column,
-                    "Location: " + at.text + " is on line " + std::to_string(first) + " already");
-            } else {
-                slot = static_cast<int>(chNo - 1);
-                lineOfSlot.at(static_cast<std::size_t>(slot)) = at.line;
-            }
-        }
+        const int slot = placer.slotOf(k, channel, errors);
         // The values that could be read are judged too, so every fault is told at once.
         if (slot < 0 || channel.rxHz == 0) continue;
         const rom::ChannelWork base = baseChannel(s, slot);
@@ -322,14 +351,7 @@ std::vector<std::string> applyChirpList(std::string_view text, std::string_view 
     if (!errors.empty()) return errors.lines();
     storeChannels(s, works);
 
-    std::vector<std::string> lines;
-    if (placing == ChirpPlacing::FILL) {
-        lines.push_back(filledNote(filledLocations));
-    } else if (!memories.empty()) {
-        lines.push_back(shift == 1 ? "the Locations number from 0, as CHIRP's own: Location L "
-                                     "is CH NO. L + 1"
-                                   : "the Locations number from 1: Location L is CH NO. L");
-    }
+    std::vector<std::string> lines = {placer.note()};
     if (!narrowSlots.empty()) {
         std::sort(narrowSlots.begin(), narrowSlots.end());
         std::string chNos;
