@@ -84,13 +84,15 @@ def read(path):
     # The driver opens with mode "rU", which Python 3.11 no longer has.
     with open(path, newline="") as f:
         radio._load(f)
+    warnings = list(radio.errors)
     for m in radio.memories:
         if not m.empty:
+            warnings += ["Location %d: %s" % (m.number, w) for w in radio.validate_memory(m)]
             print("Location %d: %s %s %s, Tone %s, rToneFreq %.1f, cToneFreq %.1f, CrossMode %s, "
                   "Mode %s" % (m.number, chirp_common.format_freq(m.freq), m.duplex or "simplex",
                                chirp_common.format_freq(m.offset), m.tmode or "none", m.rtone,
                                m.ctone, m.cross_mode, m.mode))
-    print("warnings:", radio.errors if radio.errors else "none")
+    print("warnings:", warnings if warnings else "none")
 
 
 if __name__ == "__main__":
