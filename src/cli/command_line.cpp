@@ -154,7 +154,7 @@ constexpr Form FORMS[] = {
      "       romwriter export IMAGE [-o PROFILE] [--format chirp]\n"
      "       romwriter import PROFILE -o IMAGE [--quiet]\n"
      "       romwriter import PLAN.csv (--base IMAGE | --range U|V --step KHZ) -o OUT\n"
-     "                        [--format chirp] [--quiet]\n"
+     "                        [--format chirp] [--fill] [--quiet]\n"
      "       romwriter diff A B\n"
      "       romwriter backups [--last] [--backup-dir DIR]\n"
      "       romwriter config\n"
@@ -181,7 +181,7 @@ constexpr Form FORMS[] = {
     {"import",
      "usage: romwriter import PROFILE -o IMAGE [--quiet]\n"
      "       romwriter import PLAN.csv (--base IMAGE | --range U|V --step KHZ) -o OUT\n"
-     "                        [--format chirp] [--quiet]\n",
+     "                        [--format chirp] [--fill] [--quiet]\n",
      IMPORT_STATUSES},
     {"diff", "usage: romwriter diff A B\n", DIFF_STATUSES},
     {"backups", "usage: romwriter backups [--last] [--backup-dir DIR]\n", BACKUPS_STATUSES},
@@ -469,6 +469,11 @@ struct Forms {
         addName(*importForm, "-o", import.out, "OUT", "the image file to write")->required();
         importForm->add_flag("--quiet", import.quiet, "no line saying what was written")
             ->disable_flag_override();
+        importForm
+            ->add_flag("--fill", import.fill,
+                       "a CHIRP list's memories into CH NO. 1, 2, ... in file\n"
+                       "order (without it Location L is CH NO. L)")
+            ->disable_flag_override();
         CLI::Option* base = addName(*importForm, "--base", import.base, "IMAGE",
                                     "CSV: put the channels on this image's settings");
         CLI::Option* range = addName(*importForm, "--range", importRange, "U|V",
@@ -600,6 +605,9 @@ ParsedCommandLine chosenImport(const Forms& forms) {
         return mistake(std::string(!o.base.empty() ? "--base goes" : "--range and --step go") +
                            " with a channel plan or CHIRP list (NAME.csv) only",
                        forms.importForm);
+    }
+    if (o.fill && !isChannelPlanName(o.input) && !chirp) {
+        return mistake("--fill goes with a CHIRP list only", forms.importForm);
     }
     if (!forms.importRange.empty()) {
         o.range = rom::rangeOfLetter(forms.importRange);

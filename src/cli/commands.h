@@ -91,6 +91,7 @@ struct ImportOptions {
     rom::ChannelStep step = rom::ChannelStep::KHZ_5;
     bool quiet = false;   // no line saying what was written
     std::string format;   // FORMAT_CHIRP: a CHIRP list whatever its name or header
+    bool fill = false;    // a CHIRP list's memories into CH NO. 1, 2, ... in file order
 };
 int runImport(const ImportOptions& o, std::FILE* err);
 // Whether import takes the file as a channel plan: its name ends in .csv, in any case.

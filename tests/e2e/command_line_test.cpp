@@ -126,7 +126,9 @@ TEST(CommandLine, AChirpListGoesInAndComesOut) {
         runCommand("import '" + list + "' --range V --step 5 -o '" + image + "'");
     EXPECT_EQ(in.status, 0) << in.err;
     EXPECT_EQ(in.err,
-              "romwriter: " + list + ": Name: not kept, this radio has no place for them\n"
+              "romwriter: " + list +
+                  ": the Locations number from 0, as CHIRP's own: Location L is CH NO. L + 1\n"
+                  "romwriter: " + list + ": Name: not kept, this radio has no place for it\n"
               "romwriter: " + image + ": 1 channel, bank 1 not in use\n");
     const e2e::CommandRun out = runCommand("export '" + image + "' --format chirp");
     EXPECT_EQ(out.status, 0) << out.err;
