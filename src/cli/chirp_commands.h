@@ -14,10 +14,6 @@
 
 namespace app {
 
-// Whether the file's first row is CHIRP's header (Location and Frequency); false when it
-// cannot be read, so the caller's own reading says why.
-bool looksLikeChirpList(const std::string& path);
-
 // Puts the list's memories into CH NO. 1, 2, ... of s (the base accepted as DATA READ
 // accepts it, or a fresh program with range and step chosen); stored channels after the
 // last memory are emptied. Each switch comes from the slot's channel in s, or is off. With

@@ -264,10 +264,10 @@ TEST(ChirpList, AListAsChirpWritesItImports) {
     EXPECT_EQ(app::channelFields(s, 2)[3], "OFF");
     EXPECT_EQ(rom::countStoredChannels(image, false), 3);
 
-    // Any name goes with --format chirp; without it a name that is no .csv is a profile.
+    // Any name goes, with --format chirp or without: the header says what it is.
     const std::string txt = dir.write("club.txt", list);
     EXPECT_EQ(importList(txt, dir.file("b.rom"), "", "chirp", "V", "5").status, 0);
-    EXPECT_EQ(importList(txt, dir.file("c.rom"), "", "", "", "").status, app::STATUS_DIFFERENT);
+    EXPECT_EQ(importList(txt, dir.file("c.rom"), "", "", "V", "5").status, 0);
 }
 
 // The memories fill CH NO. 1, 2, ... in file order whatever their Locations; Locations
