@@ -389,6 +389,12 @@ struct Forms {
         CLI::App* form = top.add_subcommand(name, description);
         form->group("Commands");
         form->set_help_flag("-h,--help", "show this help and exit")->disable_flag_override();
+        // As --help, before the command's own arguments are checked: "send --version" is
+        // no send without an IMAGE. Not in the command's help: it is the program's option.
+        form->add_flag_callback(
+                "--version", [] { throw CLI::CallForVersion("", 0); }, "show the version and exit")
+            ->disable_flag_override()
+            ->group("");
         form->footer(exitStatusTable(formNamed(name).statuses));
         return form;
     }
@@ -660,7 +666,7 @@ ParsedCommandLine chosenCommand(const Forms& forms) {
     if (forms.version) return accepted(ShowVersion{});
     if (forms.listPorts) {
         const bool named = forms.top.get_option("--port")->count() > 0;
-        return accepted(ListPorts{named ? forms.screens.link.port : std::string()});
+        return accepted(named ? ListPorts{forms.screens.link.port, "--port"} : ListPorts{});
     }
     if (!forms.dumpImage.empty()) return accepted(DumpOptions{forms.dumpImage, forms.dumpCsv});
     return accepted(forms.screens);
@@ -680,6 +686,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
         forms.top.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         return accepted(ShowHelp{forms.top.help()});
+    } catch (const CLI::CallForVersion&) {
+        return accepted(ShowVersion{});
     } catch (const CLI::ParseError& e) {
         return fromException(forms, e);
     }

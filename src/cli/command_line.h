@@ -12,7 +12,8 @@
 namespace app {
 
 struct ListPorts {
-    std::string port;  // the port to mark in the listing ("" when none is named)
+    std::string port;     // the port to mark in the listing ("" when none is named)
+    std::string namedBy;  // "--port", "ROMWRITER_PORT", or "" for the config file's
 };
 struct ShowVersion {};
 struct ShowHelp {

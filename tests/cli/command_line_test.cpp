@@ -60,7 +60,9 @@ std::string describe(const Command& command) {
         std::string operator()(const app::BackupsOptions& o) const {
             return "backups dir=" + o.backupDir + " last=" + std::to_string(o.last);
         }
-        std::string operator()(const app::ListPorts& o) const { return "list-ports " + o.port; }
+        std::string operator()(const app::ListPorts& o) const {
+            return "list-ports " + o.port + " named by " + o.namedBy;
+        }
         std::string operator()(const app::ShowVersion&) const { return "version"; }
         std::string operator()(const app::ShowHelp&) const { return "help"; }
     };
@@ -178,8 +180,12 @@ TEST(CommandLine, EachFormGivesItsCommandAndOptions) {
         {"--list-ports", {"--list-ports"}, ListPorts{}},
         {"--list-ports marking the port --port names",
          {"--list-ports", "--port", "/dev/ttyUSB0"},
-         ListPorts{"/dev/ttyUSB0"}},
+         ListPorts{"/dev/ttyUSB0", "--port"}},
         {"--version", {"--version"}, ShowVersion{}},
+        {"a command's --version, before its arguments are missed", {"send", "--version"},
+         ShowVersion{}},
+        {"--version after a command's arguments", {"import", "p.toml", "--version"},
+         ShowVersion{}},
         {"--help wins over the other options", {"--image", "x.rom", "--help"}, ShowHelp{}},
         {"a command's --help", {"send", "--help"}, ShowHelp{}},
     };
