@@ -14,10 +14,6 @@
 
 namespace app {
 
-// Whether the file's first row is CHIRP's header (Location and Frequency); false when it
-// cannot be read, so the caller's own reading says why.
-bool looksLikeChirpList(const std::string& path);
-
 // Where the memories go: Location L into CH NO. L (L + 1 when the lowest Location is 0,
 // CHIRP's own numbering), or with --fill into CH NO. 1, 2, ... in file order.
 enum class ChirpPlacing { LOCATIONS, FILL };

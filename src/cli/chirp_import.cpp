@@ -271,15 +271,6 @@ class Placer {
 
 }  // namespace
 
-bool looksLikeChirpList(const std::string& path) {
-    std::string text;
-    if (!platform::readTextFile(path.c_str(), text, LARGEST_LIST_BYTES).ok) return false;
-    std::vector<CsvRow> rows;
-    CsvFault fault;
-    splitCsvRows(text, rows, fault);
-    return !rows.empty() && isChirpHeader(rows.front());
-}
-
 std::vector<std::string> applyChirpList(std::string_view text, std::string_view name,
                                         program::ProgramState& s, std::string& notes,
                                         ChirpPlacing placing) {

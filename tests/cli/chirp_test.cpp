@@ -358,12 +358,12 @@ TEST(ChirpList, ListsChirpWroteLandAtTheirLocations) {
         EXPECT_EQ(stored, c.channels.size());
     }
 
-    // Any name goes with --format chirp; without it a name that is no .csv is a profile.
+    // Any name goes, with --format chirp or without: the header says what it is.
     std::string list;
     ASSERT_TRUE(platform::readTextFile(fixture("chirp-18-from-0.csv").c_str(), list, 1 << 20).ok);
     const std::string txt = dir.write("club.txt", list);
     EXPECT_EQ(importList(txt, dir.file("b.rom"), "", "chirp", "V", "5").status, 0);
-    EXPECT_EQ(importList(txt, dir.file("c.rom"), "", "", "", "").status, app::STATUS_DIFFERENT);
+    EXPECT_EQ(importList(txt, dir.file("c.rom"), "", "", "V", "5").status, 0);
 }
 
 // The rows CHIRP's own reader drops from a list it saved (it says "Column number mismatch
