@@ -1,6 +1,7 @@
-// A CHIRP channel list put onto a fresh program as `import --format chirp` puts it; a list
-// taken must leave an image the checks of --load accept, whose export as a list
-// imports back to the same image.
+// A CHIRP channel list put onto a fresh program as `import --format chirp` puts it (bit 6
+// of the first byte: with --fill); a list taken must leave an image the checks of --load
+// accept, and notes of whole lines, and its export as a list imports back (at its
+// Locations) to the same image.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,28 +15,34 @@
 #include "start_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const app::ChirpPlacing placing =
+        size > 0 && (data[0] & 0x40) != 0 ? app::ChirpPlacing::FILL : app::ChirpPlacing::LOCATIONS;
     program::ProgramState s;
     if (!fuzz::startState(data, size, s)) return -1;
     const program::ProgramState before = s;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::string leftOut;
-    const std::vector<std::string> errors = app::applyChirpList(text, "list.csv", s, leftOut);
+    std::string notes;
+    const std::vector<std::string> errors =
+        app::applyChirpList(text, "list.csv", s, notes, placing);
     if (!errors.empty()) {
         if (!(s.romImage == before.romImage)) std::abort();  // refused: left as it was
         return 0;
     }
     if (!platform::checkImageContent("list.rom", s.romImage).ok) std::abort();
+    if (notes.starts_with('\n') || notes.ends_with('\n') || notes.find("\n\n") != notes.npos)
+        std::abort();
 
     // The list `export --format chirp` writes of the image puts the same image onto the
     // same start (the switches a list does not hold stay off on both ways).
     std::vector<std::string> warnings;
-    const std::string exported = app::chirpListOfImage(s.romImage, warnings);
+    std::string olderChirp;
+    const std::string exported = app::chirpListOfImage(s.romImage, warnings, olderChirp);
     // A channel the list cannot give back byte for byte is said so (a 2.5 kHz divider pair
     // entered a few Hz off the shown frequency): no round trip is promised then.
     if (!warnings.empty()) return 0;
     program::ProgramState again = before;
     const std::vector<std::string> exportErrors =
-        app::applyChirpList(exported, "export.csv", again, leftOut);
+        app::applyChirpList(exported, "export.csv", again, notes);
     for (const std::string& e : exportErrors) std::fprintf(stderr, "%s\n", e.c_str());
     if (!exportErrors.empty() || !(again.romImage == s.romImage)) std::abort();
     return 0;

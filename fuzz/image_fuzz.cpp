@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!app::compareImages(image, image).empty()) std::abort();
 
     std::vector<std::string> warnings;
-    app::chirpListOfImage(image, warnings);
+    std::string olderChirp;
+    app::chirpListOfImage(image, warnings, olderChirp);
 
     const std::string text = app::profileText(app::profileOfImage(image), "image.rom");
     app::Profile again;

@@ -71,7 +71,12 @@ int prepareBench(Command& command, const GivenOptions& given, std::FILE* err) {
                 link.port = o.port;
                 GivenOptions named = given;
                 named.port = !o.port.empty();
-                o.port = settingsFor(link, "", false, named, config.file, false).port.value;
+                const Chosen port = settingsFor(link, "", false, named, config.file, false).port;
+                o.port = port.value;
+                // Only the config file's port is "the configured port".
+                o.namedBy = port.origin == "command line"     ? "--port"
+                            : port.origin == "ROMWRITER_PORT" ? "ROMWRITER_PORT"
+                                                              : "";
             } else if constexpr (std::is_same_v<T, BackupsOptions>) {
                 if (o.backupDir.empty() && config.file.backupDir.set) {
                     o.backupDir = config.file.backupDir.text;

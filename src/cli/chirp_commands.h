@@ -14,26 +14,27 @@
 
 namespace app {
 
-// Whether the file's first row is CHIRP's header (Location and Frequency); false when it
-// cannot be read, so the caller's own reading says why.
-bool looksLikeChirpList(const std::string& path);
+// Where the memories go: Location L into CH NO. L (L + 1 when the lowest Location is 0,
+// CHIRP's own numbering), or with --fill into CH NO. 1, 2, ... in file order.
+enum class ChirpPlacing { LOCATIONS, FILL };
 
-// Puts the list's memories into CH NO. 1, 2, ... of s (the base accepted as DATA READ
-// accepts it, or a fresh program with range and step chosen); stored channels after the
-// last memory are emptied. Each switch comes from the slot's channel in s, or is off. With
-// no errors s.romImage becomes the image to send, `leftOut` names the columns that held
-// values no place of the radio keeps ("" when none), and the result is empty; otherwise it
-// holds every error, "NAME:LINE:COLUMN: FIELD: reason", in file order, and s is unchanged.
-// `locations`, where given, gets a note when the Locations are numbers the channels do not
-// follow ("Locations 1, 3 go into CH NO. 1, 2 ..."), "" when they follow them.
+// Puts the list's memories into their channels of s (the base accepted as DATA READ
+// accepts it, or a fresh program with range and step chosen); stored channels the list
+// does not name are emptied. Each switch comes from the slot's channel in s, or is off.
+// With no errors s.romImage becomes the image to send, `notes` holds what the import
+// changed or left out, a line each ("" when nothing), and the result is empty; otherwise
+// it holds every error, "NAME:LINE:COLUMN: FIELD: reason", in file order, and s is
+// unchanged.
 std::vector<std::string> applyChirpList(std::string_view text, std::string_view name,
-                                        program::ProgramState& s, std::string& leftOut,
-                                        std::string* locations = nullptr);
+                                        program::ProgramState& s, std::string& notes,
+                                        ChirpPlacing placing = ChirpPlacing::LOCATIONS);
 
 // The image's stored channels as a CHIRP list, LF line ends. A channel whose bytes the
 // list cannot give back is written as the CH DATA screen shows it, or left out when it
-// shows no frequency; `warnings` says which, one line each.
-std::string chirpListOfImage(const rom::RomImage& image, std::vector<std::string>& warnings);
+// shows no frequency; `warnings` says which, one line each. `olderChirp` names the
+// channels a CHIRP of 18 columns would read otherwise ("" when none).
+std::string chirpListOfImage(const rom::RomImage& image, std::vector<std::string>& warnings,
+                             std::string& olderChirp);
 
 int importChirp(const ImportOptions& o, std::FILE* err);
 int exportChirp(const ExportOptions& o, std::FILE* out, std::FILE* err);

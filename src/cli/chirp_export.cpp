@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "cli/chirp_commands.h"
-#include "files/chirp_list.h"
 #include "cli/exit_status.h"
 #include "cli/image_argument.h"
-#include "files/image_listing.h"
 #include "cli/output.h"
+#include "files/chirp_list.h"
+#include "files/image_listing.h"
 #include "files/profile.h"
 #include "platform/printable_name.h"
 #include "program/image_state.h"
@@ -58,11 +58,13 @@ bool shownValues(const program::ProgramState& s, int slot, ChirpRowValues& v) {
 
 }  // namespace
 
-std::string chirpListOfImage(const rom::RomImage& image, std::vector<std::string>& warnings) {
+std::string chirpListOfImage(const rom::RomImage& image, std::vector<std::string>& warnings,
+                             std::string& olderChirp) {
     const Profile p = profileOfImage(image);
     program::ProgramState s;
     program::acceptImage(s, image);
     std::string text = chirpHeaderLine();
+    std::string crossModeChannels;
     for (const ProfileChannel& c : p.channels) {
         // Bank 1 as DATA READ takes it: a copy of bank 0 holds no channels of its own.
         if (c.cleared || (c.slot >= rom::SLOTS_PER_BANK && !s.twoBanks())) continue;
@@ -82,7 +84,17 @@ std::string chirpListOfImage(const rom::RomImage& image, std::vector<std::string
                                ": written as the screen shows it; imported again it is not the "
                                "same bytes");
         }
+        if (needsCrossMode(v))
+            crossModeChannels +=
+                (crossModeChannels.empty() ? "" : ", ") + std::to_string(c.slot + 1);
         text += chirpRowLine(v, s.stepIndex);
+    }
+    olderChirp.clear();
+    if (!crossModeChannels.empty()) {
+        olderChirp = ("CH NO. " + crossModeChannels +
+                      ": a receive tone only, written as Tone Cross with CrossMode ->Tone; "
+                      "a CHIRP whose lists have 18 columns ignores CrossMode and would "
+                      "transmit rToneFreq 88.5 Hz");
     }
     return text;
 }
@@ -92,7 +104,9 @@ int exportChirp(const ExportOptions& o, std::FILE* out, std::FILE* err) {
     const int readStatus = readImageArgument(o.image.c_str(), image, err);
     if (readStatus != STATUS_OK) return readStatus;
     std::vector<std::string> warnings;
-    const std::string text = chirpListOfImage(image, warnings);
+    std::string olderChirp;
+    const std::string text = chirpListOfImage(image, warnings, olderChirp);
+    if (!olderChirp.empty()) warnings.push_back(olderChirp);
     const int status =
         writeOutput(text, o.out, {o.image}, "the list to the standard output", out, err);
     // What the list written does not hold; nothing to say when none was written.

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "cli/chirp_commands.h"
-#include "files/chirp_list.h"
 #include "cli/import_tail.h"
+#include "files/chirp_list.h"
 #include "platform/printable_name.h"
 #include "platform/whole_file.h"
 #include "program/image_state.h"
@@ -23,24 +23,32 @@ namespace {
 // CHIRP's lists run to a thousand memories; anything this large is not one.
 constexpr std::size_t LARGEST_LIST_BYTES = 1 << 20;
 
+// One memory ready to store: its slot and the working record CH STORE would encode.
+struct PlacedWork {
+    int slot = 0;
+    rom::ChannelWork work;
+};
+
 // The two places this import meets the CH DATA screen's rules and CH STORE: a channel
-// judged and made into its working record, and the working records stored into slots
-// 0, 1, ... with the priority byte, the stored channels after them emptied (the list is
-// the whole channel list, as a channel plan is) and what DATA TRANSFER adds.
+// judged and made into its working record, and the working records stored into their
+// slots in CH NO. order with the priority byte, the stored channels the list does not
+// name emptied (the list is the whole channel list, as a channel plan is) and what DATA
+// TRANSFER adds.
 rom::ChannelCheck judgeChannel(const program::ProgramState& s, const rom::ChannelEntry& entry) {
     return rom::checkChannel(entry, program::synthesizerSettings(s));
 }
 
-void storeChannels(program::ProgramState& s, const std::vector<rom::ChannelWork>& works) {
+void storeChannels(program::ProgramState& s, std::vector<PlacedWork> works) {
     const rom::SynthesizerSettings synth = program::synthesizerSettings(s);
     std::array<bool, rom::SLOT_COUNT> listed{};
-    for (std::size_t k = 0; k < works.size(); ++k) listed.at(k) = true;
+    for (const PlacedWork& w : works) listed.at(static_cast<std::size_t>(w.slot)) = true;
     emptyUnlisted(s, listed);
-    for (std::size_t k = 0; k < works.size(); ++k) {
-        const int slot = static_cast<int>(k);
-        program::storeChannelRecord(s, slot, rom::encodeChannel(works[k], synth),
-                                    works[k].channelSwitch[rom::PRIORITY] == 1,
-                                    s.channelNumberTable.at(k));
+    std::sort(works.begin(), works.end(),
+              [](const PlacedWork& a, const PlacedWork& b) { return a.slot < b.slot; });
+    for (const PlacedWork& w : works) {
+        program::storeChannelRecord(s, w.slot, rom::encodeChannel(w.work, synth),
+                                    w.work.channelSwitch[rom::PRIORITY] == 1,
+                                    s.channelNumberTable.at(static_cast<std::size_t>(w.slot)));
     }
     s.romImage = rom::transferredImage(s.romImage, s.channelNumberTable, s.twoBanks());
 }
@@ -156,12 +164,14 @@ class LeftOut {
     // "Name, Skip: not kept, this radio has no place for them", in the header's order.
     std::string text() const {
         std::string names;
+        int count = 0;
         for (std::size_t k = 0; k < held_.size(); ++k) {
             if (!held_[k]) continue;
-            if (!names.empty()) names += ", ";
+            if (count++ > 0) names += ", ";
             names += platform::PrintableName(header_[k].text).c_str();
         }
-        return names.empty() ? "" : names + ": not kept, this radio has no place for them";
+        if (count == 0) return "";
+        return names + ": not kept, this radio has no place for " + (count == 1 ? "it" : "them");
     }
 
   private:
@@ -171,22 +181,15 @@ class LeftOut {
     std::vector<bool> held_;
 };
 
-// "Locations 1, 3 go into CH NO. 1, 2 (the channels fill in file order)", or "" when the
-// Locations say nothing the channels would not: CHIRP's own numbering from 0, or from 1,
-// without gaps. Locations that are not all numbers are not numbering anything.
-std::string locationNote(const std::vector<std::string>& locations) {
-    std::vector<long> numbers;
-    for (const std::string& text : locations) {
-        long n = 0;
-        const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), n);
-        if (fault != std::errc() || end != text.data() + text.size() || text.empty()) return "";
-        numbers.push_back(n);
-    }
+// With --fill: "Locations 1, 3 go into CH NO. 1, 2 (the channels fill in file order)", or
+// "" when the Locations say nothing the channels would not: CHIRP's own numbering from 0,
+// or from 1, without gaps.
+std::string filledNote(const std::vector<long long>& numbers) {
     if (numbers.empty()) return "";
     // The first memory whose Location is not the one numbering from 0 or 1 would give.
     std::size_t first = numbers.front() == 0 || numbers.front() == 1 ? 1 : 0;
     while (first != 0 && first < numbers.size() &&
-           numbers[first] == numbers.front() + static_cast<long>(first)) {
+           numbers[first] == numbers.front() + static_cast<long long>(first)) {
         ++first;
     }
     if (first == numbers.size()) return "";
@@ -207,20 +210,70 @@ std::string locationNote(const std::vector<std::string>& locations) {
     return "Locations " + from + " go into CH NO. " + into + " (the channels fill in file order)";
 }
 
+// The Locations rule: which slot each memory goes into, the refusals of a Location that
+// has none, and the one line that says which numbering was taken.
+class Placer {
+  public:
+    Placer(ChirpPlacing placing, long long lowestLocation)
+        : placing_(placing), shift_(lowestLocation == 0 ? 1 : 0) {}
+
+    // The slot of the k-th memory in file order; -1 (refused) when it has none.
+    int slotOf(std::size_t k, const ChirpChannel& channel, Errors& errors) {
+        const CsvCell& at = channel.locationCell;
+        const std::string location = platform::PrintableName(at.text).c_str();
+        ++memories_;
+        if (placing_ == ChirpPlacing::FILL) {
+            filled_.push_back(channel.location);
+            if (k < static_cast<std::size_t>(rom::SLOT_COUNT)) return static_cast<int>(k);
+            if (k == static_cast<std::size_t>(rom::SLOT_COUNT)) {
+                errors.add(at.line, at.column,
+                           "Location " + location +
+                               ": more than 36 memories; this radio holds 36 channels");
+            }
+            return -1;
+        }
+        if (channel.location < 0) return -1;  // refused as it was read
+        const long long chNo = channel.location + shift_;
+        if (chNo > rom::SLOT_COUNT) {
+            errors.add(at.line, at.column,
+                       "Location: " + location + " is past CH NO. 36" +
+                           (shift_ == 1 ? " (the Locations number from 0)" : "") + "; Location " +
+                           std::to_string(rom::SLOT_COUNT - shift_) + " is the last that fits");
+            return -1;
+        }
+        int& line = lineOfSlot_.at(static_cast<std::size_t>(chNo - 1));
+        if (line != 0) {
+            errors.add(
+                at.line, at.column,
+                "Location: " + location + " is on line " + std::to_string(line) + " already");
+            return -1;
+        }
+        line = at.line;
+        return static_cast<int>(chNo - 1);
+    }
+
+    // Said once: the numbering taken, or with --fill where the Locations went.
+    std::string note() const {
+        if (placing_ == ChirpPlacing::FILL) return filledNote(filled_);
+        if (memories_ == 0) return "";
+        return shift_ == 1
+                   ? "the Locations number from 0, as CHIRP's own: Location L is CH NO. L + 1"
+                   : "the Locations number from 1: Location L is CH NO. L";
+    }
+
+  private:
+    ChirpPlacing placing_;
+    long long shift_;
+    std::array<int, rom::SLOT_COUNT> lineOfSlot_{};
+    std::vector<long long> filled_;
+    std::size_t memories_ = 0;
+};
+
 }  // namespace
 
-bool looksLikeChirpList(const std::string& path) {
-    std::string text;
-    if (!platform::readTextFile(path.c_str(), text, LARGEST_LIST_BYTES).ok) return false;
-    std::vector<CsvRow> rows;
-    CsvFault fault;
-    splitCsvRows(text, rows, fault);
-    return !rows.empty() && isChirpHeader(rows.front());
-}
-
 std::vector<std::string> applyChirpList(std::string_view text, std::string_view name,
-                                        program::ProgramState& s, std::string& leftOut,
-                                        std::string* locations) {
+                                        program::ProgramState& s, std::string& notes,
+                                        ChirpPlacing placing) {
     Errors errors(name);
     std::vector<CsvRow> rows;
     CsvFault fault;
@@ -233,60 +286,88 @@ std::vector<std::string> applyChirpList(std::string_view text, std::string_view 
         return errors.lines();
     }
     const CsvRow& header = rows.front();
+    if (const CsvCell* twice = repeatedColumn(header)) {
+        errors.add(twice->line, twice->column, repeatedColumnText(header, *twice));
+        return errors.lines();
+    }
     const ChirpColumns columns = chirpColumnsOf(header);
     LeftOut left(header, columns, s.stepIndex);
 
-    std::vector<rom::ChannelWork> works;
-    std::vector<std::string> locationTexts;
-    int memories = 0;
+    // Every row read first: where a memory goes can hang on the lowest Location.
+    struct Memory {
+        ChirpChannel channel;
+        bool read = false;
+    };
+    std::vector<Memory> memories;
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const CsvRow& row = rows[r];
-        if (row.size() > header.size()) {
-            const CsvCell& extra = row[header.size()];
-            errors.add(extra.line, extra.column,
+        if (row.size() != header.size()) {
+            // CHIRP's reader drops a short row; a long one holds a value no column names.
+            const CsvCell& at = row.size() > header.size() ? row[header.size()] : row.front();
+            errors.add(at.line, at.column,
                        std::to_string(row.size()) + " fields where the header has " +
                            std::to_string(header.size()));
             continue;
         }
-        const int slot = memories++;
-        if (slot == rom::SLOT_COUNT) {
-            const CsvCell location = cellOf(row, columns, CHIRP_LOCATION);
-            errors.add(location.line, location.column,
-                       "Location " + std::string(platform::PrintableName(location.text).c_str()) +
-                           ": more than 36 memories; this radio holds 36 channels");
-        }
         left.note(row);
-        locationTexts.push_back(cellOf(row, columns, CHIRP_LOCATION).text);
-        ChirpChannel channel;
+        Memory m;
         std::vector<ChirpRefusal> refusals;
-        const bool read = readChirpRow(row, columns, channel, refusals);
+        m.read = readChirpRow(row, columns, m.channel, refusals);
         for (const ChirpRefusal& refusal : refusals) errors.add(refusal);
+        memories.push_back(std::move(m));
+    }
+
+    long long lowest = -1;
+    for (const Memory& m : memories) {
+        if (m.channel.location >= 0 && (lowest < 0 || m.channel.location < lowest))
+            lowest = m.channel.location;
+    }
+    Placer placer(placing, lowest);
+    std::vector<PlacedWork> works;
+    std::vector<int> narrowSlots;
+    for (std::size_t k = 0; k < memories.size(); ++k) {
+        const ChirpChannel& channel = memories[k].channel;
+        const int slot = placer.slotOf(k, channel, errors);
         // The values that could be read are judged too, so every fault is told at once.
-        if (slot >= rom::SLOT_COUNT || channel.rxHz == 0) continue;
+        if (slot < 0 || channel.rxHz == 0) continue;
         const rom::ChannelWork base = baseChannel(s, slot);
         rom::ChannelCheck check = judgeChannel(s, entryOf(channel, base));
         if (!check.accepted()) tellRefusals(check, channel, s.stepIndex, errors);
-        if (!read || !check.accepted()) continue;
+        if (!memories[k].read || !check.accepted()) continue;
         // The flag no field edits stays with the slot, as on the screen.
         check.work.channelSwitch[rom::SPARE_FLAG] = base.channelSwitch[rom::SPARE_FLAG];
-        works.push_back(check.work);
+        works.push_back({slot, check.work});
+        if (channel.narrow) narrowSlots.push_back(slot);
     }
     if (!errors.empty()) return errors.lines();
     storeChannels(s, works);
-    leftOut = left.text();
-    if (locations != nullptr) *locations = locationNote(locationTexts);
+
+    std::vector<std::string> lines = {placer.note()};
+    if (!narrowSlots.empty()) {
+        std::sort(narrowSlots.begin(), narrowSlots.end());
+        std::string chNos;
+        for (int slot : narrowSlots)
+            chNos += (chNos.empty() ? "" : ", ") + std::to_string(slot + 1);
+        lines.push_back("CH NO. " + chNos + ": Mode NFM stored as FM, the one mode of this radio");
+    }
+    lines.push_back(left.text());
+    notes.clear();
+    for (const std::string& line : lines) {
+        if (line.empty()) continue;
+        notes += (notes.empty() ? "" : "\n") + line;
+    }
     return {};
 }
 
 int importChirp(const ImportOptions& o, std::FILE* err) {
-    // A list may give two notes: its Locations, then the columns left out.
-    const ApplyList apply = [](std::string_view text, std::string_view name,
-                               program::ProgramState& s, std::string& note) {
-        std::string leftOut;
-        std::vector<std::string> errors = applyChirpList(text, name, s, leftOut, &note);
-        if (!leftOut.empty()) note += (note.empty() ? "" : "\n") + leftOut;
-        return errors;
-    };
+    ApplyList apply = [](std::string_view text, std::string_view name, program::ProgramState& s,
+                         std::string& notes) { return applyChirpList(text, name, s, notes); };
+    if (o.fill) {
+        apply = [](std::string_view text, std::string_view name, program::ProgramState& s,
+                   std::string& notes) {
+            return applyChirpList(text, name, s, notes, ChirpPlacing::FILL);
+        };
+    }
     return importList(o, LARGEST_LIST_BYTES, apply, err);
 }
 

@@ -151,10 +151,10 @@ constexpr Form FORMS[] = {
      "       romwriter send IMAGE [options]\n"
      "       romwriter receive -o OUT [options]\n"
      "       romwriter verify IMAGE [options]\n"
-     "       romwriter export IMAGE [-o PROFILE] [--format chirp]\n"
-     "       romwriter import PROFILE -o IMAGE [--quiet]\n"
-     "       romwriter import PLAN.csv (--base IMAGE | --range U|V --step KHZ) -o OUT\n"
-     "                        [--format chirp] [--quiet]\n"
+     "       romwriter export IMAGE [-o FILE] [--format profile|plan|chirp]\n"
+     "       romwriter import PROFILE -o IMAGE [--format profile] [--quiet]\n"
+     "       romwriter import LIST (--base IMAGE | --range U|V --step KHZ) -o OUT\n"
+     "                        [--format plan|chirp] [--fill] [--quiet]\n"
      "       romwriter diff A B\n"
      "       romwriter backups [--last] [--backup-dir DIR]\n"
      "       romwriter config\n"
@@ -177,11 +177,12 @@ constexpr Form FORMS[] = {
      "usage: romwriter verify IMAGE [--port DEVICE | --image FILE] [--wait SECONDS]\n"
      "                        [--read-timeout SECONDS] [--trace FILE] [--quiet]\n",
      VERIFY_STATUSES},
-    {"export", "usage: romwriter export IMAGE [-o PROFILE] [--format chirp]\n", EXPORT_STATUSES},
+    {"export", "usage: romwriter export IMAGE [-o FILE] [--format profile|plan|chirp]\n",
+     EXPORT_STATUSES},
     {"import",
-     "usage: romwriter import PROFILE -o IMAGE [--quiet]\n"
-     "       romwriter import PLAN.csv (--base IMAGE | --range U|V --step KHZ) -o OUT\n"
-     "                        [--format chirp] [--quiet]\n",
+     "usage: romwriter import PROFILE -o IMAGE [--format profile] [--quiet]\n"
+     "       romwriter import LIST (--base IMAGE | --range U|V --step KHZ) -o OUT\n"
+     "                        [--format plan|chirp] [--fill] [--quiet]\n",
      IMPORT_STATUSES},
     {"diff", "usage: romwriter diff A B\n", DIFF_STATUSES},
     {"backups", "usage: romwriter backups [--last] [--backup-dir DIR]\n", BACKUPS_STATUSES},
@@ -258,19 +259,24 @@ CLI::Validator notEmpty() {
         "");
 }
 
-// --format: the one format besides the program's own, in any case.
+// --format: one of the formats, in any case.
 CLI::Option* addFormat(CLI::App& form, std::string& format, const std::string& help) {
     return form.add_option("--format", format, help)
-        ->type_name("chirp")
-        ->option_text("chirp")
+        ->type_name("FORMAT")
+        ->option_text("profile|plan|chirp")
         ->transform(CLI::Validator(
             [](std::string& text) -> std::string {
                 std::string lower = text;
                 for (char& c : lower)
                     c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-                if (lower != FORMAT_CHIRP) return "'" + text + "' is not a format: chirp expected";
-                text = lower;
-                return "";
+                for (std::string_view known : {FORMAT_PROFILE, FORMAT_PLAN, FORMAT_CHIRP}) {
+                    if (lower == known) {
+                        text = lower;
+                        return "";
+                    }
+                }
+                return "'" + text + "' is not a format: profile, plan or chirp" +
+                       (lower == "csv" ? " (a plan and a CHIRP list are both CSV)" : "");
             },
             ""));
 }
@@ -398,6 +404,12 @@ struct Forms {
         CLI::App* form = top.add_subcommand(name, description);
         form->group("Commands");
         form->set_help_flag("-h,--help", "show this help and exit")->disable_flag_override();
+        // As --help, before the command's own arguments are checked: "send --version" is
+        // no send without an IMAGE. Not in the command's help: it is the program's option.
+        form->add_flag_callback(
+                "--version", [] { throw CLI::CallForVersion("", 0); }, "show the version and exit")
+            ->disable_flag_override()
+            ->group("");
         form->footer(exitStatusTable(formNamed(name).statuses));
         return form;
     }
@@ -471,30 +483,39 @@ struct Forms {
     void addFileCommands() {
         exportForm = addForm("export",
                              "write an image's settings and channels as a profile,\nor its "
-                             "channels as a CHIRP list");
+                             "channels as a channel plan or a CHIRP list");
         addName(*exportForm, "IMAGE", exportProfile.image, "", "the image file")->required();
-        addName(*exportForm, "-o", exportProfile.out, "PROFILE",
-                "the TOML profile to write (default: standard output)");
+        addName(*exportForm, "-o", exportProfile.out, "FILE",
+                "the file to write (default: standard output)");
         addFormat(*exportForm, exportProfile.format,
-                  "write the channels as CHIRP's generic CSV instead");
+                  "profile (TOML, the default), plan (the CSV of\n"
+                  "dump --csv) or chirp (CHIRP's generic CSV);\n"
+                  "a FILE named .csv needs plan or chirp");
 
         importForm =
             addForm("import", "make an image from a profile, a CSV channel plan\nor a CHIRP list");
         addName(*importForm, "INPUT", import.input, "",
-                "a TOML profile, a channel plan (NAME.csv)\nor a CHIRP list")
+                "a TOML profile, a channel plan or a CHIRP list")
             ->required();
         addName(*importForm, "-o", import.out, "OUT", "the image file to write")->required();
         importForm->add_flag("--quiet", import.quiet, "no line saying what was written")
             ->disable_flag_override();
+        importForm
+            ->add_flag("--fill", import.fill,
+                       "a CHIRP list's memories into CH NO. 1, 2, ... in file\n"
+                       "order (without it Location L is CH NO. L)")
+            ->disable_flag_override();
         CLI::Option* base = addName(*importForm, "--base", import.base, "IMAGE",
-                                    "CSV: put the channels on this image's settings");
+                                    "a list: put the channels on this image's settings");
         CLI::Option* range = addName(*importForm, "--range", importRange, "U|V",
-                                     "CSV without --base: the frequency range");
+                                     "a list without --base: the frequency range");
         CLI::Option* step = addName(*importForm, "--step", importStepKhz, "KHZ",
-                                    "CSV without --base: the channel step in kHz");
+                                    "a list without --base: the channel step in kHz");
         addFormat(*importForm, import.format,
-                  "INPUT is a CHIRP list (generic CSV); a .csv whose\n"
-                  "header names Location and Frequency is one anyway");
+                  "what INPUT is: profile, plan or chirp (default: a\n"
+                  "first row naming CHIRP's Location and Frequency\n"
+                  "is a CHIRP list, one beginning CH NO. a plan; else\n"
+                  "a .csv name is a plan, any other a profile)");
         base->excludes(range)->excludes(step);
         range->excludes(base)->needs(step);
         step->excludes(base)->needs(range);
@@ -604,19 +625,16 @@ std::optional<rom::ChannelStep> offeredStep(rom::FreqRange range, const std::str
 
 ParsedCommandLine chosenImport(const Forms& forms) {
     ImportOptions o = forms.import;
-    const bool planOptions =
+    // Without --format, whether INPUT is a list shows only in it, read after this
+    // (runImport).
+    const bool onto =
         !o.base.empty() || !forms.importRange.empty() || !forms.importStepKhz.empty();
-    const bool chirp = o.format == FORMAT_CHIRP;
-    if ((isChannelPlanName(o.input) || chirp) && !planOptions) {
-        // Which of the two a .csv file is shows only in its header, read after this.
-        return mistake(std::string(chirp ? "a CHIRP list" : "a channel plan or CHIRP list") +
-                           " needs --base IMAGE, or --range U|V and --step KHZ",
-                       forms.importForm);
+    if (!o.format.empty()) {
+        const std::string wrong = importOptionsMistake(o.format, !o.base.empty(), onto);
+        if (!wrong.empty()) return mistake(wrong, forms.importForm);
     }
-    if (!isChannelPlanName(o.input) && !chirp && planOptions) {
-        return mistake(std::string(!o.base.empty() ? "--base goes" : "--range and --step go") +
-                           " with a channel plan or CHIRP list (NAME.csv) only",
-                       forms.importForm);
+    if (o.fill && !o.format.empty() && o.format != FORMAT_CHIRP) {
+        return mistake("--fill goes with a CHIRP list only", forms.importForm);
     }
     if (!forms.importRange.empty()) {
         o.range = rom::rangeOfLetter(forms.importRange);
@@ -650,7 +668,16 @@ ParsedCommandLine chosenCommand(const Forms& forms) {
     if (form == forms.sendForm) return accepted(forms.send);
     if (form == forms.receiveForm) return accepted(forms.receive);
     if (form == forms.verifyForm) return accepted(forms.verify);
-    if (form == forms.exportForm) return accepted(forms.exportProfile);
+    if (form == forms.exportForm) {
+        const ExportOptions& o = forms.exportProfile;
+        if (o.format.empty() && hasCsvName(o.out)) {
+            return mistake("-o " + o.out +
+                               ": a CSV file is a channel plan or a CHIRP list: say which "
+                               "with --format plan or --format chirp",
+                           form);
+        }
+        return accepted(o);
+    }
     if (form == forms.importForm) return chosenImport(forms);
     if (form == forms.diffForm) return accepted(forms.diff);
     if (form == forms.backupsForm) return accepted(forms.backups);
@@ -658,13 +685,17 @@ ParsedCommandLine chosenCommand(const Forms& forms) {
     if (forms.version) return accepted(ShowVersion{});
     if (forms.listPorts) {
         const bool named = forms.top.get_option("--port")->count() > 0;
-        return accepted(ListPorts{named ? forms.screens.link.port : std::string()});
+        return accepted(named ? ListPorts{forms.screens.link.port, "--port"} : ListPorts{});
     }
     if (!forms.dumpImage.empty()) return accepted(DumpOptions{forms.dumpImage, forms.dumpCsv});
     return accepted(forms.screens);
 }
 
 }  // namespace
+
+std::string formUsage(std::string_view command) {
+    return formNamed(command).usage;
+}
 
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     Forms forms;
@@ -674,6 +705,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
         forms.top.parse(reversed);
     } catch (const CLI::CallForHelp&) {
         return accepted(ShowHelp{forms.top.help()});
+    } catch (const CLI::CallForVersion&) {
+        return accepted(ShowVersion{});
     } catch (const CLI::ParseError& e) {
         return fromException(forms, e);
     }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -11,7 +12,8 @@
 namespace app {
 
 struct ListPorts {
-    std::string port;  // the port to mark in the listing ("" when none is named)
+    std::string port;     // the port to mark in the listing ("" when none is named)
+    std::string namedBy;  // "--port", "ROMWRITER_PORT", or "" for the config file's
 };
 struct ShowVersion {};
 struct ShowHelp {
@@ -34,5 +36,8 @@ struct ParsedCommandLine {
 
 // args without the program name. Never runs anything and never prints.
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
+
+// The usage of a command ("import"), as a mistake in it shows it; "" for the program's own.
+std::string formUsage(std::string_view command);
 
 }  // namespace app

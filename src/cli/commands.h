@@ -75,33 +75,41 @@ struct DumpOptions {
 };
 int runDump(const DumpOptions& o, std::FILE* out, std::FILE* err);
 
-// romwriter export IMAGE [-o PROFILE] [--format chirp]; without -o the profile (or the
-// CHIRP list) goes to stdout.
+// The formats export writes and import reads (--format, in any case on the command line).
+inline constexpr std::string_view FORMAT_PROFILE = "profile";  // the TOML profile
+inline constexpr std::string_view FORMAT_PLAN = "plan";        // the CSV dump --csv prints
+inline constexpr std::string_view FORMAT_CHIRP = "chirp";      // CHIRP's generic CSV
+
+// romwriter export IMAGE [-o FILE] [--format profile|plan|chirp]; without -o the text goes
+// to stdout. Without --format it is the profile (the command line refuses a .csv name).
 struct ExportOptions {
     std::string image;
     std::string out;
-    std::string format;  // FORMAT_CHIRP: CHIRP's generic CSV; empty: the profile
+    std::string format;  // one of the FORMAT_ names; empty: the profile
 };
-// The one --format besides the program's own.
-inline constexpr std::string_view FORMAT_CHIRP = "chirp";
 int runExport(const ExportOptions& o, std::FILE* out, std::FILE* err);
 
 // romwriter import PROFILE -o IMAGE, and romwriter import PLAN.csv (--base IMAGE |
-// --range U|V --step KHZ) -o OUT: a .csv name (any case) is a channel plan, or a CHIRP
-// list when its header names Location and Frequency.
+// --range U|V --step KHZ) -o OUT. Without --format the file's content says which: a
+// first row naming CHIRP's Location and Frequency is a CHIRP list, one beginning CH NO. a
+// channel plan; otherwise a .csv name (any case) is a plan and any other a profile.
 struct ImportOptions {
     std::string input;
     std::string out;
-    std::string base;  // CSV: the image whose settings the channels go onto
-    // CSV without --base: the range and a step it offers, both checked by the command line.
+    std::string base;  // a list: the image whose settings the channels go onto
+    // A list without --base: the range and a step it offers, both checked by the command line.
     std::optional<rom::FreqRange> range;
     rom::ChannelStep step = rom::ChannelStep::KHZ_5;
     bool quiet = false;   // no line saying what was written
-    std::string format;   // FORMAT_CHIRP: a CHIRP list whatever its name or header
+    std::string format;   // one of the FORMAT_ names; empty: by the content
+    bool fill = false;    // a CHIRP list's memories into CH NO. 1, 2, ... in file order
 };
 int runImport(const ImportOptions& o, std::FILE* err);
-// Whether import takes the file as a channel plan: its name ends in .csv, in any case.
-bool isChannelPlanName(std::string_view name);
+// What is wrong with a format's options (a list needs a base or a range, a profile takes
+// neither), "" when nothing is: base is --base given, onto any of --base, --range, --step.
+std::string importOptionsMistake(std::string_view format, bool base, bool onto);
+// Whether the name ends in .csv, in any case: a channel plan or a CHIRP list.
+bool hasCsvName(std::string_view name);
 
 // romwriter config: each setting of the bench with where it came from.
 struct ConfigOptions {};

@@ -1,29 +1,55 @@
-// romwriter import: a .csv name (any case) is a channel plan, or a CHIRP list when its
-// header says so or --format chirp is given; anything else a profile. The image written
-// is then told in one line, unless --quiet.
+// romwriter import: the format is --format's, or the file's own: a first row naming
+// CHIRP's Location and Frequency is a CHIRP list, one beginning CH NO. (dump --csv's) a
+// channel plan; a file whose first row says neither is a plan when named .csv, else a
+// profile. The image written is then told in one line, unless --quiet.
 #include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <vector>
 
 #include "cli/chirp_commands.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/csv_import.h"
 #include "cli/exit_status.h"
 #include "cli/output.h"
 #include "cli/profile_import.h"
+#include "files/chirp_list.h"
+#include "files/csv_rows.h"
+#include "files/image_listing.h"
 #include "platform/image_file.h"
 #include "platform/printable_name.h"
+#include "platform/whole_file.h"
 #include "program/image_state.h"
 
 namespace app {
 
 namespace {
 
-// An image file handed over as a profile would only be told as a TOML syntax error.
+// As large as any of the readers takes; a larger file goes by its name, and its reader
+// then says it is too large.
+constexpr std::size_t LARGEST_INPUT_BYTES = 1 << 20;
+
+// An image file handed over as a profile or list would only be told as a syntax error.
 bool isImageFile(const std::string& path) {
     rom::RomImage image{};
     return platform::readImageFile(path.c_str(), image).ok &&
            platform::checkImageContent(path.c_str(), image).ok;
+}
+
+std::string_view formatOfContent(const std::string& path) {
+    std::string text;
+    if (platform::readTextFile(path.c_str(), text, LARGEST_INPUT_BYTES).ok) {
+        std::vector<CsvRow> rows;
+        CsvFault fault;
+        splitCsvRows(text, rows, fault);
+        if (!rows.empty() && isChirpHeader(rows.front())) return FORMAT_CHIRP;
+        if (!rows.empty() && sameText(rows.front().front().text, CSV_HEADER.front())) {
+            return FORMAT_PLAN;
+        }
+    }
+    // Unreadable, or a first row that names neither: the reader the name points to says why.
+    return hasCsvName(path) ? FORMAT_PLAN : FORMAT_PROFILE;
 }
 
 // "romwriter: radio.rom: 12 channels, bank 1 not in use", from the file as written.
@@ -39,7 +65,18 @@ void reportWritten(const std::string& out, std::FILE* err) {
 
 }  // namespace
 
-bool isChannelPlanName(std::string_view name) {
+std::string importOptionsMistake(std::string_view format, bool base, bool onto) {
+    const bool list = format != FORMAT_PROFILE;
+    if (list == onto) return "";
+    const std::string what = format == FORMAT_CHIRP ? "a CHIRP list"
+                             : list                 ? "a channel plan"
+                                                    : "a profile";
+    return list ? what + " needs --base IMAGE, or --range U|V and --step KHZ"
+                : what + " takes no " + (base ? "--base" : "--range or --step") +
+                      " (a channel plan or CHIRP list does)";
+}
+
+bool hasCsvName(std::string_view name) {
     constexpr std::string_view SUFFIX = ".csv";
     if (name.size() < SUFFIX.size()) return false;
     const std::string_view end = name.substr(name.size() - SUFFIX.size());
@@ -49,24 +86,28 @@ bool isChannelPlanName(std::string_view name) {
 }
 
 int runImport(const ImportOptions& o, std::FILE* err) {
-    if (!outputIsNoInput(o.out, {o.input, o.base}, err)) return STATUS_PORT_OR_FILE;
-    const bool list = o.format == FORMAT_CHIRP || isChannelPlanName(o.input);
-    if (!list && isImageFile(o.input)) {
+    const std::string_view format = o.format.empty() ? formatOfContent(o.input) : o.format;
+    if (isImageFile(o.input)) {
         const platform::PrintableName name(o.input);
-        std::fprintf(err,
-                     "romwriter: %s: an image file, not a profile: make its profile with "
-                     "'romwriter export %s -o PROFILE' first\n",
-                     name.c_str(), name.c_str());
+        const bool profile = format == FORMAT_PROFILE;
+        std::fprintf(err, "romwriter: %s: an image file, not %s: make %s with 'romwriter export %s %s' first\n",
+                     name.c_str(),
+                     profile ? "a profile" : format == FORMAT_PLAN ? "a channel plan" : "a CHIRP list",
+                     profile ? "its profile" : "its list", name.c_str(),
+                     profile ? "-o PROFILE" : format == FORMAT_PLAN ? "--format plan -o PLAN.csv" : "--format chirp -o LIST.csv");
         return STATUS_DIFFERENT;
     }
-    int status = STATUS_OK;
-    if (o.format == FORMAT_CHIRP) {
-        status = importChirp(o, err);
-    } else if (!list) {
-        status = importProfile(o, err);
-    } else {
-        status = looksLikeChirpList(o.input) ? importChirp(o, err) : importCsv(o, err);
+    const std::string wrong = importOptionsMistake(format, !o.base.empty(),
+                                                   !o.base.empty() || o.range.has_value());
+    if (!wrong.empty()) {
+        std::fprintf(err, "romwriter: %s: %s\n%s", platform::PrintableName(o.input).c_str(),
+                     wrong.c_str(), formUsage("import").c_str());
+        return STATUS_USAGE;
     }
+    if (!outputIsNoInput(o.out, {o.input, o.base}, err)) return STATUS_PORT_OR_FILE;
+    const int status = format == FORMAT_CHIRP  ? importChirp(o, err)
+                       : format == FORMAT_PLAN ? importCsv(o, err)
+                                               : importProfile(o, err);
     if (status == STATUS_OK && !o.quiet) reportWritten(o.out, err);
     return status;
 }

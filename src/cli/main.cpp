@@ -43,7 +43,7 @@ struct Dispatch {
         return outputWritten();
     }
     int operator()(const app::ListPorts& o) const {
-        if (platform::printSerialPorts(stdout, o.port) == 0) {
+        if (platform::printSerialPorts(stdout, o.port, o.namedBy) == 0) {
             std::fputs("romwriter: no serial ports found\n", stderr);
         }
         return outputWritten();

@@ -1,8 +1,13 @@
-// romwriter export IMAGE [-o PROFILE]: an image told as the profile a technician edits.
+// romwriter export IMAGE [-o FILE] [--format profile|plan|chirp]: an image told as the
+// profile a technician edits, as the channel plan dump --csv prints, or as a CHIRP list.
 #include <cstdio>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include "cli/chirp_commands.h"
 #include "cli/commands.h"
+#include "cli/dump.h"
 #include "cli/exit_status.h"
 #include "cli/image_argument.h"
 #include "cli/output.h"
@@ -12,8 +17,31 @@
 
 namespace app {
 
+namespace {
+
+// The plan is the dump's CSV, byte for byte: made by the dump itself, then written as
+// every output is.
+int exportPlan(const ExportOptions& o, std::FILE* out, std::FILE* err) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* text = open_memstream(&buffer, &size);
+    if (text == nullptr) {
+        std::fprintf(err, "romwriter: cannot make the plan: %s\n", std::strerror(errno));
+        return STATUS_PORT_OR_FILE;
+    }
+    const int dumped = dumpImageFile(o.image, true, text, err);
+    std::fclose(text);
+    const std::string plan(buffer, size);
+    std::free(buffer);
+    if (dumped != STATUS_OK) return dumped;
+    return writeOutput(plan, o.out, {o.image}, "the plan to the standard output", out, err);
+}
+
+}  // namespace
+
 int runExport(const ExportOptions& o, std::FILE* out, std::FILE* err) {
     if (o.format == FORMAT_CHIRP) return exportChirp(o, out, err);
+    if (o.format == FORMAT_PLAN) return exportPlan(o, out, err);
     rom::RomImage image;
     const int readStatus = readImageArgument(o.image.c_str(), image, err);
     if (readStatus != STATUS_OK) return readStatus;

@@ -32,22 +32,24 @@ std::string quoted(std::string_view v) {
     return "'" + std::string(platform::PrintableName(v).c_str()) + "'";
 }
 
-// MHz with at most six decimals (further zeros allowed) as whole hertz.
-bool parseHz(std::string_view v, long long& hz) {
+bool allDigits(std::string_view d) {
+    return std::all_of(d.begin(), d.end(),
+                       [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+enum class HzText { WHOLE_HZ, NOT_A_NUMBER, PAST_HZ };
+
+// MHz as whole hertz: at most six decimals, as CHIRP writes them and its own reader
+// insists (a seventh decimal, even a zero, makes it drop the row).
+HzText parseHz(std::string_view v, long long& hz) {
     const std::size_t point = v.find('.');
     const std::string_view whole = v.substr(0, point);
-    std::string_view decimals = point == std::string_view::npos ? "" : v.substr(point + 1);
-    const auto digits = [](std::string_view d) {
-        return std::all_of(d.begin(), d.end(),
-                           [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
-    };
+    const std::string_view decimals = point == std::string_view::npos ? "" : v.substr(point + 1);
     if (whole.size() + decimals.size() == 0 || whole.size() > LONGEST_MHZ_DIGITS ||
-        !digits(whole) || !digits(decimals)) {
-        return false;
+        !allDigits(whole) || !allDigits(decimals)) {
+        return HzText::NOT_A_NUMBER;
     }
-    while (decimals.size() > static_cast<std::size_t>(HZ_DECIMALS) && decimals.back() == '0')
-        decimals.remove_suffix(1);
-    if (decimals.size() > static_cast<std::size_t>(HZ_DECIMALS)) return false;
+    if (decimals.size() > static_cast<std::size_t>(HZ_DECIMALS)) return HzText::PAST_HZ;
     long long value = 0;
     for (char c : whole) value = value * 10 + (c - '0');
     for (int k = 0; k < HZ_DECIMALS; ++k) {
@@ -56,7 +58,7 @@ bool parseHz(std::string_view v, long long& hz) {
                                   : 0);
     }
     hz = value;
-    return true;
+    return HzText::WHOLE_HZ;
 }
 
 bool parseTone(std::string_view v, double& hz) {
@@ -97,12 +99,14 @@ class RowReader {
             refuse(c, column, std::string("no ") + what);
             return false;
         }
-        if (!parseHz(c.text, hz)) {
+        const HzText read = parseHz(c.text, hz);
+        if (read == HzText::PAST_HZ) {
+            refuse(c, column, quoted(c.text) + ": more than six decimals, finer than 1 Hz");
+        } else if (read == HzText::NOT_A_NUMBER) {
             const char* article = what[0] == 'o' ? "an " : "a ";
             refuse(c, column, quoted(c.text) + " is not " + article + what + " in MHz");
-            return false;
         }
-        return true;
+        return read == HzText::WHOLE_HZ;
     }
 
     bool tone(int column, double& hz) {
@@ -125,6 +129,26 @@ class RowReader {
     const ChirpColumns& columns_;
     std::vector<ChirpRefusal>& refusals_;
 };
+
+// Digits only: CHIRP numbers its memories from 0, and a row without a number is one its
+// own reader drops.
+void readLocation(RowReader& r, ChirpChannel& ch) {
+    ch.locationCell = r.cell(CHIRP_LOCATION);
+    const std::string& v = ch.locationCell.text;
+    if (v.empty()) {
+        r.refuse(ch.locationCell, CHIRP_LOCATION, "none; each memory needs its number");
+        return;
+    }
+    if (!allDigits(v)) {
+        r.refuse(ch.locationCell, CHIRP_LOCATION,
+                 quoted(v) + " is not a memory number (0 or more)");
+        return;
+    }
+    // Past any channel number; the numbers that large are all one refusal.
+    constexpr std::size_t LONGEST_LOCATION_DIGITS = 9;
+    ch.location = 0;
+    for (char c : v.substr(0, LONGEST_LOCATION_DIGITS)) ch.location = ch.location * 10 + (c - '0');
+}
 
 void readFrequencies(RowReader& r, ChirpChannel& ch) {
     ch.rxCell = r.cell(CHIRP_FREQUENCY);
@@ -262,10 +286,12 @@ bool readChirpRow(const CsvRow& row, const ChirpColumns& columns, ChirpChannel& 
                   std::vector<ChirpRefusal>& refusals) {
     RowReader r(row, columns, refusals);
     channel = ChirpChannel{};
+    readLocation(r, channel);
     readFrequencies(r, channel);
     readTones(r, channel);
     const CsvCell mode = r.cell(CHIRP_MODE);
-    if (!mode.text.empty() && !sameText(mode.text, "FM") && !sameText(mode.text, "NFM")) {
+    channel.narrow = sameText(mode.text, "NFM");
+    if (!mode.text.empty() && !sameText(mode.text, "FM") && !channel.narrow) {
         r.refuse(mode, CHIRP_MODE,
                  quoted(mode.text) + ": this radio has FM only; FM or NFM would do");
     }
@@ -296,8 +322,8 @@ std::string offGridRefusal(long long hz, rom::ChannelStep step) {
     const rom::StepFacts& facts = rom::stepFacts(step);
     const long long stepHz = facts.gridHz;
     const long long below = hz / stepHz * stepHz;
-    return std::string("not on the ") + std::string(facts.khzText) + " kHz grid; " + shortMhzText(below) + " or " +
-           shortMhzText(below + stepHz) + " would do";
+    return std::string("not on the ") + std::string(facts.khzText) + " kHz grid; " +
+           shortMhzText(below) + " or " + shortMhzText(below + stepHz) + " would do";
 }
 
 std::string mhzText(long long hz) {
@@ -309,6 +335,10 @@ std::string mhzText(long long hz) {
 // As the entry box's digits read: the nearest double, whatever the locale.
 double mhzOfHz(long long hz) {
     return frequencyOfText(mhzText(hz));
+}
+
+bool needsCrossMode(const ChirpRowValues& v) {
+    return v.txMhz != 0.0 && v.rxToneRow != rom::NO_TONE_ROW && v.txToneRow == rom::NO_TONE_ROW;
 }
 
 std::string chirpHeaderLine() {
@@ -333,11 +363,12 @@ std::string chirpRowLine(const ChirpRowValues& v, rom::ChannelStep channelStep) 
         duplex = txHz > rxHz ? "+" : "-";
         offset = mhzText(std::llabs(txHz - rxHz));
     }
-    // The tone mode of the two tones: TSQL for one tone both ways, Cross for the rest.
+    // The tone mode of the two tones: TSQL for one tone both ways (or a receive tone on a
+    // channel that never transmits, which every CHIRP reads alike), Cross for the rest.
     const bool rxTone = v.rxToneRow != rom::NO_TONE_ROW;
     const bool txTone = v.txToneRow != rom::NO_TONE_ROW;
     std::string tone, rTone(UNUSED_TONE), cTone(UNUSED_TONE), cross(UNUSED_CROSS_MODE);
-    if (rxTone && txTone && v.rxToneRow == v.txToneRow) {
+    if (rxTone && ((txTone && v.rxToneRow == v.txToneRow) || v.txMhz == 0.0)) {
         tone = "TSQL";
         rTone = cTone = toneText(v.rxToneRow);
     } else if (txTone && !rxTone) {

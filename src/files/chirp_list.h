@@ -55,6 +55,9 @@ ChirpColumns chirpColumnsOf(const CsvRow& header);
 
 // One memory as this radio takes it. Frequencies in Hz, exact as the list wrote them.
 struct ChirpChannel {
+    long long location = -1;  // -1: none could be read (refused)
+    CsvCell locationCell;
+    bool narrow = false;  // Mode NFM, which this radio stores as its one FM
     long long rxHz = 0;
     bool transmits = true;
     long long txHz = 0;
@@ -72,7 +75,8 @@ struct ChirpRefusal {
     std::string text;
 };
 
-// Reads one memory row. False with its refusals added when a value cannot be read or names
+// Reads one memory row. False with its refusals added when a value cannot be read (an empty
+// Location or one that is no number, as CHIRP's own reader drops such rows) or names
 // something this radio has none of (DTCS, reverse tone squelch, a mode other than FM).
 // The tones are not judged against the radio's table here; the channel rules do that.
 bool readChirpRow(const CsvRow& row, const ChirpColumns& columns, ChirpChannel& channel,
@@ -103,6 +107,9 @@ struct ChirpRowValues {
     int txToneRow = 0;
 };
 std::string chirpHeaderLine();  // LF-ended
+// A transmitting channel with a receive tone only: its row says so in CrossMode (->Tone),
+// a column CHIRP's lists of 18 columns (CHIRP of 2022 and before) neither write nor read.
+bool needsCrossMode(const ChirpRowValues& values);
 std::string chirpRowLine(const ChirpRowValues& values, rom::ChannelStep step);
 
 // An offset beyond this is written as split (Offset then the transmit frequency): other

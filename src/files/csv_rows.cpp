@@ -9,6 +9,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/printable_name.h"
+
 namespace app {
 
 namespace {
@@ -148,6 +150,23 @@ bool splitCsvRows(std::string_view text, std::vector<CsvRow>& rows, CsvFault& fa
     std::erase_if(s.rows, isEmptyRow);
     rows = std::move(s.rows);
     return ok;
+}
+
+const CsvCell* repeatedColumn(const CsvRow& header) {
+    for (auto at = header.begin(); at != header.end(); ++at) {
+        if (at->text.empty()) continue;
+        const auto same = [&](const CsvCell& c) { return sameText(c.text, at->text); };
+        if (std::any_of(header.begin(), at, same)) return &*at;
+    }
+    return nullptr;
+}
+
+std::string repeatedColumnText(const CsvRow& header, const CsvCell& repeated) {
+    const auto first = std::find_if(header.begin(), header.end(), [&](const CsvCell& c) {
+        return sameText(c.text, repeated.text);
+    });
+    return "the header names '" + std::string(platform::PrintableName(repeated.text).c_str()) +
+           "' twice, first at column " + std::to_string(first->column);
 }
 
 bool sameText(std::string_view a, std::string_view b) {

@@ -30,6 +30,12 @@ struct CsvFault {
 // a point. False with the fault when the quoting is broken (rows holds what came before).
 bool splitCsvRows(std::string_view text, std::vector<CsvRow>& rows, CsvFault& fault);
 
+// The first header cell that names a column an earlier cell named (any case), or none:
+// a column given twice would have one of its values go unread.
+const CsvCell* repeatedColumn(const CsvRow& header);
+// "'Frequency' is named twice, first at column 3": what a reader says at that cell.
+std::string repeatedColumnText(const CsvRow& header, const CsvCell& repeated);
+
 // A cell's words compared as a spreadsheet user means them: in any case.
 bool sameText(std::string_view a, std::string_view b);
 // A plain non-negative decimal number; from_chars would also take "inf" and "nan".

@@ -244,7 +244,8 @@ class PlanReader {
         hz = 0.0;
         if (v.empty() || sameText(v, "NOTONE")) return true;
         if (onlyAsRead(row, column, v)) return false;
-        if (!parseNumber(v, hz)) {
+        // 0.0 is no tone of the table: NOTONE says "none" so a typing slip cannot.
+        if (!parseNumber(v, hz) || hz == 0.0) {
             fail(row, column, "not a tone in Hz (or NOTONE)");
             return false;
         }
@@ -315,6 +316,13 @@ std::vector<std::string> applyChannelPlan(std::string_view planText, std::string
     if (!splitRows(planText, rows, report)) return report.lines();
 
     std::size_t first = 0;
+    // A header naming one of the plan's columns twice; a first row of values repeats too.
+    const CsvCell* twice = rows.empty() ? nullptr : repeatedColumn(rows.front());
+    if (twice != nullptr && std::any_of(CSV_HEADER.begin(), CSV_HEADER.end(),
+                                        [&](auto name) { return sameText(name, twice->text); })) {
+        report.add(twice->line, twice->column, repeatedColumnText(rows.front(), *twice));
+        return report.lines();
+    }
     if (rows.empty() || !isHeader(rows.front())) {
         report.add(1, 1,
                    "the first row must be the header "

@@ -35,7 +35,6 @@ namespace platform {
 namespace {
 
 constexpr std::string_view BY_ID_FOLDER = "/dev/serial/by-id/";
-constexpr std::string_view CONFIGURED_MARK = "  <- configured";
 
 // UART names by serial_core type number, for the ones a PC is likely to have.
 struct UartName {
@@ -302,31 +301,33 @@ std::vector<SerialPortInfo> findSerialPorts() {
 }
 
 std::string formatPortList(const std::vector<SerialPortInfo>& ports, std::string_view configured,
-                           std::string_view configuredNode) {
+                           std::string_view configuredNode, std::string_view namedBy) {
     std::string out;
     bool marked = false;
     for (const SerialPortInfo& port : ports) {
         out += describe(port);
         if (!marked && names(port, configured, configuredNode)) {
-            out += CONFIGURED_MARK;
+            out += "  <- " + std::string(namedBy.empty() ? "configured" : namedBy);
             marked = true;
         }
         out += "\n";
         if (!port.byId.empty()) out += "    " + printable(port.byId) + "\n";
     }
     if (!configured.empty() && !marked) {
-        out += "the configured port " + printable(configured) + " is not among them\n";
+        out += (namedBy.empty() ? "the configured port" : std::string(namedBy)) + " " +
+               printable(configured) + " is not among them\n";
     }
     return out;
 }
 
-int printSerialPorts(std::FILE* out, const std::string& configured) {
+int printSerialPorts(std::FILE* out, const std::string& configured, std::string_view namedBy) {
     const std::vector<SerialPortInfo> ports = findSerialPorts();
     // A link of the user's own (or one udev made that it does not list) leads to the node.
     std::array<char, PATH_MAX> node{};
     const bool resolved =
         !configured.empty() && ::realpath(configured.c_str(), node.data()) != nullptr;
-    const std::string listing = formatPortList(ports, configured, resolved ? node.data() : "");
+    const std::string listing =
+        formatPortList(ports, configured, resolved ? node.data() : "", namedBy);
     std::fputs(listing.c_str(), out);
     return static_cast<int>(ports.size());
 }

@@ -38,12 +38,14 @@ std::vector<SerialPortInfo> findSerialPorts();
 // The listing: per port one line, its node and what is known of it, then its by-id name
 // on an indented line of its own. The port that `configured` names (its node, or a link
 // udev made to it), or whose node is `configuredNode` (where the name leads once
-// resolved), ends in "  <- configured"; a configured name that is none of them is said
-// on a last line. Every name and text goes through PrintableName. Pure.
+// resolved), ends in "  <- configured", or "  <- " and `namedBy` (the option or variable
+// that named it, "--port") where one is given; a name that is none of them is said on a
+// last line, in the same words. Every name and text goes through PrintableName. Pure.
 std::string formatPortList(const std::vector<SerialPortInfo>& ports, std::string_view configured,
-                           std::string_view configuredNode = {});
+                           std::string_view configuredNode = {}, std::string_view namedBy = {});
 
-// Finds the ports and prints the listing, `configured` marked; returns how many there were.
-int printSerialPorts(std::FILE* out, const std::string& configured);
+// Finds the ports and prints the listing, `configured` marked as formatPortList marks it;
+// returns how many there were.
+int printSerialPorts(std::FILE* out, const std::string& configured, std::string_view namedBy);
 
 }  // namespace platform

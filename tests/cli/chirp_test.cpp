@@ -8,14 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "channels/channel_screen_fixture.h"
 #include "cli/chirp_commands.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
+#include "files/chirp_list.h"
 #include "files/image_listing.h"
-#include "channels/channel_screen_fixture.h"
 #include "platform/image_file.h"
+#include "platform/whole_file.h"
 #include "program/image_state.h"
 #include "rom/channel_record.h"
+#include "rom/channel_rules.h"
+#include "rom/range.h"
 #include "rom/transfer_image.h"
 #include "settings/settings_session.h"
 #include "support/command_text.h"
@@ -76,6 +80,7 @@ TEST(ChirpList, EachDuplexAndToneCaseBothWays) {
         // As the dump shows slot 0: Rx FREQ, Rx TONE, Tx FREQ, Tx TONE.
         const char* shown[4];
         std::string written;
+        std::string olderChirp = "";
     } cases[] = {
         {"simplex, no tone",
          row("0", "146.520000", "", "0.000000", "", "88.5", "88.5", "Tone->Tone"),
@@ -93,14 +98,22 @@ TEST(ChirpList, EachDuplexAndToneCaseBothWays) {
          row("0", "150.000000", "split", "162.000000", "", "88.5", "88.5", "Tone->Tone"),
          {"150.00000", "NOTONE", "162.00000", "NOTONE"},
          row("1", "150.000000", "split", "162.000000", "", "88.5", "88.5", "Tone->Tone")},
+        {"a shift of exactly 10 MHz is still a shift",
+         row("0", "150.000000", "split", "160.000000", "", "88.5", "88.5", "Tone->Tone"),
+         {"150.00000", "NOTONE", "160.00000", "NOTONE"},
+         row("1", "150.000000", "+", "10.000000", "", "88.5", "88.5", "Tone->Tone")},
+        {"one step past 10 MHz is split",
+         row("0", "150.000000", "-", "10.005000", "", "88.5", "88.5", "Tone->Tone"),
+         {"150.00000", "NOTONE", "139.99500", "NOTONE"},
+         row("1", "150.000000", "split", "139.995000", "", "88.5", "88.5", "Tone->Tone")},
         {"split within a shift is written as one",
          row("0", "150.000000", "split", "155.000000", "", "88.5", "88.5", "Tone->Tone"),
          {"150.00000", "NOTONE", "155.00000", "NOTONE"},
          row("1", "150.000000", "+", "5.000000", "", "88.5", "88.5", "Tone->Tone")},
-        {"off, receive tone only",
+        {"off, receive tone only: TSQL, which every CHIRP reads alike",
          row("0", "162.550000", "off", "0.000000", "Cross", "88.5", "131.8", "->Tone"),
          {"162.55000", "131.8", "OFF", "NOTONE"},
-         row("1", "162.550000", "off", "0.000000", "Cross", "88.5", "131.8", "->Tone")},
+         row("1", "162.550000", "off", "0.000000", "TSQL", "131.8", "131.8", "Tone->Tone")},
         {"off drops a transmit tone",
          row("0", "162.550000", "off", "0", "Tone", "100.0", "88.5", ""),
          {"162.55000", "NOTONE", "OFF", "NOTONE"},
@@ -117,17 +130,19 @@ TEST(ChirpList, EachDuplexAndToneCaseBothWays) {
          row("0", "150.000000", "", "0", "Cross", "103.5", "88.5", "Tone->"),
          {"150.00000", "NOTONE", "150.00000", "103.5"},
          row("1", "150.000000", "", "0.000000", "Tone", "103.5", "88.5", "Tone->Tone")},
-        {"Cross ->Tone while transmitting",
+        {"Cross ->Tone while transmitting, which an older CHIRP reads otherwise",
          row("0", "150.000000", "-", "1.000000", "Cross", "88.5", "250.3", "->Tone"),
          {"150.00000", "250.3", "149.00000", "NOTONE"},
-         row("1", "150.000000", "-", "1.000000", "Cross", "88.5", "250.3", "->Tone")},
+         row("1", "150.000000", "-", "1.000000", "Cross", "88.5", "250.3", "->Tone"),
+         "CH NO. 1: a receive tone only, written as Tone Cross with CrossMode ->Tone; a CHIRP "
+         "whose lists have 18 columns ignores CrossMode and would transmit rToneFreq 88.5 Hz"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5);
-        std::string leftOut;
+        std::string notes;
         const std::vector<std::string> errors =
-            app::applyChirpList(HEADER + c.memory, "list.csv", s, leftOut);
+            app::applyChirpList(HEADER + c.memory, "list.csv", s, notes);
         ASSERT_TRUE(errors.empty()) << joined(errors);
         program::ProgramState read;
         program::acceptImage(read, s.romImage);
@@ -138,29 +153,43 @@ TEST(ChirpList, EachDuplexAndToneCaseBothWays) {
         EXPECT_EQ(f[4], c.shown[3]);
 
         std::vector<std::string> warnings;
-        const std::string list = app::chirpListOfImage(s.romImage, warnings);
+        std::string olderChirp;
+        const std::string list = app::chirpListOfImage(s.romImage, warnings, olderChirp);
         EXPECT_EQ(list, HEADER + c.written);
         EXPECT_TRUE(warnings.empty()) << joined(warnings);
+        EXPECT_EQ(olderChirp, c.olderChirp);
         program::ProgramState again = freshState(true, rom::ChannelStep::KHZ_5);
-        ASSERT_TRUE(app::applyChirpList(list, "back.csv", again, leftOut).empty());
+        ASSERT_TRUE(app::applyChirpList(list, "back.csv", again, notes).empty());
         EXPECT_EQ(again.romImage, s.romImage);
     }
 }
 
+// Each is refused at its cell, naming what would do, and nothing is stored: what this radio
+// cannot do, and every row CHIRP's own reader drops (a short row, no Location, a Location
+// that is no number, a seventh decimal).
 TEST(ChirpList, EachRefusalNamesLineColumnAndWhatWouldDo) {
-    std::string thirtySeven;
-    for (int k = 0; k < 37; ++k)
-        thirtySeven += row(std::to_string(k), "150.000000", "", "0", "", "88.5", "88.5", "");
+    const auto memories = [](int from, int count) {
+        std::string rows;
+        for (int k = from; k < from + count; ++k)
+            rows += row(std::to_string(k), "150.000000", "", "0", "", "88.5", "88.5", "");
+        return rows;
+    };
+    const std::string fine = row("1", "150.000000", "", "0", "", "88.5", "88.5", "");
     struct Case {
         const char* name;
         std::string text;
         const char* error;
+        app::ChirpPlacing placing = app::ChirpPlacing::LOCATIONS;
     } cases[] = {
         {"no CHIRP header", "Name,Frequency\nA,150.0\n",
          "list.csv:1:1: the first row must be CHIRP's header"},
+        {"a column named twice", "Location,Frequency,Mode,frequency\n1,150.0,FM,151.0\n",
+         "list.csv:1:25: the header names 'frequency' twice, first at column 10"},
         {"a tone the radio lacks",
          HEADER + row("0", "150.000000", "", "0", "Tone", "69.3", "88.5", ""),
          "list.csv:2:23: rToneFreq: no tone of 69.3 Hz in this radio; 67.0 or 71.9 would do"},
+        {"a tone of 0.0", HEADER + row("0", "150.000000", "", "0", "Tone", "0.0", "88.5", ""),
+         "list.csv:2:23: rToneFreq: '0.0' is not a tone in Hz"},
         {"TSQL's one tone told once",
          HEADER + row("0", "150.000000", "", "0", "TSQL", "88.5", "159.8", ""),
          "list.csv:2:28: cToneFreq: no tone of 159.8 Hz in this radio; 156.7 or 162.2 would do"},
@@ -178,6 +207,11 @@ TEST(ChirpList, EachRefusalNamesLineColumnAndWhatWouldDo) {
          "list.csv:2:41: Mode: 'AM': this radio has FM only; FM or NFM would do"},
         {"off the grid", HEADER + row("0", "150.002500", "", "0", "", "88.5", "88.5", ""),
          "list.csv:2:4: Frequency: not on the 5 kHz grid; 150.0 or 150.005 would do"},
+        {"a seventh decimal", HEADER + row("0", "146.5250001", "", "0", "", "88.5", "88.5", ""),
+         "list.csv:2:4: Frequency: '146.5250001': more than six decimals, finer than 1 Hz"},
+        {"a seventh decimal, even a zero",
+         HEADER + row("0", "146.5250000", "", "0", "", "88.5", "88.5", ""),
+         "list.csv:2:4: Frequency: '146.5250000': more than six decimals"},
         {"a frequency this range cannot make",
          HEADER + row("0", "446.000000", "", "0", "", "88.5", "88.5", ""),
          "list.csv:2:4: Frequency: the synthesizer cannot make it in this range"},
@@ -201,18 +235,35 @@ TEST(ChirpList, EachRefusalNamesLineColumnAndWhatWouldDo) {
          "list.csv:2:17: Offset: no offset"},
         {"not an offset", HEADER + row("0", "150.000000", "split", "x", "", "88.5", "88.5", ""),
          "list.csv:2:21: Offset: 'x' is not a transmit frequency in MHz"},
-        {"more than 36 memories", HEADER + thirtySeven,
-         "list.csv:38:1: Location 36: more than 36 memories; this radio holds 36 channels"},
         {"fields past the header",
          HEADER + "0,,150.000000,,0,,88.5,88.5,023,NN,023,,FM,5.00,,,,,,,,x\n",
          "list.csv:2:56: 22 fields where the header has 21"},
+        {"fewer fields than the header", HEADER + fine + "2,,150.000000,,0\n",
+         "list.csv:3:1: 5 fields where the header has 21"},
+        {"no Location", HEADER + fine + row("", "150.000000", "", "0", "", "88.5", "88.5", ""),
+         "list.csv:3:1: Location: none; each memory needs its number"},
+        {"a Location that is no number",
+         HEADER + fine + row("A", "150.000000", "", "0", "", "88.5", "88.5", ""),
+         "list.csv:3:1: Location: 'A' is not a memory number (0 or more)"},
+        {"a Location past CH NO. 36",
+         HEADER + memories(1, 36) + row("37", "150.000000", "", "0", "", "88.5", "88.5", ""),
+         "list.csv:38:1: Location: 37 is past CH NO. 36; Location 36 is the last that fits"},
+        {"a Location past CH NO. 36 counting from 0", HEADER + memories(0, 37),
+         "list.csv:38:1: Location: 36 is past CH NO. 36 (the Locations number from 0); Location "
+         "35 is the last that fits"},
+        {"a Location given twice", HEADER + memories(3, 2) + memories(4, 1),
+         "list.csv:4:1: Location: 4 is on line 3 already"},
+        {"more than 36 memories with --fill", HEADER + memories(0, 37),
+         "list.csv:38:1: Location 36: more than 36 memories; this radio holds 36 channels",
+         app::ChirpPlacing::FILL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5);
         const rom::RomImage before = s.romImage;
-        std::string leftOut;
-        const std::vector<std::string> errors = app::applyChirpList(c.text, "list.csv", s, leftOut);
+        std::string notes;
+        const std::vector<std::string> errors =
+            app::applyChirpList(c.text, "list.csv", s, notes, c.placing);
         ASSERT_EQ(errors.size(), 1U) << joined(errors);
         EXPECT_EQ(errors[0].rfind(c.error, 0), 0U) << errors[0];
         EXPECT_EQ(s.romImage, before);
@@ -221,12 +272,12 @@ TEST(ChirpList, EachRefusalNamesLineColumnAndWhatWouldDo) {
 
 TEST(ChirpList, EveryRefusalIsToldInFileOrder) {
     program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5);
-    std::string leftOut;
+    std::string notes;
     const std::vector<std::string> errors = app::applyChirpList(
         HEADER + row("0", "150.002500", "", "0", "Tone", "69.3", "88.5", "", "AM") +
             row("1", "150.000000", "", "0", "", "88.5", "88.5", "") +
             row("2", "15O", "-", "0.600000", "DTCS", "88.5", "88.5", ""),
-        "list.csv", s, leftOut);
+        "list.csv", s, notes);
     std::string all = joined(errors);
     ASSERT_EQ(errors.size(), 5U) << all;
     for (const char* at :
@@ -236,89 +287,178 @@ TEST(ChirpList, EveryRefusalIsToldInFileOrder) {
     }
 }
 
-// As CHIRP saves a list: every column, CRLF, quoted and unquoted fields, Location from 0,
-// names, comments, power and a step of its own.
-TEST(ChirpList, AListAsChirpWritesItImports) {
-    const std::string list =
-        "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
-        "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\r\n"
-        "0,CALL,146.520000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,50W,,,,,\r\n"
-        "1,\"RPT, N\",\"146.940000\",-,0.600000,Tone,100.0,88.5,023,NN,023,Tone->Tone,NFM,12.50,S,"
-        "5.0W,\"club \"\"north\"\"\",,,,\r\n"
-        "2,WX,162.550000,off,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,50W,,,,,\r\n";
-    TempDir dir;
-    const std::string input = dir.write("club.CSV", list);
-    const std::string out = dir.file("club.rom");
-    const Outcome r = importList(input, out, "", "", "V", "5");
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("club.CSV: Name, TStep, Skip, Power, Comment: not kept, this radio has "
-                         "no place for them\n"),
-              std::string::npos)
-        << r.err;
-    rom::RomImage image{};
-    ASSERT_TRUE(platform::readImageFile(out.c_str(), image).ok);
-    program::ProgramState s;
-    program::acceptImage(s, image);
-    EXPECT_EQ(app::channelFields(s, 0)[1], "146.52000") << "Location 0 is CH NO. 1";
-    EXPECT_EQ(app::channelFields(s, 1)[3], "146.34000");
-    EXPECT_EQ(app::channelFields(s, 2)[3], "OFF");
-    EXPECT_EQ(rom::countStoredChannels(image, false), 3);
-
-    // Any name goes with --format chirp; without it a name that is no .csv is a profile.
-    const std::string txt = dir.write("club.txt", list);
-    EXPECT_EQ(importList(txt, dir.file("b.rom"), "", "chirp", "V", "5").status, 0);
-    EXPECT_EQ(importList(txt, dir.file("c.rom"), "", "", "", "").status, app::STATUS_DIFFERENT);
+std::string fixture(const std::string& name) {
+    return std::string(ROMWRITER_SOURCE_DIR) + "/../tests/cli/chirp/" + name;
 }
 
-// The memories fill CH NO. 1, 2, ... in file order whatever their Locations; Locations
-// that number them otherwise are said once, so a gap does not close without a word.
-TEST(ChirpList, LocationsTheChannelsDoNotFollowAreSaid) {
-    const std::string FILL = " go into CH NO. ";
+// Lists CHIRP's own CSV writer made (tests/cli/chirp/chirp_lists.py): every column it
+// writes, CRLF, quoted fields, Locations from 0 and from 1 with gaps, NFM, names,
+// comments, power. Each memory lands at its Location and every change is told.
+TEST(ChirpList, ListsChirpWroteLandAtTheirLocations) {
+    struct Channel {
+        int chNo;
+        const char* rx;
+        const char* rxTone;
+        const char* tx;
+        const char* txTone;
+    };
+    const struct Case {
+        const char* file;
+        std::vector<std::string> notes;
+        std::vector<Channel> channels;  // every channel stored
+        bool twoBanks;
+    } cases[] = {
+        {"chirp-18-from-0.csv",
+         {"the Locations number from 0, as CHIRP's own: Location L is CH NO. L + 1",
+          "CH NO. 3: Mode NFM stored as FM, the one mode of this radio",
+          "Name, Skip, Comment: not kept, this radio has no place for them"},
+         {{1, "146.52000", "NOTONE", "146.52000", "NOTONE"},
+          {2, "146.94000", "NOTONE", "146.34000", "100.0"},
+          {3, "147.12000", "123.0", "147.72000", "123.0"},
+          {4, "162.55000", "NOTONE", "OFF", "NOTONE"}},
+         false},
+        {"chirp-21-from-1-gaps.csv",
+         {"the Locations number from 1: Location L is CH NO. L",
+          "Name, Power: not kept, this radio has no place for them"},
+         {{1, "145.50000", "NOTONE", "145.50000", "NOTONE"},
+          {4, "146.94000", "NOTONE", "146.34000", "100.0"},
+          {20, "150.00000", "131.8", "155.50000", "NOTONE"}},
+         true},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string out = dir.file("list.rom");
+        const Outcome r = importList(fixture(c.file), out, "", "", "V", "5");
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::string said;
+        for (const std::string& note : c.notes)
+            said += "romwriter: " + fixture(c.file) + ": " + note + "\n";
+        EXPECT_EQ(r.err, said);
+        rom::RomImage image{};
+        ASSERT_TRUE(platform::readImageFile(out.c_str(), image).ok);
+        program::ProgramState s;
+        program::acceptImage(s, image);
+        EXPECT_EQ(s.twoBanks(), c.twoBanks);
+        std::size_t stored = 0;
+        for (int slot = 0; slot < (c.twoBanks ? rom::SLOT_COUNT : rom::SLOTS_PER_BANK); ++slot) {
+            if (!rom::slotStored(image, slot)) continue;
+            SCOPED_TRACE(slot + 1);
+            const auto expected =
+                std::find_if(c.channels.begin(), c.channels.end(),
+                             [&](const Channel& ch) { return ch.chNo == slot + 1; });
+            ASSERT_NE(expected, c.channels.end());
+            const app::ChannelFields f = app::channelFields(s, slot);
+            EXPECT_EQ(f[1], expected->rx);
+            EXPECT_EQ(f[2], expected->rxTone);
+            EXPECT_EQ(f[3], expected->tx);
+            EXPECT_EQ(f[4], expected->txTone);
+            ++stored;
+        }
+        EXPECT_EQ(stored, c.channels.size());
+    }
+
+    // Any name goes, with --format chirp or without: the header says what it is.
+    std::string list;
+    ASSERT_TRUE(platform::readTextFile(fixture("chirp-18-from-0.csv").c_str(), list, 1 << 20).ok);
+    const std::string txt = dir.write("club.txt", list);
+    EXPECT_EQ(importList(txt, dir.file("b.rom"), "", "chirp", "V", "5").status, 0);
+    EXPECT_EQ(importList(txt, dir.file("c.rom"), "", "", "V", "5").status, 0);
+}
+
+// The rows CHIRP's own reader drops from a list it saved (it says "Column number mismatch
+// on line 4", "Line 6: [number] invalid literal ...") are refused at theirs, all at once.
+TEST(ChirpList, RowsChirpDropsAreRefusedAtTheirLines) {
+    std::string list;
+    ASSERT_TRUE(
+        platform::readTextFile(fixture("chirp-refused-rows.csv").c_str(), list, 1 << 20).ok);
+    program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5);
+    std::string notes;
+    EXPECT_EQ(joined(app::applyChirpList(list, "edited.csv", s, notes)),
+              joined({"edited.csv:4:1: 5 fields where the header has 18",
+                      "edited.csv:5:1: Location: none; each memory needs its number",
+                      "edited.csv:6:1: Location: 'A' is not a memory number (0 or more)",
+                      "edited.csv:7:8: Frequency: '146.5250001': more than six decimals, finer "
+                      "than 1 Hz"}));
+}
+
+// A list as large as a list is read; one byte more is refused before anything is read.
+TEST(ChirpList, AListOfOneMebibyteIsReadOneByteMoreIsNot) {
+    const std::string list = HEADER + row("1", "150.000000", "", "0", "", "88.5", "88.5", "");
+    TempDir dir;
+    const std::string largest = list + std::string((std::size_t{1} << 20) - list.size(), '\n');
+    const Outcome read =
+        importList(dir.write("largest.csv", largest), dir.file("a.rom"), "", "", "V", "5");
+    EXPECT_EQ(read.status, 0) << read.err;
+    const Outcome refused =
+        importList(dir.write("larger.csv", largest + "\n"), dir.file("b.rom"), "", "", "V", "5");
+    EXPECT_EQ(refused.status, app::STATUS_PORT_OR_FILE) << refused.err;
+    EXPECT_NE(refused.err.find("larger.csv"), std::string::npos) << refused.err;
+}
+
+// Location L is CH NO. L, or L + 1 when the lowest is 0; the numbering taken is said once.
+// With --fill the memories fill CH NO. 1, 2, ... in file order, and Locations that number
+// them otherwise are said, so a gap does not close without a word.
+TEST(ChirpList, MemoriesLandAtTheirLocationsOrFillWithFill) {
+    const std::string FROM_0 =
+        "the Locations number from 0, as CHIRP's own: Location L is CH NO. L + 1";
+    const std::string FROM_1 = "the Locations number from 1: Location L is CH NO. L";
+    const std::string INTO = " go into CH NO. ";
     const std::string ORDER = " (the channels fill in file order)";
+    constexpr app::ChirpPlacing AT = app::ChirpPlacing::LOCATIONS, FILL = app::ChirpPlacing::FILL;
     const struct Case {
         const char* name;
         std::vector<std::string> locations;
+        app::ChirpPlacing placing;
+        std::vector<int> chNos;  // of the memories in file order
         std::string note;
     } cases[] = {
-        {"from 0, CHIRP's own", {"0", "1", "2"}, ""},
-        {"from 1, as export writes", {"1", "2", "3"}, ""},
-        {"a gap", {"1", "3"}, "Locations 1, 3" + FILL + "1, 2" + ORDER},
-        {"from 5", {"5", "6"}, "Locations 5, 6" + FILL + "1, 2" + ORDER},
-        {"out of order", {"2", "1"}, "Locations 2, 1" + FILL + "1, 2" + ORDER},
-        {"a long list by its start",
+        {"from 0, CHIRP's own", {"0", "1", "2"}, AT, {1, 2, 3}, FROM_0},
+        {"from 1, as export writes", {"1", "2", "3"}, AT, {1, 2, 3}, FROM_1},
+        {"gaps stay", {"1", "3", "20"}, AT, {1, 3, 20}, FROM_1},
+        {"from 0 with gaps", {"0", "5", "35"}, AT, {1, 6, 36}, FROM_0},
+        {"out of order", {"7", "2"}, AT, {7, 2}, FROM_1},
+        {"--fill, from 0", {"0", "1", "2"}, FILL, {1, 2, 3}, ""},
+        {"--fill, a gap", {"1", "3"}, FILL, {1, 2}, "Locations 1, 3" + INTO + "1, 2" + ORDER},
+        {"--fill, from 5", {"5", "6"}, FILL, {1, 2}, "Locations 5, 6" + INTO + "1, 2" + ORDER},
+        {"--fill, a Location twice",
+         {"2", "2"},
+         FILL,
+         {1, 2},
+         "Locations 2, 2" + INTO + "1, 2" + ORDER},
+        {"--fill, a long list by its start",
          {"1", "3", "5", "7", "9", "11", "13", "15"},
-         "Locations 1, 3, 5, 7, 9, 11, ..." + FILL + "1, 2, 3, 4, 5, 6, ..." + ORDER},
-        {"a gap far down a long list, told where it is",
+         FILL,
+         {1, 2, 3, 4, 5, 6, 7, 8},
+         "Locations 1, 3, 5, 7, 9, 11, ..." + INTO + "1, 2, 3, 4, 5, 6, ..." + ORDER},
+        {"--fill, a gap far down a long list, told where it is",
          {"0", "1", "2", "3", "4", "5", "10", "11", "12"},
-         "Locations ..., 4, 5, 10, 11, 12" + FILL + "..., 5, 6, 7, 8, 9" + ORDER},
-        {"not numbers", {"A", "C"}, ""},
+         FILL,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9},
+         "Locations ..., 4, 5, 10, 11, 12" + INTO + "..., 5, 6, 7, 8, 9" + ORDER},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string list = HEADER;
         for (std::size_t k = 0; k < c.locations.size(); ++k) {
-            list += row(c.locations[k], "15" + std::to_string(k) + ".000000", "", "0", "", "88.5",
+            list += row(c.locations[k], std::to_string(140 + k) + ".000000", "", "0", "", "88.5",
                         "88.5", "");
         }
         program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5);
-        std::string leftOut, note = "unset";
+        std::string notes = "unset";
         const std::vector<std::string> errors =
-            app::applyChirpList(list, "list.csv", s, leftOut, &note);
+            app::applyChirpList(list, "list.csv", s, notes, c.placing);
         ASSERT_TRUE(errors.empty()) << joined(errors);
-        EXPECT_EQ(note, c.note);
+        EXPECT_EQ(notes, c.note);
+        program::ProgramState read;
+        program::acceptImage(read, s.romImage);
+        EXPECT_EQ(read.storedChannelCount, c.chNos.size());
+        for (std::size_t k = 0; k < c.chNos.size(); ++k) {
+            EXPECT_EQ(app::channelFields(read, c.chNos[k] - 1)[1],
+                      std::to_string(140 + k) + ".00000")
+                << "memory " << k << " into CH NO. " << c.chNos[k];
+        }
     }
-
-    // An image with CH 1 and CH 3, exported and imported back: the line is said once.
-    TempDir dir;
-    const std::string input =
-        dir.write("list.csv", HEADER + row("1", "150.000000", "", "0", "", "88.5", "88.5", "") +
-                                  row("3", "152.000000", "", "0", "", "88.5", "88.5", ""));
-    const Outcome r = importList(input, dir.file("back.rom"), "", "", "V", "5");
-    ASSERT_EQ(r.status, 0) << r.err;
-    const std::string said =
-        "romwriter: " + input + ": Locations 1, 3" + FILL + "1, 2" + ORDER + "\n";
-    EXPECT_NE(r.err.find(said), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find(said), r.err.rfind(said)) << r.err;
 }
 
 // A list saved with semicolons and decimal commas, or with tabs, and with the empty rows
@@ -356,27 +496,32 @@ TEST(ChirpList, SeparatorsAndEmptyRowsReadAsTheCommaList) {
     }
 }
 
-// The switches come from the base image's channel in each slot; a channel after the list
-// is emptied and takes its priority with it.
+// The switches and the spare flag bit come from the base image's channel in each slot; a
+// channel the list leaves out is emptied and takes its priority with it.
 TEST(ChirpList, SwitchesComeFromTheBaseSlot) {
     program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5);
-    const std::string plan = HEADER + row("0", "150.000000", "", "0", "", "88.5", "88.5", "") +
-                             row("1", "151.000000", "", "0", "", "88.5", "88.5", "") +
-                             row("2", "152.000000", "", "0", "", "88.5", "88.5", "");
-    std::string leftOut;
-    ASSERT_TRUE(app::applyChirpList(plan, "list.csv", s, leftOut).empty());
-    // Tx TIMER, INHIB and BUSY on CH NO. 1, priority on CH NO. 3.
+    const std::string plan = HEADER + row("1", "150.000000", "", "0", "", "88.5", "88.5", "") +
+                             row("2", "151.000000", "", "0", "", "88.5", "88.5", "") +
+                             row("3", "152.000000", "", "0", "", "88.5", "88.5", "");
+    std::string notes;
+    ASSERT_TRUE(app::applyChirpList(plan, "list.csv", s, notes).empty());
+    // Tx TIMER, INHIB, BUSY and the spare bit on CH NO. 1, priority on CH NO. 3.
+    constexpr std::uint8_t SPARE_BIT = 0x20;
     rom::ChannelRecord first = rom::readRecord(s.romImage, 0);
-    first[11] = static_cast<std::uint8_t>(first[11] | 0x0E);
+    first[11] = static_cast<std::uint8_t>(first[11] | 0x0E | SPARE_BIT);
     rom::writeRecord(s.romImage, 0, first);
     s.romImage.headerByte(rom::header::PRIORITY_CHANNEL) = 3;
+    s.romImage.bank[1] = s.romImage.bank[0];  // one bank, as DATA TRANSFER leaves it
     program::ProgramState base;
     program::acceptImage(base, s.romImage);
+    ASSERT_FALSE(base.twoBanks());
 
+    // CH NO. 19 of a one-bank base holds bank 0's copy, not a channel of its own.
     program::ProgramState two = base;
-    const std::string shorter = HEADER + row("0", "155.000000", "", "0", "", "88.5", "88.5", "") +
-                                row("1", "156.000000", "off", "0", "", "88.5", "88.5", "");
-    ASSERT_TRUE(app::applyChirpList(shorter, "list.csv", two, leftOut).empty());
+    const std::string shorter = HEADER + row("1", "155.000000", "", "0", "", "88.5", "88.5", "") +
+                                row("2", "156.000000", "off", "0", "", "88.5", "88.5", "") +
+                                row("19", "157.000000", "", "0", "", "88.5", "88.5", "");
+    ASSERT_TRUE(app::applyChirpList(shorter, "list.csv", two, notes).empty());
     program::ProgramState shown;
     program::acceptImage(shown, two.romImage);
     const app::ChannelFields f = app::channelFields(shown, 0);
@@ -384,14 +529,21 @@ TEST(ChirpList, SwitchesComeFromTheBaseSlot) {
     EXPECT_EQ(f[5], "ON");
     EXPECT_EQ(f[6], "ON");
     EXPECT_EQ(f[7], "ON");
+    EXPECT_EQ(rom::readRecord(two.romImage, 0)[11] & SPARE_BIT, SPARE_BIT);
+    EXPECT_EQ(rom::readRecord(two.romImage, 1)[11] & SPARE_BIT, 0);
     EXPECT_FALSE(rom::slotStored(two.romImage, 2));
     EXPECT_EQ(two.romImage.headerByte(rom::header::PRIORITY_CHANNEL), 0);
+    const app::ChannelFields ch19 = app::channelFields(shown, 18);
+    EXPECT_EQ(ch19[1], "157.00000");
+    EXPECT_EQ(ch19[5], "OFF");
+    EXPECT_EQ(ch19[7], "OFF");
+    EXPECT_EQ(rom::readRecord(two.romImage, 18)[11] & SPARE_BIT, 0);
 
     // A slot whose memory does not transmit drops the base's timers, as the screen does.
     program::ProgramState rxOnly = base;
     ASSERT_TRUE(
-        app::applyChirpList(HEADER + row("0", "155.000000", "off", "0", "", "88.5", "88.5", ""),
-                            "list.csv", rxOnly, leftOut)
+        app::applyChirpList(HEADER + row("1", "155.000000", "off", "0", "", "88.5", "88.5", ""),
+                            "list.csv", rxOnly, notes)
             .empty());
     program::acceptImage(shown, rxOnly.romImage);
     EXPECT_EQ(app::channelFields(shown, 0)[5], "OFF");
@@ -487,7 +639,9 @@ struct ScreenCase {
     const char* name;
     settings_test::Range range;
     int stepChoice;
-    std::vector<TypedChannel> channels;  // into CH NO. 1, 2, ...
+    std::vector<TypedChannel> channels;
+    std::vector<int> chNos = {1, 3, 20};  // where each channel is typed
+    std::string exportSays = "";
 };
 
 std::vector<TypedChannel> manyChannels() {
@@ -542,30 +696,41 @@ TEST(ChirpList, ChannelsWithNoFrequencyToShowAreLeftOutAndSaid) {
     }
 }
 
+// Images made on the screens at every step of both ranges, with gaps between the channels
+// and one in bank 1, exported and imported back onto themselves: the same 512 bytes.
 TEST(ChirpList, ScreenImagesExportedAndImportedOntoThemselvesKeepTheirBytes) {
+    std::vector<int> first20;
+    for (int k = 1; k <= 20; ++k) first20.push_back(k);
     const ScreenCase cases[] = {
         {"V 2.5 kHz",
          settings_test::V,
          0,
          {sending("146.0075", "", 7, 7), receiving("150.0025", 11),
-          with(sending("146.165", "147.0175"), true, false, false),
-          with(sending("166.3425", "150.0", 38, 17), false, true, false)}},
-        {"V 5 kHz, two banks", settings_test::V, 1, manyChannels()},
+          with(sending("166.3425", "150.0", 38, 17), true, true, true)}},
+        {"V 5 kHz",
+         settings_test::V,
+         1,
+         {with(sending("150.005", "155.0", 3, 3), true, false, false), receiving("151.005"),
+          with(sending("160.0", "", 38, 12), false, false, true, 4)}},
         {"V 6.25 kHz",
          settings_test::V,
          2,
-         {sending("145.0125", "145.6125", 0, 5),
-          with(sending("145.00625", ""), false, true, true)}},
+         {sending("145.0125", "145.6125", 0, 5), with(sending("145.00625", ""), false, true, true),
+          receiving("147.5", 2)}},
         {"U 5 kHz",
          settings_test::U,
          0,
          {with(sending("450.005", "455.005", 7, 7), true, false, false),
-          with(sending("440.0", ""), false, false, true, 3)}},
+          with(sending("440.0", ""), false, false, true, 3), receiving("460.0", 1)}},
         {"U 6.25 kHz",
          settings_test::U,
          1,
          {sending("450.0125", ""), sending("470.00625", "460.00625", 38, 30),
           receiving("864.14375", 37)}},
+        {"V 5 kHz, CH NO. 1 to 20", settings_test::V, 1, manyChannels(), first20,
+         "CH NO. 6, 11: a receive tone only, written as Tone Cross with CrossMode ->Tone; a "
+         "CHIRP whose lists have 18 columns ignores CrossMode and would transmit rToneFreq 88.5 "
+         "Hz"},
     };
     TempDir dir;
     for (const ScreenCase& c : cases) {
@@ -574,13 +739,14 @@ TEST(ChirpList, ScreenImagesExportedAndImportedOntoThemselvesKeepTheirBytes) {
         settings_test::chooseRange(t, c.range);
         settings_test::runEditor(t, settings::chooseChannelStep,
                                  settings_test::choose(c.stepChoice));
-        for (std::size_t slot = 0; slot < c.channels.size(); ++slot) {
-            t.openEditor(static_cast<int>(slot));
-            t.edit({typed(c.channels[slot])});
+        for (std::size_t k = 0; k < c.channels.size(); ++k) {
+            t.openEditor(c.chNos.at(k) - 1);
+            t.edit({typed(c.channels[k])});
         }
-        ASSERT_EQ(rom::countStoredChannels(t.state.romImage, true),
-                  static_cast<int>(c.channels.size()))
-            << "the screen refused a channel";
+        for (int chNo : c.chNos) {
+            ASSERT_TRUE(rom::slotStored(t.state.romImage, chNo - 1))
+                << "the screen refused CH NO. " << chNo;
+        }
         const rom::RomImage image =
             rom::transferredImage(t.state.romImage, t.state.channelNumberTable, t.state.twoBanks());
         const std::string base = dir.file("base.rom");
@@ -589,15 +755,97 @@ TEST(ChirpList, ScreenImagesExportedAndImportedOntoThemselvesKeepTheirBytes) {
         const std::string list = dir.file("list.csv");
         const Outcome exported = exportList(base, list);
         ASSERT_EQ(exported.status, 0) << exported.err;
-        EXPECT_EQ(exported.err, "");
+        EXPECT_EQ(exported.err,
+                  c.exportSays.empty() ? "" : "romwriter: " + base + ": " + c.exportSays + "\n");
         const std::string out = dir.file("again.rom");
         const Outcome imported = importList(list, out, base);
         ASSERT_EQ(imported.status, 0) << imported.err;
-        EXPECT_EQ(imported.err, "") << "nothing of an exported list is left out";
+        EXPECT_EQ(imported.err,
+                  "romwriter: " + list + ": the Locations number from 1: Location L is CH NO. L\n")
+            << "nothing of an exported list is left out";
         rom::RomImage again{};
         ASSERT_TRUE(platform::readImageFile(out.c_str(), again).ok);
         EXPECT_EQ(again, image) << exportList(base).out;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The grid frequencies a list may give a range and step, as runs "LOW - HIGH": every
+// grid frequency up to 1000 MHz put through the channel rules as an import puts it.
+std::vector<std::pair<long long, long long>> acceptedRuns(rom::FreqRange range,
+                                                          rom::ChannelStep step, bool receive) {
+    const rom::SynthesizerSettings synth = rom::synthesizerOf(range, step);
+    const long long stepHz = rom::stepFacts(step).gridHz;
+    const double anyRx = range == rom::RANGE_CHOICE_V ? 150.0 : 450.0;
+    std::vector<std::pair<long long, long long>> runs;
+    for (long long hz = stepHz; hz <= 1000000000; hz += stepHz) {
+        rom::ChannelEntry e;
+        e.rxFrequency = receive ? app::mhzOfHz(hz) : anyRx;
+        e.transmits = !receive;
+        if (!receive) e.txFrequency = app::mhzOfHz(hz);
+        const rom::ChannelCheck check = rom::checkChannel(e, synth);
+        if (!(receive ? check.rxFrequency : check.txFrequency).accepted()) continue;
+        if (!runs.empty() && runs.back().second == hz - stepHz) {
+            runs.back().second = hz;
+        } else {
+            runs.push_back({hz, hz});
+        }
+    }
+    return runs;
+}
+
+// "0.005 - 282.725", or for the 2.5 kHz step, whose dividers are searched per channel,
+// the span without a long gap, how many in it are refused, and what is taken beyond it.
+std::string acceptedText(rom::FreqRange range, rom::ChannelStep step, bool receive) {
+    const auto runs = acceptedRuns(range, step, receive);
+    const long long stepHz = rom::stepFacts(step).gridHz;
+    const auto mhz = [](long long hz) {
+        std::string t = app::mhzText(hz);
+        while (t.back() == '0') t.pop_back();
+        return t;
+    };
+    // Runs apart by a step or two are one span with holes; a wider gap ends it.
+    constexpr long long LONGEST_HOLE = 2;
+    std::size_t end = 0;
+    long long refused = 0;
+    while (end + 1 < runs.size() &&
+           runs[end + 1].first - runs[end].second <= (LONGEST_HOLE + 1) * stepHz) {
+        refused += (runs[end + 1].first - runs[end].second) / stepHz - 1;
+        ++end;
+    }
+    std::string text = mhz(runs.front().first) + " - " + mhz(runs[end].second);
+    if (refused > 0) text += " less " + std::to_string(refused);
+    if (end + 1 < runs.size()) {
+        long long more = 0;
+        for (std::size_t k = end + 1; k < runs.size(); ++k)
+            more += (runs[k].second - runs[k].first) / stepHz + 1;
+        text += ", then " + std::to_string(more) + " up to " + mhz(runs.back().second);
+    }
+    return text;
+}
+
+// The README's table of the frequencies each range and step takes is the one the channel
+// rules give.
+TEST(ChirpList, TheReadmeTellsTheFrequenciesEachRangeAndStepTake) {
+    std::string readme;
+    ASSERT_TRUE(platform::readTextFile(
+                    (std::string(ROMWRITER_SOURCE_DIR) + "/../README.md").c_str(), readme, 1 << 20)
+                    .ok);
+    std::string rows;
+    for (rom::FreqRange range : {rom::RANGE_CHOICE_U, rom::RANGE_CHOICE_V}) {
+        const rom::StepChoices& steps = rom::stepChoices(range);
+        for (int k = 0; k < steps.count; ++k) {
+            const rom::ChannelStep step = steps.steps.at(static_cast<std::size_t>(k));
+            rows += std::string("| ") + (range == rom::RANGE_CHOICE_U ? "U" : "V") + " | " +
+                    std::string(rom::stepFacts(step).khzText) + " | " +
+                    acceptedText(range, step, true) + " | " + acceptedText(range, step, false) +
+                    " |\n";
+        }
+    }
+    EXPECT_NE(readme.find(rows), std::string::npos) << rows;
 }
 
 }  // namespace

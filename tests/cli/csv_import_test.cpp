@@ -138,6 +138,12 @@ TEST(CsvImport, EachErrorNamesLineColumnAndField) {
         {"no header", "1,1,150.0,NOTONE,,NOTONE,OFF,OFF,OFF,OFF,OFF\n",
          "plan.csv:1:1: the first row must be the header "
          "\"CH NO.,CH IND,Rx FREQ [MHz],...,PRIORITY\" as dump --csv prints it"},
+        {"a column named twice",
+         "CH NO.,CH IND,Rx FREQ [MHz],Rx TONE [Hz],Tx FREQ [MHz],Tx TONE [Hz],Tx TIMER,"
+         "ch no.,BUSY LOCK OUT,CTCSS BUSY LOCK OUT,PRIORITY\n1,1,150.0,,,,,,,,\n",
+         "plan.csv:1:78: the header names 'ch no.' twice, first at column 1"},
+        {"a tone of 0.0", HEADER + "1,1,150.0,0.0,,,,,,,\n",
+         "plan.csv:2:11: Rx TONE [Hz]: not a tone in Hz (or NOTONE)"},
         {"a wrong column count", HEADER + "1,1,150.0,NOTONE,,NOTONE,OFF,OFF,OFF,OFF\n",
          "plan.csv:2:1: 10 fields where the header has 11"},
         {"an open quote", HEADER + "1,1,\"150.0,NOTONE\n",

@@ -1,6 +1,7 @@
 // What romwriter import tells on stderr, whatever it imports: one line naming the image
 // written (none with --quiet), one summary shape for refused inputs, the usage after a
-// wrong --range or --step, and an image file handed over as a profile said to be one.
+// wrong --range or --step, and an image file handed over as a profile said to be one. A
+// file's content says whether it is a plan, whatever its name.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -55,6 +56,12 @@ TEST(ImportCommand, TellsWhatWasWrittenOrWhyNot) {
         app::STATUS_OK);
     std::fclose(none);
     const std::string badProfile = dir.write("bad.toml", "range = \"V\"\nstep_khz = 12.5\n");
+    // A plan kept under another name, as dump --csv > plan.txt leaves it.
+    const std::string planTxt = dir.write("plan.txt", HEADER + "1,1,150.0,,,,,,,,\n");
+    app::ImportOptions profileOnto = options(dir.file("radio.toml"), dir.file("out.rom"));
+    profileOnto.base = dir.file("radio.rom");
+    app::ImportOptions imageAsPlan = options(dir.file("radio.rom"), dir.file("out.rom"), "V", "5");
+    imageAsPlan.format = "plan";
 
     const std::string out = dir.file("out.rom");
     struct Case {
@@ -78,6 +85,22 @@ TEST(ImportCommand, TellsWhatWasWrittenOrWhyNot) {
          "romwriter: " + dir.file("radio.rom") +
              ": an image file, not a profile: make its profile with 'romwriter export " +
              dir.file("radio.rom") + " -o PROFILE' first\n"},
+        {"an image as a plan", imageAsPlan, app::STATUS_DIFFERENT,
+         "romwriter: " + dir.file("radio.rom") +
+             ": an image file, not a channel plan: make its list with 'romwriter export " +
+             dir.file("radio.rom") + " --format plan -o PLAN.csv' first\n"},
+        {"a plan named .txt", options(planTxt, out, "V", "5"), app::STATUS_OK,
+         "romwriter: " + out + ": 1 channel, bank 1 not in use\n"},
+        {"a plan without a base or a range", options(plan, out), app::STATUS_USAGE,
+         "romwriter: " + plan +
+             ": a channel plan needs --base IMAGE, or --range U|V and --step KHZ\n"
+             "usage: romwriter import PROFILE"},
+        {"a plan named .txt without a base or a range", options(planTxt, out), app::STATUS_USAGE,
+         "romwriter: " + planTxt + ": a channel plan needs"},
+        {"a profile onto a base", profileOnto, app::STATUS_USAGE,
+         "romwriter: " + dir.file("radio.toml") +
+             ": a profile takes no --base (a channel plan or CHIRP list does)\n"
+             "usage: romwriter import PROFILE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -94,6 +117,44 @@ TEST(ImportCommand, TellsWhatWasWrittenOrWhyNot) {
             EXPECT_EQ(told.err, c.err);
         }
     }
+}
+
+// export --format plan writes what dump --csv prints, to stdout or into -o, and that plan
+// imported onto the image gives it back.
+TEST(ExportCommand, APlanIsTheDumpsCsv) {
+    TempDir dir;
+    const std::string plan = dir.write(
+        "plan.csv", HEADER + "1,1,150.0,,,,,,,,\n2,2,150.5,88.5,OFF,,,,,,\n20,20,151.0,,,,,,,,\n");
+    const std::string image = dir.file("radio.rom");
+    ASSERT_EQ(import(options(plan, image, "V", "5", true)).status, app::STATUS_OK);
+    const auto dumped = testing_support::captured(
+        [&](std::FILE* out, std::FILE* err) { return app::runDump({image, true}, out, err); });
+    const auto exported = testing_support::captured([&](std::FILE* out, std::FILE* err) {
+        return app::runExport({.image = image, .out = "", .format = "plan"}, out, err);
+    });
+    EXPECT_EQ(exported.status, app::STATUS_OK) << exported.err;
+    EXPECT_EQ(exported.out, dumped.out);
+    EXPECT_EQ(exported.err, "");
+
+    const std::string file = dir.file("again.txt");
+    const auto written = testing_support::captured([&](std::FILE* out, std::FILE* err) {
+        return app::runExport({.image = image, .out = file, .format = "plan"}, out, err);
+    });
+    EXPECT_EQ(written.status, app::STATUS_OK) << written.err;
+    EXPECT_EQ(written.out, "");
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(textOf(f), dumped.out);
+    std::fclose(f);
+
+    app::ImportOptions back = options(file, dir.file("back.rom"), "", "", true);
+    back.base = image;
+    ASSERT_EQ(import(back).status, app::STATUS_OK);
+    std::FILE* a = std::fopen(image.c_str(), "rb");
+    std::FILE* b = std::fopen(dir.file("back.rom").c_str(), "rb");
+    EXPECT_EQ(textOf(a), textOf(b));
+    std::fclose(a);
+    std::fclose(b);
 }
 
 }  // namespace

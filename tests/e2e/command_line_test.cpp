@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "e2e/terminal_fixture.h"
 #include "support/temp_dir.h"
@@ -59,10 +61,50 @@ TEST(CommandLine, ListPortsMarksThePortNamed) {
     for (const std::string& name : {node, link}) {
         const e2e::CommandRun run = runCommand("--list-ports --port " + name);
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_EQ(run.out.substr(0, run.out.find('\n')), firstLine + "  <- configured") << name;
+        EXPECT_EQ(run.out.substr(0, run.out.find('\n')), firstLine + "  <- --port") << name;
     }
     const e2e::CommandRun missing = runCommand("--list-ports --port /dev/romwriter-none");
-    EXPECT_EQ(missing.out, listing + "the configured port /dev/romwriter-none is not among them\n");
+    EXPECT_EQ(missing.out, listing + "--port /dev/romwriter-none is not among them\n");
+}
+
+// A port no listing holds is said with where it was named: only the config file's is "the
+// configured port". Needs no port on the machine.
+TEST(CommandLine, ListPortsSaysWhereAPortNotThereWasNamed) {
+    TempDir config;
+    std::filesystem::create_directory(config.file("romwriter"));
+    config.write("romwriter/config.toml", "port = \"/dev/romwriter-file\"\n");
+    struct Case {
+        const char* args;
+        std::vector<std::string> environment;
+        const char* lastLine;
+    } cases[] = {
+        {"--list-ports --port /dev/romwriter-none", {}, "--port /dev/romwriter-none"},
+        {"--list-ports --port /dev/romwriter-none",
+         {"ROMWRITER_PORT=/dev/romwriter-env", "XDG_CONFIG_HOME=" + config.path.string()},
+         "--port /dev/romwriter-none"},
+        {"--list-ports",
+         {"ROMWRITER_PORT=/dev/romwriter-env", "XDG_CONFIG_HOME=" + config.path.string()},
+         "ROMWRITER_PORT /dev/romwriter-env"},
+        {"--list-ports", {"XDG_CONFIG_HOME=" + config.path.string()},
+         "the configured port /dev/romwriter-file"},
+    };
+    for (const Case& c : cases) {
+        const e2e::CommandRun run = runCommand(c.args, c.environment);
+        EXPECT_EQ(run.status, 0) << c.args << "\n" << run.err;
+        EXPECT_TRUE(run.out.ends_with(std::string("\n") + c.lastLine + " is not among them\n") ||
+                    run.out == std::string(c.lastLine) + " is not among them\n")
+            << c.args << "\n" << run.out;
+    }
+}
+
+TEST(CommandLine, ACommandsVersionIsTheProgramsVersion) {
+    const std::string version = runCommand("--version").out;
+    for (const char* args : {"send --version", "import --version", "receive -o x --version"}) {
+        const e2e::CommandRun run = runCommand(args);
+        EXPECT_EQ(run.status, 0) << args << "\n" << run.err;
+        EXPECT_EQ(run.out, version) << args;
+        EXPECT_EQ(run.err, "") << args;
+    }
 }
 
 // Exactly one message line, then the usage of the form the mistake was made in.
@@ -126,7 +168,9 @@ TEST(CommandLine, AChirpListGoesInAndComesOut) {
         runCommand("import '" + list + "' --range V --step 5 -o '" + image + "'");
     EXPECT_EQ(in.status, 0) << in.err;
     EXPECT_EQ(in.err,
-              "romwriter: " + list + ": Name: not kept, this radio has no place for them\n"
+              "romwriter: " + list +
+                  ": the Locations number from 0, as CHIRP's own: Location L is CH NO. L + 1\n"
+                  "romwriter: " + list + ": Name: not kept, this radio has no place for it\n"
               "romwriter: " + image + ": 1 channel, bank 1 not in use\n");
     const e2e::CommandRun out = runCommand("export '" + image + "' --format chirp");
     EXPECT_EQ(out.status, 0) << out.err;

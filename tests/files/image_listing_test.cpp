@@ -138,6 +138,13 @@ TEST(ImageListing, HiddenSettingsAndUnexplainedBytes) {
          oneBank([](RomImage& r) { r.headerByte(h::PRIORITY_CHANNEL) = 5; }),
          {{"PRIORITY CHANNEL", "CH 5  (no channel is stored there)"}, {"CH 5  PRIORITY", "OFF"}},
          {}},
+        {"PRIORITY on CH 18, the last of bank 0, with one bank",
+         oneBank([](RomImage& r) {
+             writeRecord(r, 17, V150);
+             r.headerByte(h::PRIORITY_CHANNEL) = 18;
+         }),
+         {{"PRIORITY CHANNEL", "CH 18"}, {"CH 18  PRIORITY", "ON"}},
+         {}},
         {"PRIORITY in bank 1 while it is not in use",
          oneBank([](RomImage& r) { r.headerByte(h::PRIORITY_CHANNEL) = 20; }),
          {{"PRIORITY CHANNEL", "CH 20  (bank 1 is not in use)"}},

@@ -69,15 +69,18 @@ TEST(FormatPortList, EachPortWithItsByIdNameAndTheConfiguredOneMarked) {
     const std::string unmarked = std::string(UART_LINE) + "\n" + FTDI_LINE + "\n" + FTDI_BY_ID +
                                  "/dev/ttyUSB1  Silicon Labs CP2102 (ftdi_sio, USB 0403:6001)\n"
                                  "/dev/ttyX0\n";
-    const std::string ftdiMarked = std::string(UART_LINE) + "\n" + FTDI_LINE + "  <- configured\n" +
-                                   FTDI_BY_ID +
-                                   "/dev/ttyUSB1  Silicon Labs CP2102 (ftdi_sio, USB 0403:6001)\n"
-                                   "/dev/ttyX0\n";
+    const auto ftdiMarkedBy = [&](const std::string& by) {
+        return std::string(UART_LINE) + "\n" + FTDI_LINE + "  <- " + by + "\n" + FTDI_BY_ID +
+               "/dev/ttyUSB1  Silicon Labs CP2102 (ftdi_sio, USB 0403:6001)\n"
+               "/dev/ttyX0\n";
+    };
+    const std::string ftdiMarked = ftdiMarkedBy("configured");
     struct Case {
         const char* name;
         std::string configured;
         std::string resolved;
         std::string expected;
+        std::string namedBy = "";
     } cases[] = {
         {"nothing configured", "", "", unmarked},
         {"its node", "/dev/ttyUSB0", "", ftdiMarked},
@@ -86,9 +89,16 @@ TEST(FormatPortList, EachPortWithItsByIdNameAndTheConfiguredOneMarked) {
         {"a link of the user's own, resolved", "/home/tech/writer", "/dev/ttyUSB0", ftdiMarked},
         {"a port that is not there", "/dev/serial/by-id/usb-Prolific-port0", "",
          unmarked + "the configured port /dev/serial/by-id/usb-Prolific-port0 is not among them\n"},
+        {"named on the command line", "/dev/ttyUSB0", "", ftdiMarkedBy("--port"),
+         "--port"},
+        {"named on the command line, not there", "/dev/ttyNone", "",
+         unmarked + "--port /dev/ttyNone is not among them\n", "--port"},
+        {"named by the environment, not there", "/dev/ttyNone", "",
+         unmarked + "ROMWRITER_PORT /dev/ttyNone is not among them\n", "ROMWRITER_PORT"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(platform::formatPortList(ports, c.configured, c.resolved), c.expected) << c.name;
+        EXPECT_EQ(platform::formatPortList(ports, c.configured, c.resolved, c.namedBy), c.expected)
+            << c.name;
     }
 }
 
