@@ -2,8 +2,7 @@
 // numbers the restore leaves, and stored back with CH STORE's own sequence.
 #include "files/channel_list.h"
 
-#include <charconv>
-#include <string_view>
+#include <cmath>
 
 #include "program/image_state.h"
 #include "rom/channel_record.h"
@@ -55,26 +54,25 @@ void storeChannelList(program::ProgramState& s, const ChannelList& list, bool wh
     }
 }
 
-namespace {
-
-// The digits printf's %.Nf gives: to_chars rounds the same, and whatever the locale.
-bool sameDigits(double a, double b, int decimals) {
-    std::array<char, 48> x{}, y{};
-    const auto rx =
-        std::to_chars(x.data(), x.data() + x.size(), a, std::chars_format::fixed, decimals);
-    const auto ry =
-        std::to_chars(y.data(), y.data() + y.size(), b, std::chars_format::fixed, decimals);
-    return std::string_view(x.data(), rx.ptr) == std::string_view(y.data(), ry.ptr);
+long long shownUnits(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    // value * scale exactly is p + e; the rounding then looks at what p drops.
+    const double p = value * scale;
+    const double e = std::fma(value, scale, -p);
+    double units = std::floor(p);
+    const double rest = p - units;
+    const bool half = rest == 0.5;
+    if (rest > 0.5 || (half && e > 0.0) || (half && e == 0.0 && std::fmod(units, 2.0) != 0.0))
+        units += 1.0;
+    return std::llround(units);
 }
 
-}  // namespace
-
 bool sameShownFrequency(double a, double b) {
-    return sameDigits(a, b, 5);
+    return shownUnits(a, FREQUENCY_DECIMALS) == shownUnits(b, FREQUENCY_DECIMALS);
 }
 
 bool sameShownTone(double a, double b) {
-    return sameDigits(a, b, 1);
+    return shownUnits(a, TONE_DECIMALS) == shownUnits(b, TONE_DECIMALS);
 }
 
 }  // namespace app

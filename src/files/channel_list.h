@@ -45,8 +45,13 @@ ChannelList channelListOfImage(const rom::RomImage& image);
 // use only once one of its channels is stored again.
 void storeChannelList(program::ProgramState& s, const ChannelList& list, bool whole);
 
-// Whether two values read the same where the CH DATA screen shows them: a frequency to
-// five decimals (%8.5lf), a tone to one (%6.1f).
+// A value as the CH DATA screen shows it, in units of its last decimal, rounded as printf
+// rounds the exact value: a frequency to five decimals (%8.5lf, 10 Hz), a tone to one
+// (%6.1f).
+long long shownUnits(double value, int decimals);
+inline constexpr int FREQUENCY_DECIMALS = 5;
+inline constexpr int TONE_DECIMALS = 1;
+// Whether two values read the same where the screen shows them.
 bool sameShownFrequency(double a, double b);
 bool sameShownTone(double a, double b);
 

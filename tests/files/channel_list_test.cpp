@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -162,6 +164,21 @@ TEST(ChannelList, EveryFormatReadsBackTheListItRenders) {
             const std::string what = std::string(c.name) + " through the " + f.name;
             expectSameList(list, app::channelListOfImage(f.throughText(image, c)), what);
         }
+    }
+}
+
+// The formats compare and write a frequency as the screen shows it: shownUnits rounds as the
+// screen's printf does, exact halves (145.015625 is one) to even.
+TEST(ChannelList, ShownUnitsRoundAsTheScreenShows) {
+    for (const double mhz : {150.0, 145.0125, 145.015625, 145.016875, 146.0075, 166.342499999,
+                             0.000005, -45.500005, 1e-7}) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.5f", mhz);
+        char units[32];
+        const long long n = app::shownUnits(mhz, app::FREQUENCY_DECIMALS);
+        std::snprintf(units, sizeof units, "%s%lld.%05lld", n < 0 ? "-" : "",
+                      std::llabs(n) / 100000, std::llabs(n) % 100000);
+        EXPECT_EQ(std::string(units), std::string(text)) << mhz;
     }
 }
 
