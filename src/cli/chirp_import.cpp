@@ -7,13 +7,15 @@
 
 #include "cli/chirp_commands.h"
 #include "cli/import_tail.h"
+#include "files/channel_list.h"
 #include "files/chirp_list.h"
+#include "files/list_rules.h"
+#include "files/refusals.h"
 #include "platform/printable_name.h"
 #include "platform/whole_file.h"
 #include "program/image_state.h"
 #include "rom/channel_record.h"
 #include "rom/channel_rules.h"
-#include "rom/store_sequence.h"
 #include "rom/transfer_image.h"
 
 namespace app {
@@ -38,31 +40,26 @@ rom::ChannelCheck judgeChannel(const program::ProgramState& s, const rom::Channe
     return rom::checkChannel(entry, program::synthesizerSettings(s));
 }
 
-void storeChannels(program::ProgramState& s, std::vector<PlacedWork> works) {
+void storeChannels(program::ProgramState& s, const std::vector<PlacedWork>& works) {
     const rom::SynthesizerSettings synth = program::synthesizerSettings(s);
-    std::array<bool, rom::SLOT_COUNT> listed{};
-    for (const PlacedWork& w : works) listed.at(static_cast<std::size_t>(w.slot)) = true;
-    emptyUnlisted(s, listed);
-    std::sort(works.begin(), works.end(),
-              [](const PlacedWork& a, const PlacedWork& b) { return a.slot < b.slot; });
+    ChannelList list;
     for (const PlacedWork& w : works) {
-        program::storeChannelRecord(s, w.slot, rom::encodeChannel(w.work, synth),
-                                    w.work.channelSwitch[rom::PRIORITY] == 1,
-                                    s.channelNumberTable.at(static_cast<std::size_t>(w.slot)));
+        ListedChannel& c = list.at(w.slot);
+        c.listed = true;
+        c.priority = w.work.channelSwitch[rom::PRIORITY] == 1;
+        c.record = rom::encodeChannel(w.work, synth);
     }
+    storeChannelList(s, list, true);
     s.romImage = rom::transferredImage(s.romImage, s.channelNumberTable, s.twoBanks());
 }
 
 // The switches of the slot's channel in the base, as the CH DATA screen loads them; off for
 // an empty slot. A memory typed over that channel on the screen keeps them.
-rom::ChannelWork baseChannel(const program::ProgramState& s, int slot) {
+rom::ChannelWork baseChannel(const ChannelList& base, int slot) {
+    const ListedChannel& c = base.at(slot);
+    if (c.listed && c.stored) return c.values;
     rom::ChannelWork w;
     w.empty();
-    if (!rom::slotStored(s.romImage, slot) || (slot >= rom::SLOTS_PER_BANK && !s.twoBanks()))
-        return w;
-    w = rom::decodeChannel(rom::readRecord(s.romImage, slot), w, program::synthesizerSettings(s));
-    w.channelSwitch[rom::PRIORITY] =
-        s.romImage.headerByte(rom::header::PRIORITY_CHANNEL) == slot + 1 ? 1 : 0;
     return w;
 }
 
@@ -82,36 +79,17 @@ rom::ChannelEntry entryOf(const ChirpChannel& c, const rom::ChannelWork& base) {
     return e;
 }
 
+// The list's refusals; TSQL takes both tones from one cell, and its fault is told once.
 class Errors {
   public:
-    explicit Errors(std::string_view name) : name_(name) {}
-    void add(int line, int column, const std::string& text) {
-        const Error e{line, column, text};
-        // TSQL takes both tones from one cell: its fault is told once.
-        if (std::find(errors_.begin(), errors_.end(), e) == errors_.end()) errors_.push_back(e);
-    }
+    explicit Errors(std::string_view name) : refusals_(name) {}
+    void add(int line, int column, const std::string& text) { refusals_.add(line, column, text); }
     void add(const ChirpRefusal& r) { add(r.line, r.column, r.text); }
-    std::vector<std::string> lines() {
-        std::stable_sort(errors_.begin(), errors_.end(), [](const Error& a, const Error& b) {
-            return a.line != b.line ? a.line < b.line : a.column < b.column;
-        });
-        std::vector<std::string> out;
-        for (const Error& e : errors_) {
-            out.push_back(name_ + ":" + std::to_string(e.line) + ":" + std::to_string(e.column) +
-                          ": " + e.text);
-        }
-        return out;
-    }
-    bool empty() const { return errors_.empty(); }
+    std::vector<std::string> lines() const { return refusals_.lines(); }
+    bool empty() const { return refusals_.empty(); }
 
   private:
-    struct Error {
-        int line, column;
-        std::string text;
-        bool operator==(const Error&) const = default;
-    };
-    std::string name_;
-    std::vector<Error> errors_;
+    Refusals refusals_;
 };
 
 // The channel rules' refusals, told at the cells the values came from.
@@ -241,15 +219,14 @@ class Placer {
                            std::to_string(rom::SLOT_COUNT - shift_) + " is the last that fits");
             return -1;
         }
-        int& line = lineOfSlot_.at(static_cast<std::size_t>(chNo - 1));
-        if (line != 0) {
+        const int slot = static_cast<int>(chNo - 1);
+        if (const int line = slots_.claim(slot, at.line); line >= 0) {
             errors.add(
                 at.line, at.column,
                 "Location: " + location + " is on line " + std::to_string(line) + " already");
             return -1;
         }
-        line = at.line;
-        return static_cast<int>(chNo - 1);
+        return slot;
     }
 
     // Said once: the numbering taken, or with --fill where the Locations went.
@@ -264,7 +241,7 @@ class Placer {
   private:
     ChirpPlacing placing_;
     long long shift_;
-    std::array<int, rom::SLOT_COUNT> lineOfSlot_{};
+    SlotClaims slots_;
     std::vector<long long> filled_;
     std::size_t memories_ = 0;
 };
@@ -323,6 +300,7 @@ std::vector<std::string> applyChirpList(std::string_view text, std::string_view 
             lowest = m.channel.location;
     }
     Placer placer(placing, lowest);
+    const ChannelList base = channelListOf(s);
     std::vector<PlacedWork> works;
     std::vector<int> narrowSlots;
     for (std::size_t k = 0; k < memories.size(); ++k) {
@@ -330,12 +308,12 @@ std::vector<std::string> applyChirpList(std::string_view text, std::string_view 
         const int slot = placer.slotOf(k, channel, errors);
         // The values that could be read are judged too, so every fault is told at once.
         if (slot < 0 || channel.rxHz == 0) continue;
-        const rom::ChannelWork base = baseChannel(s, slot);
-        rom::ChannelCheck check = judgeChannel(s, entryOf(channel, base));
+        const rom::ChannelWork slotBase = baseChannel(base, slot);
+        rom::ChannelCheck check = judgeChannel(s, entryOf(channel, slotBase));
         if (!check.accepted()) tellRefusals(check, channel, s.stepIndex, errors);
         if (!memories[k].read || !check.accepted()) continue;
         // The flag no field edits stays with the slot, as on the screen.
-        check.work.channelSwitch[rom::SPARE_FLAG] = base.channelSwitch[rom::SPARE_FLAG];
+        check.work.channelSwitch[rom::SPARE_FLAG] = slotBase.channelSwitch[rom::SPARE_FLAG];
         works.push_back({slot, check.work});
         if (channel.narrow) narrowSlots.push_back(slot);
     }

@@ -10,8 +10,6 @@
 #include "platform/printable_name.h"
 #include "platform/whole_file.h"
 #include "program/image_state.h"
-#include "rom/channel_record.h"
-#include "rom/store_sequence.h"
 
 namespace app {
 
@@ -37,18 +35,6 @@ int startingState(const ImportOptions& o, program::ProgramState& s, std::FILE* e
     s.stepIndex = o.step;
     program::writeRefDivider(s);
     return STATUS_OK;
-}
-
-void emptyUnlisted(program::ProgramState& s, const std::array<bool, rom::SLOT_COUNT>& listed) {
-    const rom::RomImage blank = rom::blankImage();
-    const int slotsInUse = s.twoBanks() ? rom::SLOT_COUNT : rom::SLOTS_PER_BANK;
-    for (int slot = 0; slot < slotsInUse; ++slot) {
-        const auto k = static_cast<std::size_t>(slot);
-        if (listed.at(k) || !rom::slotStored(s.romImage, slot)) continue;
-        rom::storeRecord(s.romImage, s.channelNumberTable, slot, rom::readRecord(blank, slot),
-                         false, s.channelNumberTable.at(k));
-    }
-    s.workValues.twoBanks() = 0;
 }
 
 int importList(const ImportOptions& o, std::size_t largestBytes, ApplyList apply, std::FILE* err) {
