@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/chirp_commands.h"
+#include "files/chirp_list.h"
 #include "cli/dump.h"
 #include "files/image_listing.h"
 #include "files/profile.h"

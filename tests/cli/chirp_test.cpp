@@ -10,6 +10,7 @@
 
 #include "channels/channel_screen_fixture.h"
 #include "cli/chirp_commands.h"
+#include "files/chirp_list.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "files/chirp_list.h"
