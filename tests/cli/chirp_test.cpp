@@ -10,7 +10,6 @@
 
 #include "channels/channel_screen_fixture.h"
 #include "cli/chirp_commands.h"
-#include "files/chirp_list.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "files/chirp_list.h"
@@ -695,6 +694,26 @@ TEST(ChirpList, ChannelsWithNoFrequencyToShowAreLeftOutAndSaid) {
         EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 1) << rows;
         EXPECT_NE(rows.find(",150.002500,"), std::string::npos) << rows;
     }
+}
+
+// A channel whose bytes no values make again (here a flag bit no field has) is written as
+// the CH DATA screen shows it, and said.
+TEST(ChirpList, AChannelKeptAsBytesIsWrittenAsTheScreenShowsIt) {
+    TempDir dir;
+    program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5);
+    rom::writeRecord(s.romImage, 0,
+                     {0x00, 0x01, 0x30, 0x8E, 0x00, 0x00, 0xEA, 0x30, 0x0C, 0xC0, 0x7F, 0x81});
+    s.romImage.headerByte(rom::header::ID) = rom::IMAGE_ID;
+    s.romImage.bank[1] = s.romImage.bank[0];
+    const std::string base = dir.file("base.rom");
+    ASSERT_TRUE(platform::writeImageFile(base.c_str(), s.romImage).ok);
+
+    const Outcome exported = exportList(base);
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_NE(exported.err.find("CH NO. 1: written as the screen shows it"), std::string::npos)
+        << exported.err;
+    EXPECT_NE(exported.out.find("\n1,,150.000000,,0.000000,Cross,88.5,203.5,"), std::string::npos)
+        << exported.out;
 }
 
 // Images made on the screens at every step of both ranges, with gaps between the channels

@@ -1,6 +1,7 @@
-// The one channel list: every format renders the list of an image and reads its text back
-// to the same list, in both ranges, with every step each offers, on one bank and on two;
-// and the list rules tell a CH NO. given twice and PRIORITY given again alike in each.
+// The one channel list: every format (profile, plan, CHIRP list) renders the list of an image
+// and reads its text back to the same list, in both ranges, with every step each offers, on one
+// bank and on two; and the list rules tell a CH NO. given twice and PRIORITY given again alike in
+// each.
 #include "files/channel_list.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "files/chirp_list.h"
 #include "files/plan.h"
 #include "files/profile.h"
 #include "program/image_state.h"
@@ -150,6 +152,19 @@ const Format FORMATS[] = {
          EXPECT_TRUE(errors.empty()) << testing_support::joined(errors);
          return s.romImage;
      }},
+    // A CHIRP list holds no switches, CH IND or PRIORITY: the base's channels keep theirs.
+    {"CHIRP list onto the image itself",
+     [](const rom::RomImage& image, const ListSetup&) {
+         std::vector<std::string> warnings;
+         std::string olderChirp, notes;
+         const std::string text = app::chirpListOfImage(image, warnings, olderChirp);
+         EXPECT_TRUE(warnings.empty()) << testing_support::joined(warnings);
+         program::ProgramState s;
+         program::acceptImage(s, image);
+         const std::vector<std::string> errors = app::applyChirpList(text, "a.csv", s, notes);
+         EXPECT_TRUE(errors.empty()) << testing_support::joined(errors);
+         return s.romImage;
+     }},
 };
 
 TEST(ChannelList, EveryFormatReadsBackTheListItRenders) {
@@ -206,6 +221,12 @@ TEST(ChannelList, TheListRulesAreTheSameInEveryFormat) {
               "a.csv:3:1: CH NO.: CH NO. 1 is on line 2 already\n"
               "a.csv:5:33: PRIORITY: already ON on line 4; one channel has priority\n"
               "a.csv:6:33: PRIORITY: already ON on line 4; one channel has priority\n");
+
+    std::string notes;
+    program::ProgramState t = freshState(true, rom::ChannelStep::KHZ_5);
+    EXPECT_EQ(testing_support::joined(app::applyChirpList(
+                  "Location,Frequency\n1,146.52\n1,146.52\n", "a.csv", t, notes)),
+              "a.csv:3:1: Location: 1 is on line 2 already\n");
 }
 
 }  // namespace
