@@ -67,6 +67,11 @@ long long shownUnits(double value, int decimals) {
     return std::llround(units);
 }
 
+double shownMhz(double mhz) {
+    // Both exact below 2^53, so the quotient is the double nearest the decimal shown.
+    return static_cast<double>(shownUnits(mhz, FREQUENCY_DECIMALS)) / 1e5;
+}
+
 bool sameShownFrequency(double a, double b) {
     return shownUnits(a, FREQUENCY_DECIMALS) == shownUnits(b, FREQUENCY_DECIMALS);
 }

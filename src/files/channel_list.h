@@ -51,6 +51,8 @@ void storeChannelList(program::ProgramState& s, const ChannelList& list, bool wh
 long long shownUnits(double value, int decimals);
 inline constexpr int FREQUENCY_DECIMALS = 5;
 inline constexpr int TONE_DECIMALS = 1;
+// A frequency as the screen shows it, back as MHz: the number its five decimals write.
+double shownMhz(double mhz);
 // Whether two values read the same where the screen shows them.
 bool sameShownFrequency(double a, double b);
 bool sameShownTone(double a, double b);

@@ -16,9 +16,8 @@ bool shownFrequency(double frequency, bool undefined, double& mhz) {
     if (undefined) return false;
     mhz = 0.0;
     if (frequency == 0.0) return true;
-    const long long units = shownUnits(frequency, FREQUENCY_DECIMALS);
-    mhz = static_cast<double>(units) / 1e5;
-    return units > 0;
+    mhz = shownMhz(frequency);
+    return mhz > 0.0;
 }
 
 // A tone's row of the radio's table; false for a code no row has.

@@ -2,7 +2,6 @@
 // values the screens show, with raw bytes for whatever those values cannot make.
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdio>
 
 #include "files/channel_list.h"
@@ -88,12 +87,6 @@ RomImage buildValues(const Profile& profile) {
     return transferredImage(image, s.channelNumberTable, s.twoBanks());
 }
 
-// Rounds a value through the text the profile writes it as, so the values built from
-// are exactly those an import of the text reads.
-double asWritten(double mhz) {
-    return frequencyOfText(frequencyText(mhz));
-}
-
 // The settings the export shows for an image of the range: what the screens show after
 // --load, the restore's reading, even where it lies off an editor's grid.
 void settingsOfImage(const RomImage& image, Profile& p) {
@@ -149,8 +142,10 @@ ProfileChannel channelOfImage(const ChannelList& list, int slot, const Profile& 
     const ChannelWork& w = listed.values;
     // The frequencies as entered: with 2.5 kHz a pair may show a little off them.
     const auto entered = [](const HalfFrequency& h) { return h.grid != 0.0 ? h.grid : h.shown; };
-    c.rxMhz = asWritten(entered(receiveFrequencyOf(w, synth)));
-    c.txMhz = asWritten(entered(transmitFrequencyOf(w, synth)));
+    // As the profile writes them (the screen's five decimals), so the values built from are
+    // exactly those an import of the text reads.
+    c.rxMhz = shownMhz(entered(receiveFrequencyOf(w, synth)));
+    c.txMhz = shownMhz(entered(transmitFrequencyOf(w, synth)));
     c.rxToneRow = toneRowOfCode(w.rxToneCode);
     c.txToneRow = toneRowOfCode(w.txToneCode);
     c.timer = w.channelSwitch[TX_TIMER] == 1;
@@ -346,13 +341,6 @@ std::string frequencyText(double mhz) {
     // As the CH DATA screen shows it (%8.5lf), without the padding.
     std::snprintf(text, sizeof text, "%.5f", mhz);
     return text;
-}
-
-double frequencyOfText(const std::string& text) {
-    double value = 0.0;
-    // from_chars reads the C locale's point whatever locale is set.
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
 }
 
 }  // namespace app
