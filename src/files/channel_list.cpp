@@ -28,6 +28,14 @@ ChannelList channelListOf(const program::ProgramState& s) {
     return list;
 }
 
+void ChannelList::name(int slot, const rom::ChannelRecord& record, bool priority, int chInd) {
+    ListedChannel& c = at(slot);
+    c.listed = true;
+    c.record = record;
+    c.priority = priority;
+    c.chInd = chInd;
+}
+
 ChannelList channelListOfImage(const rom::RomImage& image) {
     program::ProgramState s;
     program::acceptImage(s, image);

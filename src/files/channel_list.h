@@ -29,6 +29,8 @@ struct ChannelList {
     std::array<ListedChannel, rom::SLOT_COUNT> slots{};
 
     ListedChannel& at(int slot) { return slots.at(static_cast<std::size_t>(slot)); }
+    // An import names the slot: the record it stores there, PRIORITY and CH IND.
+    void name(int slot, const rom::ChannelRecord& record, bool priority, int chInd = -1);
     const ListedChannel& at(int slot) const { return slots.at(static_cast<std::size_t>(slot)); }
 };
 

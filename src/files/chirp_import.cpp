@@ -38,10 +38,8 @@ void storeChannels(program::ProgramState& s, const std::vector<PlacedWork>& work
     const rom::SynthesizerSettings synth = program::synthesizerSettings(s);
     ChannelList list;
     for (const PlacedWork& w : works) {
-        ListedChannel& c = list.at(w.slot);
-        c.listed = true;
-        c.priority = w.work.channelSwitch[rom::PRIORITY] == 1;
-        c.record = rom::encodeChannel(w.work, synth);
+        list.name(w.slot, rom::encodeChannel(w.work, synth),
+                  w.work.channelSwitch[rom::PRIORITY] == 1);
     }
     storeChannelList(s, list, true);
     s.romImage = rom::transferredImage(s.romImage, s.channelNumberTable, s.twoBanks());

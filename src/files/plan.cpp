@@ -360,11 +360,7 @@ std::vector<std::string> applyChannelPlan(std::string_view planText, std::string
             report.add((*c.row)[COL_CH_IND], COL_CH_IND, rom::reasonText(v).data());
             allRead = false;
         }
-        ListedChannel& stored = list.at(c.slot);
-        stored.listed = true;
-        stored.chInd = numbers.numberOf(c.slot);
-        stored.priority = c.priority;
-        stored.record = c.record;
+        list.name(c.slot, c.record, c.priority, numbers.numberOf(c.slot));
     }
     if (!allRead || !report.empty()) return report.lines();
 

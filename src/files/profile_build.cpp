@@ -76,12 +76,9 @@ RomImage buildValues(const Profile& profile) {
 
     ChannelList list;
     for (const ProfileChannel& c : profile.channels) {
-        ListedChannel& stored = list.at(c.slot);
-        stored.listed = true;
-        stored.chInd = c.chInd;
-        stored.priority = c.priority;
-        stored.record = c.record;
-        if (!c.asRecord) buildChannelRecord(c, profile.range, profile.step, stored.record);
+        ChannelRecord record = c.record;
+        if (!c.asRecord) buildChannelRecord(c, profile.range, profile.step, record);
+        list.name(c.slot, record, c.priority, c.chInd);
     }
     storeChannelList(s, list, false);
     return transferredImage(image, s.channelNumberTable, s.twoBanks());

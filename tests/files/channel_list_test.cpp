@@ -91,11 +91,7 @@ rom::RomImage imageOf(const ListSetup& c) {
         e.priority = ch.priority;
         const rom::ChannelCheck check = rom::checkChannel(e, synth);
         EXPECT_TRUE(check.accepted()) << c.name << ": CH NO. " << ch.slot + 1;
-        app::ListedChannel& stored = list.at(ch.slot);
-        stored.listed = true;
-        stored.chInd = ch.chInd;
-        stored.priority = ch.priority;
-        stored.record = rom::encodeChannel(check.work, synth);
+        list.name(ch.slot, rom::encodeChannel(check.work, synth), ch.priority, ch.chInd);
     }
     app::storeChannelList(s, list, false);
     return rom::transferredImage(s.romImage, s.channelNumberTable, s.twoBanks());
