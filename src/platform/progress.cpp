@@ -46,6 +46,7 @@ void Progress::finish(int done) {
 
 void Progress::finishWhole(int done) {
     total_ = std::max(done, 1);
+    shown_ = -1;  // the bar drawn last was against the old total
     finish(done);
 }
 
