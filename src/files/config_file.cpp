@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/toml_error.h"
 #include "platform/link_limits.h"
 #include "platform/printable_name.h"
 #include "platform/whole_file.h"
@@ -96,7 +97,7 @@ ConfigRead parseConfig(std::string_view text, const std::string& name) {
     } catch (const toml::parse_error& e) {
         result.ok = false;
         result.error = at(name, static_cast<int>(e.source().begin.line),
-                          platform::PrintableName(std::string(e.description())).c_str());
+                          tomlErrorText(e.description()));
         return result;
     }
     for (auto&& [key, node] : root) {

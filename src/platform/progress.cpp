@@ -44,6 +44,12 @@ void Progress::finish(int done) {
     std::fflush(stream_);
 }
 
+void Progress::finishWhole(int done) {
+    total_ = std::max(done, 1);
+    shown_ = -1;  // the bar drawn last was against the old total
+    finish(done);
+}
+
 void Progress::draw(int done) {
     const int clamped = std::clamp(done, 0, total_);
     const int filled = static_cast<int>(static_cast<long long>(clamped) * BAR_WIDTH / total_);

@@ -198,4 +198,9 @@ DecodedImage decodeStream(const RxStream& stream, const RomImage& previous) {
     return whole;
 }
 
+bool endsWithWholePass(const RxStream& stream, int length) {
+    return length >= PASS_LENGTH && length <= RX_STREAM_LENGTH &&
+           passStartAt(stream, length - PASS_LENGTH) >= 0;
+}
+
 }  // namespace rom

@@ -45,6 +45,7 @@ TEST(ConfigFile, ReadsEveryKey) {
 }
 
 TEST(ConfigFile, AMistakeIsToldWithTheFileAndLine) {
+    const std::string nested = "port = " + std::string(300, '[') + std::string(300, ']') + "\n";
     const struct Case {
         const char* name;
         const char* text;
@@ -67,6 +68,8 @@ TEST(ConfigFile, AMistakeIsToldWithTheFileAndLine) {
         {"a relative backup folder", "backup_dir = \"rel/x\"\n",
          "1: backup_dir must be an absolute path (no ~ or relative name): 'rel/x'"},
         {"not TOML", "port = /dev/ttyUSB0\n", "1: "},
+        {"arrays nested past the parser's limit", nested.c_str(),
+         "1: arrays or inline tables nested more than 256 deep"},
     };
     for (const Case& c : cases) {
         const app::ConfigRead read = app::parseConfig(c.text, NAME);
