@@ -61,7 +61,7 @@ Description describe(const platform::BackupListing& listing, const platform::Lis
     const int channels = rom::countStoredChannels(image, twoBanks);
     char text[96];
     std::snprintf(text, sizeof text, "range %s  %2d channel%s  bank 1 %s",
-                  range == rom::RANGE_CHOICE_U ? "U" : "V", channels, channels == 1 ? " " : "s",
+                  rom::rangeLetter(range).data(), channels, channels == 1 ? " " : "s",
                   twoBanks ? "in use" : "not in use");
     return {false, true, text};
 }

@@ -18,8 +18,8 @@ namespace app {
 
 namespace {
 
-ConfigRead readTheConfig() {
-    return readConfigFile(configFilePath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
+platform::UserPath theConfigFile() {
+    return configFileLocation(platform::userEnvironment());
 }
 
 // The environment's backup folder, or "" when it gives none (the screens then say why).
@@ -45,7 +45,7 @@ int prepareBench(Command& command, const std::vector<std::string>& names, std::F
                       std::holds_alternative<BackupsOptions>(command) ||
                       std::holds_alternative<ListPorts>(command);
     if (!uses) return STATUS_OK;
-    const ConfigRead config = readTheConfig();
+    const ConfigRead config = readConfigFile(theConfigFile());
     if (!config.ok) {
         std::fprintf(err, "romwriter: %s\n", config.error.c_str());
         return STATUS_USAGE;
@@ -84,7 +84,8 @@ int prepareBench(Command& command, const std::vector<std::string>& names, std::F
 }
 
 int runConfig(std::FILE* out, std::FILE* err) {
-    const ConfigRead config = readTheConfig();
+    const platform::UserPath location = theConfigFile();
+    const ConfigRead config = readConfigFile(location);
     if (!config.ok) {
         std::fprintf(err, "romwriter: %s\n", config.error.c_str());
         return STATUS_USAGE;
@@ -93,13 +94,7 @@ int runConfig(std::FILE* out, std::FILE* err) {
         settingsFor(LinkOptions{}, "", false, GivenOptions{}, config.file, true);
     const std::string& file = config.file.name;
     if (file.empty()) {
-        const char* home = std::getenv("HOME");
-        if (home != nullptr && home[0] != '\0') {
-            std::fprintf(out, "# no config file: HOME (%s) is not an absolute path\n",
-                         platform::PrintableName(home).c_str());
-        } else {
-            std::fputs("# no config file: HOME is not set\n", out);
-        }
+        std::fprintf(out, "# no config file: %s\n", location.found.reason.data());
     } else {
         std::fprintf(out, "# config file %s%s\n", platform::PrintableName(file).c_str(),
                      config.file.exists ? "" : " (not there)");

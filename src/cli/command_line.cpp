@@ -8,6 +8,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <set>
 #include <span>
 #include <string_view>
 
@@ -552,18 +553,24 @@ ParsedCommandLine fromException(const Forms& forms, const CLI::ParseError& e) {
         }
     }
     if (dynamic_cast<const CLI::ExcludesError*>(&e) != nullptr) {
-        const std::size_t at = message.find(" excludes ");
-        if (at != std::string::npos) {
-            return mistake(message.substr(0, at) + " cannot be used with " +
-                               message.substr(at + std::string_view(" excludes ").size()),
-                           form);
+        // CLI11 keeps what an option excludes in a set ordered by address, so of two
+        // excluded options given it would name either, build by build: name the pair
+        // first in the order the options are defined, as it checks the one that excludes.
+        const std::vector<const CLI::Option*> options = form->get_options();
+        for (const CLI::Option* given : options) {
+            if (given->count() == 0) continue;
+            const std::set<CLI::Option*> excluded = given->get_excludes();
+            for (const CLI::Option* other : options) {
+                if (other->count() != 0 &&
+                    excluded.count(const_cast<CLI::Option*>(other)) != 0) {
+                    return mistake(given->get_name() + " cannot be used with " +
+                                       other->get_name(),
+                                   form);
+                }
+            }
         }
     }
     return mistake(message, form);
-}
-
-bool sameLetter(const std::string& text, char upper) {
-    return text.size() == 1 && std::toupper(static_cast<unsigned char>(text[0])) == upper;
 }
 
 // The step a range's MINIMUM CH STEP box offers under this text ("2.5", "5", "6.25").
@@ -595,16 +602,14 @@ ParsedCommandLine chosenImport(const Forms& forms) {
                        forms.importForm);
     }
     if (!forms.importRange.empty()) {
-        const bool v = sameLetter(forms.importRange, 'V');
-        if (!v && !sameLetter(forms.importRange, 'U')) {
+        o.range = rom::rangeOfLetter(forms.importRange);
+        if (!o.range) {
             return mistake("--range " + forms.importRange + ": U or V expected", forms.importForm);
         }
-        o.range = v ? rom::RANGE_CHOICE_V : rom::RANGE_CHOICE_U;
         const std::optional<rom::ChannelStep> step = offeredStep(*o.range, forms.importStepKhz);
         if (!step) {
-            return mistake("--step " + forms.importStepKhz +
-                               (v ? ": the V range offers 2.5, 5 or 6.25 kHz"
-                                  : ": the U range offers 5 or 6.25 kHz"),
+            return mistake("--step " + forms.importStepKhz + ": " +
+                               rom::offeredStepsText(*o.range, "or").data(),
                            forms.importForm);
         }
         o.step = *step;

@@ -44,7 +44,7 @@ void keepUnsentImage(const program::ProgramState& state, platform::ImageBackup& 
 
 platform::BackupFolder backupFolderFor(const std::string& backupDir) {
     if (!backupDir.empty()) return platform::namedBackupFolder(backupDir.c_str());
-    return platform::defaultBackupFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+    return platform::defaultBackupFolder(platform::userEnvironment());
 }
 
 int runScreens(const ScreenOptions& screen) {

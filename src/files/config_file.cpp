@@ -73,6 +73,18 @@ ConfigEntry* entryFor(ConfigFile& file, std::string_view key) {
     return nullptr;
 }
 
+// The nearest folder on the way to `path` that is something else, as ENOTDIR says there
+// is one ("" when none is found): an XDG_CONFIG_HOME naming a file, say.
+std::string notAFolderOnTheWay(std::string part) {
+    for (std::size_t slash = part.rfind('/'); slash != std::string::npos && slash > 0;
+         slash = part.rfind('/')) {
+        part.resize(slash);
+        struct stat info {};
+        if (::stat(part.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? "" : part;
+    }
+    return "";
+}
+
 }  // namespace
 
 ConfigRead parseConfig(std::string_view text, const std::string& name) {
@@ -104,22 +116,34 @@ ConfigRead parseConfig(std::string_view text, const std::string& name) {
     return result;
 }
 
-std::string configFilePath(const char* xdgConfigHome, const char* home) {
-    if (xdgConfigHome != nullptr && xdgConfigHome[0] == '/') {
-        return std::string(xdgConfigHome) + "/romwriter/config.toml";
-    }
-    if (home != nullptr && home[0] == '/')
-        return std::string(home) + "/.config/romwriter/config.toml";
-    return "";
+platform::UserPath configFileLocation(const platform::UserEnvironment& env) {
+    return platform::userPath(platform::UserFolder::CONFIG, "romwriter/config.toml", env);
 }
 
-ConfigRead readConfigFile(const std::string& path) {
+ConfigRead readConfigFile(const platform::UserPath& location) {
     ConfigRead result;
+    if (!location.found.ok) {
+        if (!location.noHome) {
+            result.ok = false;
+            result.error = std::string("no config file: ") + location.found.reason.data();
+        }
+        return result;
+    }
+    const std::string path = location.path.data();
     result.file.name = path;
     struct stat info {};
-    if (path.empty() || (::stat(path.c_str(), &info) != 0 && errno == ENOENT)) {
+    const int error = ::stat(path.c_str(), &info) == 0 ? 0 : errno;
+    if (error == ENOTDIR) {
+        if (const std::string part = notAFolderOnTheWay(path); !part.empty()) {
+            result.ok = false;
+            result.error = std::string(platform::PrintableName(path).c_str()) + ": " +
+                           platform::PrintableName(part).c_str() + " is not a folder";
+            return result;
+        }
+    }
+    if (error == ENOENT) {
         // A link to a file that is gone was meant to be read: say so rather than ignore it.
-        if (!path.empty() && ::lstat(path.c_str(), &info) == 0) {
+        if (::lstat(path.c_str(), &info) == 0) {
             result.ok = false;
             result.error = std::string(platform::PrintableName(path).c_str()) +
                            ": a symbolic link to nothing that exists";

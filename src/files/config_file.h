@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/user_folders.h"
+
 namespace app {
 
 // One key of the file as it was found there.
@@ -33,11 +35,12 @@ struct ConfigRead {
 // error, as a mistake there would otherwise pass unseen.
 ConfigRead parseConfig(std::string_view text, const std::string& name);
 
-// $XDG_CONFIG_HOME/romwriter/config.toml, or ~/.config/romwriter/config.toml when
-// XDG_CONFIG_HOME is unset or not absolute; "" when neither gives a folder.
-std::string configFilePath(const char* xdgConfigHome, const char* home);
+// romwriter/config.toml in the user's config folder: $XDG_CONFIG_HOME/romwriter/config.toml,
+// or ~/.config/romwriter/config.toml.
+platform::UserPath configFileLocation(const platform::UserEnvironment& env);
 
-// The file at `path`, parsed; no file (or no path) is a config that sets nothing.
-ConfigRead readConfigFile(const std::string& path);
+// The file at `location`, parsed; no file, or no home folder to hold one, is a config
+// that sets nothing.
+ConfigRead readConfigFile(const platform::UserPath& location);
 
 }  // namespace app

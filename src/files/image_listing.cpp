@@ -353,7 +353,7 @@ void listOtherBytes(Listing& l, const ProgramState& s, const rom::RomImage& imag
 std::string rangeName(const rom::RomImage& image) {
     rom::FreqRange range = rom::RANGE_CHOICE_U;
     if (!rom::rangeOfImage(image, range)) return hex(image.headerByte(rom::header::RANGE));
-    return range == rom::RANGE_CHOICE_V ? "V" : "U";
+    return std::string(rom::rangeLetter(range));
 }
 
 std::vector<ValueDifference> byteDifferences(const rom::RomImage& a, const rom::RomImage& b) {

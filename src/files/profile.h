@@ -10,6 +10,7 @@
 
 #include "rom/image.h"
 #include "rom/range.h"
+#include "rom/setting_rules.h"
 #include "rom/tones.h"
 
 namespace app {
@@ -45,17 +46,17 @@ struct Profile {
     rom::FreqRange range = rom::RANGE_CHOICE_U;
     rom::ChannelStep step = rom::ChannelStep::KHZ_6_25;
     bool batterySave = false;
-    int saveOnTimeMs = 800;
-    int saveOffTimeMs = 200;
-    int resumeTimeS = 6;
-    int txTimeTenthsMin = 5;
-    int txInhTimeS = 6;
-    int scanResumeTenthsS = 24;
-    int scanSpeedChoice = 2;  // 30, 40, 50, 100 ms
+    int saveOnTimeMs = rom::EDITOR_DEFAULTS.saveOnTime;
+    int saveOffTimeMs = rom::EDITOR_DEFAULTS.saveOffTime;
+    int resumeTimeS = rom::EDITOR_DEFAULTS.resumeTime;
+    int txTimeTenthsMin = rom::EDITOR_DEFAULTS.txTime;
+    int txInhTimeS = rom::EDITOR_DEFAULTS.txInhTime;
+    int scanResumeTenthsS = rom::EDITOR_DEFAULTS.scanResumeTime;
+    int scanSpeedChoice = rom::EDITOR_DEFAULTS.scanSpeedChoice;  // 30, 40, 50, 100 ms
     bool busych = false;
-    int priDelayTenthsS = 100;
-    int noToneDelayMs = 0;  // 0: off
-    int autoResetS = 0;     // 0: off
+    int priDelayTenthsS = rom::EDITOR_DEFAULTS.priDelayTime;
+    int noToneDelayMs = rom::EDITOR_DEFAULTS.noToneDelayTime;  // 0: off
+    int autoResetS = rom::EDITOR_DEFAULTS.autoResetTime;       // 0: off
     bool twoBanks = false;
     std::vector<ProfileChannel> channels;  // by slot, ascending
     std::vector<RawByte> raw;              // written last

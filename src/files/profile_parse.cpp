@@ -212,8 +212,10 @@ void readTone(const toml::table& t, const char* key, int& row, Errors& errors) {
 void readRange(const toml::table& root, Profile& p, bool& ok, Errors& errors) {
     const toml::node* n = root.get("range");
     const auto* s = n != nullptr ? n->as_string() : nullptr;
-    if (s != nullptr && (s->get() == "U" || s->get() == "V")) {
-        p.range = s->get() == "V" ? RANGE_CHOICE_V : RANGE_CHOICE_U;
+    const std::optional<FreqRange> range =
+        s != nullptr ? rangeOfLetter(s->get()) : std::optional<FreqRange>{};
+    if (range) {
+        p.range = *range;
         p.step = rangeDefaults(p.range).step;
         return;
     }
@@ -238,9 +240,7 @@ void readStep(const toml::table& root, Profile& p, bool rangeOk, bool& ok, Error
         errors.add(n, root, "step_khz", expected("a number of kHz", *n));
         return;
     }
-    errors.add(n, root, "step_khz",
-               p.range == RANGE_CHOICE_V ? "the V range offers 2.5, 5 and 6.25 kHz"
-                                         : "the U range offers 5 and 6.25 kHz");
+    errors.add(n, root, "step_khz", offeredStepsText(p.range, "and").data());
 }
 
 void readSettings(const toml::table& root, Profile& p, Errors& errors,

@@ -47,25 +47,10 @@ std::string toneText(int row) {
 
 // What a raw byte is, for the comment beside it.
 std::string rawByteName(int bank, int offset) {
-    constexpr const char* HEADER_NAMES[16] = {"DW PAUSE",
-                                              "reference divider (high)",
-                                              "reference divider (low): the step",
-                                              "SAVE OFF TIME",
-                                              "SAVE ON TIME",
-                                              "RESUME TIME",
-                                              "Tx TIME",
-                                              "Tx inh TIME",
-                                              "SCAN RESUME",
-                                              "SCAN SPEED and AUTO RESET",
-                                              "PRIORITY channel",
-                                              "PRI DELAY",
-                                              "NO TONE DELAY",
-                                              "no setting uses it",
-                                              "FREQ RANGE",
-                                              "image mark"};
     char text[96];
     if (offset < rom::header::SIZE) {
-        std::snprintf(text, sizeof text, "header byte %d: %s%s", offset, HEADER_NAMES[offset],
+        std::snprintf(text, sizeof text, "header byte %d: %s%s", offset,
+                      rom::header::NAMES.at(static_cast<std::size_t>(offset)),
                       bank == 1 ? " (bank 1's copy)" : "");
         return text;
     }
@@ -177,7 +162,7 @@ std::string profileText(const Profile& p, const std::string& source) {
     w.blank();
     w.line("# FREQ RANGE and MINIMUM CH STEP (kHz: V offers 2.5, 5 and 6.25, U offers 5 and");
     w.line("# 6.25), and whether bank 1 (channels 19..36) is in use.");
-    w.line("range = \"%s\"", p.range == rom::RANGE_CHOICE_V ? "V" : "U");
+    w.line("range = \"%s\"", rom::rangeLetter(p.range).data());
     w.line("step_khz = %s", std::string(rom::stepFacts(p.step).khzText).c_str());
     w.line("two_banks = %s", boolText(p.twoBanks));
     w.blank();

@@ -20,8 +20,6 @@ namespace platform {
 
 namespace {
 
-constexpr const char* BELOW_DATA_HOME = "romwriter/images";
-constexpr const char* BELOW_HOME = ".local/share/romwriter/images";
 BackupFolder folderOf(const char* format, const char* base, const char* below) {
     BackupFolder folder;
     const int length = std::snprintf(folder.path.data(), folder.path.size(), format, base, below);
@@ -30,10 +28,6 @@ BackupFolder folderOf(const char* format, const char* base, const char* below) {
             Status::failure("backup folder name too long: %s", PrintableName(base).c_str());
     }
     return folder;
-}
-
-bool absolute(const char* path) {
-    return path != nullptr && path[0] == '/';
 }
 
 // Where the text goes after `used` characters of out: false when it does not fit.
@@ -194,18 +188,16 @@ int keepBackup(const char* folder, const std::tm& t, BackupKind kind, const char
     return 0;
 }
 
-BackupFolder defaultBackupFolder(const char* xdgDataHome, const char* home) {
-    if (absolute(xdgDataHome)) return folderOf("%s/%s", xdgDataHome, BELOW_DATA_HOME);
-    if (absolute(home)) return folderOf("%s/%s", home, BELOW_HOME);
-    BackupFolder none;
-    if (home != nullptr && home[0] != '\0') {
-        none.found = Status::failure(
-            "no folder for backups: HOME (%s) is not an absolute path (use --backup-dir)",
-            PrintableName(home).c_str());
+BackupFolder defaultBackupFolder(const UserEnvironment& env) {
+    const UserPath data = userPath(UserFolder::DATA, "romwriter/images", env);
+    BackupFolder folder;
+    if (data.found.ok) {
+        folder.path = data.path;
     } else {
-        none.found = Status::failure("no folder for backups: HOME is not set (use --backup-dir)");
+        folder.found = Status::failure("no folder for backups: %s (use --backup-dir)",
+                                       data.found.reason.data());
     }
-    return none;
+    return folder;
 }
 
 BackupFolder namedBackupFolder(const char* folder) {

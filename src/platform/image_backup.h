@@ -9,6 +9,7 @@
 
 #include "platform/backup_name.h"
 #include "platform/status.h"
+#include "platform/user_folders.h"
 #include "rom/image.h"
 
 namespace platform {
@@ -21,10 +22,9 @@ struct BackupFolder {
     BackupPath path{};
 };
 
-// $XDG_DATA_HOME/romwriter/images, or ~/.local/share/romwriter/images when XDG_DATA_HOME
-// is unset or not absolute (as the XDG rules say a relative one must be ignored).
-// Either may be null.
-BackupFolder defaultBackupFolder(const char* xdgDataHome, const char* home);
+// romwriter/images in the user's data folder: $XDG_DATA_HOME/romwriter/images, or
+// ~/.local/share/romwriter/images.
+BackupFolder defaultBackupFolder(const UserEnvironment& env);
 // A folder the user named (--backup-dir).
 BackupFolder namedBackupFolder(const char* folder);
 

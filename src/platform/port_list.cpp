@@ -1,17 +1,24 @@
 // Finding and describing the serial ports, through libudev.
 //
-// Every tty udev knows is looked at. One with no device behind it is virtual (a console,
-// a virtual terminal, a pseudo-terminal's master) and no port. A UART slot the kernel
-// probed and found empty (type 0, "unknown") is left out too: opening it fails, and a
-// PC with eight such slots would bury the one real port. A UART with no I/O port (one
-// mapped in memory, or on a PCI card) is kept: its address is only elsewhere.
+// Only the ttys with a device behind them can be ports: the rest are virtual (consoles,
+// virtual terminals, pseudo-terminals) and a machine has dozens of them. So the tty
+// class folder of sysfs is read first and udev is asked only about the ttys that have a
+// `device` link there; udev's own enumeration would read every tty's attributes. A UART
+// slot the kernel probed and found empty (type 0, "unknown") is left out too: opening it
+// fails, and a PC with eight such slots would bury the one real port. A UART with no I/O
+// port (one mapped in memory, or on a PCI card) is kept: its address is only elsewhere.
 //
 // Names come from the adapter first (a USB device's manufacturer and product strings),
 // then from udev's hardware database by its ids, which also names PCI cards. The by-id
-// name and the other links exist only where udev is running and made them.
+// name and the other links exist only where udev is running and made them. Every text
+// udev gives (an adapter's strings are whatever its maker wrote) is printed through
+// PrintableName.
 #include "platform/port_list.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <libudev.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -20,6 +27,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include "platform/printable_name.h"
 
 namespace platform {
 
@@ -48,12 +57,15 @@ constexpr ComPort COM_PORTS[] = {
 
 struct UdevDeleter {
     void operator()(udev* u) const { udev_unref(u); }
-    void operator()(udev_enumerate* e) const { udev_enumerate_unref(e); }
     void operator()(udev_device* d) const { udev_device_unref(d); }
     void operator()(udev_hwdb* h) const { udev_hwdb_unref(h); }
 };
 template <typename T>
 using Owned = std::unique_ptr<T, UdevDeleter>;
+
+struct FolderCloser {
+    void operator()(DIR* folder) const { ::closedir(folder); }
+};
 
 // A C string from libudev as text without its trailing blanks; empty for none.
 std::string text(const char* value) {
@@ -77,15 +89,33 @@ std::string withoutHexPrefix(std::string id) {
     return id;
 }
 
-// One property of the hardware database for a device's modalias; empty when unknown.
-std::string fromDatabase(udev_hwdb* hwdb, const std::string& modalias, std::string_view key) {
-    if (hwdb == nullptr || modalias.empty()) return "";
-    for (udev_list_entry* e = udev_hwdb_get_properties_list_entry(hwdb, modalias.c_str(), 0);
-         e != nullptr; e = udev_list_entry_get_next(e)) {
-        if (key == udev_list_entry_get_name(e)) return text(udev_list_entry_get_value(e));
+// udev's hardware database, opened the first time a port needs a name from it: most
+// ports are named by their adapter or by udev's rules, and opening it maps a large file.
+// Missing where no database was built: then only the adapters' own strings name them.
+class HardwareDatabase {
+  public:
+    explicit HardwareDatabase(udev* u) : udev_(u) {}
+
+    // One property for a device's modalias; empty when unknown.
+    std::string property(const std::string& modalias, std::string_view key) {
+        if (!opened_) {
+            opened_ = true;
+            hwdb_.reset(udev_hwdb_new(udev_));
+        }
+        if (!hwdb_ || modalias.empty()) return "";
+        for (udev_list_entry* e =
+                 udev_hwdb_get_properties_list_entry(hwdb_.get(), modalias.c_str(), 0);
+             e != nullptr; e = udev_list_entry_get_next(e)) {
+            if (key == udev_list_entry_get_name(e)) return text(udev_list_entry_get_value(e));
+        }
+        return "";
     }
-    return "";
-}
+
+  private:
+    udev* udev_;
+    bool opened_ = false;
+    Owned<udev_hwdb> hwdb_;
+};
 
 // The driver of the device the port hangs on. Newer kernels put a port device of the
 // serial-base bus ("port", "ctrl") between a UART and its own driver: look past it.
@@ -100,7 +130,7 @@ std::string driverOf(udev_device* parent) {
 }
 
 // The ids and names of the USB device or PCI card the port belongs to.
-void readMaker(udev_device* tty, udev_hwdb* hwdb, SerialPortInfo& port) {
+void readMaker(udev_device* tty, HardwareDatabase& hwdb, SerialPortInfo& port) {
     std::string modalias;
     if (udev_device* usb =
             udev_device_get_parent_with_subsystem_devtype(tty, "usb", "usb_device")) {
@@ -125,15 +155,15 @@ void readMaker(udev_device* tty, udev_hwdb* hwdb, SerialPortInfo& port) {
     if (port.vendor.empty()) {
         port.vendor = text(udev_device_get_property_value(tty, "ID_VENDOR_FROM_DATABASE"));
     }
-    if (port.vendor.empty()) port.vendor = fromDatabase(hwdb, modalias, "ID_VENDOR_FROM_DATABASE");
+    if (port.vendor.empty()) port.vendor = hwdb.property(modalias, "ID_VENDOR_FROM_DATABASE");
     if (port.model.empty()) {
         port.model = text(udev_device_get_property_value(tty, "ID_MODEL_FROM_DATABASE"));
     }
-    if (port.model.empty()) port.model = fromDatabase(hwdb, modalias, "ID_MODEL_FROM_DATABASE");
+    if (port.model.empty()) port.model = hwdb.property(modalias, "ID_MODEL_FROM_DATABASE");
 }
 
 // The port on a tty device, or false when it is none.
-bool readPort(udev_device* tty, udev_hwdb* hwdb, SerialPortInfo& port) {
+bool readPort(udev_device* tty, HardwareDatabase& hwdb, SerialPortInfo& port) {
     udev_device* parent = udev_device_get_parent(tty);
     const char* node = udev_device_get_devnode(tty);
     if (parent == nullptr || node == nullptr) return false;
@@ -186,26 +216,32 @@ bool naturalLess(std::string_view a, std::string_view b) {
     return a.size() - i < b.size() - j;
 }
 
+// A text from udev or the command line as it may go to a terminal.
+std::string printable(std::string_view text) {
+    return PrintableName(text).c_str();
+}
+
 // The first line of a port: its node, then the name a person knows it by and the details
 // that tell ports apart.
 std::string describe(const SerialPortInfo& port) {
-    std::string line = port.node;
-    const std::string& maker = port.vendor;
-    const std::string& product = port.model;
+    std::string line = printable(port.node);
+    const std::string maker = printable(port.vendor);
+    const std::string product = printable(port.model);
     const bool makerInProduct = !maker.empty() && product.starts_with(maker);
     std::string name;
     if (!maker.empty() && !makerInProduct) name = maker + (product.empty() ? "" : " ");
     name += product;
 
     std::vector<std::string> details;
-    if (!port.driver.empty()) details.push_back(port.driver);
+    if (!port.driver.empty()) details.push_back(printable(port.driver));
     if (!port.vendorId.empty()) {
-        details.push_back(port.bus + " " + port.vendorId + ":" + port.modelId);
+        details.push_back(port.bus + " " + printable(port.vendorId) + ":" +
+                          printable(port.modelId));
     }
-    if (!port.serialNumber.empty()) details.push_back("serial " + port.serialNumber);
+    if (!port.serialNumber.empty()) details.push_back("serial " + printable(port.serialNumber));
     if (!port.uart.empty()) details.push_back(port.uart + " UART");
     if (!port.ioPort.empty()) {
-        std::string io = "I/O port " + port.ioPort;
+        std::string io = "I/O port " + printable(port.ioPort);
         for (const ComPort& c : COM_PORTS) {
             if (::strcasecmp(c.address, port.ioPort.c_str()) == 0)
                 io += std::string(" (") + c.name + ")";
@@ -231,23 +267,33 @@ bool names(const SerialPortInfo& port, std::string_view configured,
 
 }  // namespace
 
+std::vector<std::string> ttysWithADevice(const std::string& sysfsRoot) {
+    std::vector<std::string> names;
+    const std::string folder = sysfsRoot + "/class/tty";
+    const std::unique_ptr<DIR, FolderCloser> ttys(::opendir(folder.c_str()));
+    if (!ttys) return names;
+    while (const dirent* entry = ::readdir(ttys.get())) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (::faccessat(::dirfd(ttys.get()), (name + "/device").c_str(), F_OK, 0) == 0) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
 std::vector<SerialPortInfo> findSerialPorts() {
     std::vector<SerialPortInfo> ports;
+    const std::vector<std::string> ttys = ttysWithADevice("/sys");
+    if (ttys.empty()) return ports;
     const Owned<udev> u(udev_new());
     if (!u) return ports;
-    const Owned<udev_enumerate> found(udev_enumerate_new(u.get()));
-    if (!found || udev_enumerate_add_match_subsystem(found.get(), "tty") < 0 ||
-        udev_enumerate_scan_devices(found.get()) < 0) {
-        return ports;
-    }
-    // Missing where no database was built: then only the adapters' own strings name them.
-    const Owned<udev_hwdb> hwdb(udev_hwdb_new(u.get()));
-    for (udev_list_entry* e = udev_enumerate_get_list_entry(found.get()); e != nullptr;
-         e = udev_list_entry_get_next(e)) {
+    HardwareDatabase hwdb(u.get());
+    for (const std::string& name : ttys) {
         const Owned<udev_device> tty(
-            udev_device_new_from_syspath(u.get(), udev_list_entry_get_name(e)));
+            udev_device_new_from_subsystem_sysname(u.get(), "tty", name.c_str()));
         SerialPortInfo port;
-        if (tty && readPort(tty.get(), hwdb.get(), port)) ports.push_back(std::move(port));
+        if (tty && readPort(tty.get(), hwdb, port)) ports.push_back(std::move(port));
     }
     std::ranges::sort(ports, [](const SerialPortInfo& a, const SerialPortInfo& b) {
         return naturalLess(a.node, b.node);
@@ -266,10 +312,10 @@ std::string formatPortList(const std::vector<SerialPortInfo>& ports, std::string
             marked = true;
         }
         out += "\n";
-        if (!port.byId.empty()) out += "    " + port.byId + "\n";
+        if (!port.byId.empty()) out += "    " + printable(port.byId) + "\n";
     }
     if (!configured.empty() && !marked) {
-        out += "the configured port " + std::string(configured) + " is not among them\n";
+        out += "the configured port " + printable(configured) + " is not among them\n";
     }
     return out;
 }

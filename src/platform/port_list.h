@@ -25,16 +25,21 @@ struct SerialPortInfo {
     std::string ioPort;  // and its I/O port: "0x3F8"
 };
 
-// The serial ports, in natural order of their nodes (ttyS2 before ttyS10). Virtual
-// terminals, consoles and pseudo-terminals are no ports, nor a UART slot in which the
-// kernel found no UART (its type is 0, "unknown").
+// The ttys of sysfs (under sysfsRoot, "/sys" on a running system) that have a device
+// behind them, by name ("ttyS0"), in the order the folder lists them: the only ones that
+// can be ports. Virtual terminals, consoles and pseudo-terminals have none.
+std::vector<std::string> ttysWithADevice(const std::string& sysfsRoot);
+
+// The serial ports, in natural order of their nodes (ttyS2 before ttyS10): the ttys with
+// a device behind them as udev describes them, but for a UART slot in which the kernel
+// found no UART (its type is 0, "unknown").
 std::vector<SerialPortInfo> findSerialPorts();
 
 // The listing: per port one line, its node and what is known of it, then its by-id name
 // on an indented line of its own. The port that `configured` names (its node, or a link
 // udev made to it), or whose node is `configuredNode` (where the name leads once
 // resolved), ends in "  <- configured"; a configured name that is none of them is said
-// on a last line. Pure.
+// on a last line. Every name and text goes through PrintableName. Pure.
 std::string formatPortList(const std::vector<SerialPortInfo>& ports, std::string_view configured,
                            std::string_view configuredNode = {});
 

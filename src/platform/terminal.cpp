@@ -206,6 +206,12 @@ Status Terminal::start() {
     if (!usable.ok) return usable;
     termios modes{};
     const bool haveModes = tcgetattr(STDOUT_FILENO, &modes) == 0;
+    // The size is the terminal's own. LINES and COLUMNS in the environment tell the size
+    // the window had when they were set, and ncurses would believe them over the terminal,
+    // on every resize too. use_env(FALSE) is no way out: ncurses then takes the size of the
+    // terminal description and never follows a resize.
+    ::unsetenv("LINES");
+    ::unsetenv("COLUMNS");
     if (newterm(nullptr, stdout, stdin) == nullptr) {
         return Status::failure("%s", UNUSABLE_TERMINAL);
     }

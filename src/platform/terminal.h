@@ -9,7 +9,8 @@
 // numeric keypad's application-mode keys included. A terminal that cannot place the
 // cursor is refused. Colours map the PC text colours onto curses colours; a terminal
 // without colours shows light backgrounds in reverse video. A terminal smaller than
-// 80 x 25 gets a message until it is large enough, and keys typed meanwhile are dropped.
+// 80 x 25 gets a message until it is large enough, and keys typed meanwhile are dropped;
+// the size is always the terminal's own, whatever LINES and COLUMNS say.
 // The terminal is restored on every way out: a normal end, SIGTERM, SIGHUP, SIGINT,
 // SIGQUIT and the crash signals.
 #pragma once

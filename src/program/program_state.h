@@ -9,6 +9,7 @@
 #include "rom/channel_step.h"
 #include "rom/channel_work.h"
 #include "rom/image.h"
+#include "rom/setting_rules.h"
 #include "rom/stream.h"
 #include "rom/text.h"
 
@@ -47,7 +48,19 @@ struct ValueText {
 
 // Thirteen signed 16-bit slots kept between editor calls; named accessors for each.
 struct WorkValues {
-    std::array<std::int16_t, 13> slot = {0, 0, 0, 800, 200, 6, 100, 5, 6, 24, 0, 0, 0};
+    std::array<std::int16_t, 13> slot = {0,
+                                         0,
+                                         0,
+                                         rom::EDITOR_DEFAULTS.saveOnTime,
+                                         rom::EDITOR_DEFAULTS.saveOffTime,
+                                         rom::EDITOR_DEFAULTS.resumeTime,
+                                         rom::EDITOR_DEFAULTS.priDelayTime,
+                                         rom::EDITOR_DEFAULTS.txTime,
+                                         rom::EDITOR_DEFAULTS.txInhTime,
+                                         rom::EDITOR_DEFAULTS.scanResumeTime,
+                                         rom::EDITOR_DEFAULTS.noToneDelayTime,
+                                         rom::EDITOR_DEFAULTS.autoResetTime,
+                                         0};
 
     std::int16_t& currentChannel() { return slot[0]; }
     std::int16_t& chIndEdit() { return slot[1]; }

@@ -41,6 +41,26 @@ inline constexpr int UNUSED = 13;  // no editor writes it; stays 0
 inline constexpr int RANGE = 14;
 inline constexpr int ID = 15;
 inline constexpr int SIZE = 16;
+
+// What each byte holds, by offset as above, in the words a listing or a profile uses.
+inline constexpr std::array<const char*, SIZE> NAMES = {
+    "DW PAUSE",
+    "reference divider (high)",
+    "reference divider (low): the step",
+    "SAVE OFF TIME",
+    "SAVE ON TIME",
+    "RESUME TIME",
+    "Tx TIME",
+    "Tx inh TIME",
+    "SCAN RESUME",
+    "SCAN SPEED and AUTO RESET",
+    "PRIORITY channel",
+    "PRI DELAY",
+    "NO TONE DELAY",
+    "no setting uses it",
+    "FREQ RANGE",
+    "image mark",
+};
 }  // namespace header
 
 using RomBank = std::array<std::uint8_t, BANK_SIZE>;

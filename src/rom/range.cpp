@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "rom/setting_rules.h"
 #include "rom/setting_writers.h"
 
 namespace rom {
@@ -11,11 +12,7 @@ namespace {
 
 constexpr Text6 ZERO_STORED = text6("   0  ");
 
-// The defaults a range choice writes, in the editors' units.
-constexpr int DEFAULT_TX_TIME = 5;          // 0.5 min
-constexpr int DEFAULT_TX_INHIBIT_TIME = 6;  // s
-constexpr int DEFAULT_SCAN_RESUME = 24;     // 2.4 s
-constexpr int DEFAULT_SCAN_SPEED = 2;       // 50 ms
+constexpr int DEFAULT_SCAN_SPEED = EDITOR_DEFAULTS.scanSpeedChoice;
 
 constexpr RangeDefaults RANGES[] = {
     {RANGE_U,
@@ -40,6 +37,16 @@ constexpr StepChoices V_STEPS = {3,
 
 }  // namespace
 
+std::string_view rangeLetter(FreqRange range) {
+    return range == RANGE_CHOICE_V ? "V" : "U";
+}
+
+std::optional<FreqRange> rangeOfLetter(std::string_view text) {
+    if (text == "U" || text == "u") return RANGE_CHOICE_U;
+    if (text == "V" || text == "v") return RANGE_CHOICE_V;
+    return std::nullopt;
+}
+
 const RangeDefaults& rangeDefaults(FreqRange range) {
     return RANGES[range == RANGE_CHOICE_V ? 1 : 0];
 }
@@ -47,13 +54,13 @@ const RangeDefaults& rangeDefaults(FreqRange range) {
 void writeRangeDefaults(RomImage& image, FreqRange range) {
     image.headerByte(header::RANGE) = rangeDefaults(range).rangeByte;
     writeBatterySave(image, false, 0, 0, 0);
-    writeTimeOutTimer(image, DEFAULT_TX_TIME, DEFAULT_TX_INHIBIT_TIME);
-    writeScanResume(image, DEFAULT_SCAN_RESUME);
+    writeTimeOutTimer(image, EDITOR_DEFAULTS.txTime, EDITOR_DEFAULTS.txInhTime);
+    writeScanResume(image, EDITOR_DEFAULTS.scanResumeTime);
     writeScanSpeed(image, DEFAULT_SCAN_SPEED);
-    writeAutoReset(image, 0);
+    writeAutoReset(image, EDITOR_DEFAULTS.autoResetTime);
     // Not writeDwPause: PRICH here leaves byte 11 as it was.
     image.headerByte(header::DW_PAUSE) = DW_PAUSE_PRICH;
-    writeNoToneDelay(image, 0);
+    writeNoToneDelay(image, EDITOR_DEFAULTS.noToneDelayTime);
 }
 
 bool rangeOfImage(const RomImage& image, FreqRange& range) {
@@ -80,6 +87,32 @@ ChoiceLabels stepChoiceLabels(FreqRange range) {
 ChannelStep stepForChoice(FreqRange range, int choice) {
     const StepChoices& choices = stepChoices(range);
     return choices.steps.at(static_cast<std::size_t>(std::clamp(choice, 0, choices.count - 1)));
+}
+
+OfferedStepsText offeredStepsText(FreqRange range, std::string_view conjunction) {
+    OfferedStepsText text{};
+    std::size_t n = 0;
+    const auto put = [&](std::string_view s) {
+        for (const char c : s) {
+            if (n + 1 < text.size()) text.at(n++) = c;
+        }
+    };
+    put("the ");
+    put(rangeLetter(range));
+    put(" range offers ");
+    const StepChoices& choices = stepChoices(range);
+    for (int k = 0; k < choices.count; ++k) {
+        if (k + 1 == choices.count && k > 0) {
+            put(" ");
+            put(conjunction);
+            put(" ");
+        } else if (k > 0) {
+            put(", ");
+        }
+        put(stepFacts(choices.steps.at(static_cast<std::size_t>(k))).khzText);
+    }
+    put(" kHz");
+    return text;
 }
 
 SynthesizerSettings synthesizerOf(FreqRange range, ChannelStep step) {

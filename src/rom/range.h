@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "rom/channel_step.h"
 #include "rom/image.h"
@@ -14,6 +16,11 @@
 namespace rom {
 
 enum FreqRange : int { RANGE_CHOICE_U = 0, RANGE_CHOICE_V = 1 };
+
+// The letter a range goes by outside the screens: "U" or "V".
+std::string_view rangeLetter(FreqRange range);
+// The range a letter names, in either case ("v" as "V"); none for any other text.
+std::optional<FreqRange> rangeOfLetter(std::string_view text);
 
 inline constexpr ChoiceLabels RANGE_LABELS = {text6("  U   "), text6("  V   "), SIX_BLANKS,
                                               SIX_BLANKS, SIX_BLANKS};
@@ -28,6 +35,10 @@ const StepChoices& stepChoices(FreqRange range);
 // The box's labels; blanks fill the cells that cannot be chosen.
 ChoiceLabels stepChoiceLabels(FreqRange range);
 ChannelStep stepForChoice(FreqRange range, int choice);
+// "the V range offers 2.5, 5 and 6.25 kHz", with `conjunction` ("and", "or") before the
+// last step; NUL-terminated.
+using OfferedStepsText = std::array<char, 64>;
+OfferedStepsText offeredStepsText(FreqRange range, std::string_view conjunction);
 
 inline constexpr double IF_FREQUENCY_MHZ = 44.95;
 

@@ -28,15 +28,15 @@ enum SettingText : int {
 struct MenuSettings {
     ChannelStep step = ChannelStep::KHZ_2_5;
     std::array<Text6, SETTING_TEXT_COUNT> text{};
-    std::int16_t saveOnTime = 800;     // ms
-    std::int16_t saveOffTime = 200;    // ms
-    std::int16_t resumeTime = 6;       // s
-    std::int16_t priDelayTime = 100;   // 0.1 s
-    std::int16_t txTime = 5;           // 0.1 min
-    std::int16_t txInhTime = 6;        // s
-    std::int16_t scanResumeTime = 24;  // 0.1 s
-    std::int16_t noToneDelayTime = 0;  // ms, 0 = off
-    std::int16_t autoResetTime = 0;    // s, 0 = off
+    std::int16_t saveOnTime = EDITOR_DEFAULTS.saveOnTime;
+    std::int16_t saveOffTime = EDITOR_DEFAULTS.saveOffTime;
+    std::int16_t resumeTime = EDITOR_DEFAULTS.resumeTime;
+    std::int16_t priDelayTime = EDITOR_DEFAULTS.priDelayTime;
+    std::int16_t txTime = EDITOR_DEFAULTS.txTime;
+    std::int16_t txInhTime = EDITOR_DEFAULTS.txInhTime;
+    std::int16_t scanResumeTime = EDITOR_DEFAULTS.scanResumeTime;
+    std::int16_t noToneDelayTime = EDITOR_DEFAULTS.noToneDelayTime;
+    std::int16_t autoResetTime = EDITOR_DEFAULTS.autoResetTime;
 };
 
 // Each header byte back to the editor value that writes it. Where no candidate

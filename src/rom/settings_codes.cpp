@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-#include "rom/synthesizer.h"
-
 namespace rom {
 
 namespace {
@@ -82,12 +80,8 @@ std::uint8_t withAutoReset(std::uint8_t byte9, int seconds) {
 RefDivider refDividerBytes(ChannelStep step, std::uint8_t currentHigh) {
     const StepFacts& facts = stepFacts(step);
     if (dividersPerChannel(step)) return {currentHigh, facts.headerCode};
-    // The radio works the step in single precision; every step's kHz is exact there.
-    const float khz = static_cast<float>(facts.gridHz) / 1000.0F;
-    constexpr auto REFERENCE_KHZ = static_cast<float>(SYNTH_REFERENCE_MHZ * 1000.0);
-    const auto r = static_cast<std::int32_t>(REFERENCE_KHZ / khz);
-    const auto x = static_cast<std::uint16_t>(4 * r);
-    return {static_cast<std::uint8_t>(x >> 8), static_cast<std::uint8_t>(x & 0xFF)};
+    const std::uint16_t x = refDividerWord(facts.gridHz);
+    return {static_cast<std::uint8_t>(x >> 8), facts.headerCode};
 }
 
 void writeRefDivider(RomImage& image, ChannelStep step) {

@@ -17,8 +17,15 @@ struct FixedPair {
     std::uint32_t stepHz;
     std::int32_t reference;
 };
+constexpr FixedPair fixedPair(std::int32_t stepHz) {
+    return {static_cast<std::uint32_t>(stepHz), referenceDivider(stepHz)};
+}
 // Steps a 12.6 MHz reference divides to exactly; tried before any search.
-constexpr std::array<FixedPair, 3> FixedPairs = {{{5000, 2520}, {6250, 2016}, {7500, 1680}}};
+constexpr std::array<FixedPair, 3> FixedPairs = {
+    {fixedPair(5000), fixedPair(6250), fixedPair(7500)}};
+static_assert(FixedPairs[0].reference == 2520);
+static_assert(FixedPairs[1].reference == 2016);
+static_assert(FixedPairs[2].reference == 1680);
 
 constexpr std::int32_t FIRST_SEARCHED_REFERENCE = 1260;
 constexpr std::int32_t LAST_SEARCHED_REFERENCE = 2570;

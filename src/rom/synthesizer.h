@@ -9,8 +9,9 @@
 
 namespace rom {
 
-// The synthesizer's reference oscillator; the 2.5 kHz step divides it per channel.
-inline constexpr double SYNTH_REFERENCE_MHZ = 12.6;
+// The synthesizer's reference oscillator in MHz; the 2.5 kHz step divides it per channel.
+inline constexpr double SYNTH_REFERENCE_MHZ = static_cast<double>(SYNTH_REFERENCE_HZ) / 1e6;
+static_assert(SYNTH_REFERENCE_MHZ == 12.6);
 
 // What the range and step choices give the channel arithmetic.
 struct SynthesizerSettings {

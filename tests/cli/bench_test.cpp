@@ -4,15 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "files/config_file.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 using app::BenchSettings;
 using app::ConfigFile;
+using testing_support::TempDir;
 
 constexpr const char* NAME = "/home/tech/.config/romwriter/config.toml";
 
@@ -58,8 +62,10 @@ TEST(ConfigFile, AMistakeIsToldWithTheFileAndLine) {
         {"a port without quotes", "port = 5\n", "1: port must be a string in quotes"},
         {"an empty port", "port = \"\"\n", "1: port is empty"},
         {"backups as text", "backups = \"no\"\n", "1: backups must be true or false"},
-        {"a relative backup folder", "backup_dir = \"~/radios\"\n",
+        {"a backup folder below ~", "backup_dir = \"~/radios\"\n",
          "1: backup_dir must be an absolute path (no ~ or relative name): '~/radios'"},
+        {"a relative backup folder", "backup_dir = \"rel/x\"\n",
+         "1: backup_dir must be an absolute path (no ~ or relative name): 'rel/x'"},
         {"not TOML", "port = /dev/ttyUSB0\n", "1: "},
     };
     for (const Case& c : cases) {
@@ -72,12 +78,46 @@ TEST(ConfigFile, AMistakeIsToldWithTheFileAndLine) {
 }
 
 TEST(ConfigFile, WhereItIs) {
-    EXPECT_EQ(app::configFilePath("/x/conf", "/home/tech"), "/x/conf/romwriter/config.toml");
-    EXPECT_EQ(app::configFilePath(nullptr, "/home/tech"),
-              "/home/tech/.config/romwriter/config.toml");
-    EXPECT_EQ(app::configFilePath("conf", "/home/tech"),
-              "/home/tech/.config/romwriter/config.toml");
-    EXPECT_EQ(app::configFilePath(nullptr, "tech"), "");
+    EXPECT_STREQ(app::configFileLocation({"/x/conf", "/x/data", "/home/tech"}).path.data(),
+                 "/x/conf/romwriter/config.toml");
+    EXPECT_STREQ(app::configFileLocation({nullptr, nullptr, "/home/tech"}).path.data(),
+                 "/home/tech/.config/romwriter/config.toml");
+}
+
+// A file the bench meant to have but that cannot be read is a mistake to tell (status 2),
+// not a config that sets nothing; only no file at all, or no home folder, is that.
+TEST(ConfigFile, AFileThatCannotBeReadIsToldNotTakenForNone) {
+    TempDir dir;
+    const std::string regular = dir.write("a-file", "");
+    std::filesystem::create_directories(dir.path / "dangling/romwriter");
+    std::filesystem::create_symlink(dir.path / "gone.toml",
+                                    dir.path / "dangling/romwriter/config.toml");
+    const std::string missing = dir.file("none");
+    const std::string dangling = dir.file("dangling");
+    const std::string longName = "/" + std::string(PATH_MAX, 'x');
+    const struct Case {
+        const char* name;
+        platform::UserEnvironment env;
+        std::string error;  // "" for a config that sets nothing
+    } cases[] = {
+        {"XDG_CONFIG_HOME names a regular file",
+         {regular.c_str(), nullptr, "/home/tech"},
+         regular + "/romwriter/config.toml: " + regular + " is not a folder"},
+        {"config.toml a symbolic link to nothing",
+         {dangling.c_str(), nullptr, "/home/tech"},
+         dangling + "/romwriter/config.toml: a symbolic link to nothing that exists"},
+        {"XDG_CONFIG_HOME too long", {longName.c_str(), nullptr, "/home/tech"},
+         "no config file: XDG_CONFIG_HOME gives too long a name"},
+        {"no file there", {missing.c_str(), nullptr, "/home/tech"}, ""},
+        {"no home folder", {nullptr, nullptr, "tech"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const app::ConfigRead read = app::readConfigFile(app::configFileLocation(c.env));
+        EXPECT_EQ(read.ok, c.error.empty());
+        EXPECT_EQ(read.error, c.error);
+        EXPECT_FALSE(read.file.exists);
+    }
 }
 
 TEST(BenchSettings, TheCommandLineThenTheEnvironmentThenTheFileThenTheDefault) {

@@ -340,6 +340,34 @@ TEST(CommandLine, MistakesGiveOneLineNamingTheOptionAndTheFormsUsage) {
     }
 }
 
+// CLI11 keeps exclusions in sets ordered by address: with two excluded options given, the
+// one named changed between g++, clang and -O1 builds. The message follows the order the
+// options are defined in, whatever the order on the command line.
+TEST(CommandLine, AnExclusionNamesTheSamePairInEveryBuild) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--port", "a", "--image", "b"}, "--port cannot be used with --image"},
+        {{"--image", "b", "--port", "a"}, "--port cannot be used with --image"},
+        {{"--no-backup", "--backup-dir", "d"}, "--backup-dir cannot be used with --no-backup"},
+        {{"--dump", "a.rom", "--load", "b", "--trace", "t", "--pace", "5"},
+         "--pace cannot be used with --dump"},
+        {{"--list-ports", "--load", "b", "--trace", "t"},
+         "--trace cannot be used with --list-ports"},
+        {{"import", "plan.csv", "--base", "b", "--range", "U", "--step", "5", "-o", "o"},
+         "--base cannot be used with --range"},
+        {{"import", "plan.csv", "--step", "5", "--range", "U", "--base", "b", "-o", "o"},
+         "--base cannot be used with --range"},
+        {{"send", "a.rom", "--image", "i", "--port", "p"}, "--port cannot be used with --image"},
+    };
+    for (const Case& c : cases) {
+        const app::ParsedCommandLine parsed = parseCommandLine(c.args);
+        ASSERT_FALSE(parsed.ok) << joined(c.args);
+        EXPECT_EQ(parsed.error, c.error) << joined(c.args);
+    }
+}
+
 TEST(CommandLine, AValueIsEchoedWithoutItsControlCharacters) {
     const app::ParsedCommandLine parsed = parseCommandLine({"--pace", "\x1b[2J\n5"});
     ASSERT_FALSE(parsed.ok);

@@ -9,15 +9,18 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
+#include "channels/channel_screen_fixture.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/link_session.h"
 #include "cli/profile_import.h"
-#include "channels/channel_screen_fixture.h"
 #include "platform/image_file.h"
 #include "program/image_state.h"
 #include "rom/channel_record.h"
@@ -25,6 +28,7 @@
 #include "rom/transfer_image.h"
 #include "settings/settings_session.h"
 #include "support/command_text.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -362,10 +366,6 @@ TEST(ProfileRoundTrip, OddImagesComeBackThroughRawBytesAndRecords) {
     }
 }
 
-std::string temporaryPath(const char* name) {
-    return ::testing::TempDir() + name;
-}
-
 // A bank-1 header row of its own never reaches the writer: the export says so and holds
 // what a transfer sends, so its import (which refuses such raw bytes) accepts it.
 
@@ -404,6 +404,7 @@ TEST(ProfileExport, BankOneHeaderRowIsTheOneATransferSends) {
     s.channel(0, receiveOnly("150.0"));
     s.channel(20, receiveOnly("151.0"));
     const rom::RomImage sent = s.image();
+    const testing_support::TempDir dir;
     struct Case {
         const char* name;
         int offset;  // of bank 1's header row spoiled, -1 for none
@@ -421,7 +422,7 @@ TEST(ProfileExport, BankOneHeaderRowIsTheOneATransferSends) {
         ASSERT_TRUE(e.parsed) << joined(e.errors) << e.text;
         EXPECT_EQ(e.back, sent) << e.text;
 
-        const std::string file = temporaryPath("header-row.rom");
+        const std::string file = dir.file("header-row.rom");
         ASSERT_TRUE(platform::writeImageFile(file.c_str(), image).ok);
         char buffer[4096] = {};
         std::FILE* err = fmemopen(buffer, sizeof buffer, "w");
@@ -780,8 +781,9 @@ TEST(ProfileImport, TheStepAsChosenOnTheScreenBeforeAnyChannel) {
 }
 
 TEST(ProfileImport, AProfileWithErrorsWritesNothing) {
-    const std::string profile = temporaryPath("bad-profile.toml");
-    const std::string image = temporaryPath("kept.rom");
+    const testing_support::TempDir dir;
+    const std::string profile = dir.file("bad-profile.toml");
+    const std::string image = dir.file("kept.rom");
     std::FILE* f = std::fopen(profile.c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fputs(replaced(baseProfile(), "rx_mhz = 150.00000", "rx_mhz = 150.001").c_str(), f);
@@ -803,8 +805,39 @@ TEST(ProfileImport, AProfileWithErrorsWritesNothing) {
     EXPECT_STREQ(kept, "old");
 
     err = fmemopen(buffer, sizeof buffer, "w");
-    EXPECT_EQ(importFile(temporaryPath("missing.toml"), image, err), 3);
+    EXPECT_EQ(importFile(dir.file("missing.toml"), image, err), 3);
     std::fclose(err);
+}
+
+// A range letter means the same in a profile and after --range, in either case; anything
+// else is refused by both.
+TEST(RangeLetter, EitherCaseNamesTheRangeInAProfileAndOnTheCommandLine) {
+    struct Case {
+        const char* letter;
+        std::optional<rom::FreqRange> range;
+    } cases[] = {
+        {"U", rom::RANGE_CHOICE_U}, {"u", rom::RANGE_CHOICE_U}, {"V", rom::RANGE_CHOICE_V},
+        {"v", rom::RANGE_CHOICE_V}, {"W", std::nullopt},        {"", std::nullopt},
+        {"UV", std::nullopt},       {" V", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.letter + "'");
+        app::Profile p;
+        std::vector<std::string> errors;
+        const bool read = app::parseProfile(std::string("range = \"") + c.letter + "\"\n",
+                                            "radio.toml", p, errors);
+        ASSERT_EQ(read, c.range.has_value()) << joined(errors);
+        if (read) {
+            EXPECT_EQ(p.range, *c.range);
+        }
+
+        const app::ParsedCommandLine parsed = app::parseCommandLine(
+            {"import", "plan.csv", "--range", c.letter, "--step", "5", "-o", "o.rom"});
+        ASSERT_EQ(parsed.ok, c.range.has_value()) << parsed.error;
+        if (parsed.ok) {
+            EXPECT_EQ(std::get<app::ImportOptions>(parsed.command).range, c.range);
+        }
+    }
 }
 
 }  // namespace

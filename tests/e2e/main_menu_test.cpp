@@ -119,6 +119,41 @@ TEST(Terminal, AResizeDuringStartUpIsSeen) {
     EXPECT_TRUE(term.waitForText(30, 1, TITLE)) << term.screen();
 }
 
+// LINES and COLUMNS left in the environment tell of some other window: the terminal's
+// own size counts, at the start and after every resize, and keys reach the screen.
+TEST(Terminal, TheTerminalsOwnSizeCountsNotLinesAndColumns) {
+    struct Case {
+        const char* name;
+        int columns, rows;
+        std::vector<std::string> environment;
+        int column;  // where the first screen shows the text
+        const char* text;
+    } cases[] = {
+        {"LINES=10 in an 80 x 25 terminal", 80, 25, {"LINES=10"}, 30, TITLE},
+        {"LINES=25 COLUMNS=80 in a 60 x 20 terminal",
+         60,
+         20,
+         {"LINES=25", "COLUMNS=80"},
+         1,
+         "This terminal is 60 x 20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TerminalSession term({"--image", "/nonexistent/romwriter-e2e.rom"}, c.columns, c.rows,
+                             "screen", c.environment);
+        ASSERT_TRUE(term.waitForText(c.column, 1, c.text)) << term.screen();
+        term.resize(70, 20);
+        ASSERT_TRUE(term.waitForText(1, 1, "This terminal is 70 x 20")) << term.screen();
+        term.resize(80, 25);
+        ASSERT_TRUE(term.waitForText(30, 1, TITLE)) << term.screen();
+        term.settle();
+        term.press(Key::Right);
+        term.settle();
+        EXPECT_EQ(term.cell(45, 4).bg, 7) << "the highlight moved to MINIMUM CH STEP\n"
+                                          << term.screen();
+    }
+}
+
 TEST(Terminal, TheTooSmallMessageWrapsWholeWordsAtAnyWidth) {
     for (int columns : {20, 33, 70}) {
         SCOPED_TRACE(columns);

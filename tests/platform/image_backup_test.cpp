@@ -62,35 +62,16 @@ std::string saveIn(platform::FolderBackup& store, BackupKind kind, const rom::Ro
     return saved.data();
 }
 
-TEST(BackupFolder, DefaultFollowsXdgDataHomeThenHome) {
-    const struct Case {
-        const char* name;
-        const char* xdg;
-        const char* home;
-        const char* folder;  // else the reason there is none
-        bool found = true;
-    } cases[] = {
-        {"XDG_DATA_HOME set", "/data/tech", "/home/tech", "/data/tech/romwriter/images"},
-        {"XDG_DATA_HOME unset", nullptr, "/home/tech", "/home/tech/.local/share/romwriter/images"},
-        {"XDG_DATA_HOME empty", "", "/home/tech", "/home/tech/.local/share/romwriter/images"},
-        {"XDG_DATA_HOME relative", "data", "/home/tech",
-         "/home/tech/.local/share/romwriter/images"},
-        {"neither", nullptr, nullptr, "HOME is not set", false},
-        {"only a relative HOME", nullptr, "tech", "HOME (tech) is not an absolute path", false},
-        {"HOME empty", nullptr, "", "HOME is not set", false},
-    };
-    for (const Case& c : cases) {
-        const platform::BackupFolder folder = platform::defaultBackupFolder(c.xdg, c.home);
-        if (!c.found) {
-            const std::string reason = folder.found.reason.data();
-            EXPECT_FALSE(folder.found.ok) << c.name;
-            EXPECT_NE(reason.find(c.folder), std::string::npos) << c.name << ": " << reason;
-            EXPECT_NE(reason.find("--backup-dir"), std::string::npos) << c.name;
-        } else {
-            EXPECT_TRUE(folder.found.ok) << c.name;
-            EXPECT_STREQ(folder.path.data(), c.folder) << c.name;
-        }
-    }
+// The folder is the user's data folder's (user_folders_test); without one, the way out.
+TEST(BackupFolder, DefaultIsBelowTheDataFolderOrSaysWhatToGive) {
+    const platform::BackupFolder found =
+        platform::defaultBackupFolder({nullptr, nullptr, "/home/tech"});
+    EXPECT_TRUE(found.found.ok);
+    EXPECT_STREQ(found.path.data(), "/home/tech/.local/share/romwriter/images");
+    const platform::BackupFolder none = platform::defaultBackupFolder({nullptr, "data", "tech"});
+    EXPECT_FALSE(none.found.ok);
+    EXPECT_STREQ(none.found.reason.data(),
+                 "no folder for backups: HOME (tech) is not an absolute path (use --backup-dir)");
 }
 
 TEST(FolderBackup, NamesSayTheTimeAndKindAndSortByTime) {
@@ -211,7 +192,7 @@ TEST(FolderBackup, AFolderThatCannotBeUsedIsAFailureWithItsReason) {
     }
     EXPECT_TRUE(namesIn(locked).empty());
 
-    platform::FolderBackup nowhere(platform::defaultBackupFolder(nullptr, nullptr), clock);
+    platform::FolderBackup nowhere(platform::defaultBackupFolder({}), clock);
     platform::BackupPath saved{};
     EXPECT_FALSE(nowhere.save(BackupKind::SENT, imageWith(1), saved).ok);
 }

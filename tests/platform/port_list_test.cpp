@@ -1,5 +1,6 @@
-// The serial port listing: the lines for a port and the mark of the configured one, and
-// the ports this machine really has, checked against what the kernel says of its ttys.
+// The serial port listing: the lines for a port and the mark of the configured one, the
+// ttys that can be ports in a small sysfs tree, and the ports this machine really has,
+// checked against what the kernel says of its ttys.
 #include "platform/port_list.h"
 
 #include <fcntl.h>
@@ -13,6 +14,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -87,6 +90,50 @@ TEST(FormatPortList, EachPortWithItsByIdNameAndTheConfiguredOneMarked) {
     for (const Case& c : cases) {
         EXPECT_EQ(platform::formatPortList(ports, c.configured, c.resolved), c.expected) << c.name;
     }
+}
+
+// An adapter's strings are whatever its maker wrote, and a configured name whatever was
+// typed: an escape sequence in any of them must not reach the terminal.
+TEST(FormatPortList, NamesAndTextsWithControlCharactersAreEscaped) {
+    SerialPortInfo hostile = ftdiAdapter();
+    hostile.vendor = "Evil\x1b[2J";
+    hostile.model = "Cable\x07";
+    hostile.serialNumber = "A\x1b]0;x\x07";
+    hostile.byId = "/dev/serial/by-id/usb-\x1b[31mred";
+    hostile.links = {hostile.byId};
+    const std::string listing = platform::formatPortList({hostile}, "/dev/\x1b[31mX");
+    EXPECT_EQ(listing,
+              "/dev/ttyUSB0  Evil\\x1b[2J Cable\\x07 (ftdi_sio, USB 0403:6001, serial "
+              "A\\x1b]0;x\\x07)\n"
+              "    /dev/serial/by-id/usb-\\x1b[31mred\n"
+              "the configured port /dev/\\x1b[31mX is not among them\n");
+    // Marked by the name as given, not by its printed form.
+    EXPECT_NE(platform::formatPortList({hostile}, hostile.byId).find("  <- configured"),
+              std::string::npos);
+}
+
+// Only a tty with a device behind it is asked about: consoles, virtual terminals and
+// pseudo-terminals are folders of their own without one, and a real port's entry is a
+// link into the device tree.
+TEST(TtysWithADevice, OnlyThoseWithADeviceLink) {
+    const testing_support::TempDir sys;
+    const fs::path devices = sys.path / "devices/pnp0/00:00";
+    const fs::path classTty = sys.path / "class/tty";
+    fs::create_directories(devices / "tty/ttyS0");
+    fs::create_directory_symlink("../..", devices / "tty/ttyS0/device");
+    fs::create_directories(classTty);
+    fs::create_directory_symlink(devices / "tty/ttyS0", classTty / "ttyS0");
+    fs::create_directories(classTty / "ttyUSB0");
+    fs::create_directory_symlink(devices, classTty / "ttyUSB0/device");
+    for (const char* virtualTty : {"tty0", "console", "ptmx"}) {
+        fs::create_directories(classTty / virtualTty);
+        std::ofstream(classTty / virtualTty / "dev") << "4:0\n";
+    }
+
+    std::vector<std::string> names = platform::ttysWithADevice(sys.path.string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"ttyS0", "ttyUSB0"}));
+    EXPECT_TRUE(platform::ttysWithADevice((sys.path / "nowhere").string()).empty());
 }
 
 // The ttys the kernel has that are ports: a device behind them and, for a UART slot, a
