@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/printable_name.h"
 #include "platform/regular_file.h"
@@ -23,10 +24,9 @@ ImageFileBytes imageFileBytes(const rom::RomImage& rom) {
 }
 
 void imageOfFileBytes(const std::uint8_t* bytes, rom::RomImage& rom) {
-    for (int b = 0; b < rom::BANK_COUNT; ++b) {
-        for (int offset = 0; offset < rom::BANK_SIZE; ++offset) {
-            rom.at(b, offset) = bytes[b * rom::BANK_SIZE + offset];
-        }
+    for (rom::RomBank& bank : rom.bank) {
+        std::memcpy(bank.data(), bytes, bank.size());
+        bytes += bank.size();
     }
 }
 
