@@ -77,10 +77,11 @@ std::string shownTime(const std::string& stamp) {
 std::string describe(const char* path, rom::RomImage& image) {
     const platform::Status read = platform::readImageFile(path, image);
     if (!read.ok) {
-        // The file's name ends the line already.
+        // The file's name ends the line already; that reason alone begins with it.
         std::string reason = read.reason.data();
-        const std::string named = std::string(platform::PrintableName(path).c_str()) + " ";
-        if (reason.rfind(named, 0) == 0) reason.erase(0, named.size());
+        if (read.kind == platform::Fault::NOT_AN_IMAGE_FILE) {
+            reason.erase(0, std::strlen(platform::PrintableName(path).c_str()) + 1);
+        }
         return reason;
     }
     rom::FreqRange range{};

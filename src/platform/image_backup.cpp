@@ -32,7 +32,8 @@ BackupFolder folderOf(const char* format, const char* base, const char* below) {
     const int length = std::snprintf(folder.path.data(), folder.path.size(), format, base, below);
     if (length < 0 || static_cast<std::size_t>(length) >= folder.path.size()) {
         folder.found =
-            Status::failure("backup folder name too long: %s", PrintableName(base).c_str());
+            Status::failure(Fault::BAD_NAME, ENAMETOOLONG, "backup folder name too long: %s",
+                            PrintableName(base).c_str());
     }
     return folder;
 }
@@ -122,10 +123,12 @@ bool numberTaken(const char* folder, const std::tm& t, int number) {
 Status notAFolder(const char* part) {
     struct stat info {};
     if (::lstat(part, &info) == 0 && S_ISLNK(info.st_mode)) {
-        return Status::failure("%s: a symbolic link to nothing that exists",
+        return Status::failure(Fault::NO_FOLDER, ENOENT,
+                               "%s: a symbolic link to nothing that exists",
                                PrintableName(part).c_str());
     }
-    return Status::failure("%s: not a folder", PrintableName(part).c_str());
+    return Status::failure(Fault::NO_FOLDER, ENOTDIR, "%s: not a folder",
+                           PrintableName(part).c_str());
 }
 
 // Why makeBackupFolders failed, found again, said for a person.
@@ -141,8 +144,8 @@ Status folderFailure(const char* folder, int error) {
         if (error == EEXIST || error == ENOTDIR) return notAFolder(part.data());
         break;
     }
-    return Status::failure("cannot make the backup folder %s: %s", PrintableName(folder).c_str(),
-                           std::strerror(error));
+    return Status::failure(Fault::SYSTEM, error, "cannot make the backup folder %s: %s",
+                           PrintableName(folder).c_str(), std::strerror(error));
 }
 
 }  // namespace
@@ -183,10 +186,12 @@ BackupFolder defaultBackupFolder(const char* xdgDataHome, const char* home) {
     BackupFolder none;
     if (home != nullptr && home[0] != '\0') {
         none.found = Status::failure(
+            Fault::NO_FOLDER, 0,
             "no folder for backups: HOME (%s) is not an absolute path (use --backup-dir)",
             PrintableName(home).c_str());
     } else {
-        none.found = Status::failure("no folder for backups: HOME is not set (use --backup-dir)");
+        none.found = Status::failure(Fault::NO_FOLDER, 0,
+                                     "no folder for backups: HOME is not set (use --backup-dir)");
     }
     return none;
 }
@@ -210,12 +215,13 @@ Status FolderBackup::save(BackupKind kind, const rom::RomImage& image, BackupPat
 
     const int fd = claimBackupName(folder, clock_.localNow(), kind, saved);
     if (fd == -EEXIST) {
-        return Status::failure("cannot make a backup in %s: %d files of the same second",
+        return Status::failure(Fault::NAMES_USED, EEXIST,
+                               "cannot make a backup in %s: %d files of the same second",
                                PrintableName(folder).c_str(), MOST_IN_ONE_SECOND);
     }
     if (fd == -ENAMETOOLONG) {
-        return Status::failure("cannot make a backup in %s: %s", PrintableName(folder).c_str(),
-                               std::strerror(ENAMETOOLONG));
+        return Status::failure(Fault::SYSTEM, ENAMETOOLONG, "cannot make a backup in %s: %s",
+                               PrintableName(folder).c_str(), std::strerror(ENAMETOOLONG));
     }
     if (fd < 0) return cannotWrite(saved.data(), -fd);
     ::close(fd);

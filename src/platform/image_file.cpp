@@ -38,9 +38,9 @@ Status readImageFile(const char* path, rom::RomImage& rom) {
     const FileDescriptor file = openRegularFileForReading(path, why, &size);
     if (!file.valid()) return why;
     if (size != IMAGE_FILE_SIZE) {
-        return Status::failure("%s is not an image file: it has %lld bytes, not %d",
-                               PrintableName(path).c_str(), static_cast<long long>(size),
-                               IMAGE_FILE_SIZE);
+        return Status::failure(
+            Fault::NOT_AN_IMAGE_FILE, 0, "%s is not an image file: it has %lld bytes, not %d",
+            PrintableName(path).c_str(), static_cast<long long>(size), IMAGE_FILE_SIZE);
     }
     FileBytes bytes{};
     std::size_t got = 0;
@@ -61,12 +61,14 @@ Status readImageFile(const char* path, rom::RomImage& rom) {
 Status checkImageContent(const char* path, const rom::RomImage& image) {
     const std::uint8_t id = image.headerByte(rom::header::ID);
     if (id != rom::IMAGE_ID) {
-        return Status::failure("%s has no image mark: byte 15 is 0x%02X, not 0x%02X",
+        return Status::failure(Fault::NO_IMAGE_MARK, 0,
+                               "%s has no image mark: byte 15 is 0x%02X, not 0x%02X",
                                PrintableName(path).c_str(), id, rom::IMAGE_ID);
     }
     const std::uint8_t range = image.headerByte(rom::header::RANGE);
     if (range != rom::RANGE_U && range != rom::RANGE_V) {
         return Status::failure(
+            Fault::UNKNOWN_RANGE, 0,
             "%s has no known frequency range: byte 14 is 0x%02X, not 0x%02X (U) or 0x%02X (V)",
             PrintableName(path).c_str(), range, rom::RANGE_U, rom::RANGE_V);
     }

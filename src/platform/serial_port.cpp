@@ -174,23 +174,28 @@ Status openFailure(const char* device, int error, const char* group) {
         case ENOENT:
         case ENODEV:
         case ENXIO:
-            return Status::failure("cannot open %s: no such device", device);
+            return Status::failure(Fault::NO_SUCH_DEVICE, error, "cannot open %s: no such device",
+                                   device);
         case EACCES:
         case EPERM:
             if (group != nullptr && group[0] != '\0') {
                 return Status::failure(
+                    Fault::PERMISSION, error,
                     "permission denied on %s: add your user to the group '%s' (sudo usermod "
                     "-aG %s $USER) and log in again",
                     device, group, group);
             }
-            return Status::failure("permission denied on %s: your user may not use it", device);
+            return Status::failure(Fault::PERMISSION, error,
+                                   "permission denied on %s: your user may not use it", device);
         case EBUSY:
         case EWOULDBLOCK:
-            return Status::failure("%s is in use by another program", device);
+            return Status::failure(Fault::PORT_IN_USE, error, "%s is in use by another program",
+                                   device);
         default: {
             std::array<char, 128> reason{};
             lowerReason(error, reason);
-            return Status::failure("cannot open %s: %s", device, reason.data());
+            return Status::failure(Fault::SYSTEM, error, "cannot open %s: %s", device,
+                                   reason.data());
         }
     }
 }
@@ -205,21 +210,27 @@ SerialPort::~SerialPort() {
     close();
 }
 
-Status SerialPort::disconnected() const {
-    return Status::failure("%s: the serial adapter was disconnected", device_.data());
+Status SerialPort::disconnected(int error) const {
+    return Status::failure(Fault::DISCONNECTED, error, "%s: the serial adapter was disconnected",
+                           device_.data());
 }
 
 Status SerialPort::failedWith(const char* doing, int error) const {
-    if (adapterGone(error)) return disconnected();
+    if (adapterGone(error)) return disconnected(error);
     std::array<char, 128> reason{};
     lowerReason(error, reason);
-    return Status::failure("%s: %s: %s", device_.data(), doing, reason.data());
+    return Status::failure(Fault::SYSTEM, error, "%s: %s: %s", device_.data(), doing,
+                           reason.data());
 }
 
 Status SerialPort::open() {
     close();
-    if (nameTooLong_) return Status::failure("the serial device name is too long");
-    if (device_[0] == '\0') return Status::failure("no serial device was given");
+    if (nameTooLong_) {
+        return Status::failure(Fault::BAD_NAME, ENAMETOOLONG, "the serial device name is too long");
+    }
+    if (device_[0] == '\0') {
+        return Status::failure(Fault::BAD_NAME, 0, "no serial device was given");
+    }
     const char* const name = device_.data();
     // A by-id name and the like: the node it leads to, resolved once, is the port.
     std::array<char, PATH_MAX> node{};
@@ -236,7 +247,8 @@ Status SerialPort::open() {
     // Checked before anything is changed on it: bytes for the writer would land on the
     // technician's screen, and the port's settings would be the screen's.
     if (isOwnTerminal(fd)) {
-        return Status::failure("%s is the terminal romwriter runs on, not the ROM writer's port",
+        return Status::failure(Fault::NOT_A_PORT, 0,
+                               "%s is the terminal romwriter runs on, not the ROM writer's port",
                                name);
     }
     // Every way out below closes the descriptor again (the owner does); after tcsetattr it
@@ -252,7 +264,8 @@ Status SerialPort::open() {
     if (::tcgetattr(fd, &original) != 0) {
         const int error = errno;
         if (error == ENOTTY || error == EINVAL) {
-            return giveUp(Status::failure("%s is not a serial port", name));
+            return giveUp(
+                Status::failure(Fault::NOT_A_PORT, error, "%s is not a serial port", name));
         }
         return giveUp(failedWith("cannot read the line settings", error));
     }
@@ -280,7 +293,8 @@ Status SerialPort::open() {
     }
     if (::cfgetospeed(&applied) != B9600 ||
         (applied.c_cflag & static_cast<tcflag_t>(CSIZE)) != static_cast<tcflag_t>(CS8)) {
-        return giveUp(Status::failure("%s does not take 9600 baud, 8 data bits", name));
+        return giveUp(
+            Status::failure(Fault::NOT_A_PORT, 0, "%s does not take 9600 baud, 8 data bits", name));
     }
 
     int lines = TIOCM_DTR | TIOCM_RTS;
@@ -298,7 +312,7 @@ Status SerialPort::open() {
 }
 
 Status SerialPort::send(std::uint8_t byte) {
-    if (fd_ < 0) return Status::failure("%s is not open", device_.data());
+    if (fd_ < 0) return Status::failure(Fault::NOT_OPEN, EBADF, "%s is not open", device_.data());
     for (;;) {
         const ssize_t written = ::write(fd_, &byte, 1);
         if (written == 1) break;
@@ -312,7 +326,8 @@ Status SerialPort::send(std::uint8_t byte) {
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) return failedWith("cannot send", errno);
         if (ready == 0) {
-            return Status::failure("%s: the port takes no more data", device_.data());
+            return Status::failure(Fault::STALLED, 0, "%s: the port takes no more data",
+                                   device_.data());
         }
         if ((out.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return disconnected();
     }
@@ -322,7 +337,8 @@ Status SerialPort::send(std::uint8_t byte) {
         case DrainOutcome::EMPTY:
             break;
         case DrainOutcome::STUCK:
-            return Status::failure("%s: the port takes no more data", device_.data());
+            return Status::failure(Fault::STALLED, 0, "%s: the port takes no more data",
+                                   device_.data());
         case DrainOutcome::FAILED:
             return failedWith("cannot send", error);
     }
@@ -337,7 +353,7 @@ ReceiveOutcome SerialPort::receive(std::uint8_t& byte, int timeoutMs, Keyboard& 
     using Clock = std::chrono::steady_clock;
     why = Status::success();
     if (fd_ < 0) {
-        why = Status::failure("%s is not open", device_.data());
+        why = Status::failure(Fault::NOT_OPEN, EBADF, "%s is not open", device_.data());
         return ReceiveOutcome::FAILED;
     }
     const Clock::time_point deadline =

@@ -54,7 +54,8 @@ class SerialPort : public WriterLink {
     void close() override;
 
   private:
-    Status disconnected() const;
+    // The adapter has gone: a hang-up or an end of file (error 0), EIO, ENXIO or ENODEV.
+    Status disconnected(int error = 0) const;
     Status failedWith(const char* doing, int error) const;
 
     std::array<char, PATH_MAX> device_{};
