@@ -47,6 +47,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "platform/file_descriptor.h"
 #include "platform/keys.h"
@@ -303,7 +304,7 @@ Status SerialPort::open() {
         return giveUp(failedWith("cannot raise DTR and RTS", errno));
     }
 
-    fd_ = port.release();
+    fd_ = std::move(port);
     original_ = original;
     wire_ = modemLines;
     marks_.reset();
@@ -312,16 +313,18 @@ Status SerialPort::open() {
 }
 
 Status SerialPort::send(std::uint8_t byte) {
-    if (fd_ < 0) return Status::failure(Fault::NOT_OPEN, EBADF, "%s is not open", device_.data());
+    if (!fd_.valid()) {
+        return Status::failure(Fault::NOT_OPEN, EBADF, "%s is not open", device_.data());
+    }
     for (;;) {
-        const ssize_t written = ::write(fd_, &byte, 1);
+        const ssize_t written = ::write(fd_.get(), &byte, 1);
         if (written == 1) break;
         const int error = written < 0 ? errno : EAGAIN;
         if (error == EINTR) continue;
         if (error != EAGAIN) return failedWith("cannot send", error);
         // The output queue is full: something holds the line back. Wait for room a
         // while, then say so rather than hang.
-        pollfd out{fd_, POLLOUT, 0};
+        pollfd out{fd_.get(), POLLOUT, 0};
         const int ready = ::poll(&out, 1, SEND_STALL_MS);
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) return failedWith("cannot send", errno);
@@ -331,7 +334,7 @@ Status SerialPort::send(std::uint8_t byte) {
         }
         if ((out.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return disconnected();
     }
-    PortQueue queue{fd_};
+    PortQueue queue{fd_.get()};
     int error = 0;
     switch (waitUntilSent(queue, DRAIN_LIMIT_MICROS, error)) {
         case DrainOutcome::EMPTY:
@@ -352,7 +355,7 @@ Status SerialPort::send(std::uint8_t byte) {
 ReceiveOutcome SerialPort::receive(std::uint8_t& byte, int timeoutMs, Keyboard& keys, Status& why) {
     using Clock = std::chrono::steady_clock;
     why = Status::success();
-    if (fd_ < 0) {
+    if (!fd_.valid()) {
         why = Status::failure(Fault::NOT_OPEN, EBADF, "%s is not open", device_.data());
         return ReceiveOutcome::FAILED;
     }
@@ -375,7 +378,7 @@ ReceiveOutcome SerialPort::receive(std::uint8_t& byte, int timeoutMs, Keyboard& 
         int waitMs = static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(
             left.count(), 0, std::chrono::milliseconds::rep{INT_MAX}));
         std::array<pollfd, 2> fds{};
-        fds[0] = {fd_, POLLIN, 0};
+        fds[0] = {fd_.get(), POLLIN, 0};
         nfds_t count = 1;
         const int keyFd = keys.pollFd();
         if (keyFd >= 0 && !keyFdQuiet) {
@@ -405,7 +408,7 @@ ReceiveOutcome SerialPort::receive(std::uint8_t& byte, int timeoutMs, Keyboard& 
         if ((portEvents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
         // Read even on a hang-up: what arrived before it is still there to take.
         std::uint8_t got = 0;
-        const ssize_t n = ::read(fd_, &got, 1);
+        const ssize_t n = ::read(fd_.get(), &got, 1);
         if (n == 1) {
             // The rest of a mark follows at once: the driver queued it with its first byte.
             switch (marks_.take(got, byte)) {
@@ -433,21 +436,20 @@ ReceiveOutcome SerialPort::receive(std::uint8_t& byte, int timeoutMs, Keyboard& 
 }
 
 void SerialPort::close() {
-    if (fd_ < 0) return;
-    forgetPort(fd_);
+    if (!fd_.valid()) return;
+    forgetPort(fd_.get());
     // Best effort: on an adapter that has gone these fail, and there is nothing to keep.
     // Every byte sent was drained or its send has failed; only what a stuck adapter still
     // holds is thrown away, as it would keep close() waiting. A queue that empties is
     // left alone, so a peer still reading (a pseudo-terminal) gets every byte.
-    PortQueue queue{fd_};
+    PortQueue queue{fd_.get()};
     int error = 0;
     if (waitUntilSent(queue, DRAIN_LIMIT_MICROS, error) != DrainOutcome::EMPTY) {
-        ::tcflush(fd_, TCOFLUSH);
+        ::tcflush(fd_.get(), TCOFLUSH);
     }
-    ::tcsetattr(fd_, TCSANOW, &original_);
-    ::ioctl(fd_, TIOCNXCL);
-    ::close(fd_);
-    fd_ = -1;
+    ::tcsetattr(fd_.get(), TCSANOW, &original_);
+    ::ioctl(fd_.get(), TIOCNXCL);
+    fd_.close();
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/devices.h"
+#include "platform/file_descriptor.h"
 #include "platform/line_marks.h"
 #include "platform/writer_link.h"
 
@@ -60,7 +61,7 @@ class SerialPort : public WriterLink {
 
     std::array<char, PATH_MAX> device_{};
     bool nameTooLong_ = false;
-    int fd_ = -1;
+    FileDescriptor fd_;  // closed with the port, on every way out
     termios original_{};
     bool wire_ = false;  // a real line with modem lines, not a pseudo-terminal
     LineMarks marks_;    // a mark may end in a later receive()
