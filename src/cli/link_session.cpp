@@ -81,7 +81,8 @@ ReceivedImage receiveImage(platform::WriterLink& link, const char* name, int wai
     const auto stoppedPartWay = [&] {
         return failed(
             r, STATUS_INCOMPLETE,
-            Status::failure("%s: the writer stopped after %d of %d bytes (nothing for %d s)", name,
+            Status::failure(platform::Fault::WRITER_SILENT, 0,
+                            "%s: the writer stopped after %d of %d bytes (nothing for %d s)", name,
                             r.received, rom::RX_STREAM_LENGTH, readTimeoutSeconds));
     };
     // `send` stops once every bank in use has gone out twice, short of the 2240 bytes a
@@ -109,7 +110,8 @@ ReceivedImage receiveImage(platform::WriterLink& link, const char* name, int wai
         if (r.received == 0) {
             return failed(
                 r, STATUS_NO_ANSWER,
-                Status::failure("%s: the writer sent nothing in %d s", name, waitSeconds));
+                Status::failure(platform::Fault::WRITER_SILENT, 0,
+                                "%s: the writer sent nothing in %d s", name, waitSeconds));
         }
         return stoppedPartWay();
     }
@@ -125,13 +127,15 @@ ReceivedImage receiveImage(platform::WriterLink& link, const char* name, int wai
     // Only a complete decode has rewritten every byte of both banks.
     if (!decoded.complete && decoded.damaged > 0) {
         return failed(r, STATUS_INCOMPLETE,
-                      Status::failure("%s: received %d bytes, %d damaged on the line: nothing "
+                      Status::failure(platform::Fault::NO_WHOLE_IMAGE, 0,
+                                      "%s: received %d bytes, %d damaged on the line: nothing "
                                       "loaded",
                                       name, r.received, decoded.damaged));
     }
     if (!decoded.complete) {
         return failed(r, STATUS_INCOMPLETE,
-                      Status::failure(decoded.bank0Complete
+                      Status::failure(platform::Fault::NO_WHOLE_IMAGE, 0,
+                                      decoded.bank0Complete
                                           ? "%s: no complete second bank in the %d bytes received"
                                           : "%s: no complete bank 0 in the %d bytes received",
                                       name, r.received));

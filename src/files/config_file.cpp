@@ -52,7 +52,7 @@ std::string readEntry(std::string_view key, const toml::node& n, ConfigEntry& en
         return "";
     }
     const bool pace = key == "pace_us";
-    const long low = pace ? 0 : 1;
+    const long low = pace ? MIN_PACE_MICROS : MIN_READ_TIMEOUT;
     const long high = pace ? MAX_PACE_MICROS : MAX_READ_TIMEOUT;
     const auto* number = n.as_integer();
     const std::string bounds =

@@ -112,13 +112,14 @@ int escapeDelayMillis() {
 Status usableTerminal() {
     int error = 0;
     if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
-        return Status::failure("%s", UNUSABLE_TERMINAL);
+        return Status::failure(Fault::TERMINAL, 0, "%s", UNUSABLE_TERMINAL);
     }
     const bool addressable = capability("cup") != nullptr;
     del_curterm(cur_term);
     if (!addressable) {
         const char* name = std::getenv("TERM");
-        return Status::failure("terminal '%s' cannot move the cursor (is TERM right?)",
+        return Status::failure(Fault::TERMINAL, 0,
+                               "terminal '%s' cannot move the cursor (is TERM right?)",
                                PrintableName(name != nullptr ? name : "").c_str());
     }
     return Status::success();
@@ -199,7 +200,8 @@ Terminal::~Terminal() {
 
 Status Terminal::start() {
     if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-        return Status::failure("standard input and output must be a terminal");
+        return Status::failure(Fault::TERMINAL, ENOTTY,
+                               "standard input and output must be a terminal");
     }
     const ResizeHeld held;
     const Status usable = usableTerminal();
@@ -213,7 +215,7 @@ Status Terminal::start() {
     ::unsetenv("LINES");
     ::unsetenv("COLUMNS");
     if (newterm(nullptr, stdout, stdin) == nullptr) {
-        return Status::failure("%s", UNUSABLE_TERMINAL);
+        return Status::failure(Fault::TERMINAL, 0, "%s", UNUSABLE_TERMINAL);
     }
     active_ = true;
     raw();
