@@ -2,18 +2,14 @@
 // (build/tests/romwriter_benchmarks): the listing in the process, and one run of the
 // built program. Figures, not checks: the tests assert, this only measures.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <string>
 
+#include "benchmark/program_run.h"
 #include "cli/commands.h"
 #include "platform/backup_name.h"
 #include "platform/image_file.h"
@@ -77,36 +73,11 @@ void backupsInTheProcess(benchmark::State& state) {
 }
 BENCHMARK(backupsInTheProcess)->Unit(benchmark::kMillisecond);
 
-// romwriter backups --backup-dir FOLDER from spawn to exit (the wall time), its output
-// thrown away; the program's own processor time is the counter process_ms.
+// romwriter backups --backup-dir FOLDER, start to exit.
 void backupsCommand(benchmark::State& state) {
     const BackupShelf shelf;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    const std::string folder = shelf.folder.string();
-    char* argv[] = {const_cast<char*>(ROMWRITER_BINARY), const_cast<char*>("backups"),
-                    const_cast<char*>("--backup-dir"), const_cast<char*>(folder.c_str()), nullptr};
-    double cpuSeconds = 0.0;
-    for (auto _ : state) {
-        pid_t child = 0;
-        if (posix_spawn(&child, ROMWRITER_BINARY, &actions, nullptr, argv, environ) != 0) {
-            state.SkipWithError("cannot start the program");
-            break;
-        }
-        int status = 0;
-        rusage used{};
-        ::wait4(child, &status, 0, &used);
-        cpuSeconds += static_cast<double>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
-                      static_cast<double>(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the backups were not listed");
-            break;
-        }
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    state.counters["process_ms"] =
-        benchmark::Counter(cpuSeconds * 1000.0, benchmark::Counter::kAvgIterations);
+    timeProgramRuns(state, {"backups", "--backup-dir", shelf.folder.string()}, 0,
+                    "the backups were not listed");
 }
 BENCHMARK(backupsCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
