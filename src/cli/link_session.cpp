@@ -28,6 +28,10 @@ class NoKeys final : public platform::Keyboard {
     bool keyWaiting() override { return false; }
 };
 
+// A pause this long on the line is shown: the bar's redraws are spaced out, and the count
+// a writer stopped at must not wait a whole read time-out to be seen.
+constexpr int QUIET_LINE_MS = 250;
+
 int millis(int seconds) {
     return static_cast<int>(
         std::clamp<long long>(static_cast<long long>(seconds) * 1000, 0, INT_MAX));
@@ -91,7 +95,13 @@ ReceivedImage receiveImage(platform::WriterLink& link, const char* name, int wai
     while (r.received < rom::RX_STREAM_LENGTH) {
         std::uint8_t byte = 0;
         const int timeoutMs = millis(r.received == 0 ? waitSeconds : readTimeoutSeconds);
-        const platform::ReceiveOutcome got = link.receive(byte, timeoutMs, keys, why);
+        platform::ReceiveOutcome got =
+            link.receive(byte, std::min(timeoutMs, QUIET_LINE_MS), keys, why);
+        if (got == platform::ReceiveOutcome::TIMED_OUT && timeoutMs > QUIET_LINE_MS) {
+            // The line fell quiet: the bar shows what came while the silence is waited out.
+            progress.show(r.received);
+            got = link.receive(byte, timeoutMs - QUIET_LINE_MS, keys, why);
+        }
         if (got == platform::ReceiveOutcome::BYTE || got == platform::ReceiveOutcome::DAMAGED) {
             stream.at(static_cast<std::size_t>(r.received++)) =
                 got == platform::ReceiveOutcome::DAMAGED ? rom::damagedValue(byte) : byte;

@@ -32,6 +32,12 @@ void Progress::update(int done) {
     draw(done);
 }
 
+void Progress::show(int done) {
+    if (!inPlace_ || finished_ || done == shown_) return;
+    lastDraw_ = monotonicMicros();
+    draw(done);
+}
+
 void Progress::finish(int done) {
     if (quiet_ || finished_) return;
     finished_ = true;

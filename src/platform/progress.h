@@ -23,6 +23,8 @@ class Progress {
     Progress& operator=(const Progress&) = delete;
 
     void update(int done);
+    // As update, drawn now however soon after the last: for a count that may stand a while.
+    void show(int done);
     // The last count: the bar's line ended, or the one line written. Call it before a
     // message, so the message starts a line of its own.
     void finish(int done);

@@ -569,6 +569,12 @@ TEST(ProfileImport, EveryRefusalIsAnErrorWithItsLine) {
         {"a step the range does not offer",
          {{"step_khz = 5", "step_khz = 12.5"}},
          {"step_khz = 12.5|step_khz: the V range offers 2.5, 5 and 6.25 kHz"}},
+        // CH 1 is slot 0: the PRIORITY already given there counts as much as any other.
+        {"PRIORITY on CH 1 and CH 5",
+         {{"ch_no = 2\nch_ind = 2", "ch_no = 5\nch_ind = 5"},
+          {"priority = false", "priority = true"},
+          {"priority = false", "priority = true "}},
+         {"priority = true \n|priority: only one channel has PRIORITY; channel 1 has it already"}},
         {"a channel in bank 1 with one bank",
          {{"ch_no = 2\nch_ind = 2", "ch_no = 20\nch_ind = 20"}},
          {"ch_no = 20|ch_no: channels 19..36 are in bank 1"}},

@@ -35,8 +35,11 @@ TEST(Progress, NotATerminalGetsOneLineAtTheEnd) {
     }
 }
 
-// What a terminal is sent for 1120 of 2240 bytes, ended by finish or by finishWhole.
-std::string drawnOnATerminal(bool whole) {
+enum class Ending { FINISH, FINISH_WHOLE, SHOW };
+
+// What a terminal is sent for 1120 of 2240 bytes, ended by finish or finishWhole, or
+// only shown.
+std::string drawnOnATerminal(Ending ending) {
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     EXPECT_GE(master, 0);
     EXPECT_EQ(::grantpt(master), 0);
@@ -47,11 +50,9 @@ std::string drawnOnATerminal(bool whole) {
     {
         platform::Progress progress(terminal, false, "bytes received", 2240, " from /dev/ttyUSB0");
         for (int done = 1; done <= 1120; ++done) progress.update(done);
-        if (whole) {
-            progress.finishWhole(1120);
-        } else {
-            progress.finish(1120);
-        }
+        if (ending == Ending::FINISH_WHOLE) progress.finishWhole(1120);
+        if (ending == Ending::FINISH) progress.finish(1120);
+        if (ending == Ending::SHOW) progress.show(1120);
     }
     std::fclose(terminal);
     std::string shown;
@@ -67,7 +68,7 @@ std::string drawnOnATerminal(bool whole) {
 }
 
 TEST(Progress, ATerminalGetsABarRedrawnInPlace) {
-    const std::string shown = drawnOnATerminal(false);
+    const std::string shown = drawnOnATerminal(Ending::FINISH);
     const std::string empty =
         "\rromwriter: [" + std::string(30, '-') + "] 0 of 2240 bytes received";
     const std::string half = "\rromwriter: [" + std::string(15, '#') + std::string(15, '-') +
@@ -83,11 +84,21 @@ TEST(Progress, ATerminalGetsABarRedrawnInPlace) {
 
 // An end short of the total that is whole all the same fills the bar at the count.
 TEST(Progress, AWholeEndShortOfTheTotalFillsTheBar) {
-    const std::string shown = drawnOnATerminal(true);
+    const std::string shown = drawnOnATerminal(Ending::FINISH_WHOLE);
     const std::string last = "\rromwriter: [" + std::string(30, '#') +
                              "] 1120 of 1120 bytes received from /dev/ttyUSB0\r\n";
     ASSERT_GE(shown.size(), last.size());
     EXPECT_EQ(shown.substr(shown.size() - last.size()), last) << shown;
+}
+
+// The last count before a pause is drawn at once, however soon after the last redraw:
+// the bar must not stand at an older count while a silence is waited out.
+TEST(Progress, AShownCountIsDrawnAtOnce) {
+    const std::string shown = drawnOnATerminal(Ending::SHOW);
+    const std::string half = "\rromwriter: [" + std::string(15, '#') + std::string(15, '-') +
+                             "] 1120 of 2240 bytes received";
+    ASSERT_GE(shown.size(), half.size());
+    EXPECT_NE(shown.find(half), std::string::npos) << shown;
 }
 
 }  // namespace
