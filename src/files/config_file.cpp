@@ -132,8 +132,11 @@ ConfigRead readConfigFile(const platform::UserPath& location) {
     }
     const std::string path = location.path.data();
     result.file.name = path;
+    // Looked for once where there is none (the usual case): only a link is followed too.
     struct stat info {};
-    const int error = ::stat(path.c_str(), &info) == 0 ? 0 : errno;
+    int error = ::lstat(path.c_str(), &info) == 0 ? 0 : errno;
+    const bool link = error == 0 && S_ISLNK(info.st_mode);
+    if (link) error = ::stat(path.c_str(), &info) == 0 ? 0 : errno;
     if (error == ENOTDIR) {
         if (const std::string part = notAFolderOnTheWay(path); !part.empty()) {
             result.ok = false;
@@ -144,7 +147,7 @@ ConfigRead readConfigFile(const platform::UserPath& location) {
     }
     if (error == ENOENT) {
         // A link to a file that is gone was meant to be read: say so rather than ignore it.
-        if (::lstat(path.c_str(), &info) == 0) {
+        if (link) {
             result.ok = false;
             result.error = std::string(platform::PrintableName(path).c_str()) +
                            ": a symbolic link to nothing that exists";

@@ -221,10 +221,19 @@ Status Terminal::start() {
     raw();
     noecho();
     nonl();
+    intrflush(stdscr, FALSE);
+    // Until the screen has once been given back and taken again, ncurses sends what it
+    // has gathered at every cursor move: a write() a line, some thirty for the first
+    // screen. Given back and taken at once here, before anything is drawn, an update
+    // goes out in one write (as much as ncurses buffers: a screen of the size the
+    // terminal had at the start); on the wire this adds leaving the alternate screen
+    // and entering it again. The keypad and the colours are set after it: giving back
+    // resets the keypad, and taking again with colours on resets the terminal's palette.
+    endwin();
+    refresh();
     keypad(stdscr, TRUE);
     bindKeypadKeys();
     set_escdelay(escapeDelayMillis());
-    intrflush(stdscr, FALSE);
     colours_ = has_colors();
     if (colours_) {
         start_color();

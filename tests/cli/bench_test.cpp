@@ -123,6 +123,20 @@ TEST(ConfigFile, AFileThatCannotBeReadIsToldNotTakenForNone) {
     }
 }
 
+// The file is looked for without following a link; a link to a config is read through.
+TEST(ConfigFile, ALinkToTheFileIsReadThrough) {
+    TempDir dir;
+    const std::string file = dir.write("bench.toml", "pace_us = 2000\n");
+    std::filesystem::create_directories(dir.path / "linked/romwriter");
+    std::filesystem::create_symlink(file, dir.path / "linked/romwriter/config.toml");
+    const std::string linked = dir.file("linked");
+    const app::ConfigRead read =
+        app::readConfigFile(app::configFileLocation({linked.c_str(), nullptr, "/home/tech"}));
+    EXPECT_TRUE(read.ok) << read.error;
+    EXPECT_TRUE(read.file.exists);
+    EXPECT_EQ(read.file.paceMicros.number, 2000);
+}
+
 TEST(BenchSettings, TheCommandLineThenTheEnvironmentThenTheFileThenTheDefault) {
     const ConfigFile full = fileOf(
         "port = \"/dev/file-port\"\npace_us = 2000\nread_timeout_s = 30\n"
