@@ -57,6 +57,16 @@ OptionSpec waitOption(int& waitSeconds) {
                         1, MAX_WAIT, "seconds");
 }
 
+// receive and verify: what they read into first, then the same options. Reading sends
+// nothing, so there is nothing to pace.
+template <typename Options>
+void addReadOptions(FormSpec& f, const OptionSpec& first, Options& o) {
+    f.options.push_back(first);
+    addLinkOptions(f, o.link, READ_TIMEOUT);
+    f.options.push_back(waitOption(o.waitSeconds));
+    f.options.push_back(quietOption(o.quiet));
+}
+
 }  // namespace
 
 FormSpec sendForm(FormValues& v) {
@@ -84,11 +94,7 @@ FormSpec receiveForm(FormValues& v) {
     f.statuses = RECEIVE_STATUSES;
     OptionSpec out = nameOption("-o", v.receive.out, "OUT", "the image file to write");
     out.required = true;
-    f.options.push_back(out);
-    // Reading sends nothing, so there is nothing to pace.
-    addLinkOptions(f, v.receive.link, READ_TIMEOUT);
-    f.options.push_back(waitOption(v.receive.waitSeconds));
-    f.options.push_back(quietOption(v.receive.quiet));
+    addReadOptions(f, out, v.receive);
     f.chosen = [](FormValues& values) { return accepted(values.receive); };
     return f;
 }
@@ -99,10 +105,8 @@ FormSpec verifyForm(FormValues& v) {
         "usage: romwriter verify IMAGE [--port DEVICE | --image FILE] [--wait SECONDS]\n"
         "                        [--read-timeout SECONDS] [--trace FILE] [--quiet]\n";
     f.statuses = VERIFY_STATUSES;
-    f.options.push_back(positional("IMAGE", v.verify.image, "the image file to compare with"));
-    addLinkOptions(f, v.verify.link, READ_TIMEOUT);
-    f.options.push_back(waitOption(v.verify.waitSeconds));
-    f.options.push_back(quietOption(v.verify.quiet));
+    addReadOptions(f, positional("IMAGE", v.verify.image, "the image file to compare with"),
+                   v.verify);
     f.chosen = [](FormValues& values) { return accepted(values.verify); };
     return f;
 }
