@@ -2,6 +2,8 @@
 // the answers a form's check gives.
 #include "cli/command_forms.h"
 
+#include <string>
+
 #include "platform/link_limits.h"
 #include "platform/printable_name.h"
 
@@ -79,14 +81,18 @@ void addLinkOptions(FormSpec& form, LinkOptions& link, unsigned parts) {
     if ((parts & PACE) != 0) {
         form.options.push_back(numberOption(
             "--pace", link.paceMicros, "MICROSECONDS",
-            "the pause after each byte sent, 0 to 1000000\n(default 1000)", 0,
-            MAX_PACE_MICROS, "microseconds"));
+            "the pause after each byte sent, " + std::to_string(MIN_PACE_MICROS) + " to " +
+                std::to_string(MAX_PACE_MICROS) + "\n(default " +
+                std::to_string(DEFAULT_PACE_MICROS) + ")",
+            MIN_PACE_MICROS, MAX_PACE_MICROS, "microseconds"));
     }
     if ((parts & READ_TIMEOUT) != 0) {
         form.options.push_back(numberOption(
             "--read-timeout", link.readTimeoutSeconds, "SECONDS",
-            "the longest silence after the first byte read,\n1 to 3600 (default 10)", 1,
-            MAX_READ_TIMEOUT, "seconds"));
+            "the longest silence after the first byte read,\n" +
+                std::to_string(MIN_READ_TIMEOUT) + " to " + std::to_string(MAX_READ_TIMEOUT) +
+                " (default " + std::to_string(DEFAULT_READ_TIMEOUT) + ")",
+            MIN_READ_TIMEOUT, MAX_READ_TIMEOUT, "seconds"));
     }
     form.options.push_back(nameOption("--trace", link.traceFile, "FILE",
                                       "append a timestamped hex trace of the traffic"));
