@@ -1,5 +1,6 @@
 // What a writer sends back on DATA READ: the port's bytes through the parity marks, the
-// stream decoded into banks, and a complete image checked as DATA READ checks it.
+// stream decoded into banks (whole, or as receive takes it when the writer falls silent),
+// and a complete image checked as DATA READ checks it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,6 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (got == platform::MarkedByte::CLEAN) stream.at(received++) = byte;
         if (got == platform::MarkedByte::DAMAGED) stream.at(received++) = rom::damagedValue(byte);
     }
+
+    // What receive asks of a stream the writer fell silent after.
+    static_cast<void>(rom::endsWithWholePass(stream, static_cast<int>(received)));
 
     const rom::RomImage previous = rom::blankImage();
     const rom::DecodedImage decoded = rom::decodeStream(stream, previous);

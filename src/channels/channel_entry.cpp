@@ -59,13 +59,14 @@ void dropTransmitFrequency(program::Program& p) {
     drawField(p, FIELD_TX_INHIBIT_TIMER);
 }
 
-// The dividers for f by the rom rule; the 2.5 kHz search runs while the bar says to wait.
-DividerPair dividersWithBar(program::Program& p, double f) {
-    const ChannelStep step = p.state.stepIndex;
-    if (!dividersPerChannel(step)) return dividersFor(f, step);
+// The dividers of a half on f by the rom rule; the 2.5 kHz search runs while the bar says
+// to wait.
+DividerPair dividersWithBar(program::Program& p, double f, bool receive) {
+    const rom::SynthesizerSettings synth = synthesizerSettings(p.state);
+    if (!dividersPerChannel(synth.step)) return halfDividers(f, receive, synth);
     useHighlightColours(p);
     showBottomBar(p, "          WAIT A MOMENT           ");
-    const DividerPair pair = dividersFor(f, step);
+    const DividerPair pair = halfDividers(f, receive, synth);
     if (pair.main == 0) {
         p.con.window(16, BAR_ROW, 50, BAR_ROW);
         p.con.clearToEol();
@@ -76,6 +77,17 @@ DividerPair dividersWithBar(program::Program& p, double f) {
     useNormalColours(p);
     useChannelWindow(p);
     return pair;
+}
+
+// The dividers of the half just entered; with 2.5 kHz and no pair, no frequency.
+void computeDividers(program::Program& p, bool receive) {
+    ChannelWork& w = p.state.channelWork;
+    double& frequency = receive ? w.rxFrequency : w.txFrequency;
+    const DividerPair pair = dividersWithBar(p, frequency, receive);
+    (receive ? w.rxDivider : w.txDivider) = pair.main;
+    if (!dividersPerChannel(p.state.stepIndex)) return;
+    if (pair.main == 0) frequency = 0.0;
+    (receive ? w.rxReference : w.txReference) = pair.reference;
 }
 
 }  // namespace
@@ -221,22 +233,11 @@ void toggleSwitch(program::Program& p, int k) {
 }
 
 void computeRxDivider(program::Program& p) {
-    ChannelWork& w = p.state.channelWork;
-    const DividerPair pair =
-        dividersWithBar(p, oscillatorFrequency(w.rxFrequency, synthesizerSettings(p.state)));
-    w.rxDivider = pair.main;
-    if (!dividersPerChannel(p.state.stepIndex)) return;
-    if (pair.main == 0) w.rxFrequency = 0.0;
-    w.rxReference = pair.reference;
+    computeDividers(p, true);
 }
 
 void computeTxDivider(program::Program& p) {
-    ChannelWork& w = p.state.channelWork;
-    const DividerPair pair = dividersWithBar(p, w.txFrequency);
-    w.txDivider = pair.main;
-    if (!dividersPerChannel(p.state.stepIndex)) return;
-    if (pair.main == 0) w.txFrequency = 0.0;
-    w.txReference = pair.reference;
+    computeDividers(p, false);
 }
 
 }  // namespace channels

@@ -14,9 +14,10 @@
 #include "platform/image_backup.h"
 #include "platform/image_file.h"
 #include "platform/printable_name.h"
-#include "program/image_state.h"
-#include "program/program_state.h"
+#include "rom/channel_record.h"
+#include "rom/image_check.h"
 #include "rom/range.h"
+#include "rom/transfer_image.h"
 
 namespace app {
 
@@ -50,18 +51,18 @@ Description describe(const platform::BackupListing& listing, const platform::Lis
         case platform::BackupRead::WHOLE:
             break;
     }
-    const platform::Status fault = platform::imageContentFault(image);
-    if (!fault.ok) return {false, false, fault.reason.data()};
+    if (rom::imageFault(image) != rom::ImageFault::NONE) {
+        return {false, false, platform::imageContentFault(image).reason.data()};
+    }
     rom::FreqRange range{};
     rom::rangeOfImage(image, range);
-    static program::ProgramState state;
-    program::resetProgramState(state);
-    program::acceptImage(state, image);
+    // What --load would hold, by the rules DATA READ loads it with.
+    const bool twoBanks = rom::bank1InUse(image);
+    const int channels = rom::countStoredChannels(image, twoBanks);
     char text[96];
     std::snprintf(text, sizeof text, "range %s  %2d channel%s  bank 1 %s",
-                  rom::rangeLetter(range).data(), state.storedChannelCount,
-                  state.storedChannelCount == 1 ? " " : "s",
-                  state.twoBanks() ? "in use" : "not in use");
+                  rom::rangeLetter(range).data(), channels, channels == 1 ? " " : "s",
+                  twoBanks ? "in use" : "not in use");
     return {false, true, text};
 }
 

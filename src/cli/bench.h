@@ -12,8 +12,6 @@
 namespace app {
 
 inline constexpr const char* SCREENS_DEFAULT_PORT = "/dev/ttyS0";
-inline constexpr long DEFAULT_PACE_MICROS = 1000;
-inline constexpr int DEFAULT_READ_TIMEOUT = 10;
 
 // One effective value; origin "command line", "ROMWRITER_PORT", "FILE:LINE" or
 // "default"; an empty origin means nothing set it.

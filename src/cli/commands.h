@@ -27,8 +27,8 @@ struct GivenOptions {
 struct LinkOptions {
     std::string port;
     std::string imageFile;  // non-empty: the image-file writer instead of the port
-    long paceMicros = 1000;
-    int readTimeoutSeconds = 10;  // the longest silence after the first byte read
+    long paceMicros = DEFAULT_PACE_MICROS;
+    int readTimeoutSeconds = DEFAULT_READ_TIMEOUT;  // the longest silence after the first byte read
     std::string traceFile;
 };
 

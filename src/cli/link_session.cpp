@@ -28,6 +28,10 @@ class NoKeys final : public platform::Keyboard {
     bool keyWaiting() override { return false; }
 };
 
+// A pause this long on the line is shown: the bar's redraws are spaced out, and the count
+// a writer stopped at must not wait a whole read time-out to be seen.
+constexpr int QUIET_LINE_MS = 250;
+
 int millis(int seconds) {
     return static_cast<int>(
         std::clamp<long long>(static_cast<long long>(seconds) * 1000, 0, INT_MAX));
@@ -78,15 +82,36 @@ ReceivedImage receiveImage(platform::WriterLink& link, const char* name, int wai
     stream.fill(rom::NO_VALUE);
     NoKeys keys;
     Status why;
+    const auto stoppedPartWay = [&] {
+        return failed(
+            r, STATUS_INCOMPLETE,
+            Status::failure(platform::Fault::WRITER_SILENT, 0,
+                            "%s: the writer stopped after %d of %d bytes (nothing for %d s)", name,
+                            r.received, rom::RX_STREAM_LENGTH, readTimeoutSeconds));
+    };
+    // `send` stops once every bank in use has gone out twice, short of the 2240 bytes a
+    // writer's own send holds for one bank: silence after a whole pass may end the image.
+    bool silentAfterAPass = false;
     while (r.received < rom::RX_STREAM_LENGTH) {
         std::uint8_t byte = 0;
         const int timeoutMs = millis(r.received == 0 ? waitSeconds : readTimeoutSeconds);
-        const platform::ReceiveOutcome got = link.receive(byte, timeoutMs, keys, why);
+        platform::ReceiveOutcome got =
+            link.receive(byte, std::min(timeoutMs, QUIET_LINE_MS), keys, why);
+        if (got == platform::ReceiveOutcome::TIMED_OUT && timeoutMs > QUIET_LINE_MS) {
+            // The line fell quiet: the bar shows what came while the silence is waited out.
+            progress.show(r.received);
+            got = link.receive(byte, timeoutMs - QUIET_LINE_MS, keys, why);
+        }
         if (got == platform::ReceiveOutcome::BYTE || got == platform::ReceiveOutcome::DAMAGED) {
             stream.at(static_cast<std::size_t>(r.received++)) =
                 got == platform::ReceiveOutcome::DAMAGED ? rom::damagedValue(byte) : byte;
             progress.update(r.received);
             continue;
+        }
+        if (got == platform::ReceiveOutcome::TIMED_OUT &&
+            rom::endsWithWholePass(stream, r.received)) {
+            silentAfterAPass = true;
+            break;
         }
         link.close();
         // A link that failed before its first byte has no progress to tell, only its reason.
@@ -95,30 +120,35 @@ ReceivedImage receiveImage(platform::WriterLink& link, const char* name, int wai
         if (r.received == 0) {
             return failed(
                 r, STATUS_NO_ANSWER,
-                Status::failure("%s: the writer sent nothing in %d s", name, waitSeconds));
+                Status::failure(platform::Fault::WRITER_SILENT, 0,
+                                "%s: the writer sent nothing in %d s", name, waitSeconds));
         }
-        return failed(
-            r, STATUS_INCOMPLETE,
-            Status::failure("%s: the writer stopped after %d of %d bytes (nothing for %d s)", name,
-                            r.received, rom::RX_STREAM_LENGTH, readTimeoutSeconds));
+        return stoppedPartWay();
     }
     link.close();
-    progress.finish(r.received);
-
     const rom::DecodedImage decoded = rom::decodeStream(stream, rom::RomImage{});
+    if (decoded.complete) {
+        progress.finishWhole(r.received);
+    } else {
+        progress.finish(r.received);
+    }
+    if (silentAfterAPass && !decoded.complete && decoded.damaged == 0) return stoppedPartWay();
+
     // Only a complete decode has rewritten every byte of both banks.
     if (!decoded.complete && decoded.damaged > 0) {
         return failed(r, STATUS_INCOMPLETE,
-                      Status::failure("%s: received %d bytes, %d damaged on the line: nothing "
+                      Status::failure(platform::Fault::NO_WHOLE_IMAGE, 0,
+                                      "%s: received %d bytes, %d damaged on the line: nothing "
                                       "loaded",
-                                      name, rom::RX_STREAM_LENGTH, decoded.damaged));
+                                      name, r.received, decoded.damaged));
     }
     if (!decoded.complete) {
         return failed(r, STATUS_INCOMPLETE,
-                      Status::failure(decoded.bank0Complete
+                      Status::failure(platform::Fault::NO_WHOLE_IMAGE, 0,
+                                      decoded.bank0Complete
                                           ? "%s: no complete second bank in the %d bytes received"
                                           : "%s: no complete bank 0 in the %d bytes received",
-                                      name, rom::RX_STREAM_LENGTH));
+                                      name, r.received));
     }
     // With one bank in use the writer sends bank 0 every time, so bank 1 already holds it:
     // the file then reads back as the one-bank image it is.

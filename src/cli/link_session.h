@@ -41,8 +41,10 @@ struct ReceivedImage {
 };
 
 // The writer's 2240 bytes as DATA READ receives them: up to waitSeconds for the first,
-// then readTimeoutSeconds of silence at most between them. Decoded, and accepted as
-// DATA READ accepts an image, its range taken from the image itself. `name` names the
+// then readTimeoutSeconds of silence at most between them. A writer that falls silent
+// after whole passes holding every bank in use (what `send` sends) has sent all it
+// will: those make the image. Decoded, and accepted as DATA READ accepts an image, its
+// range taken from the image itself. `name` names the
 // writer in the messages. No key can cancel: there is no screen to read one from. The
 // caller opens the link (before its progress is drawn); it is closed here when done.
 ReceivedImage receiveImage(platform::WriterLink& link, const char* name, int waitSeconds,

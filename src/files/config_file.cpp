@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/toml_error.h"
 #include "platform/link_limits.h"
 #include "platform/printable_name.h"
 #include "platform/whole_file.h"
@@ -51,7 +52,7 @@ std::string readEntry(std::string_view key, const toml::node& n, ConfigEntry& en
         return "";
     }
     const bool pace = key == "pace_us";
-    const long low = pace ? 0 : 1;
+    const long low = pace ? MIN_PACE_MICROS : MIN_READ_TIMEOUT;
     const long high = pace ? MAX_PACE_MICROS : MAX_READ_TIMEOUT;
     const auto* number = n.as_integer();
     const std::string bounds =
@@ -96,7 +97,7 @@ ConfigRead parseConfig(std::string_view text, const std::string& name) {
     } catch (const toml::parse_error& e) {
         result.ok = false;
         result.error = at(name, static_cast<int>(e.source().begin.line),
-                          platform::PrintableName(std::string(e.description())).c_str());
+                          tomlErrorText(e.description()));
         return result;
     }
     for (auto&& [key, node] : root) {
@@ -131,8 +132,11 @@ ConfigRead readConfigFile(const platform::UserPath& location) {
     }
     const std::string path = location.path.data();
     result.file.name = path;
+    // Looked for once where there is none (the usual case): only a link is followed too.
     struct stat info {};
-    const int error = ::stat(path.c_str(), &info) == 0 ? 0 : errno;
+    int error = ::lstat(path.c_str(), &info) == 0 ? 0 : errno;
+    const bool link = error == 0 && S_ISLNK(info.st_mode);
+    if (link) error = ::stat(path.c_str(), &info) == 0 ? 0 : errno;
     if (error == ENOTDIR) {
         if (const std::string part = notAFolderOnTheWay(path); !part.empty()) {
             result.ok = false;
@@ -143,7 +147,7 @@ ConfigRead readConfigFile(const platform::UserPath& location) {
     }
     if (error == ENOENT) {
         // A link to a file that is gone was meant to be read: say so rather than ignore it.
-        if (::lstat(path.c_str(), &info) == 0) {
+        if (link) {
             result.ok = false;
             result.error = std::string(platform::PrintableName(path).c_str()) +
                            ": a symbolic link to nothing that exists";

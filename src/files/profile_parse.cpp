@@ -14,6 +14,7 @@
 #include "files/list_rules.h"
 #include "files/profile.h"
 #include "files/refusals.h"
+#include "files/toml_error.h"
 #include "rom/channel_rules.h"
 #include "rom/setting_rules.h"
 #include "rom/settings_codes.h"
@@ -102,6 +103,22 @@ std::string ruleText(const TimeRule& rule, bool tenths, const char* unit) {
     return text;
 }
 
+// What a time off its editor's grid but within its bounds is nearest to, after the rule:
+// "; the nearest are 2.4 and 2.6". `scaled` is in the rule's units (tenths for tenths).
+std::string nearestText(const TimeRule& rule, bool tenths, double scaled) {
+    if (!(scaled > rule.lower && scaled < rule.upper)) return "";
+    const int below = rule.lower + static_cast<int>((scaled - rule.lower) / rule.step) * rule.step;
+    const int above = below + rule.step;
+    char text[64];
+    if (tenths) {
+        std::snprintf(text, sizeof text, ": the nearest are %d.%d and %d.%d", below / 10,
+                      below % 10, above / 10, above % 10);
+    } else {
+        std::snprintf(text, sizeof text, ": the nearest are %d and %d", below, above);
+    }
+    return text;
+}
+
 // A time off its editor's grid, held until the raw bytes are read: it stands only as what
 // the screens show for the raw byte it is read from.
 struct OffGridTime {
@@ -162,12 +179,14 @@ void readTime(const toml::table& t, const char* key, const TimeRule& rule, bool 
     const double scaled = tenths ? x * 10.0 : x;
     const double whole = std::round(scaled);
     if (std::fabs(scaled - whole) > 1e-6 || std::fabs(whole) > 1e6) {
-        errors.add(n, t, key, ruleText(rule, tenths, unit));
+        errors.add(n, t, key, ruleText(rule, tenths, unit) + nearestText(rule, tenths, scaled));
         return;
     }
     value = static_cast<int>(whole);
-    if (!onEditorGrid(rule, value))
-        offGrid.push_back({n, key, ruleText(rule, tenths, unit), time, tenths});
+    if (!onEditorGrid(rule, value)) {
+        offGrid.push_back({n, key, ruleText(rule, tenths, unit) + nearestText(rule, tenths, whole),
+                           time, tenths});
+    }
 }
 
 void readBool(const toml::table& t, const char* key, bool& value, Errors& errors) {
@@ -191,6 +210,11 @@ void readTone(const toml::table& t, const char* key, int& row, Errors& errors) {
     double hz = 0.0;
     if (!numberOf(*n, hz)) {
         errors.add(n, t, key, expected("a tone in Hz or \"none\"", *n, true));
+        return;
+    }
+    // The table's row for no tone reads as 0 Hz; a profile says "none" for it, as it writes.
+    if (toneRowOfHz(hz) == NO_TONE_ROW) {
+        errors.add(n, t, key, "0 Hz is no tone: \"none\" is");
         return;
     }
     if (toneRowOfHz(hz) >= 0) {
@@ -510,9 +534,8 @@ bool parseProfile(std::string_view text, const std::string& name, Profile& profi
         root = toml::parse(text, name);
     } catch (const toml::parse_error& e) {
         Refusals syntax(name);
-        // toml++ quotes the file's keys in its descriptions.
         syntax.add(static_cast<int>(e.source().begin.line),
-                   static_cast<int>(e.source().begin.column), e.description());
+                   static_cast<int>(e.source().begin.column), tomlErrorText(e.description()));
         errorsOut = syntax.lines();
         return false;
     }

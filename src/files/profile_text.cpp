@@ -1,5 +1,6 @@
 // The profile written as commented TOML a technician can read, edit and keep in git.
 // Written by hand rather than by toml++'s formatter, for the comments and the order.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -27,6 +28,24 @@ class Writer {
     void blank() { text += '\n'; }
     std::string text;
 };
+
+// A comment broken between words into lines of at most 80 columns, each opened with "# ".
+void comment(Writer& w, const std::string& text) {
+    constexpr std::size_t WIDTH = 80;
+    std::string line = "#";
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const std::string word = text.substr(at, end - at);
+        if (line.size() > 1 && line.size() + 1 + word.size() > WIDTH) {
+            w.line("%s", line.c_str());
+            line = "#";
+        }
+        line += " " + word;
+        at = end + 1;
+    }
+    w.line("%s", line.c_str());
+}
 
 const char* boolText(bool b) {
     return b ? "true" : "false";
@@ -160,8 +179,10 @@ std::string profileText(const Profile& p, const std::string& source) {
     w.line("# and check it with romwriter dump IMAGE before sending it. Exported from %s.",
            source.c_str());
     w.blank();
-    w.line("# FREQ RANGE and MINIMUM CH STEP (kHz: V offers 2.5, 5 and 6.25, U offers 5 and");
-    w.line("# 6.25), and whether bank 1 (channels 19..36) is in use.");
+    comment(w, std::string("FREQ RANGE and MINIMUM CH STEP (kHz: V offers ") +
+                   rom::offeredStepList(rom::RANGE_CHOICE_V, "and").data() + ", U offers " +
+                   rom::offeredStepList(rom::RANGE_CHOICE_U, "and").data() +
+                   "), and whether bank 1 (channels 19..36) is in use.");
     w.line("range = \"%s\"", rom::rangeLetter(p.range).data());
     w.line("step_khz = %s", std::string(rom::stepFacts(p.step).khzText).c_str());
     w.line("two_banks = %s", boolText(p.twoBanks));

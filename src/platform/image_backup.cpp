@@ -25,7 +25,8 @@ BackupFolder folderOf(const char* format, const char* base, const char* below) {
     const int length = std::snprintf(folder.path.data(), folder.path.size(), format, base, below);
     if (length < 0 || static_cast<std::size_t>(length) >= folder.path.size()) {
         folder.found =
-            Status::failure("backup folder name too long: %s", PrintableName(base).c_str());
+            Status::failure(Fault::BAD_NAME, ENAMETOOLONG, "backup folder name too long: %s",
+                            PrintableName(base).c_str());
     }
     return folder;
 }
@@ -119,10 +120,12 @@ int giveName(const char* temp, const char* name) {
 Status notAFolder(const char* part) {
     struct stat info {};
     if (::lstat(part, &info) == 0 && S_ISLNK(info.st_mode)) {
-        return Status::failure("%s: a symbolic link to nothing that exists",
+        return Status::failure(Fault::NO_FOLDER, ENOENT,
+                               "%s: a symbolic link to nothing that exists",
                                PrintableName(part).c_str());
     }
-    return Status::failure("%s: not a folder", PrintableName(part).c_str());
+    return Status::failure(Fault::NO_FOLDER, ENOTDIR, "%s: not a folder",
+                           PrintableName(part).c_str());
 }
 
 // Why makeBackupFolders failed, found again, said for a person.
@@ -138,8 +141,8 @@ Status folderFailure(const char* folder, int error) {
         if (error == EEXIST || error == ENOTDIR) return notAFolder(part.data());
         break;
     }
-    return Status::failure("cannot make the backup folder %s: %s", PrintableName(folder).c_str(),
-                           std::strerror(error));
+    return Status::failure(Fault::SYSTEM, error, "cannot make the backup folder %s: %s",
+                           PrintableName(folder).c_str(), std::strerror(error));
 }
 
 }  // namespace
@@ -194,7 +197,7 @@ BackupFolder defaultBackupFolder(const UserEnvironment& env) {
     if (data.found.ok) {
         folder.path = data.path;
     } else {
-        folder.found = Status::failure("no folder for backups: %s (use --backup-dir)",
+        folder.found = Status::failure(Fault::NO_FOLDER, data.found.error, "no folder for backups: %s (use --backup-dir)",
                                        data.found.reason.data());
     }
     return folder;
@@ -221,15 +224,15 @@ Status FolderBackup::save(BackupKind kind, const rom::RomImage& image, BackupPat
     const int error = keepBackup(folder, clock_.localNow(), kind,
                                  reinterpret_cast<const char*>(bytes.data()), bytes.size(), saved);
     if (error == EEXIST) {
-        return Status::failure("cannot make a backup in %s: %d files of the same second",
+        return Status::failure(Fault::NAMES_USED, EEXIST, "cannot make a backup in %s: %d files of the same second",
                                PrintableName(folder).c_str(), MOST_BACKUPS_IN_ONE_SECOND);
     }
     if (error == ENAMETOOLONG) {
-        return Status::failure("cannot make a backup in %s: %s", PrintableName(folder).c_str(),
+        return Status::failure(Fault::SYSTEM, ENAMETOOLONG, "cannot make a backup in %s: %s", PrintableName(folder).c_str(),
                                std::strerror(ENAMETOOLONG));
     }
     if (error != 0) {
-        return Status::failure("cannot write in %s: %s", PrintableName(folder).c_str(),
+        return Status::failure(Fault::SYSTEM, error, "cannot write in %s: %s", PrintableName(folder).c_str(),
                                std::strerror(error));
     }
     return Status::success();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/printable_name.h"
 #include "platform/regular_file.h"
@@ -23,10 +24,9 @@ ImageFileBytes imageFileBytes(const rom::RomImage& rom) {
 }
 
 void imageOfFileBytes(const std::uint8_t* bytes, rom::RomImage& rom) {
-    for (int b = 0; b < rom::BANK_COUNT; ++b) {
-        for (int offset = 0; offset < rom::BANK_SIZE; ++offset) {
-            rom.at(b, offset) = bytes[b * rom::BANK_SIZE + offset];
-        }
+    for (rom::RomBank& bank : rom.bank) {
+        std::memcpy(bank.data(), bytes, bank.size());
+        bytes += bank.size();
     }
 }
 
@@ -41,7 +41,7 @@ Status readImageFile(const char* path, rom::RomImage& rom) {
     const FileDescriptor file = openRegularFileForReading(path, why, &size);
     if (!file.valid()) return why;
     if (size != IMAGE_FILE_SIZE) {
-        return Status::failure("%s is %s", PrintableName(path).c_str(),
+        return Status::failure(Fault::NOT_AN_IMAGE_FILE, 0, "%s is %s", PrintableName(path).c_str(),
                                imageSizeFault(static_cast<long long>(size)).reason.data());
     }
     ImageFileBytes bytes{};
@@ -57,7 +57,7 @@ Status readImageFile(const char* path, rom::RomImage& rom) {
 }
 
 Status imageSizeFault(long long size) {
-    return Status::failure("not an image file: it has %lld bytes, not %d", size, IMAGE_FILE_SIZE);
+    return Status::failure(Fault::NOT_AN_IMAGE_FILE, 0, "not an image file: it has %lld bytes, not %d", size, IMAGE_FILE_SIZE);
 }
 
 Status imageContentFault(const rom::RomImage& image) {
@@ -65,11 +65,11 @@ Status imageContentFault(const rom::RomImage& image) {
         case rom::ImageFault::NONE:
             break;
         case rom::ImageFault::NO_MARK:
-            return Status::failure("no image mark: byte 15 is 0x%02X, not 0x%02X",
+            return Status::failure(Fault::NO_IMAGE_MARK, 0, "no image mark: byte 15 is 0x%02X, not 0x%02X",
                                    image.headerByte(rom::header::ID), rom::IMAGE_ID);
         case rom::ImageFault::UNKNOWN_RANGE:
             return Status::failure(
-                "no known frequency range: byte 14 is 0x%02X, not 0x%02X (U) or 0x%02X (V)",
+                Fault::UNKNOWN_RANGE, 0, "no known frequency range: byte 14 is 0x%02X, not 0x%02X (U) or 0x%02X (V)",
                 image.headerByte(rom::header::RANGE), rom::RANGE_U, rom::RANGE_V);
     }
     return Status::success();
@@ -78,7 +78,8 @@ Status imageContentFault(const rom::RomImage& image) {
 Status checkImageContent(const char* path, const rom::RomImage& image) {
     const Status fault = imageContentFault(image);
     if (fault.ok) return fault;
-    return Status::failure("%s has %s", PrintableName(path).c_str(), fault.reason.data());
+    return Status::failure(fault.kind, 0, "%s has %s", PrintableName(path).c_str(),
+                           fault.reason.data());
 }
 
 }  // namespace platform

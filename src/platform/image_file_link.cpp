@@ -2,6 +2,7 @@
 #include "platform/image_file_link.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string_view>
 
 #include "platform/image_file.h"
@@ -22,7 +23,7 @@ ImageFileLink::ImageFileLink(std::string_view path) {
 
 Status ImageFileLink::open() {
     if (pathTooLong_) {
-        return Status::failure("image file name too long: %s...",
+        return Status::failure(Fault::BAD_NAME, ENAMETOOLONG, "image file name too long: %s...",
                                PrintableName(path_.data()).c_str());
     }
     sent_.fill(rom::NO_VALUE);
@@ -60,7 +61,8 @@ Status ImageFileLink::storeReceived() {
 Status ImageFileLink::finishTransfer() {
     if (sentCount_ == 0 || stored_) return Status::success();
     const int passes = std::min(sentCount_, rom::RX_STREAM_LENGTH) / rom::PASS_LENGTH;
-    return Status::failure("image file unchanged: %d whole pass%s arrived, an image takes 2",
+    return Status::failure(Fault::NO_WHOLE_IMAGE, 0,
+                           "image file unchanged: %d whole pass%s arrived, an image takes 2",
                            passes, passes == 1 ? "" : "es");
 }
 

@@ -32,6 +32,12 @@ void Progress::update(int done) {
     draw(done);
 }
 
+void Progress::show(int done) {
+    if (!inPlace_ || finished_ || done == shown_) return;
+    lastDraw_ = monotonicMicros();
+    draw(done);
+}
+
 void Progress::finish(int done) {
     if (quiet_ || finished_) return;
     finished_ = true;
@@ -42,6 +48,12 @@ void Progress::finish(int done) {
         std::fprintf(stream_, "romwriter: %d of %d %s%s\n", done, total_, unit_, where_);
     }
     std::fflush(stream_);
+}
+
+void Progress::finishWhole(int done) {
+    total_ = std::max(done, 1);
+    shown_ = -1;  // the bar drawn last was against the old total
+    finish(done);
 }
 
 void Progress::draw(int done) {

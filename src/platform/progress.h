@@ -23,9 +23,14 @@ class Progress {
     Progress& operator=(const Progress&) = delete;
 
     void update(int done);
+    // As update, drawn now however soon after the last: for a count that may stand a while.
+    void show(int done);
     // The last count: the bar's line ended, or the one line written. Call it before a
     // message, so the message starts a line of its own.
     void finish(int done);
+    // As finish, for an end that came short of the total and is whole all the same: the
+    // bar fills and the line says "1120 of 1120 bytes received".
+    void finishWhole(int done);
 
   private:
     void draw(int done);

@@ -28,12 +28,13 @@ const char* kindOf(mode_t mode) {
 }  // namespace
 
 Status cannotRead(const char* path, int error) {
-    return Status::failure("cannot read %s: %s", PrintableName(path).c_str(), std::strerror(error));
+    return Status::failure(Fault::SYSTEM, error, "cannot read %s: %s", PrintableName(path).c_str(),
+                           std::strerror(error));
 }
 
 Status notRegularFile(const char* path, mode_t mode) {
-    return Status::failure("%s: not a regular file but %s", PrintableName(path).c_str(),
-                           kindOf(mode));
+    return Status::failure(Fault::NOT_REGULAR_FILE, 0, "%s: not a regular file but %s",
+                           PrintableName(path).c_str(), kindOf(mode));
 }
 
 FileDescriptor openRegularFileForReading(const char* path, Status& why, off_t* size) {

@@ -45,7 +45,7 @@ Status checkNotTheInput(const char* output, const char* input) {
     const Same same = sameFile(output, input);
     if (same == Same::NO) return Status::success();
     // A file not made yet is no input: two outputs name one file, and one would be lost.
-    return Status::failure("cannot write %s: the same file as the %s %s",
+    return Status::failure(Fault::SAME_FILE, 0, "cannot write %s: the same file as the %s %s",
                            PrintableName(output).c_str(),
                            same == Same::EXISTING ? "input" : "output",
                            PrintableName(input).c_str());

@@ -47,6 +47,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "platform/file_descriptor.h"
 #include "platform/keys.h"
@@ -174,23 +175,28 @@ Status openFailure(const char* device, int error, const char* group) {
         case ENOENT:
         case ENODEV:
         case ENXIO:
-            return Status::failure("cannot open %s: no such device", device);
+            return Status::failure(Fault::NO_SUCH_DEVICE, error, "cannot open %s: no such device",
+                                   device);
         case EACCES:
         case EPERM:
             if (group != nullptr && group[0] != '\0') {
                 return Status::failure(
+                    Fault::PERMISSION, error,
                     "permission denied on %s: add your user to the group '%s' (sudo usermod "
                     "-aG %s $USER) and log in again",
                     device, group, group);
             }
-            return Status::failure("permission denied on %s: your user may not use it", device);
+            return Status::failure(Fault::PERMISSION, error,
+                                   "permission denied on %s: your user may not use it", device);
         case EBUSY:
         case EWOULDBLOCK:
-            return Status::failure("%s is in use by another program", device);
+            return Status::failure(Fault::PORT_IN_USE, error, "%s is in use by another program",
+                                   device);
         default: {
             std::array<char, 128> reason{};
             lowerReason(error, reason);
-            return Status::failure("cannot open %s: %s", device, reason.data());
+            return Status::failure(Fault::SYSTEM, error, "cannot open %s: %s", device,
+                                   reason.data());
         }
     }
 }
@@ -205,21 +211,27 @@ SerialPort::~SerialPort() {
     close();
 }
 
-Status SerialPort::disconnected() const {
-    return Status::failure("%s: the serial adapter was disconnected", device_.data());
+Status SerialPort::disconnected(int error) const {
+    return Status::failure(Fault::DISCONNECTED, error, "%s: the serial adapter was disconnected",
+                           device_.data());
 }
 
 Status SerialPort::failedWith(const char* doing, int error) const {
-    if (adapterGone(error)) return disconnected();
+    if (adapterGone(error)) return disconnected(error);
     std::array<char, 128> reason{};
     lowerReason(error, reason);
-    return Status::failure("%s: %s: %s", device_.data(), doing, reason.data());
+    return Status::failure(Fault::SYSTEM, error, "%s: %s: %s", device_.data(), doing,
+                           reason.data());
 }
 
 Status SerialPort::open() {
     close();
-    if (nameTooLong_) return Status::failure("the serial device name is too long");
-    if (device_[0] == '\0') return Status::failure("no serial device was given");
+    if (nameTooLong_) {
+        return Status::failure(Fault::BAD_NAME, ENAMETOOLONG, "the serial device name is too long");
+    }
+    if (device_[0] == '\0') {
+        return Status::failure(Fault::BAD_NAME, 0, "no serial device was given");
+    }
     const char* const name = device_.data();
     // A by-id name and the like: the node it leads to, resolved once, is the port.
     std::array<char, PATH_MAX> node{};
@@ -236,7 +248,8 @@ Status SerialPort::open() {
     // Checked before anything is changed on it: bytes for the writer would land on the
     // technician's screen, and the port's settings would be the screen's.
     if (isOwnTerminal(fd)) {
-        return Status::failure("%s is the terminal romwriter runs on, not the ROM writer's port",
+        return Status::failure(Fault::NOT_A_PORT, 0,
+                               "%s is the terminal romwriter runs on, not the ROM writer's port",
                                name);
     }
     // Every way out below closes the descriptor again (the owner does); after tcsetattr it
@@ -252,7 +265,8 @@ Status SerialPort::open() {
     if (::tcgetattr(fd, &original) != 0) {
         const int error = errno;
         if (error == ENOTTY || error == EINVAL) {
-            return giveUp(Status::failure("%s is not a serial port", name));
+            return giveUp(
+                Status::failure(Fault::NOT_A_PORT, error, "%s is not a serial port", name));
         }
         return giveUp(failedWith("cannot read the line settings", error));
     }
@@ -280,7 +294,8 @@ Status SerialPort::open() {
     }
     if (::cfgetospeed(&applied) != B9600 ||
         (applied.c_cflag & static_cast<tcflag_t>(CSIZE)) != static_cast<tcflag_t>(CS8)) {
-        return giveUp(Status::failure("%s does not take 9600 baud, 8 data bits", name));
+        return giveUp(
+            Status::failure(Fault::NOT_A_PORT, 0, "%s does not take 9600 baud, 8 data bits", name));
     }
 
     int lines = TIOCM_DTR | TIOCM_RTS;
@@ -289,7 +304,7 @@ Status SerialPort::open() {
         return giveUp(failedWith("cannot raise DTR and RTS", errno));
     }
 
-    fd_ = port.release();
+    fd_ = std::move(port);
     original_ = original;
     wire_ = modemLines;
     marks_.reset();
@@ -298,31 +313,35 @@ Status SerialPort::open() {
 }
 
 Status SerialPort::send(std::uint8_t byte) {
-    if (fd_ < 0) return Status::failure("%s is not open", device_.data());
+    if (!fd_.valid()) {
+        return Status::failure(Fault::NOT_OPEN, EBADF, "%s is not open", device_.data());
+    }
     for (;;) {
-        const ssize_t written = ::write(fd_, &byte, 1);
+        const ssize_t written = ::write(fd_.get(), &byte, 1);
         if (written == 1) break;
         const int error = written < 0 ? errno : EAGAIN;
         if (error == EINTR) continue;
         if (error != EAGAIN) return failedWith("cannot send", error);
         // The output queue is full: something holds the line back. Wait for room a
         // while, then say so rather than hang.
-        pollfd out{fd_, POLLOUT, 0};
+        pollfd out{fd_.get(), POLLOUT, 0};
         const int ready = ::poll(&out, 1, SEND_STALL_MS);
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) return failedWith("cannot send", errno);
         if (ready == 0) {
-            return Status::failure("%s: the port takes no more data", device_.data());
+            return Status::failure(Fault::STALLED, 0, "%s: the port takes no more data",
+                                   device_.data());
         }
         if ((out.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return disconnected();
     }
-    PortQueue queue{fd_};
+    PortQueue queue{fd_.get()};
     int error = 0;
     switch (waitUntilSent(queue, DRAIN_LIMIT_MICROS, error)) {
         case DrainOutcome::EMPTY:
             break;
         case DrainOutcome::STUCK:
-            return Status::failure("%s: the port takes no more data", device_.data());
+            return Status::failure(Fault::STALLED, 0, "%s: the port takes no more data",
+                                   device_.data());
         case DrainOutcome::FAILED:
             return failedWith("cannot send", error);
     }
@@ -336,8 +355,8 @@ Status SerialPort::send(std::uint8_t byte) {
 ReceiveOutcome SerialPort::receive(std::uint8_t& byte, int timeoutMs, Keyboard& keys, Status& why) {
     using Clock = std::chrono::steady_clock;
     why = Status::success();
-    if (fd_ < 0) {
-        why = Status::failure("%s is not open", device_.data());
+    if (!fd_.valid()) {
+        why = Status::failure(Fault::NOT_OPEN, EBADF, "%s is not open", device_.data());
         return ReceiveOutcome::FAILED;
     }
     const Clock::time_point deadline =
@@ -359,7 +378,7 @@ ReceiveOutcome SerialPort::receive(std::uint8_t& byte, int timeoutMs, Keyboard& 
         int waitMs = static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(
             left.count(), 0, std::chrono::milliseconds::rep{INT_MAX}));
         std::array<pollfd, 2> fds{};
-        fds[0] = {fd_, POLLIN, 0};
+        fds[0] = {fd_.get(), POLLIN, 0};
         nfds_t count = 1;
         const int keyFd = keys.pollFd();
         if (keyFd >= 0 && !keyFdQuiet) {
@@ -389,7 +408,7 @@ ReceiveOutcome SerialPort::receive(std::uint8_t& byte, int timeoutMs, Keyboard& 
         if ((portEvents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
         // Read even on a hang-up: what arrived before it is still there to take.
         std::uint8_t got = 0;
-        const ssize_t n = ::read(fd_, &got, 1);
+        const ssize_t n = ::read(fd_.get(), &got, 1);
         if (n == 1) {
             // The rest of a mark follows at once: the driver queued it with its first byte.
             switch (marks_.take(got, byte)) {
@@ -417,21 +436,20 @@ ReceiveOutcome SerialPort::receive(std::uint8_t& byte, int timeoutMs, Keyboard& 
 }
 
 void SerialPort::close() {
-    if (fd_ < 0) return;
-    forgetPort(fd_);
+    if (!fd_.valid()) return;
+    forgetPort(fd_.get());
     // Best effort: on an adapter that has gone these fail, and there is nothing to keep.
     // Every byte sent was drained or its send has failed; only what a stuck adapter still
     // holds is thrown away, as it would keep close() waiting. A queue that empties is
     // left alone, so a peer still reading (a pseudo-terminal) gets every byte.
-    PortQueue queue{fd_};
+    PortQueue queue{fd_.get()};
     int error = 0;
     if (waitUntilSent(queue, DRAIN_LIMIT_MICROS, error) != DrainOutcome::EMPTY) {
-        ::tcflush(fd_, TCOFLUSH);
+        ::tcflush(fd_.get(), TCOFLUSH);
     }
-    ::tcsetattr(fd_, TCSANOW, &original_);
-    ::ioctl(fd_, TIOCNXCL);
-    ::close(fd_);
-    fd_ = -1;
+    ::tcsetattr(fd_.get(), TCSANOW, &original_);
+    ::ioctl(fd_.get(), TIOCNXCL);
+    fd_.close();
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/devices.h"
+#include "platform/file_descriptor.h"
 #include "platform/line_marks.h"
 #include "platform/writer_link.h"
 
@@ -54,12 +55,13 @@ class SerialPort : public WriterLink {
     void close() override;
 
   private:
-    Status disconnected() const;
+    // The adapter has gone: a hang-up or an end of file (error 0), EIO, ENXIO or ENODEV.
+    Status disconnected(int error = 0) const;
     Status failedWith(const char* doing, int error) const;
 
     std::array<char, PATH_MAX> device_{};
     bool nameTooLong_ = false;
-    int fd_ = -1;
+    FileDescriptor fd_;  // closed with the port, on every way out
     termios original_{};
     bool wire_ = false;  // a real line with modem lines, not a pseudo-terminal
     LineMarks marks_;    // a mark may end in a later receive()

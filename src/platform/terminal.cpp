@@ -112,13 +112,14 @@ int escapeDelayMillis() {
 Status usableTerminal() {
     int error = 0;
     if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
-        return Status::failure("%s", UNUSABLE_TERMINAL);
+        return Status::failure(Fault::TERMINAL, 0, "%s", UNUSABLE_TERMINAL);
     }
     const bool addressable = capability("cup") != nullptr;
     del_curterm(cur_term);
     if (!addressable) {
         const char* name = std::getenv("TERM");
-        return Status::failure("terminal '%s' cannot move the cursor (is TERM right?)",
+        return Status::failure(Fault::TERMINAL, 0,
+                               "terminal '%s' cannot move the cursor (is TERM right?)",
                                PrintableName(name != nullptr ? name : "").c_str());
     }
     return Status::success();
@@ -199,7 +200,8 @@ Terminal::~Terminal() {
 
 Status Terminal::start() {
     if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-        return Status::failure("standard input and output must be a terminal");
+        return Status::failure(Fault::TERMINAL, ENOTTY,
+                               "standard input and output must be a terminal");
     }
     const ResizeHeld held;
     const Status usable = usableTerminal();
@@ -213,16 +215,25 @@ Status Terminal::start() {
     ::unsetenv("LINES");
     ::unsetenv("COLUMNS");
     if (newterm(nullptr, stdout, stdin) == nullptr) {
-        return Status::failure("%s", UNUSABLE_TERMINAL);
+        return Status::failure(Fault::TERMINAL, 0, "%s", UNUSABLE_TERMINAL);
     }
     active_ = true;
     raw();
     noecho();
     nonl();
+    intrflush(stdscr, FALSE);
+    // Until the screen has once been given back and taken again, ncurses sends what it
+    // has gathered at every cursor move: a write() a line, some thirty for the first
+    // screen. Given back and taken at once here, before anything is drawn, an update
+    // goes out in one write (as much as ncurses buffers: a screen of the size the
+    // terminal had at the start); on the wire this adds leaving the alternate screen
+    // and entering it again. The keypad and the colours are set after it: giving back
+    // resets the keypad, and taking again with colours on resets the terminal's palette.
+    endwin();
+    refresh();
     keypad(stdscr, TRUE);
     bindKeypadKeys();
     set_escdelay(escapeDelayMillis());
-    intrflush(stdscr, FALSE);
     colours_ = has_colors();
     if (colours_) {
         start_color();

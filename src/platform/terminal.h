@@ -2,17 +2,17 @@
 //
 // The program draws into its Console (an 80 x 25 cell buffer); the terminal shows that
 // buffer in the top-left 80 x 25 of the window whenever the program waits for a key or
-// pauses, and ncurses sends only the cells that changed. Input is raw (Ctrl-C is a key
-// like any other, so a stray Ctrl-C cannot throw away a technician's work), with a short
-// escape delay so Esc answers at once (25 ms, or ESCDELAY from the environment for slow
-// links); keys are turned into PC key codes (a cursor key as 0 and its scan code), the
-// numeric keypad's application-mode keys included. A terminal that cannot place the
-// cursor is refused. Colours map the PC text colours onto curses colours; a terminal
-// without colours shows light backgrounds in reverse video. A terminal smaller than
-// 80 x 25 gets a message until it is large enough, and keys typed meanwhile are dropped;
-// the size is always the terminal's own, whatever LINES and COLUMNS say.
-// The terminal is restored on every way out: a normal end, SIGTERM, SIGHUP, SIGINT,
-// SIGQUIT and the crash signals.
+// pauses, and ncurses sends only the cells that changed, each update in one write().
+// Input is raw (Ctrl-C is a key like any other, so a stray Ctrl-C cannot throw away a
+// technician's work), with a short escape delay so Esc answers at once (25 ms, or
+// ESCDELAY from the environment for slow links); keys are turned into PC key codes (a
+// cursor key as 0 and its scan code), the numeric keypad's application-mode keys
+// included. A terminal that cannot place the cursor is refused. Colours map the PC text
+// colours onto curses colours; a terminal without colours shows light backgrounds in
+// reverse video. A terminal smaller than 80 x 25 gets a message until it is large
+// enough, and keys typed meanwhile are dropped; the size is always the terminal's own,
+// whatever LINES and COLUMNS say. The terminal is restored on every way out: a normal
+// end, SIGTERM, SIGHUP, SIGINT, SIGQUIT and the crash signals.
 #pragma once
 
 #include <array>

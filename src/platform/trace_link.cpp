@@ -48,10 +48,12 @@ Status TraceLink::openTrace(const char* path) {
     std::snprintf(path_.data(), path_.size(), "%s", path);
     fd_ = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
     if (fd_ < 0) {
+        const int error = errno;
         std::array<char, 128> reason{};
-        std::snprintf(reason.data(), reason.size(), "%s", std::strerror(errno));
+        std::snprintf(reason.data(), reason.size(), "%s", std::strerror(error));
         reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
-        return Status::failure("cannot open the trace file %s: %s", path, reason.data());
+        return Status::failure(Fault::SYSTEM, error, "cannot open the trace file %s: %s", path,
+                               reason.data());
     }
     note(clock_.nowMicros(), "trace of %s", label_.data());
     return Status::success();

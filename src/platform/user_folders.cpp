@@ -1,6 +1,7 @@
 // The one resolver of the user's config and data folders.
 #include "platform/user_folders.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,7 +20,7 @@ UserPath joined(const char* variable, const char* base, const char* middle, cons
     const int length = std::snprintf(p.path.data(), p.path.size(), "%s/%s%s", base, middle, below);
     if (length < 0 || static_cast<std::size_t>(length) >= p.path.size()) {
         p.path.fill('\0');
-        p.found = Status::failure("%s gives too long a name", variable);
+        p.found = Status::failure(Fault::BAD_NAME, ENAMETOOLONG, "%s gives too long a name", variable);
     }
     return p;
 }
@@ -40,9 +41,9 @@ UserPath userPath(UserFolder folder, const char* below, const UserEnvironment& e
     none.noHome = true;
     if (env.home != nullptr && env.home[0] != '\0') {
         none.found =
-            Status::failure("HOME (%s) is not an absolute path", PrintableName(env.home).c_str());
+            Status::failure(Fault::NO_FOLDER, 0, "HOME (%s) is not an absolute path", PrintableName(env.home).c_str());
     } else {
-        none.found = Status::failure("HOME is not set");
+        none.found = Status::failure(Fault::NO_FOLDER, 0, "HOME is not set");
     }
     return none;
 }

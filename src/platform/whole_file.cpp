@@ -43,7 +43,8 @@ Status findTarget(const char* path, Target& target) {
         struct stat info {};
         if (error != ENOENT) return cannotWrite(path, error);
         if (::lstat(path, &info) == 0) {
-            return Status::failure("cannot write %s: a symbolic link to a file that is not there",
+            return Status::failure(Fault::BAD_NAME, ENOENT,
+                                   "cannot write %s: a symbolic link to a file that is not there",
                                    PrintableName(path).c_str());
         }
         std::snprintf(target.path.data(), target.path.size(), "%s", path);
@@ -65,7 +66,7 @@ Status findTarget(const char* path, Target& target) {
 }  // namespace
 
 Status cannotWrite(const char* path, int error) {
-    return Status::failure("cannot write %s: %s", PrintableName(path).c_str(),
+    return Status::failure(Fault::SYSTEM, error, "cannot write %s: %s", PrintableName(path).c_str(),
                            std::strerror(error));
 }
 
@@ -151,7 +152,8 @@ Status readTextFile(const char* path, std::string& text, std::size_t limit) {
         if (n == 0) break;
         text.append(buffer.data(), static_cast<std::size_t>(n));
         if (text.size() > limit) {
-            return Status::failure("%s: larger than %zu bytes, too large to be read",
+            return Status::failure(Fault::TOO_LARGE, 0,
+                                   "%s: larger than %zu bytes, too large to be read",
                                    PrintableName(path).c_str(), limit);
         }
     }

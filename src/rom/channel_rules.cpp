@@ -109,6 +109,10 @@ DividerPair dividersFor(double synthFrequency, ChannelStep step) {
     return searchDividers(synthFrequency);
 }
 
+DividerPair halfDividers(double f, bool receive, const SynthesizerSettings& synth) {
+    return dividersFor(receive ? oscillatorFrequency(f, synth) : f, synth.step);
+}
+
 Verdict checkDividers(double f, const DividerPair& dividers, const SynthesizerSettings& synth) {
     if (dividersPerChannel(synth.step) && dividers.main == 0) return Verdict::NO_DIVIDER_PAIR;
     if (f != 0.0 && !dividerFitsRecord(dividers.main, synth.dividerGap)) {
@@ -121,7 +125,7 @@ FrequencyEntry receiveEntry(double f, const SynthesizerSettings& synth) {
     FrequencyEntry e;
     Verdict v = checkFrequencyValue(f, synth.step);
     if (v == Verdict::ACCEPTED) {
-        e.dividers = dividersFor(oscillatorFrequency(f, synth), synth.step);
+        e.dividers = halfDividers(f, true, synth);
         v = checkDividers(f, e.dividers, synth);
     }
     if (v == Verdict::ACCEPTED && f == 0.0) v = Verdict::NOT_A_FREQUENCY;
@@ -134,7 +138,7 @@ FrequencyEntry transmitEntry(double f, const SynthesizerSettings& synth) {
     FrequencyEntry e;
     Verdict v = checkTransmitValue(f, synth.step);
     if (v == Verdict::ACCEPTED) {
-        e.dividers = dividersFor(f, synth.step);
+        e.dividers = halfDividers(f, false, synth);
         v = checkDividers(f, e.dividers, synth);
     }
     e.verdict = verdictOf(v, f, synth.step);

@@ -55,6 +55,10 @@ Verdict checkTransmitValue(double f, ChannelStep step);
 // receive): the main divider of a fixed step (reference 0), or the 2.5 kHz search.
 DividerPair dividersFor(double synthFrequency, ChannelStep step);
 
+// The dividers of one half of a channel on f: the receive half tunes the oscillator (the
+// IF away from f), the transmit half f itself. Every path that enters a frequency uses it.
+DividerPair halfDividers(double f, bool receive, const SynthesizerSettings& synth);
+
 // After the dividers of a frequency f: a 2.5 kHz pair that was not found, or a divider
 // the record cannot hold (asked only when f is not 0.0).
 Verdict checkDividers(double f, const DividerPair& dividers, const SynthesizerSettings& synth);

@@ -89,29 +89,45 @@ ChannelStep stepForChoice(FreqRange range, int choice) {
     return choices.steps.at(static_cast<std::size_t>(std::clamp(choice, 0, choices.count - 1)));
 }
 
-OfferedStepsText offeredStepsText(FreqRange range, std::string_view conjunction) {
-    OfferedStepsText text{};
-    std::size_t n = 0;
-    const auto put = [&](std::string_view s) {
+namespace {
+
+// Appends to a NUL-terminated text, dropping what does not fit.
+class TextWriter {
+  public:
+    explicit TextWriter(OfferedStepsText& text) : text_(text) {}
+    TextWriter& operator<<(std::string_view s) {
         for (const char c : s) {
-            if (n + 1 < text.size()) text.at(n++) = c;
+            if (n_ + 1 < text_.size()) text_.at(n_++) = c;
         }
-    };
-    put("the ");
-    put(rangeLetter(range));
-    put(" range offers ");
+        return *this;
+    }
+
+  private:
+    OfferedStepsText& text_;
+    std::size_t n_ = 0;
+};
+
+}  // namespace
+
+OfferedStepsText offeredStepList(FreqRange range, std::string_view conjunction) {
+    OfferedStepsText text{};
+    TextWriter w(text);
     const StepChoices& choices = stepChoices(range);
     for (int k = 0; k < choices.count; ++k) {
         if (k + 1 == choices.count && k > 0) {
-            put(" ");
-            put(conjunction);
-            put(" ");
+            w << " " << conjunction << " ";
         } else if (k > 0) {
-            put(", ");
+            w << ", ";
         }
-        put(stepFacts(choices.steps.at(static_cast<std::size_t>(k))).khzText);
+        w << stepFacts(choices.steps.at(static_cast<std::size_t>(k))).khzText;
     }
-    put(" kHz");
+    return text;
+}
+
+OfferedStepsText offeredStepsText(FreqRange range, std::string_view conjunction) {
+    OfferedStepsText text{};
+    TextWriter(text) << "the " << rangeLetter(range) << " range offers "
+                     << offeredStepList(range, conjunction).data() << " kHz";
     return text;
 }
 

@@ -35,9 +35,11 @@ const StepChoices& stepChoices(FreqRange range);
 // The box's labels; blanks fill the cells that cannot be chosen.
 ChoiceLabels stepChoiceLabels(FreqRange range);
 ChannelStep stepForChoice(FreqRange range, int choice);
-// "the V range offers 2.5, 5 and 6.25 kHz", with `conjunction` ("and", "or") before the
-// last step; NUL-terminated.
+// The steps the box offers in kHz, "2.5, 5 and 6.25" with `conjunction` ("and", "or")
+// before the last, and the sentence "the V range offers 2.5, 5 and 6.25 kHz"; both
+// NUL-terminated.
 using OfferedStepsText = std::array<char, 64>;
+OfferedStepsText offeredStepList(FreqRange range, std::string_view conjunction);
 OfferedStepsText offeredStepsText(FreqRange range, std::string_view conjunction);
 
 inline constexpr double IF_FREQUENCY_MHZ = 44.95;

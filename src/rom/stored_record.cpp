@@ -125,8 +125,7 @@ ChannelRecord recordForShownValues(const ChannelWork& shown, const SynthesizerSe
                            std::int32_t& divider, std::int32_t& reference) {
         frequency = h.grid != 0.0 ? h.grid : h.shown;
         if (frequency == 0.0) return;
-        const double tuned = receive ? oscillatorFrequency(frequency, synth) : frequency;
-        const DividerPair pair = dividersFor(tuned, synth.step);
+        const DividerPair pair = halfDividers(frequency, receive, synth);
         divider = pair.main;
         reference = pair.reference;
     };

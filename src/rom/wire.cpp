@@ -35,6 +35,27 @@ constexpr int tagOf(std::uint8_t value) {
 constexpr int DATA_HIGH_TAG = tagOf(DATA_HIGH);
 constexpr int DATA_LOW_TAG = tagOf(DATA_LOW);
 
+// The bank command of a pass's block 0 at `at` (its three values side by side, none
+// damaged), or -1 when none begins there.
+int passStartAt(const RxStream& stream, int at) {
+    if (at < 0 || at + 2 >= RX_STREAM_LENGTH) return -1;
+    const std::uint16_t command = stream.at(static_cast<std::size_t>(at));
+    if (stream.at(static_cast<std::size_t>(at + 1)) != ADDRESS_HIGH ||
+        stream.at(static_cast<std::size_t>(at + 2)) != ADDRESS_LOW) {
+        return -1;
+    }
+    if (command == BANK_COMMAND_0) return 0;
+    if (command == BANK_COMMAND_1) return 1;
+    return -1;
+}
+
+// A bank whose pairs are not all in yet meets the start of another pass: values were lost
+// on the way (an overrun drops bytes unmarked), and the pairs that follow belong to the
+// next pass, of another bank or of another moment of the same one.
+bool cutShort(const RxStream& stream, int position, int n) {
+    return n > 0 && passStartAt(stream, position) >= 0;
+}
+
 enum DecoderState : int {
     SEEKING_BANK_0 = 0,
     BANK_0_COMMAND_SEEN = 1,
@@ -64,44 +85,55 @@ struct Decoder {
         }
         return false;
     }
-};
 
-// The bank command of a pass's block 0 at `at` (its three values side by side, none
-// damaged), or -1 when none begins there.
-int passStartAt(const RxStream& stream, int at) {
-    if (at < 0 || at + 2 >= RX_STREAM_LENGTH) return -1;
-    const std::uint16_t command = stream.at(static_cast<std::size_t>(at));
-    if (stream.at(static_cast<std::size_t>(at + 1)) != ADDRESS_HIGH ||
-        stream.at(static_cast<std::size_t>(at + 2)) != ADDRESS_LOW) {
-        return -1;
+    // The bank command, an address byte or the end of the header of a pass's block 0,
+    // as the search for bank 0's first block 0 follows them; false for any other value.
+    bool followHeader(std::uint16_t x) {
+        if (x == BANK_COMMAND_0 && state == SEEKING_BANK_0) {
+            state = BANK_0_COMMAND_SEEN;
+        } else if (x == BANK_COMMAND_1) {
+            state = SEEKING_BANK_0;
+        } else if (x == ADDRESS_HIGH &&
+                   (state == BANK_0_COMMAND_SEEN || state == WAITING_DATA_HIGH)) {
+            state = BLOCK_0_HIGH_SEEN;
+        } else if (x == ADDRESS_LOW && state == BLOCK_0_HIGH_SEEN) {
+            state = WAITING_DATA_HIGH;
+        } else {
+            return false;
+        }
+        return true;
     }
-    if (command == BANK_COMMAND_0) return 0;
-    if (command == BANK_COMMAND_1) return 1;
-    return -1;
-}
 
-// A bank whose pairs are not all in yet meets the start of another pass: values were lost
-// on the way (an overrun drops bytes unmarked), and the pairs that follow belong to the
-// next pass, of another bank or of another moment of the same one.
-bool cutShort(const RxStream& stream, int position, int n) {
-    return n > 0 && passStartAt(stream, position) >= 0;
-}
+    // Why taking a bank's pairs stopped.
+    enum class BankEnd { FILLED, STREAM_ENDED, NEXT_PASS, DAMAGED };
+
+    // The next 256 data pairs into `bank`, every decode's one loop over them. With
+    // `seekBank0` the commands and addresses between them steer the search for bank 0's
+    // first block 0 (else they are skipped); with `refuseDamage` a damaged value stops it.
+    BankEnd takeBank(RomBank& bank, bool seekBank0, bool refuseDamage) {
+        int n = 0;
+        while (n < BANK_SIZE) {
+            if (atEnd()) return BankEnd::STREAM_ENDED;
+            if (cutShort(stream, position, n)) return BankEnd::NEXT_PASS;
+            const std::uint16_t x = next();
+            if (refuseDamage && isDamaged(x)) return BankEnd::DAMAGED;
+            if (x > 0xFF) continue;
+            if (seekBank0 && followHeader(x)) continue;
+            const auto byte = static_cast<std::uint8_t>(x);  // x is a byte here
+            if (takeData(tagOf(byte), byte % 16, bank.at(static_cast<std::size_t>(n)))) ++n;
+        }
+        return BankEnd::FILLED;
+    }
+};
 
 // The 256 data pairs of the pass whose block 0 begins at `at`, taken as bank 1 is on a
 // clean stream; false when a damaged value or the next pass comes first or the stream
 // ends. `end` is the position after the last pair.
 bool takeCleanPass(const RxStream& stream, int at, RomBank& bank, int& end) {
     Decoder d{stream, at + 3, WAITING_DATA_HIGH};
-    int n = 0;
-    while (n < BANK_SIZE && !d.atEnd()) {
-        if (cutShort(stream, d.position, n)) return false;
-        const std::uint16_t x = d.next();
-        if (isDamaged(x)) return false;
-        if (x > 0xFF) continue;
-        if (d.takeData(x / 16, x % 16, bank.at(static_cast<std::size_t>(n)))) ++n;
-    }
+    if (d.takeBank(bank, false, true) != Decoder::BankEnd::FILLED) return false;
     end = d.position;
-    return n == BANK_SIZE;
+    return true;
 }
 
 // The stream read pass by pass, using no pass that holds a damaged value or lost some.
@@ -148,39 +180,16 @@ void decodeWholePasses(const RxStream& stream, DecodedImage& out) {
 // a bank's pairs ran into the next pass, so that they would mix two passes.
 bool decodeInOrder(const RxStream& stream, DecodedImage& out) {
     Decoder d{stream};
-    int n = 0;
-    while (n < BANK_SIZE && !d.atEnd()) {
-        if (cutShort(stream, d.position, n)) return false;
-        const std::uint16_t x = d.next();
-        if (x > 0xFF) continue;
-        const int tag = tagOf(static_cast<std::uint8_t>(x));  // x is a byte here
-        const int v = x % 16;
-        if (x == BANK_COMMAND_0 && d.state == SEEKING_BANK_0) {
-            d.state = BANK_0_COMMAND_SEEN;
-        } else if (x == BANK_COMMAND_1) {
-            d.state = SEEKING_BANK_0;
-        } else if (x == ADDRESS_HIGH &&
-                   (d.state == BANK_0_COMMAND_SEEN || d.state == WAITING_DATA_HIGH)) {
-            d.state = BLOCK_0_HIGH_SEEN;
-        } else if (x == ADDRESS_LOW && d.state == BLOCK_0_HIGH_SEEN) {
-            d.state = WAITING_DATA_HIGH;
-        } else if (d.takeData(tag, v, out.banks.at(0, n))) {
-            ++n;
-        }
-    }
+    Decoder::BankEnd taken = d.takeBank(out.banks.bank[0], true, false);
+    if (taken == Decoder::BankEnd::NEXT_PASS) return false;
     out.valuesUsed = d.position;
-    out.bank0Complete = n == BANK_SIZE;
+    out.bank0Complete = taken == Decoder::BankEnd::FILLED;
     if (!out.bank0Complete) return true;
 
-    n = 0;
-    while (n < BANK_SIZE && !d.atEnd()) {
-        if (cutShort(stream, d.position, n)) return false;
-        const std::uint16_t x = d.next();
-        if (x > 0xFF) continue;
-        if (d.takeData(tagOf(static_cast<std::uint8_t>(x)), x % 16, out.banks.at(1, n))) ++n;
-    }
+    taken = d.takeBank(out.banks.bank[1], false, false);
+    if (taken == Decoder::BankEnd::NEXT_PASS) return false;
     out.valuesUsed = d.position;
-    out.complete = n == BANK_SIZE;
+    out.complete = taken == Decoder::BankEnd::FILLED;
     return true;
 }
 
@@ -196,6 +205,11 @@ DecodedImage decodeStream(const RxStream& stream, const RomImage& previous) {
     whole.damaged = out.damaged;
     decodeWholePasses(stream, whole);
     return whole;
+}
+
+bool endsWithWholePass(const RxStream& stream, int length) {
+    return length >= PASS_LENGTH && length <= RX_STREAM_LENGTH &&
+           passStartAt(stream, length - PASS_LENGTH) >= 0;
 }
 
 }  // namespace rom

@@ -55,4 +55,9 @@ struct DecodedImage {
 // and the banks stay `previous`.
 DecodedImage decodeStream(const RxStream& stream, const RomImage& previous);
 
+// True when the first `length` values of the stream end where a pass ends: its last
+// PASS_LENGTH values begin with a block 0 (a bank command, 0x20, 0x30), so a writer that
+// stopped there stopped between passes, not in the middle of one.
+bool endsWithWholePass(const RxStream& stream, int length);
+
 }  // namespace rom

@@ -2,17 +2,13 @@
 // two full images in the process, and one run of the built program, start-up included.
 // Figures, not checks: the tests assert, this only measures.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "benchmark/program_run.h"
 #include "cli/commands.h"
 #include "rom/channel_record.h"
 #include "rom/image.h"
@@ -74,32 +70,7 @@ BENCHMARK(diffInTheProcess)->Unit(benchmark::kMillisecond);
 // program's own processor time (what perf stat counts) is the counter process_ms.
 void diffCommand(benchmark::State& state) {
     const ImagePair images;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    char* argv[] = {const_cast<char*>(ROMWRITER_BINARY), const_cast<char*>("diff"),
-                    const_cast<char*>(images.a.c_str()), const_cast<char*>(images.b.c_str()),
-                    nullptr};
-    double cpuSeconds = 0.0;
-    for (auto _ : state) {
-        pid_t child = 0;
-        if (posix_spawn(&child, ROMWRITER_BINARY, &actions, nullptr, argv, environ) != 0) {
-            state.SkipWithError("cannot start the program");
-            break;
-        }
-        int status = 0;
-        rusage used{};
-        ::wait4(child, &status, 0, &used);
-        cpuSeconds += static_cast<double>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
-                      static_cast<double>(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 1) {
-            state.SkipWithError("the images were not told apart");
-            break;
-        }
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    state.counters["process_ms"] =
-        benchmark::Counter(cpuSeconds * 1000.0, benchmark::Counter::kAvgIterations);
+    timeProgramRuns(state, {"diff", images.a, images.b}, 1, "the images were not told apart");
 }
 BENCHMARK(diffCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -45,6 +45,7 @@ TEST(ConfigFile, ReadsEveryKey) {
 }
 
 TEST(ConfigFile, AMistakeIsToldWithTheFileAndLine) {
+    const std::string nested = "port = " + std::string(300, '[') + std::string(300, ']') + "\n";
     const struct Case {
         const char* name;
         const char* text;
@@ -67,6 +68,8 @@ TEST(ConfigFile, AMistakeIsToldWithTheFileAndLine) {
         {"a relative backup folder", "backup_dir = \"rel/x\"\n",
          "1: backup_dir must be an absolute path (no ~ or relative name): 'rel/x'"},
         {"not TOML", "port = /dev/ttyUSB0\n", "1: "},
+        {"arrays nested past the parser's limit", nested.c_str(),
+         "1: arrays or inline tables nested more than 256 deep"},
     };
     for (const Case& c : cases) {
         const app::ConfigRead read = app::parseConfig(c.text, NAME);
@@ -119,6 +122,20 @@ TEST(ConfigFile, AFileThatCannotBeReadIsToldNotTakenForNone) {
         EXPECT_EQ(read.error, c.error);
         EXPECT_FALSE(read.file.exists);
     }
+}
+
+// The file is looked for without following a link; a link to a config is read through.
+TEST(ConfigFile, ALinkToTheFileIsReadThrough) {
+    TempDir dir;
+    const std::string file = dir.write("bench.toml", "pace_us = 2000\n");
+    std::filesystem::create_directories(dir.path / "linked/romwriter");
+    std::filesystem::create_symlink(file, dir.path / "linked/romwriter/config.toml");
+    const std::string linked = dir.file("linked");
+    const app::ConfigRead read =
+        app::readConfigFile(app::configFileLocation({linked.c_str(), nullptr, "/home/tech"}));
+    EXPECT_TRUE(read.ok) << read.error;
+    EXPECT_TRUE(read.file.exists);
+    EXPECT_EQ(read.file.paceMicros.number, 2000);
 }
 
 TEST(BenchSettings, TheCommandLineThenTheEnvironmentThenTheFileThenTheDefault) {

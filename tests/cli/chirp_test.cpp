@@ -293,7 +293,8 @@ std::string fixture(const std::string& name) {
 
 // Lists CHIRP's own CSV writer made (tests/cli/chirp/chirp_lists.py): every column it
 // writes, CRLF, quoted fields, Locations from 0 and from 1 with gaps, NFM, names,
-// comments, power. Each memory lands at its Location and every change is told.
+// comments, power. Each memory lands at its Location and every change is told (TStep only
+// when it is not the image's step).
 TEST(ChirpList, ListsChirpWroteLandAtTheirLocations) {
     struct Channel {
         int chNo;
@@ -302,22 +303,33 @@ TEST(ChirpList, ListsChirpWroteLandAtTheirLocations) {
         const char* tx;
         const char* txTone;
     };
+    const std::vector<Channel> club = {{1, "146.52000", "NOTONE", "146.52000", "NOTONE"},
+                                       {2, "146.94000", "NOTONE", "146.34000", "100.0"},
+                                       {3, "147.12000", "123.0", "147.72000", "123.0"},
+                                       {4, "162.55000", "NOTONE", "OFF", "NOTONE"}};
     const struct Case {
         const char* file;
+        const char* stepKhz;
         std::vector<std::string> notes;
         std::vector<Channel> channels;  // every channel stored
         bool twoBanks;
     } cases[] = {
         {"chirp-18-from-0.csv",
+         "5",
          {"the Locations number from 0, as CHIRP's own: Location L is CH NO. L + 1",
           "CH NO. 3: Mode NFM stored as FM, the one mode of this radio",
           "Name, Skip, Comment: not kept, this radio has no place for them"},
-         {{1, "146.52000", "NOTONE", "146.52000", "NOTONE"},
-          {2, "146.94000", "NOTONE", "146.34000", "100.0"},
-          {3, "147.12000", "123.0", "147.72000", "123.0"},
-          {4, "162.55000", "NOTONE", "OFF", "NOTONE"}},
+         club,
+         false},
+        {"chirp-18-from-0.csv",
+         "2.5",
+         {"the Locations number from 0, as CHIRP's own: Location L is CH NO. L + 1",
+          "CH NO. 3: Mode NFM stored as FM, the one mode of this radio",
+          "Name, TStep, Skip, Comment: not kept, this radio has no place for them"},
+         club,
          false},
         {"chirp-21-from-1-gaps.csv",
+         "5",
          {"the Locations number from 1: Location L is CH NO. L",
           "Name, Power: not kept, this radio has no place for them"},
          {{1, "145.50000", "NOTONE", "145.50000", "NOTONE"},
@@ -327,9 +339,9 @@ TEST(ChirpList, ListsChirpWroteLandAtTheirLocations) {
     };
     TempDir dir;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(std::string(c.file) + " at " + c.stepKhz + " kHz");
         const std::string out = dir.file("list.rom");
-        const Outcome r = importList(fixture(c.file), out, "", "", "V", "5");
+        const Outcome r = importList(fixture(c.file), out, "", "", "V", c.stepKhz);
         ASSERT_EQ(r.status, 0) << r.err;
         std::string said;
         for (const std::string& note : c.notes)

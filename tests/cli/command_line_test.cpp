@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -371,6 +373,73 @@ TEST(CommandLine, MistakesGiveOneLineNamingTheOptionAndTheFormsUsage) {
         EXPECT_EQ(parsed.error.find('\n'), std::string::npos)
             << joined(c.args) << ": " << parsed.error;
         EXPECT_EQ(parsed.usage.rfind(c.usage, 0), 0u) << joined(c.args) << ": " << parsed.usage;
+    }
+}
+
+// The usage of each form is written by hand (the alternatives and the two forms of import
+// read better so), and held here to the options the form defines, as its help lists
+// them: each option there is in the usage with its value's name, and each option the
+// usage names is one the form takes.
+TEST(CommandLine, EachFormsUsageNamesExactlyItsOptions) {
+    const std::vector<std::string> commands = {"",       "dump",   "send", "receive", "verify",
+                                               "export", "import", "diff", "backups", "config"};
+    for (const std::string& command : commands) {
+        SCOPED_TRACE(command.empty() ? "romwriter" : command);
+        std::vector<std::string> args;
+        if (!command.empty()) args.push_back(command);
+        args.push_back("--help");
+        const app::ParsedCommandLine parsed = parseCommandLine(args);
+        ASSERT_TRUE(parsed.ok);
+        const std::string help = std::get<app::ShowHelp>(parsed.command).text;
+        const std::string usage = help.substr(0, help.find("\n\n"));
+        ASSERT_EQ(usage, app::formUsage(command).substr(0, usage.size()));
+
+        // "  --port DEVICE   the serial ...": the option and its value's name.
+        std::vector<std::string> defined;
+        std::istringstream options(help.substr(help.find("\nOptions:\n")));
+        for (std::string line; std::getline(options, line);) {
+            if (line.rfind("  -", 0) != 0) continue;
+            std::istringstream words(line);
+            std::string name, value;
+            words >> name >> value;
+            if (name == "-h,--help") continue;
+            defined.push_back(name);
+            const bool hasValue =
+                !value.empty() && std::isupper(static_cast<unsigned char>(value[0]));
+            const bool choices =
+                value.find('|') != std::string::npos && value.find(' ') == std::string::npos;
+            if (hasValue) {
+                EXPECT_NE(usage.find(name + " " + value), std::string::npos)
+                    << name << " " << value;
+            } else if (choices) {
+                EXPECT_NE(usage.find(name + " "), std::string::npos) << name;
+            } else {
+                EXPECT_NE(usage.find(name), std::string::npos) << name;
+            }
+        }
+        // The program's usage also shows each command's first line, and dump's the
+        // program's --dump: only the form's own lines count (each begins "romwriter ...",
+        // its next lines are indented past it).
+        std::istringstream lines(usage);
+        bool own = true;
+        for (std::string line; std::getline(lines, line);) {
+            const std::size_t at = line.find("romwriter ");
+            if (at != std::string::npos) {
+                const std::string form = line.substr(at + 10);
+                own = command.empty() ? form[0] == '[' || form[0] == '-'
+                                      : form.rfind(command + " ", 0) == 0;
+            }
+            if (!own) continue;
+            for (std::size_t from = line.find('-'); from != std::string::npos;
+                 from = line.find('-', from)) {
+                const std::size_t end = line.find_first_of(" ]|=", from);
+                const std::string name = line.substr(from, end - from);
+                from = end;
+                if (name == "--help" || name == "--version" || name.size() < 2) continue;
+                EXPECT_NE(std::find(defined.begin(), defined.end(), name), defined.end())
+                    << name << " in: " << line;
+            }
+        }
     }
 }
 

@@ -390,4 +390,36 @@ TEST(CsvImport, ChannelsThePlanLeavesOutAreEmptied) {
     EXPECT_EQ(dumpCsv(out), HEADER + "1,1,150.00000,NOTONE,150.00000,NOTONE,OFF,OFF,OFF,OFF,OFF\n");
 }
 
+
+// With one bank in use, bank 1 holds bank 0 again: CH 19's bytes there are CH 1's. A row
+// for CH 19 showing what CH 1 shows is entered, never taken for CH 1's record, its spare
+// flag bit included.
+TEST(CsvImport, ChannelNineteenOntoAOneBankBaseIsNotChannelOne) {
+    TempDir dir;
+    const std::string row = "150.00000,NOTONE,150.00000,NOTONE,ON,ON,ON,ON,OFF\n";
+    const std::string base = dir.file("base.img");
+    ASSERT_EQ(import(options(dir.write("one.csv", HEADER + "1,1," + row), base, "", "V", "5"))
+                  .status,
+              0);
+    rom::RomImage oneBank{};
+    ASSERT_TRUE(platform::readImageFile(base.c_str(), oneBank).ok);
+    ASSERT_FALSE(rom::bank1InUse(oneBank));
+    // Record byte 11 holds the switches; 0x20 is the spare flag no screen sets.
+    for (int bank = 0; bank < rom::BANK_COUNT; ++bank)
+        oneBank.at(bank, rom::recordByteOffset(0, 11)) |= 0x20;
+    ASSERT_TRUE(platform::writeImageFile(base.c_str(), oneBank).ok);
+
+    const std::string plan = dir.write("plan.csv", HEADER + "1,1," + row + "19,19," + row);
+    const std::string onto = dir.file("onto.img");
+    const std::string fresh = dir.file("fresh.img");
+    const Outcome r = import(options(plan, onto, base, "", ""));
+    ASSERT_EQ(r.status, 0) << r.err;
+    ASSERT_EQ(import(options(plan, fresh, "", "V", "5")).status, 0);
+    rom::RomImage a{}, b{};
+    ASSERT_TRUE(platform::readImageFile(onto.c_str(), a).ok);
+    ASSERT_TRUE(platform::readImageFile(fresh.c_str(), b).ok);
+    EXPECT_EQ(rom::readRecord(a, 18), rom::readRecord(b, 18));
+    EXPECT_EQ(rom::readRecord(a, 0), rom::readRecord(oneBank, 0)) << "CH 1 is kept as it was";
+}
+
 }  // namespace

@@ -167,6 +167,15 @@ Bytes passOf(const rom::RomImage& image, int bank) {
     return {pass.begin(), pass.end()};
 }
 
+Bytes passesOf(const rom::RomImage& image, std::initializer_list<int> banks) {
+    Bytes bytes;
+    for (int bank : banks) {
+        const Bytes p = passOf(image, bank);
+        bytes.insert(bytes.end(), p.begin(), p.end());
+    }
+    return bytes;
+}
+
 // The 2240 bytes a writer sends for an image: its passes, alternating with two banks.
 Bytes writerStream(const rom::RomImage& image) {
     const bool two = rom::bank1InUse(image);
@@ -341,6 +350,13 @@ TEST(Receive, WhatTheWriterSends) {
     const Case cases[] = {
         {"complete two-bank stream", full, app::STATUS_OK},
         {"one bank, sent twice over", writerStream(radioImage(false)), app::STATUS_OK},
+        // What `send` sends by default and with --passes: whole passes, then silence.
+        {"one bank in two passes", passesOf(radioImage(false), {0, 0}), app::STATUS_OK},
+        {"two banks in two passes", passesOf(image, {0, 1}), app::STATUS_OK},
+        {"two banks in three passes", passesOf(image, {0, 1, 0}), app::STATUS_OK},
+        {"a lone pass of bank 0: one bank or two?", passOf(image, 0), app::STATUS_INCOMPLETE},
+        {"bank 1, then bank 0 and silence", passesOf(image, {1, 0}),
+         app::STATUS_INCOMPLETE},
         {"a silent writer", {}, app::STATUS_NO_ANSWER},
         {"stops part-way", Bytes(full.begin(), full.begin() + 1500), app::STATUS_INCOMPLETE},
         {"nothing decodable", garbage, app::STATUS_INCOMPLETE},

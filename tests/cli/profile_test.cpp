@@ -520,21 +520,39 @@ TEST(ProfileImport, EveryRefusalIsAnErrorWithItsLine) {
         {"a tone not in the table",
          {{"rx_tone_hz = \"none\"", "rx_tone_hz = 68.0"}},
          {"rx_tone_hz = 68.0|rx_tone_hz: not a tone"}},
+        // 0 Hz is the table's row for no tone, which a profile spells "none".
+        {"a tone of 0 Hz",
+         {{"rx_tone_hz = \"none\"", "rx_tone_hz = 0.0"},
+          {"tx_mhz = \"none\"", "tx_mhz = 150.5"},
+          {"tx_tone_hz = \"none\"", "tx_tone_hz = 0"}},
+         {"rx_tone_hz = 0.0|rx_tone_hz: 0 Hz is no tone: \"none\" is",
+          "tx_tone_hz = 0|tx_tone_hz: 0 Hz is no tone: \"none\" is"}},
         {"a transmit tone without a transmit frequency",
          {{"tx_tone_hz = \"none\"", "tx_tone_hz = 67.0"}},
          {"tx_tone_hz = 67.0|tx_tone_hz: needs a transmit frequency"}},
         {"CH IND out of range and below an earlier one",
          {{"ch_ind = 1", "ch_ind = 100"}, {"ch_ind = 2", "ch_ind = 0"}},
          {"ch_ind = 100|ch_ind: must be 0..99", "ch_ind = 0|ch_ind: below the CH IND of CH NO. 1"}},
+        // Never rounded to the grid: the two values either side are named instead.
         {"times off their editors' grids",
          {{"save_on_time_ms = 800", "save_on_time_ms = 820"},
           {"tx_time_min = 0.5", "tx_time_min = 9.0"},
           {"scan_resume_s = 2.4", "scan_resume_s = 2.5"},
           {"auto_reset_s = \"off\"", "auto_reset_s = 3"}},
-         {"save_on_time_ms = 820|save_on_time_ms: must be 50..2000 ms in steps of 50",
+         {"save_on_time_ms = 820|save_on_time_ms: must be 50..2000 ms in steps of 50: the "
+          "nearest are 800 and 850",
           "tx_time_min = 9.0|tx_time_min: must be 0.5..8.5 min in steps of 0.5",
-          "scan_resume_s = 2.5|scan_resume_s: must be 0.0..10.0 s in steps of 0.2",
-          "auto_reset_s = 3|auto_reset_s: must be 2..30 s in steps of 2"}},
+          "scan_resume_s = 2.5|scan_resume_s: must be 0.0..10.0 s in steps of 0.2: the nearest "
+          "are 2.4 and 2.6; no raw",
+          "auto_reset_s = 3|auto_reset_s: must be 2..30 s in steps of 2: the nearest are 2 and "
+          "4"}},
+        {"times between their editors' units",
+         {{"scan_resume_s = 2.4", "scan_resume_s = 2.41"},
+          {"tx_time_min = 0.5", "tx_time_min = 0.75"}},
+         {"tx_time_min = 0.75|tx_time_min: must be 0.5..8.5 min in steps of 0.5: the nearest "
+          "are 0.5 and 1.0",
+          "scan_resume_s = 2.41|scan_resume_s: must be 0.0..10.0 s in steps of 0.2: the nearest "
+          "are 2.4 and 2.6"}},
         {"off-grid times no raw byte reads as",
          {{"save_off_time_ms = 200", "save_off_time_ms = 100"},
           {"scan_resume_s = 2.4", "scan_resume_s = 25.5"},
@@ -551,6 +569,12 @@ TEST(ProfileImport, EveryRefusalIsAnErrorWithItsLine) {
         {"a step the range does not offer",
          {{"step_khz = 5", "step_khz = 12.5"}},
          {"step_khz = 12.5|step_khz: the V range offers 2.5, 5 and 6.25 kHz"}},
+        // CH 1 is slot 0: the PRIORITY already given there counts as much as any other.
+        {"PRIORITY on CH 1 and CH 5",
+         {{"ch_no = 2\nch_ind = 2", "ch_no = 5\nch_ind = 5"},
+          {"priority = false", "priority = true"},
+          {"priority = false", "priority = true "}},
+         {"priority = true \n|priority: only one channel has PRIORITY; channel 1 has it already"}},
         {"a channel in bank 1 with one bank",
          {{"ch_no = 2\nch_ind = 2", "ch_no = 20\nch_ind = 20"}},
          {"ch_no = 20|ch_no: channels 19..36 are in bank 1"}},
@@ -633,6 +657,10 @@ TEST(ProfileImport, EveryRefusalIsAnErrorWithItsLine) {
          {{"\n[[channel]]\nch_no = 1", "\n[raw]\n\"0.13\" = \"1\"\n\n[[channel]]\nch_no = 1"}},
          {"\"0.13\" = \"1\"|0.13: a byte 0..255 expected, not a string"}},
         {"a TOML syntax error", {{"ch_ind = 2", "ch_ind = = 2"}}, {"ch_ind = = 2|"}},
+        // Said in the file's terms, not by the name of the parser's limit.
+        {"arrays nested past the parser's limit",
+         {{"ch_ind = 2", "ch_ind = " + std::string(300, '[') + std::string(300, ']')}},
+         {"ch_ind = [[|266: arrays or inline tables nested more than 256 deep"}},
     };
     const std::string base = baseProfile();
     for (const Case& c : cases) {

@@ -167,6 +167,38 @@ TEST(SendCommand, TheWriterGetsEachBankInUseTwice) {
     }
 }
 
+// What `send` puts on the wire, given to `receive`, each with its defaults: the same
+// image back, one bank (two passes) or two (four).
+TEST(SendAndReceive, APairForOneBankAndTwo) {
+    SKIP_WITHOUT_LINK_COMMANDS();
+    for (bool twoBanks : {false, true}) {
+        SCOPED_TRACE(twoBanks ? "two banks" : "one bank");
+        TempDir dir;
+        writeBytes(dir.file("radio.rom"), radioImage(twoBanks));
+        SerialPeer writer;
+        CommandRun sent;
+        std::thread sender([&] {
+            sent = runCommand("send " + dir.file("radio.rom") + " --port " + writer.devicePath() +
+                              " --pace 100 --quiet");
+        });
+        Bytes wire = values(writer.receive((twoBanks ? 4 : 2) * PASS, 20s));
+        sender.join();
+        const Bytes more = values(writer.receive(100000, 200ms));
+        wire.insert(wire.end(), more.begin(), more.end());
+        ASSERT_EQ(sent.status, 0) << sent.err;
+
+        SerialPeer reader;
+        reader.send(wire);
+        const CommandRun received = runCommand("receive -o " + dir.file("back.rom") + " --port " +
+                                               reader.devicePath() + " --read-timeout 1");
+        EXPECT_EQ(received.status, 0) << received.err;
+        const std::string count = std::to_string(wire.size());
+        EXPECT_EQ(received.err, "romwriter: " + count + " of " + count +
+                                    " bytes received from " + reader.devicePath() + "\n");
+        EXPECT_EQ(fileText(dir.file("back.rom")), fileText(dir.file("radio.rom")));
+    }
+}
+
 TEST(ReceiveCommand, WhatTheWriterSends) {
     SKIP_WITHOUT_LINK_COMMANDS();
     const Image image = radioImage(true);

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,6 +55,29 @@ TEST_F(MainScreen, ACursorMoveSendsOnlyTheTwoValueFields) {
     term.press(Key::Right);
     term.settle();
     EXPECT_LE(term.outputBytes() - before, 64u);
+}
+
+// How many write() calls the process has made (the kernel counts them), or -1.
+long writeCalls(int pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string key;
+    long value = 0;
+    while (io >> key >> value) {
+        if (key == "syscw:") return value;
+    }
+    return -1;
+}
+
+// Each screen update is one write(), not one a line (a system call each, and a packet
+// each over ssh). Counted over updates only: a sanitizer build writes too as it starts.
+TEST_F(MainScreen, EachUpdateGoesOutInOneWrite) {
+    for (Key key : {Key::Right, Key::Down, Key::Left, Key::Up}) {
+        const long before = writeCalls(term.pid());
+        if (before < 0) GTEST_SKIP() << "no write count in /proc here";
+        term.press(key);
+        term.settle();
+        EXPECT_EQ(writeCalls(term.pid()) - before, 1) << static_cast<int>(key);
+    }
 }
 
 TEST_F(MainScreen, ItemsBeforeARangeIsChosenAreRefusedWithTheBell) {

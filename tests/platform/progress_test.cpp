@@ -35,17 +35,24 @@ TEST(Progress, NotATerminalGetsOneLineAtTheEnd) {
     }
 }
 
-TEST(Progress, ATerminalGetsABarRedrawnInPlace) {
+enum class Ending { FINISH, FINISH_WHOLE, SHOW };
+
+// What a terminal is sent for 1120 of 2240 bytes, ended by finish or finishWhole, or
+// only shown.
+std::string drawnOnATerminal(Ending ending) {
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(::grantpt(master), 0);
-    ASSERT_EQ(::unlockpt(master), 0);
+    EXPECT_GE(master, 0);
+    EXPECT_EQ(::grantpt(master), 0);
+    EXPECT_EQ(::unlockpt(master), 0);
     std::FILE* terminal = std::fopen(::ptsname(master), "w");
-    ASSERT_NE(terminal, nullptr);
+    EXPECT_NE(terminal, nullptr);
+    if (terminal == nullptr) return "";
     {
         platform::Progress progress(terminal, false, "bytes received", 2240, " from /dev/ttyUSB0");
         for (int done = 1; done <= 1120; ++done) progress.update(done);
-        progress.finish(1120);
+        if (ending == Ending::FINISH_WHOLE) progress.finishWhole(1120);
+        if (ending == Ending::FINISH) progress.finish(1120);
+        if (ending == Ending::SHOW) progress.show(1120);
     }
     std::fclose(terminal);
     std::string shown;
@@ -57,6 +64,11 @@ TEST(Progress, ATerminalGetsABarRedrawnInPlace) {
         shown.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(master);
+    return shown;
+}
+
+TEST(Progress, ATerminalGetsABarRedrawnInPlace) {
+    const std::string shown = drawnOnATerminal(Ending::FINISH);
     const std::string empty =
         "\rromwriter: [" + std::string(30, '-') + "] 0 of 2240 bytes received";
     const std::string half = "\rromwriter: [" + std::string(15, '#') + std::string(15, '-') +
@@ -68,6 +80,25 @@ TEST(Progress, ATerminalGetsABarRedrawnInPlace) {
     EXPECT_EQ(shown.substr(shown.size() - last.size()), last) << shown;
     EXPECT_EQ(shown.find("/dev/ttyUSB0"), shown.size() - last.size() + half.size() + 6) << shown;
     EXPECT_LT(shown.size(), 20 * half.size()) << "not a redraw for every byte";
+}
+
+// An end short of the total that is whole all the same fills the bar at the count.
+TEST(Progress, AWholeEndShortOfTheTotalFillsTheBar) {
+    const std::string shown = drawnOnATerminal(Ending::FINISH_WHOLE);
+    const std::string last = "\rromwriter: [" + std::string(30, '#') +
+                             "] 1120 of 1120 bytes received from /dev/ttyUSB0\r\n";
+    ASSERT_GE(shown.size(), last.size());
+    EXPECT_EQ(shown.substr(shown.size() - last.size()), last) << shown;
+}
+
+// The last count before a pause is drawn at once, however soon after the last redraw:
+// the bar must not stand at an older count while a silence is waited out.
+TEST(Progress, AShownCountIsDrawnAtOnce) {
+    const std::string shown = drawnOnATerminal(Ending::SHOW);
+    const std::string half = "\rromwriter: [" + std::string(15, '#') + std::string(15, '-') +
+                             "] 1120 of 2240 bytes received";
+    ASSERT_GE(shown.size(), half.size());
+    EXPECT_NE(shown.find(half), std::string::npos) << shown;
 }
 
 }  // namespace

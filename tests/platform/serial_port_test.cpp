@@ -145,29 +145,37 @@ TEST(LineMarks, MarkedBytesInDamagedBytesOut) {
 
 // ---- what a person reads when the port will not open ----------------------------------
 
+// A caller decides on the kind and the errno, so each failure carries both beside its words.
 TEST(OpenFailure, NamesTheDeviceAndTheReason) {
+    using platform::Fault;
     struct Case {
         const char* name;
         int error;
         const char* group;
+        Fault kind;
         const char* expected;
     } cases[] = {
-        {"missing device", ENOENT, "", "cannot open /dev/ttyUSB7: no such device"},
-        {"adapter unplugged", ENXIO, "", "cannot open /dev/ttyUSB7: no such device"},
-        {"permission, group known", EACCES, "dialout",
+        {"missing device", ENOENT, "", Fault::NO_SUCH_DEVICE,
+         "cannot open /dev/ttyUSB7: no such device"},
+        {"adapter unplugged", ENXIO, "", Fault::NO_SUCH_DEVICE,
+         "cannot open /dev/ttyUSB7: no such device"},
+        {"permission, group known", EACCES, "dialout", Fault::PERMISSION,
          "permission denied on /dev/ttyUSB7: add your user to the group 'dialout' (sudo usermod "
          "-aG dialout $USER) and log in again"},
-        {"permission, group unknown", EACCES, "",
+        {"permission, group unknown", EACCES, "", Fault::PERMISSION,
          "permission denied on /dev/ttyUSB7: your user may not use it"},
-        {"permission, no group given", EPERM, nullptr,
+        {"permission, no group given", EPERM, nullptr, Fault::PERMISSION,
          "permission denied on /dev/ttyUSB7: your user may not use it"},
-        {"held by another program", EBUSY, "", "/dev/ttyUSB7 is in use by another program"},
-        {"anything else, in the system's words", EISDIR, "",
+        {"held by another program", EBUSY, "", Fault::PORT_IN_USE,
+         "/dev/ttyUSB7 is in use by another program"},
+        {"anything else, in the system's words", EISDIR, "", Fault::SYSTEM,
          "cannot open /dev/ttyUSB7: is a directory"},
     };
     for (const Case& c : cases) {
         const Status s = platform::openFailure("/dev/ttyUSB7", c.error, c.group);
         EXPECT_FALSE(s.ok) << c.name;
+        EXPECT_EQ(s.kind, c.kind) << c.name;
+        EXPECT_EQ(s.error, c.error) << c.name;
         EXPECT_EQ(reasonOf(s), c.expected) << c.name;
     }
 }
@@ -381,10 +389,12 @@ TEST_F(SerialPortOnPty, AWriterThatHangsUpIsADisconnectedAdapter) {
     EXPECT_EQ(port.receive(b, 5000, keys, why), ReceiveOutcome::FAILED);
     EXPECT_LT(msSince(start), 1000) << "a hang-up is seen at once, not at the time-out";
     EXPECT_EQ(reasonOf(why), expected);
+    EXPECT_EQ(why.kind, platform::Fault::DISCONNECTED);
 
     const Status sent = port.send(0x10);
     EXPECT_FALSE(sent.ok);
     EXPECT_EQ(reasonOf(sent), expected);
+    EXPECT_EQ(sent.kind, platform::Fault::DISCONNECTED);
 }
 
 TEST_F(SerialPortOnPty, IsHeldAgainstASecondOpenUntilClosed) {
@@ -392,6 +402,7 @@ TEST_F(SerialPortOnPty, IsHeldAgainstASecondOpenUntilClosed) {
     const Status busy = second.open();
     EXPECT_FALSE(busy.ok);
     EXPECT_EQ(reasonOf(busy), pty.slave + " is in use by another program");
+    EXPECT_EQ(busy.kind, platform::Fault::PORT_IN_USE);
 
     port.close();
     const Status free = second.open();
@@ -505,22 +516,26 @@ TEST(SerialPortOpen, RefusesWhatIsNotAUsablePort) {
     struct Case {
         const char* name;
         std::string device;
+        platform::Fault kind;
         std::string expected;
     } cases[] = {
-        {"missing device", "/dev/romwriter-no-such-tty",
+        {"missing device", "/dev/romwriter-no-such-tty", platform::Fault::NO_SUCH_DEVICE,
          "cannot open /dev/romwriter-no-such-tty: no such device"},
-        {"plain file", fileTemplate, std::string(fileTemplate) + " is not a serial port"},
-        {"no name", "", "no serial device was given"},
+        {"plain file", fileTemplate, platform::Fault::NOT_A_PORT,
+         std::string(fileTemplate) + " is not a serial port"},
+        {"no name", "", platform::Fault::BAD_NAME, "no serial device was given"},
     };
     for (const Case& c : cases) {
         SerialPort port(c.device.c_str());
         const Status s = port.open();
         EXPECT_FALSE(s.ok) << c.name;
+        EXPECT_EQ(s.kind, c.kind) << c.name;
         EXPECT_EQ(reasonOf(s), c.expected) << c.name;
         std::uint8_t b = 0;
         Status why;
         testing_support::ScriptedKeyboard none;
         EXPECT_EQ(port.receive(b, 10, none, why), ReceiveOutcome::FAILED) << c.name;
+        EXPECT_EQ(why.kind, platform::Fault::NOT_OPEN) << c.name;
         EXPECT_FALSE(port.send(0x10).ok) << c.name;
     }
     ::unlink(fileTemplate);

@@ -283,6 +283,20 @@ TEST(DecodeStream, DamagedPassesAreNeverUsed) {
         // Without a bank-1 pass to see, a two-bank image must not pass for a one-bank one.
         {"two banks, every bank-1 command damaged", true, 0, {560, 1680}, false, true},
         {"a break before the first whole pass", true, 300, {5}, true, true},
+        // Block b's address bytes lie at 35 b + 1 and 35 b + 2 of its pass: no data is lost
+        // with them, yet the pass that holds one is not clean.
+        {"one bank, a block address damaged in every pass",
+         false,
+         0,
+         {36, 560 + 37, 1120 + 71, 1680 + 526},
+         false,
+         false},
+        {"two banks, a block address damaged in every bank-1 pass",
+         true,
+         0,
+         {560 + 37, 1680 + 526},
+         false,
+         true},
     };
     for (const Case& c : cases) {
         RxStream stream = passStream(bank0, bank1, c.twoBanks, c.start);

@@ -2,6 +2,7 @@
 #include "support/test_program.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 namespace testing_support {
@@ -40,13 +41,15 @@ int RecordingPauses::count(char kind) const {
 platform::Status RecordingLink::open() {
     ++opens;
     if (failOpen)
-        return platform::Status::failure("cannot open /dev/ttyTEST: No such file or directory");
+        return platform::Status::failure(platform::Fault::NO_SUCH_DEVICE, ENOENT,
+                                         "cannot open /dev/ttyTEST: No such file or directory");
     return platform::Status::success();
 }
 
 platform::Status RecordingLink::send(std::uint8_t byte) {
     if (failAfterSends >= 0 && static_cast<int>(sent.size()) >= failAfterSends) {
-        return platform::Status::failure("/dev/ttyTEST: Input/output error");
+        return platform::Status::failure(platform::Fault::DISCONNECTED, EIO,
+                                         "/dev/ttyTEST: Input/output error");
     }
     sent.push_back(byte);
     if (timeline != nullptr) timeline->push_back('b');
@@ -64,7 +67,8 @@ platform::ReceiveOutcome RecordingLink::receive(std::uint8_t& byte, int timeoutM
     if (watchKeys && keys.keyWaiting() && keys.readKey() == platform::KEY_ESC)
         return platform::ReceiveOutcome::CANCELLED;
     if (failAfterReceives >= 0 && received >= failAfterReceives) {
-        why = platform::Status::failure("/dev/ttyTEST: Input/output error");
+        why = platform::Status::failure(platform::Fault::DISCONNECTED, EIO,
+                                        "/dev/ttyTEST: Input/output error");
         return platform::ReceiveOutcome::FAILED;
     }
     if (toReceive.empty()) {
@@ -83,7 +87,8 @@ platform::Status RecordingBackup::save(platform::BackupKind kind, const rom::Rom
                                        platform::BackupPath& saved) {
     saves.push_back({kind, image});
     if (fail)
-        return platform::Status::failure("cannot write %s: No space left on device",
+        return platform::Status::failure(platform::Fault::SYSTEM, ENOSPC,
+                                         "cannot write %s: No space left on device",
                                          folder.c_str());
     std::snprintf(saved.data(), saved.size(), "%s/20261222-101500-%s.rom", folder.c_str(),
                   kind == platform::BackupKind::READ ? "read" : "sent");

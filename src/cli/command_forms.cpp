@@ -1,0 +1,120 @@
+// What the forms of the command line share: the kinds of option, the link options, and
+// the answers a form's check gives.
+#include "cli/command_forms.h"
+
+#include <string>
+
+#include "platform/link_limits.h"
+#include "platform/printable_name.h"
+
+namespace app {
+
+std::vector<FormSpec> commandForms(FormValues& v) {
+    std::vector<FormSpec> forms;
+    forms.push_back(programForm(v));
+    forms.push_back(dumpForm(v));
+    forms.push_back(sendForm(v));
+    forms.push_back(receiveForm(v));
+    forms.push_back(verifyForm(v));
+    forms.push_back(exportForm(v));
+    forms.push_back(importForm(v));
+    forms.push_back(diffForm(v));
+    forms.push_back(backupsForm(v));
+    forms.push_back(configForm(v));
+    return forms;
+}
+
+FormSpec form(std::string name, std::string description) {
+    FormSpec f;
+    f.name = std::move(name);
+    f.description = std::move(description);
+    return f;
+}
+
+namespace {
+
+OptionSpec option(std::string name, std::string valueName, std::string help, ValueCheck check) {
+    OptionSpec o;
+    o.name = std::move(name);
+    o.valueName = std::move(valueName);
+    o.help = std::move(help);
+    o.check = check;
+    return o;
+}
+
+}  // namespace
+
+OptionSpec nameOption(std::string name, std::string& value, std::string valueName,
+                      std::string help) {
+    OptionSpec o = option(std::move(name), std::move(valueName), std::move(help),
+                          ValueCheck::NOT_EMPTY);
+    o.target = &value;
+    return o;
+}
+
+OptionSpec flagOption(std::string name, bool& value, std::string help) {
+    OptionSpec o = option(std::move(name), "", std::move(help), ValueCheck::NONE);
+    o.target = &value;
+    return o;
+}
+
+OptionSpec positional(std::string name, std::string& value, std::string help) {
+    OptionSpec o = nameOption(std::move(name), value, "", std::move(help));
+    o.required = true;
+    return o;
+}
+
+OptionSpec formatOption(std::string& value, std::string help) {
+    OptionSpec o = option("--format", "profile|plan|chirp", std::move(help), ValueCheck::FORMAT);
+    o.target = &value;
+    return o;
+}
+
+void addLinkOptions(FormSpec& form, LinkOptions& link, unsigned parts) {
+    form.options.push_back(nameOption("--port", link.port, "DEVICE",
+                                      "the serial device of the ROM writer (default:\n"
+                                      "ROMWRITER_PORT, the config file's port, then\n"
+                                      "/dev/ttyS0 for the screens only)"));
+    form.options.back().given = &GivenOptions::port;
+    form.options.push_back(nameOption("--image", link.imageFile, "FILE",
+                                      "use an image file as the ROM writer (512 bytes)"));
+    form.options.back().given = &GivenOptions::image;
+    form.excludes.emplace_back("--port", "--image");
+    if ((parts & PACE) != 0) {
+        form.options.push_back(numberOption(
+            "--pace", link.paceMicros, "MICROSECONDS",
+            "the pause after each byte sent, " + std::to_string(MIN_PACE_MICROS) + " to " +
+                std::to_string(MAX_PACE_MICROS) + "\n(default " +
+                std::to_string(DEFAULT_PACE_MICROS) + ")",
+            MIN_PACE_MICROS, MAX_PACE_MICROS, "microseconds"));
+        form.options.back().given = &GivenOptions::pace;
+    }
+    if ((parts & READ_TIMEOUT) != 0) {
+        form.options.push_back(numberOption(
+            "--read-timeout", link.readTimeoutSeconds, "SECONDS",
+            "the longest silence after the first byte read,\n" +
+                std::to_string(MIN_READ_TIMEOUT) + " to " + std::to_string(MAX_READ_TIMEOUT) +
+                " (default " + std::to_string(DEFAULT_READ_TIMEOUT) + ")",
+            MIN_READ_TIMEOUT, MAX_READ_TIMEOUT, "seconds"));
+        form.options.back().given = &GivenOptions::readTimeout;
+    }
+    form.options.push_back(nameOption("--trace", link.traceFile, "FILE",
+                                      "append a timestamped hex trace of the traffic"));
+}
+
+ParsedCommandLine accepted(Command command) {
+    ParsedCommandLine result;
+    result.ok = true;
+    result.command = std::move(command);
+    return result;
+}
+
+ParsedCommandLine mistake(const std::string& message, const char* usage) {
+    ParsedCommandLine result;
+    // A value can hold anything, escape sequences and line feeds included.
+    result.error = platform::PrintableName(message).c_str();
+    result.usage = usage;
+    return result;
+}
+
+}  // namespace app

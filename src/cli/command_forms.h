@@ -1,0 +1,133 @@
+// The forms of the command line as data: each form's options with where their values go,
+// the checks on them, its usage and its exit statuses. Each unit describes a few forms;
+// command_line.cpp alone hands them to CLI11 (the one unit that includes it).
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "cli/exit_status.h"
+
+namespace app {
+
+// Where every form's options are parsed into.
+struct FormValues {
+    ScreenOptions screens;
+    std::string dumpImage;
+    bool dumpCsv = false;
+    bool listPorts = false;
+    bool version = false;
+    DumpOptions dump;
+    SendOptions send;
+    ReceiveOptions receive;
+    VerifyOptions verify;
+    ExportOptions exportProfile;
+    ImportOptions import;
+    std::string importRange;  // as typed; the import form's check reads them
+    std::string importStepKhz;
+    DiffOptions diff;
+    BackupsOptions backups;
+};
+
+// What a value must be: CLI11 is told so by command_line.cpp.
+enum class ValueCheck {
+    NONE,          // a flag
+    NOT_EMPTY,     // a name: an empty one would reach open() as ""
+    WHOLE_NUMBER,  // decimal digits only, low to high
+    FORMAT,        // profile, plan or chirp, in any case
+};
+
+struct OptionSpec {
+    std::string name;       // "--port", "-o"; a positional's name ("IMAGE") has no dash
+    std::string valueName;  // "DEVICE"; "" for a flag or a positional
+    std::string help;
+    std::variant<bool*, std::string*, int*, long*> target = static_cast<bool*>(nullptr);
+    ValueCheck check = ValueCheck::NOT_EMPTY;
+    long low = 0;
+    long high = 0;
+    std::string unit;  // of a whole number, for its message ("seconds")
+    bool required = false;
+    // The bench option it is, told to the config step when given (the others: nullptr).
+    bool GivenOptions::*given = nullptr;
+};
+
+struct StatusMeaning {
+    ExitStatus status;
+    const char* meaning;  // a second line after '\n' goes on under the first
+};
+
+struct FormSpec {
+    std::string name;  // "" for the program without a command
+    std::string description;
+    std::vector<OptionSpec> options;                          // in the order of the help
+    std::vector<std::pair<std::string, std::string>> excludes;  // each way
+    std::vector<std::pair<std::string, std::string>> needs;     // first needs second
+    const char* usage = "";
+    std::span<const StatusMeaning> statuses;
+    // The command, or the one-line mistake (ok false) that no single option shows.
+    std::function<ParsedCommandLine(FormValues&)> chosen;
+};
+
+// Every form, the program's own first, then the commands in the order of its help.
+std::vector<FormSpec> commandForms(FormValues& v);
+
+// Each unit's forms.
+FormSpec programForm(FormValues& v);
+FormSpec dumpForm(FormValues& v);
+FormSpec sendForm(FormValues& v);
+FormSpec receiveForm(FormValues& v);
+FormSpec verifyForm(FormValues& v);
+FormSpec exportForm(FormValues& v);
+FormSpec importForm(FormValues& v);
+FormSpec diffForm(FormValues& v);
+FormSpec backupsForm(FormValues& v);
+FormSpec configForm(FormValues& v);
+
+// What the forms share.
+FormSpec form(std::string name, std::string description);
+OptionSpec nameOption(std::string name, std::string& value, std::string valueName,
+                      std::string help);
+OptionSpec flagOption(std::string name, bool& value, std::string help);
+template <typename Number>
+OptionSpec numberOption(std::string name, Number& value, std::string valueName, std::string help,
+                        long low, long high, std::string unit) {
+    OptionSpec o;
+    o.name = std::move(name);
+    o.valueName = std::move(valueName);
+    o.help = std::move(help);
+    o.target = &value;
+    o.check = ValueCheck::WHOLE_NUMBER;
+    o.low = low;
+    o.high = high;
+    o.unit = std::move(unit);
+    return o;
+}
+OptionSpec positional(std::string name, std::string& value, std::string help);
+OptionSpec formatOption(std::string& value, std::string help);
+
+// The same options, with the same meaning, for the screens and the link commands.
+enum LinkParts : unsigned { PACE = 1, READ_TIMEOUT = 2 };
+void addLinkOptions(FormSpec& form, LinkOptions& link, unsigned parts);
+
+ParsedCommandLine accepted(Command command);
+// A mistake in the form named: one line, and the form's usage.
+ParsedCommandLine mistake(const std::string& message, const char* usage);
+
+// Exit statuses more than one form ends with.
+inline constexpr StatusMeaning INTERRUPTED = {
+    STATUS_INTERRUPTED, "interrupted by Ctrl-C (SIGTERM 143, SIGHUP 129); port put back"};
+inline constexpr StatusMeaning WRONG_OPTION = {STATUS_USAGE, "a wrong option or value"};
+inline constexpr StatusMeaning NO_WRITER = {STATUS_USAGE,
+                                            "a wrong option or value, no writer named, or a bad\n"
+                                            "config file"};
+inline constexpr StatusMeaning NOT_AN_IMAGE = {
+    STATUS_NOT_AN_IMAGE, "the image has no image mark or no frequency range the program knows"};
+
+}  // namespace app

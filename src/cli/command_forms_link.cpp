@@ -1,0 +1,114 @@
+// The forms of the link commands: send, receive and verify.
+#include "cli/command_forms.h"
+
+namespace app {
+
+namespace {
+
+constexpr long MAX_WAIT = 86400;
+constexpr long MAX_PASSES = 1000;
+
+constexpr StatusMeaning DAMAGED_OR_SHORT = {
+    STATUS_INCOMPLETE,
+    "the writer stopped part-way, what it sent makes no image, or\n"
+    "bytes damaged on the line left no clean pass of a bank in use"};
+constexpr StatusMeaning SEND_STATUSES[] = {
+    {STATUS_OK, "every pass sent"},
+    NO_WRITER,
+    {STATUS_PORT_OR_FILE,
+     "the image, the port, the image-file writer or the trace\n"
+     "could not be used"},
+    NOT_AN_IMAGE,
+    INTERRUPTED,
+};
+constexpr StatusMeaning RECEIVE_STATUSES[] = {
+    {STATUS_OK, "OUT written"},
+    NO_WRITER,
+    {STATUS_PORT_OR_FILE,
+     "the port, the image-file writer, OUT or the trace could not\n"
+     "be used"},
+    {STATUS_NO_ANSWER, "the writer sent nothing within --wait"},
+    DAMAGED_OR_SHORT,
+    NOT_AN_IMAGE,
+    INTERRUPTED,
+};
+constexpr StatusMeaning VERIFY_STATUSES[] = {
+    {STATUS_OK, "the writer holds the image"},
+    {STATUS_DIFFERENT, "the writer holds another image (the differences on stdout)"},
+    NO_WRITER,
+    {STATUS_PORT_OR_FILE,
+     "the image, the port, the image-file writer, the trace or\n"
+     "standard output could not be used"},
+    {STATUS_NO_ANSWER, "the writer sent nothing within --wait"},
+    DAMAGED_OR_SHORT,
+    {STATUS_NOT_AN_IMAGE,
+     "the file or the writer's has no image mark or no frequency\n"
+     "range the program knows"},
+    INTERRUPTED,
+};
+
+OptionSpec quietOption(bool& quiet) {
+    return flagOption("--quiet", quiet, "no progress on standard error");
+}
+
+OptionSpec waitOption(int& waitSeconds) {
+    return numberOption("--wait", waitSeconds, "SECONDS",
+                        "the longest wait for the writer's first byte,\n1 to 86400 (default 60)",
+                        1, MAX_WAIT, "seconds");
+}
+
+// receive and verify: what they read into first, then the same options. Reading sends
+// nothing, so there is nothing to pace.
+template <typename Options>
+void addReadOptions(FormSpec& f, const OptionSpec& first, Options& o) {
+    f.options.push_back(first);
+    addLinkOptions(f, o.link, READ_TIMEOUT);
+    f.options.push_back(waitOption(o.waitSeconds));
+    f.options.push_back(quietOption(o.quiet));
+}
+
+}  // namespace
+
+FormSpec sendForm(FormValues& v) {
+    FormSpec f = form("send", "send an image file to the ROM writer");
+    f.usage =
+        "usage: romwriter send IMAGE [--port DEVICE | --image FILE] [--passes N]\n"
+        "                      [--pace MICROSECONDS] [--trace FILE] [--quiet]\n";
+    f.statuses = SEND_STATUSES;
+    f.options.push_back(positional("IMAGE", v.send.image, "the image file to send"));
+    addLinkOptions(f, v.send.link, PACE);
+    f.options.push_back(numberOption("--passes", v.send.passes, "N",
+                                     "send N passes, 1 to 1000 (default: until each\n"
+                                     "bank in use has gone out twice)",
+                                     1, MAX_PASSES, "passes"));
+    f.options.push_back(quietOption(v.send.quiet));
+    f.chosen = [](FormValues& values) { return accepted(values.send); };
+    return f;
+}
+
+FormSpec receiveForm(FormValues& v) {
+    FormSpec f = form("receive", "read an image from the ROM writer into a file");
+    f.usage =
+        "usage: romwriter receive -o OUT [--port DEVICE | --image FILE] [--wait SECONDS]\n"
+        "                         [--read-timeout SECONDS] [--trace FILE] [--quiet]\n";
+    f.statuses = RECEIVE_STATUSES;
+    OptionSpec out = nameOption("-o", v.receive.out, "OUT", "the image file to write");
+    out.required = true;
+    addReadOptions(f, out, v.receive);
+    f.chosen = [](FormValues& values) { return accepted(values.receive); };
+    return f;
+}
+
+FormSpec verifyForm(FormValues& v) {
+    FormSpec f = form("verify", "read the writer's image and compare it with a file");
+    f.usage =
+        "usage: romwriter verify IMAGE [--port DEVICE | --image FILE] [--wait SECONDS]\n"
+        "                        [--read-timeout SECONDS] [--trace FILE] [--quiet]\n";
+    f.statuses = VERIFY_STATUSES;
+    addReadOptions(f, positional("IMAGE", v.verify.image, "the image file to compare with"),
+                   v.verify);
+    f.chosen = [](FormValues& values) { return accepted(values.verify); };
+    return f;
+}
+
+}  // namespace app
