@@ -71,22 +71,9 @@ rom::ChannelEntry entryOf(const ChirpChannel& c, const rom::ChannelWork& base) {
     return e;
 }
 
-// The list's refusals; TSQL takes both tones from one cell, and its fault is told once.
-class Errors {
-  public:
-    explicit Errors(std::string_view name) : refusals_(name) {}
-    void add(int line, int column, const std::string& text) { refusals_.add(line, column, text); }
-    void add(const ChirpRefusal& r) { add(r.line, r.column, r.text); }
-    std::vector<std::string> lines() const { return refusals_.lines(); }
-    bool empty() const { return refusals_.empty(); }
-
-  private:
-    Refusals refusals_;
-};
-
 // The channel rules' refusals, told at the cells the values came from.
 void tellRefusals(const rom::ChannelCheck& check, const ChirpChannel& c, rom::ChannelStep step,
-                  Errors& errors) {
+                  Refusals& errors) {
     const auto reason = [&](const rom::FieldVerdict& v, long long hz) -> std::string {
         if (v.verdict == rom::Verdict::OFF_GRID) return offGridRefusal(hz, step);
         if (v.verdict == rom::Verdict::NO_SUCH_TONE) return toneRefusal(v.value);
@@ -188,7 +175,7 @@ class Placer {
         : placing_(placing), shift_(lowestLocation == 0 ? 1 : 0) {}
 
     // The slot of the k-th memory in file order; -1 (refused) when it has none.
-    int slotOf(std::size_t k, const ChirpChannel& channel, Errors& errors) {
+    int slotOf(std::size_t k, const ChirpChannel& channel, Refusals& errors) {
         const CsvCell& at = channel.locationCell;
         const std::string location = platform::PrintableName(at.text).c_str();
         ++memories_;
@@ -243,7 +230,8 @@ class Placer {
 std::vector<std::string> applyChirpList(std::string_view text, std::string_view name,
                                         program::ProgramState& s, std::string& notes,
                                         ChirpPlacing placing) {
-    Errors errors(name);
+    // TSQL takes both tones from one cell: the collector tells its fault once.
+    Refusals errors(name);
     std::vector<CsvRow> rows;
     CsvFault fault;
     if (!splitCsvRows(text, rows, fault)) {
@@ -282,7 +270,7 @@ std::vector<std::string> applyChirpList(std::string_view text, std::string_view 
         Memory m;
         std::vector<ChirpRefusal> refusals;
         m.read = readChirpRow(row, columns, m.channel, refusals);
-        for (const ChirpRefusal& refusal : refusals) errors.add(refusal);
+        for (const ChirpRefusal& f : refusals) errors.add(f.line, f.column, f.text);
         memories.push_back(std::move(m));
     }
 
