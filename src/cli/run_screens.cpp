@@ -56,7 +56,12 @@ int runScreens(const ScreenOptions& screen) {
         const int status = readImageArgument(screen.loadFile.c_str(), loaded, stderr);
         if (status != STATUS_OK) return status;
     }
-    if (!outputIsNoInput(options.traceFile, {screen.loadFile, options.imageFile}, stderr))
+    // DATA TRANSFER replaces the image-file writer's FILE: refused now, not after the work.
+    const std::string port = options.imageFile.empty() ? options.port : "";
+    if (!outputAllowed(options.traceFile, {screen.loadFile, options.imageFile}, stderr,
+                       platform::OutputUse::APPENDED, port) ||
+        !outputAllowed(options.imageFile, {screen.loadFile}, stderr,
+                       platform::OutputUse::WRITER_IMAGE))
         return STATUS_PORT_OR_FILE;
     platform::SystemBackupClock backupClock;
     platform::FolderBackup backups(backupFolderFor(screen.backupDir), backupClock);
