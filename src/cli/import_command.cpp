@@ -99,7 +99,7 @@ int runImport(const ImportOptions& o, std::FILE* err) {
                      wrong.c_str(), formUsage("import").c_str());
         return STATUS_USAGE;
     }
-    if (!outputAllowed(o.out, {o.input, o.base}, err)) return STATUS_PORT_OR_FILE;
+    if (!imageOutputAllowed(o.out, {o.input, o.base}, err)) return STATUS_PORT_OR_FILE;
     const int status = format == FORMAT_CHIRP  ? importChirp(o, err)
                        : format == FORMAT_PLAN ? importCsv(o, err)
                                                : importProfile(o, err);

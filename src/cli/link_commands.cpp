@@ -132,8 +132,7 @@ int runReceive(const ReceiveOptions& o) {
     if (const int told = requireWriter(o.link, "receive", stderr); told != STATUS_OK) return told;
     restorePortOnSignals();
     // Told before the writer is waited for, not after the technician has run the read.
-    if (!outputAllowed(o.out, {o.link.imageFile}, stderr, platform::OutputUse::REPLACED,
-                       writerPort(o.link)) ||
+    if (!imageOutputAllowed(o.out, {o.link.imageFile}, stderr, writerPort(o.link)) ||
         !outputAllowed(o.link.traceFile, {o.link.imageFile, o.out}, stderr,
                        platform::OutputUse::APPENDED, writerPort(o.link)))
         return STATUS_PORT_OR_FILE;

@@ -48,7 +48,22 @@ bool namesStandardOutput(const std::string& output) {
     return output == STANDARD_OUTPUT || platform::isStandardOutput(output.c_str());
 }
 
+// 512 bytes of binary would only garble a terminal; a pipe or a file takes them.
+bool standardOutputTakesImage(std::FILE* err) {
+    if (::isatty(STDOUT_FILENO) == 0) return true;
+    std::fprintf(err,
+                 "romwriter: cannot write the image to standard output: a terminal "
+                 "(redirect it, or name a file with -o)\n");
+    return false;
+}
+
 }  // namespace
+
+bool imageOutputAllowed(const std::string& output, std::initializer_list<std::string> inputs,
+                        std::FILE* err, const std::string& port) {
+    if (!outputAllowed(output, inputs, err, platform::OutputUse::REPLACED, port)) return false;
+    return !namesStandardOutput(output) || standardOutputTakesImage(err);
+}
 
 bool outputAllowed(const std::string& output, std::initializer_list<std::string> inputs,
                    std::FILE* err, platform::OutputUse use, const std::string& port) {
@@ -87,13 +102,7 @@ int writeImageOutput(const rom::RomImage& image, const std::string& output, std:
         std::fprintf(err, "romwriter: %s\n", written.reason.data());
         return STATUS_PORT_OR_FILE;
     }
-    // 512 bytes of binary would only garble a terminal; a pipe or a file takes them.
-    if (::isatty(STDOUT_FILENO) != 0) {
-        std::fprintf(err,
-                     "romwriter: cannot write the image to standard output: a terminal "
-                     "(redirect it, or name a file with -o)\n");
-        return STATUS_PORT_OR_FILE;
-    }
+    if (!standardOutputTakesImage(err)) return STATUS_PORT_OR_FILE;
     const platform::ImageFileBytes bytes = platform::imageFileBytes(image);
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     return outputReached(stdout, err, "the image to standard output") ? STATUS_OK

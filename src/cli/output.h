@@ -38,6 +38,11 @@ bool outputAllowed(const std::string& output, std::initializer_list<std::string>
                    std::FILE* err, platform::OutputUse use = platform::OutputUse::REPLACED,
                    const std::string& port = "");
 
+// outputAllowed for an image (-o of import and receive): standard output only when it is
+// no terminal.
+bool imageOutputAllowed(const std::string& output, std::initializer_list<std::string> inputs,
+                        std::FILE* err, const std::string& port = "");
+
 // A command's text to stdout when `output` is empty or names standard output ("-",
 // /dev/stdout; `what` names it there, as "the profile to the standard output"), else into
 // the file `output`, written whole, which must pass outputAllowed. STATUS_OK, or

@@ -165,6 +165,26 @@ TEST(Outputs, DashAndDevStdoutAreStandardOutput) {
     EXPECT_FALSE(fs::exists("-"));
 }
 
+// On a terminal the image's 512 bytes would only garble it: refused before the writer is
+// waited for, so no progress is drawn first.
+TEST(Outputs, AnImageIsNotWrittenToAStandardOutputThatIsATerminal) {
+    Bench b;
+    const std::string writer = b.dir.file("w.rom");
+    ASSERT_EQ(runCommand("send " + b.image + " --image " + writer + " --quiet").status, 0);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"receive", "--image", writer, "-o", "-"},
+          std::vector<std::string>{"import", b.profile, "-o", "/dev/stdout"}}) {
+        SCOPED_TRACE(args[0]);
+        e2e::TerminalSession term(args);
+        EXPECT_EQ(term.waitForExit(), 3) << term.screen();
+        EXPECT_EQ(term.text(1, 1, 80),
+                  std::string("romwriter: cannot write the image to standard output: a terminal ") +
+                      "(redirect it, o")
+            << term.screen();
+        EXPECT_EQ(term.screen().find("received"), std::string::npos) << term.screen();
+    }
+}
+
 // An -o that cannot be written (its folder is not there) ends with status 3 and that
 // one line: no line may say it was written, no warning about what it holds.
 TEST(Outputs, AnOutputThatCannotBeWrittenIsNeverToldAsWritten) {
