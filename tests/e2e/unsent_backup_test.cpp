@@ -101,6 +101,18 @@ std::string channelOneScreen(TerminalSession& term, int offered) {
     return rows;
 }
 
+// Ends the program from the main menu with the highlight on CH DATA: by END when signal
+// is 0, else by the signal. Its exit status.
+int endBy(TerminalSession& term, int signal) {
+    if (signal == 0) {
+        term.press(Key::Down, 3);
+        term.press(Key::Enter);
+    } else {
+        term.signal(signal);
+    }
+    return term.waitForExit();
+}
+
 TEST(UnsentBackup, EndAndAHangUpKeepTheWorkThatLoadGivesBack) {
     enum class Ending { END, HANG_UP };
     for (Ending ending : {Ending::END, Ending::HANG_UP}) {
@@ -116,14 +128,8 @@ TEST(UnsentBackup, EndAndAHangUpKeepTheWorkThatLoadGivesBack) {
             enterWork(term);
             menu = mainMenuValues(term);
             channel = channelOneScreen(term, 2);
-            if (ending == Ending::END) {
-                term.press(Key::Down, 3);
-                term.press(Key::Enter);
-                EXPECT_EQ(term.waitForExit(), 0);
-            } else {
-                term.signal(SIGHUP);
-                EXPECT_EQ(term.waitForExit(), 128 + SIGHUP);
-            }
+            EXPECT_EQ(endBy(term, ending == Ending::END ? 0 : SIGHUP),
+                      ending == Ending::END ? 0 : 128 + SIGHUP);
             term.settle();
             const std::vector<fs::path> unsent = unsentIn(kept);
             ASSERT_EQ(unsent.size(), 1u) << term.screen();
@@ -146,14 +152,8 @@ TEST(UnsentBackup, EndAndAHangUpKeepTheWorkThatLoadGivesBack) {
         EXPECT_EQ(channelOneScreen(back, 1), channel);
 
         // As loaded, nothing is unsent: neither END nor a hang-up keeps another.
-        if (ending == Ending::END) {
-            back.press(Key::Down, 3);
-            back.press(Key::Enter);
-            EXPECT_EQ(back.waitForExit(), 0);
-        } else {
-            back.signal(SIGHUP);
-            EXPECT_EQ(back.waitForExit(), 128 + SIGHUP);
-        }
+        EXPECT_EQ(endBy(back, ending == Ending::END ? 0 : SIGHUP),
+                  ending == Ending::END ? 0 : 128 + SIGHUP);
         back.settle();
         EXPECT_EQ(unsentIn(kept).size(), 1u) << back.screen();
         EXPECT_EQ(screenText(back).find("unsent changes"), std::string::npos) << back.screen();
@@ -172,14 +172,8 @@ TEST(UnsentBackup, ChangesThatCannotBeKeptAreToldInTheSameWordsAndEndIsStatus3) 
             {"--image", (dir.path / "w.rom").string(), "--backup-dir", inTheWay + "/images"});
         ASSERT_TRUE(onMainMenu(term)) << term.screen();
         enterWork(term);
-        if (ending == Ending::END) {
-            term.press(Key::Down, 3);
-            term.press(Key::Enter);
-            EXPECT_EQ(term.waitForExit(), 3);
-        } else {
-            term.signal(SIGTERM);
-            EXPECT_EQ(term.waitForExit(), 128 + SIGTERM);
-        }
+        EXPECT_EQ(endBy(term, ending == Ending::END ? 0 : SIGTERM),
+                  ending == Ending::END ? 3 : 128 + SIGTERM);
         term.settle();
         EXPECT_NE(screenText(term).find("romwriter: unsent changes could not be kept: " + inTheWay +
                                         ": not a folder"),
@@ -227,14 +221,7 @@ TEST(UnsentBackup, NothingIsKeptWithoutABackupOrWithoutAChange) {
                              "screen", {"XDG_DATA_HOME=" + kept.string()});
         ASSERT_TRUE(onMainMenu(term)) << term.screen();
         enterWork(term);
-        if (byEnd) {
-            term.press(Key::Down, 3);
-            term.press(Key::Enter);
-            EXPECT_EQ(term.waitForExit(), 0);
-        } else {
-            term.signal(SIGHUP);
-            EXPECT_EQ(term.waitForExit(), 128 + SIGHUP);
-        }
+        EXPECT_EQ(endBy(term, byEnd ? 0 : SIGHUP), byEnd ? 0 : 128 + SIGHUP);
         term.settle();
         EXPECT_EQ(screenText(term).find("unsent changes"), std::string::npos) << term.screen();
     }
