@@ -55,12 +55,7 @@ std::string_view formatOfContent(const std::string& path) {
 // "romwriter: radio.rom: 12 channels, bank 1 not in use", from the file as written.
 void reportWritten(const std::string& out, std::FILE* err) {
     rom::RomImage image{};
-    if (!platform::readImageFile(out.c_str(), image).ok) return;
-    program::ProgramState s;
-    program::acceptImage(s, image);
-    std::fprintf(err, "romwriter: %s: %u channel%s, bank 1 %s\n",
-                 platform::PrintableName(out).c_str(), unsigned{s.storedChannelCount},
-                 s.storedChannelCount == 1 ? "" : "s", s.twoBanks() ? "in use" : "not in use");
+    if (platform::readImageFile(out.c_str(), image).ok) reportImageWritten(out, image, err);
 }
 
 }  // namespace
@@ -104,7 +99,7 @@ int runImport(const ImportOptions& o, std::FILE* err) {
                      wrong.c_str(), formUsage("import").c_str());
         return STATUS_USAGE;
     }
-    if (!outputIsNoInput(o.out, {o.input, o.base}, err)) return STATUS_PORT_OR_FILE;
+    if (!imageOutputAllowed(o.out, {o.input, o.base}, err)) return STATUS_PORT_OR_FILE;
     const int status = format == FORMAT_CHIRP  ? importChirp(o, err)
                        : format == FORMAT_PLAN ? importCsv(o, err)
                                                : importProfile(o, err);

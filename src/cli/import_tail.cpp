@@ -6,7 +6,6 @@
 #include "cli/exit_status.h"
 #include "cli/image_argument.h"
 #include "cli/output.h"
-#include "platform/image_file.h"
 #include "platform/printable_name.h"
 #include "platform/whole_file.h"
 #include "program/image_state.h"
@@ -17,6 +16,16 @@ namespace {
 
 void say(std::FILE* err, const std::string& line) {
     std::fprintf(err, "romwriter: %s\n", line.c_str());
+}
+
+// The slots a base image holds channels in (none for a fresh program).
+std::vector<int> storedSlots(const program::ProgramState& s) {
+    std::vector<int> stored;
+    const int slotsInUse = s.twoBanks() ? rom::SLOT_COUNT : rom::SLOTS_PER_BANK;
+    for (int slot = 0; slot < slotsInUse; ++slot) {
+        if (rom::slotStored(s.romImage, slot)) stored.push_back(slot);
+    }
+    return stored;
 }
 
 }  // namespace
@@ -48,21 +57,31 @@ int importList(const ImportOptions& o, std::size_t largestBytes, ApplyList apply
         return STATUS_PORT_OR_FILE;
     }
     const std::string name = platform::PrintableName(o.input).c_str();
+    const std::vector<int> baseChannels = storedSlots(s);
     std::string note;
     const std::vector<std::string> errors = apply(text, name, s, note);
     if (!errors.empty()) {
         reportNotWritten(err, o.input, errors, o.out);
         return STATUS_DIFFERENT;
     }
-    for (std::size_t from = 0; from < note.size();) {
-        const std::size_t end = std::min(note.find('\n', from), note.size());
-        say(err, name + ": " + note.substr(from, end - from));
-        from = end + 1;
+    if (!o.quiet) {
+        for (std::size_t from = 0; from < note.size();) {
+            const std::size_t end = std::min(note.find('\n', from), note.size());
+            say(err, name + ": " + note.substr(from, end - from));
+            from = end + 1;
+        }
     }
-    const platform::Status written = platform::writeImageFile(o.out.c_str(), s.romImage);
-    if (!written.ok) {
-        say(err, written.reason.data());
-        return STATUS_PORT_OR_FILE;
+    const int written = writeImageOutput(s.romImage, o.out, err);
+    if (written != STATUS_OK || o.quiet) return written;
+    // What the base held and the image written no longer does: work the list undid.
+    std::string emptied;
+    for (const int slot : baseChannels) {
+        if (rom::slotStored(s.romImage, slot)) continue;
+        emptied += (emptied.empty() ? "CH " : ", CH ") + std::to_string(slot + 1);
+    }
+    if (!emptied.empty()) {
+        say(err,
+            name + ": " + emptied + " of " + platform::PrintableName(o.base).c_str() + " emptied");
     }
     return STATUS_OK;
 }

@@ -11,7 +11,6 @@
 #include "files/image_listing.h"
 #include "cli/link_session.h"
 #include "cli/output.h"
-#include "platform/image_file.h"
 #include "platform/pauses.h"
 #include "platform/printable_name.h"
 #include "platform/progress.h"
@@ -67,15 +66,19 @@ ReceivedImage receiveWithProgress(WriterConnection& writer, const LinkOptions& l
     return r;
 }
 
-// The image-file writer opens whatever its name, so a file it cannot take the image into
-// (send) or give one from (receive, verify) is refused here, before any progress line.
-Status imageFileUsable(const LinkOptions& link, bool sending) {
+// The image-file writer reads whatever its name, so a file it cannot give an image from
+// (receive, verify) is refused here, before any progress line.
+Status imageFileReadable(const LinkOptions& link) {
     if (link.imageFile.empty()) return Status::success();
-    if (sending) return platform::checkFileWritable(link.imageFile.c_str());
     Status why;
     const platform::FileDescriptor file =
         platform::openRegularFileForReading(link.imageFile.c_str(), why);
     return file.valid() ? Status::success() : why;
+}
+
+// The serial port the outputs must keep off; none when the image-file writer stands in.
+std::string writerPort(const LinkOptions& link) {
+    return link.imageFile.empty() ? link.port : "";
 }
 
 int outputWritten() {
@@ -91,10 +94,16 @@ int runSend(const SendOptions& o) {
     const int readStatus = readImageArgument(o.image.c_str(), file, stderr);
     if (readStatus != STATUS_OK) return readStatus;
     const TransferImage transfer = prepareTransfer(file);
-    if (!outputIsNoInput(o.link.traceFile, {o.image, o.link.imageFile}, stderr))
+    // The image-file writer's FILE is replaced by what the passes carry: never an input,
+    // and never a file that holds anything but an image.
+    if (!outputAllowed(o.link.traceFile, {o.image, o.link.imageFile}, stderr,
+                       platform::OutputUse::APPENDED, writerPort(o.link)) ||
+        !outputAllowed(o.link.imageFile, {o.image}, stderr, platform::OutputUse::WRITER_IMAGE))
         return STATUS_PORT_OR_FILE;
-    const Status usable = imageFileUsable(o.link, true);
-    if (!usable.ok) return fail(STATUS_PORT_OR_FILE, usable);
+    if (!o.link.imageFile.empty()) {
+        const Status writable = platform::checkFileWritable(o.link.imageFile.c_str());
+        if (!writable.ok) return fail(STATUS_PORT_OR_FILE, writable);
+    }
 
     WriterConnection writer(o.link);
     const Status traced = writer.startTrace();
@@ -123,20 +132,19 @@ int runReceive(const ReceiveOptions& o) {
     if (const int told = requireWriter(o.link, "receive", stderr); told != STATUS_OK) return told;
     restorePortOnSignals();
     // Told before the writer is waited for, not after the technician has run the read.
-    const Status writable = platform::checkFileWritable(o.out.c_str());
-    if (!writable.ok) return fail(STATUS_PORT_OR_FILE, writable);
-    if (!outputIsNoInput(o.out, {o.link.imageFile}, stderr) ||
-        !outputIsNoInput(o.link.traceFile, {o.link.imageFile, o.out}, stderr))
+    if (!imageOutputAllowed(o.out, {o.link.imageFile}, stderr, writerPort(o.link)) ||
+        !outputAllowed(o.link.traceFile, {o.link.imageFile, o.out}, stderr,
+                       platform::OutputUse::APPENDED, writerPort(o.link)))
         return STATUS_PORT_OR_FILE;
-    const Status usable = imageFileUsable(o.link, false);
+    const Status usable = imageFileReadable(o.link);
     if (!usable.ok) return fail(STATUS_PORT_OR_FILE, usable);
 
     WriterConnection writer(o.link);
     const ReceivedImage r = receiveWithProgress(writer, o.link, o.waitSeconds, o.quiet);
     if (r.status != STATUS_OK) return fail(r.status, r.why);
-    const Status written = platform::writeImageFile(o.out.c_str(), r.image);
-    if (!written.ok) return fail(STATUS_PORT_OR_FILE, written);
-    return STATUS_OK;
+    const int written = writeImageOutput(r.image, o.out, stderr);
+    if (written == STATUS_OK && !o.quiet) reportImageWritten(o.out, r.image, stderr);
+    return written;
 }
 
 int runVerify(const VerifyOptions& o) {
@@ -147,9 +155,10 @@ int runVerify(const VerifyOptions& o) {
     if (readStatus != STATUS_OK) return readStatus;
     const TransferImage sent = prepareTransfer(file);
     const rom::RomImage expected = rom::imageAsHeld(sent.image, sent.twoBanks);
-    if (!outputIsNoInput(o.link.traceFile, {o.image, o.link.imageFile}, stderr))
+    if (!outputAllowed(o.link.traceFile, {o.image, o.link.imageFile}, stderr,
+                       platform::OutputUse::APPENDED, writerPort(o.link)))
         return STATUS_PORT_OR_FILE;
-    const Status usable = imageFileUsable(o.link, false);
+    const Status usable = imageFileReadable(o.link);
     if (!usable.ok) return fail(STATUS_PORT_OR_FILE, usable);
 
     WriterConnection writer(o.link);

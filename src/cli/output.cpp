@@ -1,14 +1,20 @@
-// Checking that a command's output was written, and that it does not overwrite an input.
+// Checking that a command's output was written, and that it overwrites nothing it must not.
 #include "cli/output.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include "cli/exit_status.h"
+#include "files/config_file.h"
+#include "platform/image_file.h"
 #include "platform/printable_name.h"
 #include "platform/same_file.h"
+#include "platform/user_folders.h"
 #include "platform/whole_file.h"
+#include "program/image_state.h"
 
 namespace app {
 
@@ -35,25 +41,48 @@ void reportNotWritten(std::FILE* err, const std::string& input,
                  errors.size() == 1 ? "" : "s", platform::PrintableName(out).c_str());
 }
 
-bool outputIsNoInput(const std::string& output, std::initializer_list<std::string> inputs,
-                     std::FILE* err) {
-    if (output.empty()) return true;
-    for (const std::string& input : inputs) {
-        if (input.empty()) continue;
-        const platform::Status distinct = platform::checkNotTheInput(output.c_str(), input.c_str());
-        if (!distinct.ok) {
-            std::fprintf(err, "romwriter: %s\n", distinct.reason.data());
-            return false;
-        }
-    }
-    return true;
+namespace {
+
+// "-", and names like /dev/stdout that reach the standard output this program was given.
+bool namesStandardOutput(const std::string& output) {
+    return output == STANDARD_OUTPUT || platform::isStandardOutput(output.c_str());
+}
+
+// 512 bytes of binary would only garble a terminal; a pipe or a file takes them.
+bool standardOutputTakesImage(std::FILE* err) {
+    if (::isatty(STDOUT_FILENO) == 0) return true;
+    std::fprintf(err,
+                 "romwriter: cannot write the image to standard output: a terminal "
+                 "(redirect it, or name a file with -o)\n");
+    return false;
+}
+
+}  // namespace
+
+bool imageOutputAllowed(const std::string& output, std::initializer_list<std::string> inputs,
+                        std::FILE* err, const std::string& port) {
+    if (!outputAllowed(output, inputs, err, platform::OutputUse::REPLACED, port)) return false;
+    return !namesStandardOutput(output) || standardOutputTakesImage(err);
+}
+
+bool outputAllowed(const std::string& output, std::initializer_list<std::string> inputs,
+                   std::FILE* err, platform::OutputUse use, const std::string& port) {
+    // Only -o may name standard output: a trace there would be drawn over the screens.
+    if (output.empty() || (use == platform::OutputUse::REPLACED && namesStandardOutput(output)))
+        return true;
+    const platform::UserPath location = configFileLocation(platform::userEnvironment());
+    const std::string config = location.found.ok ? location.path.data() : "";
+    const platform::Status allowed = platform::checkOutput(output, use, {inputs, port, config});
+    if (allowed.ok) return true;
+    std::fprintf(err, "romwriter: %s\n", allowed.reason.data());
+    return false;
 }
 
 int writeOutput(const std::string& text, const std::string& output,
                 std::initializer_list<std::string> inputs, const char* what, std::FILE* out,
                 std::FILE* err) {
-    if (!outputIsNoInput(output, inputs, err)) return STATUS_PORT_OR_FILE;
-    if (output.empty()) {
+    if (!outputAllowed(output, inputs, err)) return STATUS_PORT_OR_FILE;
+    if (output.empty() || namesStandardOutput(output)) {
         std::fwrite(text.data(), 1, text.size(), out);
         return outputReached(out, err, what) ? STATUS_OK : STATUS_PORT_OR_FILE;
     }
@@ -64,6 +93,30 @@ int writeOutput(const std::string& text, const std::string& output,
         return STATUS_PORT_OR_FILE;
     }
     return STATUS_OK;
+}
+
+int writeImageOutput(const rom::RomImage& image, const std::string& output, std::FILE* err) {
+    if (!namesStandardOutput(output)) {
+        const platform::Status written = platform::writeImageFile(output.c_str(), image);
+        if (written.ok) return STATUS_OK;
+        std::fprintf(err, "romwriter: %s\n", written.reason.data());
+        return STATUS_PORT_OR_FILE;
+    }
+    if (!standardOutputTakesImage(err)) return STATUS_PORT_OR_FILE;
+    const platform::ImageFileBytes bytes = platform::imageFileBytes(image);
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    return outputReached(stdout, err, "the image to standard output") ? STATUS_OK
+                                                                      : STATUS_PORT_OR_FILE;
+}
+
+void reportImageWritten(const std::string& output, const rom::RomImage& image, std::FILE* err) {
+    program::ProgramState s;
+    program::acceptImage(s, image);
+    std::fprintf(
+        err, "romwriter: %s: %u channel%s, bank 1 %s\n",
+        namesStandardOutput(output) ? "standard output" : platform::PrintableName(output).c_str(),
+        unsigned{s.storedChannelCount}, s.storedChannelCount == 1 ? "" : "s",
+        s.twoBanks() ? "in use" : "not in use");
 }
 
 void printDifferences(std::FILE* out, const std::vector<ValueDifference>& differences) {

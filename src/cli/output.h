@@ -1,5 +1,6 @@
 // A command's outputs: whether what it printed reached its reader (a full disk or a
-// closed pipe must not pass for success), and that no output file is one of its inputs.
+// closed pipe must not pass for success), and that no output file is one of its inputs,
+// the writer's port or the config file.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "files/image_listing.h"
+#include "platform/output_guard.h"
+#include "rom/image.h"
 
 namespace app {
 
@@ -16,8 +19,6 @@ namespace app {
 // ("romwriter: cannot write WHAT: reason") and false.
 bool outputReached(std::FILE* out, std::FILE* err, const char* what);
 
-// Whether the output file (empty: none) is none of the inputs (empty ones skipped), by
-// device and inode; otherwise one line on err and false, and nothing may be written.
 // A refused input, the one shape for every input told error by error: its errors one a
 // line ("romwriter: ERROR"), the first MOST_ERRORS_TOLD only and then how many more, and
 // last "romwriter: INPUT: 3 errors; OUT not written".
@@ -25,15 +26,38 @@ inline constexpr std::size_t MOST_ERRORS_TOLD = 20;
 void reportNotWritten(std::FILE* err, const std::string& input,
                       const std::vector<std::string>& errors, const std::string& out);
 
-bool outputIsNoInput(const std::string& output, std::initializer_list<std::string> inputs,
-                     std::FILE* err);
+// The name -o takes for standard output.
+inline constexpr const char* STANDARD_OUTPUT = "-";
 
-// A command's text to stdout when `output` is empty (`what` names it there, as "the
-// profile to the standard output"), else into the file `output`, written whole, which must
-// be none of `inputs`. STATUS_OK, or STATUS_PORT_OR_FILE with its one line said on err.
+// Whether the output file may be written, as platform/output_guard.h decides: none of
+// the inputs (empty ones skipped), not the writer's port (`port`, empty: none) nor the
+// config file, no pipe or device. An empty name is no output; for -o, "-" and names of
+// standard output are standard output. Otherwise one line on err and false, and nothing
+// may be sent or written.
+bool outputAllowed(const std::string& output, std::initializer_list<std::string> inputs,
+                   std::FILE* err, platform::OutputUse use = platform::OutputUse::REPLACED,
+                   const std::string& port = "");
+
+// outputAllowed for an image (-o of import and receive): standard output only when it is
+// no terminal.
+bool imageOutputAllowed(const std::string& output, std::initializer_list<std::string> inputs,
+                        std::FILE* err, const std::string& port = "");
+
+// A command's text to stdout when `output` is empty or names standard output ("-",
+// /dev/stdout; `what` names it there, as "the profile to the standard output"), else into
+// the file `output`, written whole, which must pass outputAllowed. STATUS_OK, or
+// STATUS_PORT_OR_FILE with its one line said on err.
 int writeOutput(const std::string& text, const std::string& output,
                 std::initializer_list<std::string> inputs, const char* what, std::FILE* out,
                 std::FILE* err);
+
+// An image into the file `output`, written whole, or its 512 bytes to standard output for
+// "-" or /dev/stdout (refused when that is a terminal). STATUS_OK, or STATUS_PORT_OR_FILE
+// with its one line said on err.
+int writeImageOutput(const rom::RomImage& image, const std::string& output, std::FILE* err);
+
+// "romwriter: radio.rom: 12 channels, bank 1 not in use": what an image written holds.
+void reportImageWritten(const std::string& output, const rom::RomImage& image, std::FILE* err);
 
 // One line each, in the dump's terms, the first image's value before the arrow:
 // "CH 4  Rx FREQ  155.67500 -> 155.68000", "BANK 0 BYTE 14  0x81 -> 0x80"; "(none)" for

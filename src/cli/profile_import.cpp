@@ -8,7 +8,6 @@
 #include "cli/exit_status.h"
 #include "cli/output.h"
 #include "files/profile.h"
-#include "platform/image_file.h"
 #include "platform/printable_name.h"
 #include "platform/whole_file.h"
 
@@ -35,13 +34,7 @@ int importProfile(const ImportOptions& o, std::FILE* err) {
         reportNotWritten(err, o.input, errors, o.out);
         return STATUS_DIFFERENT;
     }
-    const platform::Status written =
-        platform::writeImageFile(o.out.c_str(), buildProfileImage(profile));
-    if (!written.ok) {
-        std::fprintf(err, "romwriter: %s\n", written.reason.data());
-        return STATUS_PORT_OR_FILE;
-    }
-    return STATUS_OK;
+    return writeImageOutput(buildProfileImage(profile), o.out, err);
 }
 
 }  // namespace app

@@ -26,9 +26,10 @@ namespace app {
 
 namespace {
 
-// END with changes that were never sent: kept, and said once the terminal is back.
-void keepUnsentImage(const program::ProgramState& state, platform::ImageBackup& backups) {
-    if (!program::hasUnsentChanges(state)) return;
+// END with changes that were never sent: kept, and said once the terminal is back. False
+// when they could not be kept: work is lost, and the shell must hear of it.
+bool keepUnsentImage(const program::ProgramState& state, platform::ImageBackup& backups) {
+    if (!program::hasUnsentChanges(state)) return true;
     platform::BackupPath saved{};
     const platform::Status kept =
         backups.save(platform::BackupKind::UNSENT, program::imageToKeep(state), saved);
@@ -38,6 +39,7 @@ void keepUnsentImage(const program::ProgramState& state, platform::ImageBackup& 
     } else {
         std::fprintf(stderr, "%s%s\n", platform::UNSENT_NOT_KEPT, kept.reason.data());
     }
+    return kept.ok;
 }
 
 }  // namespace
@@ -56,7 +58,12 @@ int runScreens(const ScreenOptions& screen) {
         const int status = readImageArgument(screen.loadFile.c_str(), loaded, stderr);
         if (status != STATUS_OK) return status;
     }
-    if (!outputIsNoInput(options.traceFile, {screen.loadFile, options.imageFile}, stderr))
+    // DATA TRANSFER replaces the image-file writer's FILE: refused now, not after the work.
+    const std::string port = options.imageFile.empty() ? options.port : "";
+    if (!outputAllowed(options.traceFile, {screen.loadFile, options.imageFile}, stderr,
+                       platform::OutputUse::APPENDED, port) ||
+        !outputAllowed(options.imageFile, {screen.loadFile}, stderr,
+                       platform::OutputUse::WRITER_IMAGE))
         return STATUS_PORT_OR_FILE;
     platform::SystemBackupClock backupClock;
     platform::FolderBackup backups(backupFolderFor(screen.backupDir), backupClock);
@@ -91,9 +98,9 @@ int runScreens(const ScreenOptions& screen) {
     platform::releaseUnsentImage();
     terminal.stop(true);
     // Shown now, on the terminal given back: the screens have no place for it.
-    if (!screen.noBackup) keepUnsentImage(state, backups);
+    const bool kept = screen.noBackup || keepUnsentImage(state, backups);
     writer.reportTraceFailure(stderr);
-    return status;
+    return status == STATUS_OK && !kept ? STATUS_PORT_OR_FILE : status;
 }
 
 }  // namespace app

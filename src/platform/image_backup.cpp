@@ -114,35 +114,68 @@ int giveName(const char* temp, const char* name) {
     return errno == EINVAL ? error : errno;
 }
 
-// What stands at `part` when mkdir said it exists but it is no folder to go into. Only
-// `part` is named: the folder's path would say it again, and the backup row of the
-// screens has no room for it twice.
-Status notAFolder(const char* part) {
-    struct stat info {};
-    if (::lstat(part, &info) == 0 && S_ISLNK(info.st_mode)) {
-        return Status::failure(Fault::NO_FOLDER, ENOENT,
-                               "%s: a symbolic link to nothing that exists",
-                               PrintableName(part).c_str());
+// A reason put together without snprintf, which a signal handler may not call; a long
+// one is cut short rather than lost.
+class ReasonText {
+  public:
+    explicit ReasonText(Status& status) : out_(status.reason) {}
+    void add(const char* text) {
+        while (*text != '\0' && used_ + 1 < out_.size()) out_[used_++] = *text++;
+        out_[used_] = '\0';
     }
-    return Status::failure(Fault::NO_FOLDER, ENOTDIR, "%s: not a folder",
-                           PrintableName(part).c_str());
+    void add(int number) {
+        char digits[12];
+        int count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + number % 10);
+            number /= 10;
+        } while (number > 0 && count < 11);
+        char text[12];
+        for (int i = 0; i < count; ++i) text[i] = digits[count - 1 - i];
+        text[count] = '\0';
+        add(text);
+    }
+
+  private:
+    std::array<char, 256>& out_;
+    std::size_t used_ = 0;
+};
+
+Status failed(Fault kind, int error) {
+    Status status;
+    status.ok = false;
+    status.kind = kind;
+    status.error = error;
+    return status;
 }
 
-// Why makeBackupFolders failed, found again, said for a person.
+// Why makeBackupFolders failed, found again, said for a person. When mkdir said a part
+// exists but it is no folder to go into, only that part is named: the folder's path would
+// say it again, and the backup row of the screens has no room for it twice.
 Status folderFailure(const char* folder, int error) {
     BackupPath part{};
     const std::size_t length = std::strlen(folder);
-    for (std::size_t end = 1; end <= length; ++end) {
+    for (std::size_t end = 1; end <= length && end < part.size(); ++end) {
         if (end < length && folder[end] != '/') continue;
         std::memcpy(part.data(), folder, end);
         part.at(end) = '\0';
         struct stat info {};
         if (::stat(part.data(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
-        if (error == EEXIST || error == ENOTDIR) return notAFolder(part.data());
-        break;
+        if (error != EEXIST && error != ENOTDIR) break;
+        const bool link = ::lstat(part.data(), &info) == 0 && S_ISLNK(info.st_mode);
+        Status status = failed(Fault::NO_FOLDER, link ? ENOENT : ENOTDIR);
+        ReasonText reason(status);
+        reason.add(PrintableName(part.data()).c_str());
+        reason.add(link ? ": a symbolic link to nothing that exists" : ": not a folder");
+        return status;
     }
-    return Status::failure(Fault::SYSTEM, error, "cannot make the backup folder %s: %s",
-                           PrintableName(folder).c_str(), std::strerror(error));
+    Status status = failed(Fault::SYSTEM, error);
+    ReasonText reason(status);
+    reason.add("cannot make the backup folder ");
+    reason.add(PrintableName(folder).c_str());
+    reason.add(": ");
+    reason.add(::strerrordesc_np(error));
+    return status;
 }
 
 }  // namespace
@@ -218,24 +251,29 @@ Status FolderBackup::save(BackupKind kind, const rom::RomImage& image, BackupPat
     if (!folder_.found.ok) return folder_.found;
     const char* folder = folder_.path.data();
     const int made = makeBackupFolders(folder);
-    if (made != 0) return folderFailure(folder, made);
+    if (made != 0) return backupFailure(BackupStep::MAKE_FOLDER, folder, made);
 
     const ImageFileBytes bytes = imageFileBytes(image);
     const int error = keepBackup(folder, clock_.localNow(), kind,
                                  reinterpret_cast<const char*>(bytes.data()), bytes.size(), saved);
+    return error == 0 ? Status::success() : backupFailure(BackupStep::KEEP, folder, error);
+}
+
+Status backupFailure(BackupStep step, const char* folder, int error) {
+    if (step == BackupStep::MAKE_FOLDER) return folderFailure(folder, error);
+    Status status = failed(error == EEXIST ? Fault::NAMES_USED : Fault::SYSTEM, error);
+    ReasonText reason(status);
+    reason.add(error == EEXIST || error == ENAMETOOLONG ? "cannot make a backup in "
+                                                        : "cannot write in ");
+    reason.add(PrintableName(folder).c_str());
+    reason.add(": ");
     if (error == EEXIST) {
-        return Status::failure(Fault::NAMES_USED, EEXIST, "cannot make a backup in %s: %d files of the same second",
-                               PrintableName(folder).c_str(), MOST_BACKUPS_IN_ONE_SECOND);
+        reason.add(MOST_BACKUPS_IN_ONE_SECOND);
+        reason.add(" files of the same second");
+    } else {
+        reason.add(::strerrordesc_np(error));
     }
-    if (error == ENAMETOOLONG) {
-        return Status::failure(Fault::SYSTEM, ENAMETOOLONG, "cannot make a backup in %s: %s", PrintableName(folder).c_str(),
-                               std::strerror(ENAMETOOLONG));
-    }
-    if (error != 0) {
-        return Status::failure(Fault::SYSTEM, error, "cannot write in %s: %s", PrintableName(folder).c_str(),
-                               std::strerror(error));
-    }
-    return Status::success();
+    return status;
 }
 
 }  // namespace platform

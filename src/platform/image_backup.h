@@ -59,6 +59,12 @@ int keepBackup(const char* folder, const std::tm& t, BackupKind kind, const char
 // Async-signal-safe.
 int makeBackupFolders(const char* folder);
 
+// Why a backup could not be kept, in the same words after a save and in the signal
+// handler: `error` as makeBackupFolders (MAKE_FOLDER) or keepBackup (KEEP) returned it.
+// Async-signal-safe.
+enum class BackupStep { MAKE_FOLDER, KEEP };
+Status backupFailure(BackupStep step, const char* folder, int error);
+
 // The backups in a folder on the disk. The folder and its parents are made on the first
 // save; each image is kept as above.
 class FolderBackup : public ImageBackup {

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 
 namespace platform {
 
@@ -51,7 +50,13 @@ PrintableName::PrintableName(std::string_view name) {
         const std::size_t length = printableLength(name);
         if (length == 0) {
             if (at + 4 > room) break;
-            std::snprintf(text_.data() + at, 5, "\\x%02x", static_cast<std::uint8_t>(name[0]));
+            // By hand, not snprintf: a signal handler prints names through this too.
+            constexpr const char* HEX = "0123456789abcdef";
+            const auto byte = static_cast<std::uint8_t>(name[0]);
+            text_[at] = '\\';
+            text_[at + 1] = 'x';
+            text_[at + 2] = HEX[byte >> 4];
+            text_[at + 3] = HEX[byte & 0x0Fu];
             at += 4;
             name.remove_prefix(1);
         } else {

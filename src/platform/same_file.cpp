@@ -2,10 +2,12 @@
 // device and inode, or, for files not made yet, by the place they would be made in.
 #include "platform/same_file.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
 
 #include "platform/printable_name.h"
 
@@ -40,6 +42,17 @@ Same sameFile(const char* a, const char* b) {
 }
 
 }  // namespace
+
+bool namesOneFile(const char* a, const char* b) {
+    return sameFile(a, b) != Same::NO;
+}
+
+bool isStandardOutput(const char* path) {
+    struct stat named {
+    }, out{};
+    return ::stat(path, &named) == 0 && ::fstat(STDOUT_FILENO, &out) == 0 &&
+           named.st_dev == out.st_dev && named.st_ino == out.st_ino;
+}
 
 Status checkNotTheInput(const char* output, const char* input) {
     const Same same = sameFile(output, input);

@@ -12,4 +12,11 @@ namespace platform {
 // ("... the same file as the output OTHER").
 Status checkNotTheInput(const char* output, const char* input);
 
+// Whether the two names reach one file as above (existing, or to be made in one place).
+bool namesOneFile(const char* a, const char* b);
+
+// Whether the name reaches this program's standard output (/dev/stdout, /proc/self/fd/1),
+// which may be a pipe or a terminal rather than a file.
+bool isStandardOutput(const char* path);
+
 }  // namespace platform

@@ -30,7 +30,9 @@
 // a signal that ends the program while the port is open (see signal_restore.h).
 //
 // The terminal the program runs on is refused as a port: the writer's bytes would be
-// drawn over the screen and its keys taken for the writer's.
+// drawn over the screen and its keys taken for the writer's. So is a pseudo-terminal's
+// master side (/dev/ptmx): each open makes a new one that no writer is on. Names in the
+// messages are printed as PrintableName makes them, as file names are.
 #include "platform/serial_port.h"
 
 #include <fcntl.h>
@@ -201,7 +203,7 @@ Status openFailure(const char* device, int error, const char* group) {
     }
 }
 
-SerialPort::SerialPort(const char* device) {
+SerialPort::SerialPort(const char* device) : shown_(device == nullptr ? "" : device) {
     const std::size_t length = device == nullptr ? 0 : std::strlen(device);
     nameTooLong_ = length >= device_.size();
     if (length > 0 && !nameTooLong_) std::memcpy(device_.data(), device, length + 1);
@@ -213,14 +215,14 @@ SerialPort::~SerialPort() {
 
 Status SerialPort::disconnected(int error) const {
     return Status::failure(Fault::DISCONNECTED, error, "%s: the serial adapter was disconnected",
-                           device_.data());
+                           shown_.c_str());
 }
 
 Status SerialPort::failedWith(const char* doing, int error) const {
     if (adapterGone(error)) return disconnected(error);
     std::array<char, 128> reason{};
     lowerReason(error, reason);
-    return Status::failure(Fault::SYSTEM, error, "%s: %s: %s", device_.data(), doing,
+    return Status::failure(Fault::SYSTEM, error, "%s: %s: %s", shown_.c_str(), doing,
                            reason.data());
 }
 
@@ -243,14 +245,22 @@ Status SerialPort::open() {
         const int error = errno;
         std::array<char, 64> group{};
         if (error == EACCES || error == EPERM) owningGroup(name, group);
-        return openFailure(name, error, group.data());
+        return openFailure(shown_.c_str(), error, group.data());
     }
     // Checked before anything is changed on it: bytes for the writer would land on the
     // technician's screen, and the port's settings would be the screen's.
     if (isOwnTerminal(fd)) {
         return Status::failure(Fault::NOT_A_PORT, 0,
                                "%s is the terminal romwriter runs on, not the ROM writer's port",
-                               name);
+                               shown_.c_str());
+    }
+    // /dev/ptmx makes a new pseudo-terminal at each open: nothing is on its other side, and
+    // bytes sent there would go nowhere while the passes counted as sent.
+    if (unsigned int number = 0; ::ioctl(fd, TIOCGPTN, &number) == 0) {
+        return Status::failure(
+            Fault::NOT_A_PORT, 0,
+            "%s is the master side of a new pseudo-terminal, with no ROM writer on it",
+            shown_.c_str());
     }
     // Every way out below closes the descriptor again (the owner does); after tcsetattr it
     // also puts the old settings back.
@@ -266,13 +276,13 @@ Status SerialPort::open() {
         const int error = errno;
         if (error == ENOTTY || error == EINVAL) {
             return giveUp(
-                Status::failure(Fault::NOT_A_PORT, error, "%s is not a serial port", name));
+                Status::failure(Fault::NOT_A_PORT, error, "%s is not a serial port", shown_.c_str()));
         }
         return giveUp(failedWith("cannot read the line settings", error));
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
-        if (error == EWOULDBLOCK) return giveUp(openFailure(name, EBUSY, nullptr));
+        if (error == EWOULDBLOCK) return giveUp(openFailure(shown_.c_str(), EBUSY, nullptr));
         return giveUp(failedWith("cannot lock the port", error));
     }
     if (::ioctl(fd, TIOCEXCL) != 0) return giveUp(failedWith("cannot hold the port", errno));
@@ -295,7 +305,8 @@ Status SerialPort::open() {
     if (::cfgetospeed(&applied) != B9600 ||
         (applied.c_cflag & static_cast<tcflag_t>(CSIZE)) != static_cast<tcflag_t>(CS8)) {
         return giveUp(
-            Status::failure(Fault::NOT_A_PORT, 0, "%s does not take 9600 baud, 8 data bits", name));
+            Status::failure(Fault::NOT_A_PORT, 0, "%s does not take 9600 baud, 8 data bits",
+                            shown_.c_str()));
     }
 
     int lines = TIOCM_DTR | TIOCM_RTS;
@@ -314,7 +325,7 @@ Status SerialPort::open() {
 
 Status SerialPort::send(std::uint8_t byte) {
     if (!fd_.valid()) {
-        return Status::failure(Fault::NOT_OPEN, EBADF, "%s is not open", device_.data());
+        return Status::failure(Fault::NOT_OPEN, EBADF, "%s is not open", shown_.c_str());
     }
     for (;;) {
         const ssize_t written = ::write(fd_.get(), &byte, 1);
@@ -330,7 +341,7 @@ Status SerialPort::send(std::uint8_t byte) {
         if (ready < 0) return failedWith("cannot send", errno);
         if (ready == 0) {
             return Status::failure(Fault::STALLED, 0, "%s: the port takes no more data",
-                                   device_.data());
+                                   shown_.c_str());
         }
         if ((out.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return disconnected();
     }
@@ -341,7 +352,7 @@ Status SerialPort::send(std::uint8_t byte) {
             break;
         case DrainOutcome::STUCK:
             return Status::failure(Fault::STALLED, 0, "%s: the port takes no more data",
-                                   device_.data());
+                                   shown_.c_str());
         case DrainOutcome::FAILED:
             return failedWith("cannot send", error);
     }
@@ -356,7 +367,7 @@ ReceiveOutcome SerialPort::receive(std::uint8_t& byte, int timeoutMs, Keyboard& 
     using Clock = std::chrono::steady_clock;
     why = Status::success();
     if (!fd_.valid()) {
-        why = Status::failure(Fault::NOT_OPEN, EBADF, "%s is not open", device_.data());
+        why = Status::failure(Fault::NOT_OPEN, EBADF, "%s is not open", shown_.c_str());
         return ReceiveOutcome::FAILED;
     }
     const Clock::time_point deadline =

@@ -12,6 +12,7 @@
 #include "platform/devices.h"
 #include "platform/file_descriptor.h"
 #include "platform/line_marks.h"
+#include "platform/printable_name.h"
 #include "platform/writer_link.h"
 
 namespace platform {
@@ -60,6 +61,7 @@ class SerialPort : public WriterLink {
     Status failedWith(const char* doing, int error) const;
 
     std::array<char, PATH_MAX> device_{};
+    PrintableName shown_;  // the name as every message prints it
     bool nameTooLong_ = false;
     FileDescriptor fd_;  // closed with the port, on every way out
     termios original_{};

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/printable_name.h"
 #include "platform/whole_file.h"
 
 namespace platform {
@@ -108,17 +109,21 @@ void keepUnsentImageOnSignal() {
     ::clock_gettime(CLOCK_REALTIME, &now);
     const std::tm stamp = civilTime(now.tv_sec, held.utcOffset);
     static BackupPath saved{};
-    if (makeBackupFolders(folder) == 0 &&
-        keepBackup(folder, stamp, BackupKind::UNSENT, held.bytes.data(), held.bytes.size(),
-                   saved) == 0) {
+    const int made = makeBackupFolders(folder);
+    const int error = made != 0 ? made
+                                : keepBackup(folder, stamp, BackupKind::UNSENT, held.bytes.data(),
+                                             held.bytes.size(), saved);
+    if (error == 0) {
         say(UNSENT_KEPT);
-        say(saved.data());
+        say(PrintableName(saved.data()).c_str());
         say("\n");
         return;
     }
+    // In the words END uses for the same failure.
+    static Status why{};
+    why = backupFailure(made != 0 ? BackupStep::MAKE_FOLDER : BackupStep::KEEP, folder, error);
     say(UNSENT_NOT_KEPT);
-    say("cannot write in ");
-    say(folder);
+    say(why.reason.data());
     say("\n");
 }
 

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/printable_name.h"
 #include "platform/whole_file.h"
 
 namespace platform {
@@ -33,7 +34,9 @@ std::int64_t SystemTraceClock::nowMicros() {
 
 TraceLink::TraceLink(WriterLink& inner, const char* label, TraceClock& clock)
     : inner_(inner), clock_(clock) {
-    std::snprintf(label_.data(), label_.size(), "%s", label == nullptr ? "" : label);
+    // The trace is read on a terminal too: the port's name goes in as it may be printed.
+    std::snprintf(label_.data(), label_.size(), "%.255s",
+                  PrintableName(label == nullptr ? "" : label).c_str());
 }
 
 TraceLink::~TraceLink() {
@@ -46,13 +49,16 @@ Status TraceLink::openTrace(const char* path) {
     if (fd_ >= 0) ::close(fd_);
     failure_[0] = '\0';
     std::snprintf(path_.data(), path_.size(), "%s", path);
-    fd_ = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+    // Non-blocking, so a named pipe put in its place after the output guard looked is
+    // refused (no reader) or taken, never waited on.
+    fd_ = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
     if (fd_ < 0) {
         const int error = errno;
         std::array<char, 128> reason{};
         std::snprintf(reason.data(), reason.size(), "%s", std::strerror(error));
         reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
-        return Status::failure(Fault::SYSTEM, error, "cannot open the trace file %s: %s", path,
+        return Status::failure(Fault::SYSTEM, error, "cannot open the trace file %s: %s",
+                               PrintableName(path).c_str(),
                                reason.data());
     }
     note(clock_.nowMicros(), "trace of %s", label_.data());
@@ -171,8 +177,8 @@ void TraceLink::writeLine(std::int64_t at, const char* text) {
 }
 
 void TraceLink::stopTracing(int error) {
-    std::snprintf(failure_.data(), failure_.size(), "the trace %s stopped: cannot write: %s",
-                  path_.data(), std::strerror(error));
+    std::snprintf(failure_.data(), failure_.size(), "the trace %.4000s stopped: cannot write: %s",
+                  PrintableName(path_.data()).c_str(), std::strerror(error));
     ::close(fd_);
     fd_ = -1;
 }

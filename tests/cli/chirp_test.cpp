@@ -57,7 +57,7 @@ Outcome importList(const std::string& input, const std::string& out, const std::
     o.format = format;
     if (!range.empty()) o.range = range == "V" ? rom::RANGE_CHOICE_V : rom::RANGE_CHOICE_U;
     if (!step.empty()) o.step = *rom::stepOfKhz(std::stod(step));
-    o.quiet = true;  // only what the list itself gives rise to
+    o.quiet = false;  // --quiet would hide the notes the list gives rise to
     return testing_support::captured(
         [&](std::FILE*, std::FILE* err) { return app::runImport(o, err); });
 }
@@ -346,7 +346,8 @@ TEST(ChirpList, ListsChirpWroteLandAtTheirLocations) {
         std::string said;
         for (const std::string& note : c.notes)
             said += "romwriter: " + fixture(c.file) + ": " + note + "\n";
-        EXPECT_EQ(r.err, said);
+        // The notes, then the line naming what was written.
+        EXPECT_EQ(r.err.rfind(said + "romwriter: " + out + ": ", 0), 0u) << r.err;
         rom::RomImage image{};
         ASSERT_TRUE(platform::readImageFile(out.c_str(), image).ok);
         program::ProgramState s;
@@ -797,9 +798,15 @@ TEST(ChirpList, ScreenImagesExportedAndImportedOntoThemselvesKeepTheirBytes) {
         const std::string out = dir.file("again.rom");
         const Outcome imported = importList(list, out, base);
         ASSERT_EQ(imported.status, 0) << imported.err;
-        EXPECT_EQ(imported.err,
-                  "romwriter: " + list + ": the Locations number from 1: Location L is CH NO. L\n")
-            << "nothing of an exported list is left out";
+        // The Locations line, then only the line naming what was written: nothing of an
+        // exported list is left out.
+        EXPECT_EQ(imported.err.rfind("romwriter: " + list +
+                                         ": the Locations number from 1: Location L is CH NO. L\n"
+                                         "romwriter: " + out + ": ",
+                                     0),
+                  0u)
+            << imported.err;
+        EXPECT_EQ(std::count(imported.err.begin(), imported.err.end(), '\n'), 2) << imported.err;
         rom::RomImage again{};
         ASSERT_TRUE(platform::readImageFile(out.c_str(), again).ok);
         EXPECT_EQ(again, image) << exportList(base).out;

@@ -193,8 +193,12 @@ TEST(SendAndReceive, APairForOneBankAndTwo) {
                                                reader.devicePath() + " --read-timeout 1");
         EXPECT_EQ(received.status, 0) << received.err;
         const std::string count = std::to_string(wire.size());
-        EXPECT_EQ(received.err, "romwriter: " + count + " of " + count +
-                                    " bytes received from " + reader.devicePath() + "\n");
+        EXPECT_EQ(received.err.rfind("romwriter: " + count + " of " + count +
+                                         " bytes received from " + reader.devicePath() +
+                                         "\nromwriter: " + dir.file("back.rom") + ": ",
+                                     0),
+                  0u)
+            << received.err;
         EXPECT_EQ(fileText(dir.file("back.rom")), fileText(dir.file("radio.rom")));
     }
 }
@@ -277,8 +281,10 @@ TEST(LinkCommandsImageFile, SendThenReceiveGivesTheImageBack) {
     ASSERT_EQ(runCommand("send " + dir.file("radio.rom") + writer + " --pace 0 --quiet").status, 0);
     const CommandRun received = runCommand("receive -o " + dir.file("back.rom") + writer);
     ASSERT_EQ(received.status, 0) << received.err;
-    EXPECT_EQ(received.err,
-              "romwriter: 2240 of 2240 bytes received from " + dir.file("writer.rom") + "\n");
+    // As import does, the last line says what the file written holds.
+    EXPECT_EQ(received.err, "romwriter: 2240 of 2240 bytes received from " +
+                                dir.file("writer.rom") + "\nromwriter: " + dir.file("back.rom") +
+                                ": 3 channels, bank 1 in use\n");
     EXPECT_EQ(fileText(dir.file("back.rom")), fileText(dir.file("radio.rom")));
     EXPECT_EQ(runCommand("verify " + dir.file("radio.rom") + writer + " --quiet").status, 0);
 }

@@ -143,6 +143,20 @@ TEST(Terminal, AResizeDuringStartUpIsSeen) {
     EXPECT_TRUE(term.waitForText(30, 1, TITLE)) << term.screen();
 }
 
+// The screens take the terminal's colours as they are: a palette the user set (a theme)
+// is never reset, on the way in or out. In xterm, where ncurses has the sequences for it.
+TEST(Terminal, TheTerminalsPaletteIsLeftAlone) {
+    TerminalSession term({"--image", "/nonexistent/romwriter-e2e.rom"}, 80, 25, "xterm-256color");
+    term.settle(std::chrono::milliseconds(300));
+    ASSERT_NE(term.output().find("ROM WRITER PROGRAM"), std::string::npos) << term.screen();
+    term.press(Key::Down, 7);
+    term.press(Key::Enter);
+    EXPECT_EQ(term.waitForExit(), 0);
+    for (const char* reset : {"\033]104", "\033]4;"}) {
+        EXPECT_EQ(term.output().find(reset), std::string::npos) << reset + 1;
+    }
+}
+
 // LINES and COLUMNS left in the environment tell of some other window: the terminal's
 // own size counts, at the start and after every resize, and keys reach the screen.
 TEST(Terminal, TheTerminalsOwnSizeCountsNotLinesAndColumns) {

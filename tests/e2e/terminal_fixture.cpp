@@ -126,7 +126,7 @@ bool TerminalSession::pump(std::chrono::milliseconds timeout) {
     char buffer[4096];
     const ssize_t n = read(master_, buffer, sizeof buffer);
     if (n <= 0) return false;
-    outputBytes_ += static_cast<std::size_t>(n);
+    output_.append(buffer, static_cast<std::size_t>(n));
     vterm_input_write(vt_, buffer, static_cast<std::size_t>(n));
     return true;
 }

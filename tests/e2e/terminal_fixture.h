@@ -77,7 +77,8 @@ class TerminalSession {
     int cursorColumn() const;
     int cursorRow() const;
     int bells() const { return bells_; }
-    std::size_t outputBytes() const { return outputBytes_; }  // bytes the program wrote so far
+    std::size_t outputBytes() const { return output_.size(); }  // bytes the program wrote so far
+    const std::string& output() const { return output_; }       // and those bytes
 
     void resize(int columns, int rows);
     void signal(int sig);
@@ -98,7 +99,7 @@ class TerminalSession {
     VTerm* vt_ = nullptr;
     VTermScreen* vts_ = nullptr;
     int bells_ = 0;
-    std::size_t outputBytes_ = 0;
+    std::string output_;
 };
 
 // The main menu's value fields of items 0..9 as shown, without their blanks: a value

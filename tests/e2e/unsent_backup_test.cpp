@@ -1,6 +1,7 @@
 // Nothing lost when the program ends: END and a hang-up with changes never sent each
 // keep the image as ...-unsent.rom and say so once the terminal is back; --load of it
-// gives back the same screens; nothing is kept when nothing changed.
+// gives back the same screens; nothing is kept when nothing changed or all was sent, and
+// changes that cannot be kept are told, by END with status 3.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,6 +101,18 @@ std::string channelOneScreen(TerminalSession& term, int offered) {
     return rows;
 }
 
+// Ends the program from the main menu with the highlight on CH DATA: by END when signal
+// is 0, else by the signal. Its exit status.
+int endBy(TerminalSession& term, int signal) {
+    if (signal == 0) {
+        term.press(Key::Down, 3);
+        term.press(Key::Enter);
+    } else {
+        term.signal(signal);
+    }
+    return term.waitForExit();
+}
+
 TEST(UnsentBackup, EndAndAHangUpKeepTheWorkThatLoadGivesBack) {
     enum class Ending { END, HANG_UP };
     for (Ending ending : {Ending::END, Ending::HANG_UP}) {
@@ -115,14 +128,8 @@ TEST(UnsentBackup, EndAndAHangUpKeepTheWorkThatLoadGivesBack) {
             enterWork(term);
             menu = mainMenuValues(term);
             channel = channelOneScreen(term, 2);
-            if (ending == Ending::END) {
-                term.press(Key::Down, 3);
-                term.press(Key::Enter);
-                EXPECT_EQ(term.waitForExit(), 0);
-            } else {
-                term.signal(SIGHUP);
-                EXPECT_EQ(term.waitForExit(), 128 + SIGHUP);
-            }
+            EXPECT_EQ(endBy(term, ending == Ending::END ? 0 : SIGHUP),
+                      ending == Ending::END ? 0 : 128 + SIGHUP);
             term.settle();
             const std::vector<fs::path> unsent = unsentIn(kept);
             ASSERT_EQ(unsent.size(), 1u) << term.screen();
@@ -145,18 +152,56 @@ TEST(UnsentBackup, EndAndAHangUpKeepTheWorkThatLoadGivesBack) {
         EXPECT_EQ(channelOneScreen(back, 1), channel);
 
         // As loaded, nothing is unsent: neither END nor a hang-up keeps another.
-        if (ending == Ending::END) {
-            back.press(Key::Down, 3);
-            back.press(Key::Enter);
-            EXPECT_EQ(back.waitForExit(), 0);
-        } else {
-            back.signal(SIGHUP);
-            EXPECT_EQ(back.waitForExit(), 128 + SIGHUP);
-        }
+        EXPECT_EQ(endBy(back, ending == Ending::END ? 0 : SIGHUP),
+                  ending == Ending::END ? 0 : 128 + SIGHUP);
         back.settle();
         EXPECT_EQ(unsentIn(kept).size(), 1u) << back.screen();
         EXPECT_EQ(screenText(back).find("unsent changes"), std::string::npos) << back.screen();
     }
+}
+
+// The backup folder cannot be made (a file stands where one of its folders should be):
+// END ends with status 3, and END and SIGTERM both give the reason in the same words.
+TEST(UnsentBackup, ChangesThatCannotBeKeptAreToldInTheSameWordsAndEndIsStatus3) {
+    enum class Ending { END, TERMINATED };
+    for (Ending ending : {Ending::END, Ending::TERMINATED}) {
+        SCOPED_TRACE(ending == Ending::END ? "END" : "SIGTERM");
+        TempDir dir;
+        const std::string inTheWay = dir.write("usb", "not a folder");
+        TerminalSession term(
+            {"--image", (dir.path / "w.rom").string(), "--backup-dir", inTheWay + "/images"});
+        ASSERT_TRUE(onMainMenu(term)) << term.screen();
+        enterWork(term);
+        EXPECT_EQ(endBy(term, ending == Ending::END ? 0 : SIGTERM),
+                  ending == Ending::END ? 3 : 128 + SIGTERM);
+        term.settle();
+        EXPECT_NE(screenText(term).find("romwriter: unsent changes could not be kept: " + inTheWay +
+                                        ": not a folder"),
+                  std::string::npos)
+            << term.screen();
+    }
+}
+
+// DATA TRANSFER has sent the work: a signal then finds nothing unsent to keep.
+TEST(UnsentBackup, WorkSentIsNotKeptAgainBySIGTERM) {
+    TempDir dir;
+    const fs::path kept = dir.path / "kept";
+    TerminalSession term({"--image", (dir.path / "w.rom").string(), "--backup-dir", kept.string()});
+    ASSERT_TRUE(onMainMenu(term)) << term.screen();
+    enterWork(term);
+    term.press(Key::Down);  // from CH DATA to DATA TRANSFER
+    term.press(Key::Enter);
+    ASSERT_TRUE(term.waitForText(24, 17, "   IF YOU ARE READY,   ")) << term.screen();
+    term.press(Key::Enter);
+    ASSERT_TRUE(term.waitForText(32, 22, "PASSES SENT      2", 10s)) << term.screen();
+    term.press(Key::Esc);
+    ASSERT_TRUE(onMainMenu(term)) << term.screen();
+    term.settle();
+    term.signal(SIGTERM);
+    EXPECT_EQ(term.waitForExit(), 128 + SIGTERM);
+    term.settle();
+    EXPECT_TRUE(unsentIn(kept).empty()) << term.screen();
+    EXPECT_EQ(screenText(term).find("unsent changes"), std::string::npos) << term.screen();
 }
 
 TEST(UnsentBackup, NothingIsKeptWithoutABackupOrWithoutAChange) {
@@ -170,13 +215,13 @@ TEST(UnsentBackup, NothingIsKeptWithoutABackupOrWithoutAChange) {
         term.signal(SIGTERM);
         EXPECT_EQ(term.waitForExit(), 128 + SIGTERM);
     }
-    {
+    for (const bool byEnd : {false, true}) {
+        SCOPED_TRACE(byEnd ? "--no-backup, END" : "--no-backup, SIGHUP");
         TerminalSession term({"--image", (dir.path / "w.rom").string(), "--no-backup"}, 80, 25,
                              "screen", {"XDG_DATA_HOME=" + kept.string()});
         ASSERT_TRUE(onMainMenu(term)) << term.screen();
         enterWork(term);
-        term.signal(SIGHUP);
-        EXPECT_EQ(term.waitForExit(), 128 + SIGHUP);
+        EXPECT_EQ(endBy(term, byEnd ? 0 : SIGHUP), byEnd ? 0 : 128 + SIGHUP);
         term.settle();
         EXPECT_EQ(screenText(term).find("unsent changes"), std::string::npos) << term.screen();
     }

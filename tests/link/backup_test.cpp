@@ -12,6 +12,7 @@
 #include "link/read.h"
 #include "link/transfer.h"
 #include "platform/image_backup.h"
+#include "platform/image_file_link.h"
 #include "rom/channel_record.h"
 #include "rom/transfer_image.h"
 #include "rom/wire.h"
@@ -195,6 +196,34 @@ TEST(TransferBackup, AFailingStoreIsAWarningAndThePassesGoOn) {
     EXPECT_EQ(backupRow(t),
               "BACKUP NOT SAVED: cannot write /media/usb/backups: No space left on device");
     EXPECT_NE(t.text(1, 22, 80).find("PASSES SENT      3"), std::string::npos);
+}
+
+// One pass of a one-bank image into the image-file writer, which waits for a second: the
+// screen points to the backup for the whole image only when there is one.
+TEST(TransferBackup, TheImageNotTakenPointsToTheBackupOnlyWhenItWasSaved) {
+    constexpr const char* POINTER =
+        "the backup below has the image: one pass sends a one-bank image whole";
+    for (const bool backupFails : {false, true}) {
+        SCOPED_TRACE(backupFails ? "BACKUP NOT SAVED" : "saved");
+        TestProgram t;
+        prepareToSend(t, false);
+        t.backup.fail = backupFails;
+        TempDir dir;
+        platform::ImageFileLink writer(dir.file("writer.rom"));
+        program::Program p{t.state,      t.console, t.keys, t.speaker, t.pauses,
+                           t.linkPauses, writer,    10,     &t.backup};
+        t.keys.add(key::Esc);
+        try {
+            transferImage(p);
+        } catch (const ScriptExhausted&) {
+        }
+        ASSERT_NE(t.text(1, 20, 80).find("image file unchanged"), std::string::npos)
+            << t.screenDump();
+        EXPECT_EQ(backupRow(t).rfind(backupFails ? "BACKUP NOT SAVED: " : "SAVED ", 0), 0u)
+            << t.screenDump();
+        EXPECT_EQ(t.screenDump().find(POINTER) != std::string::npos, !backupFails)
+            << t.screenDump();
+    }
 }
 
 TEST(TransferBackup, ThePortFailureScreenStillSaysWhereTheBackupWent) {

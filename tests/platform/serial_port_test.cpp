@@ -413,6 +413,50 @@ TEST_F(SerialPortOnPty, IsHeldAgainstASecondOpenUntilClosed) {
                           << reasonOf(again);
 }
 
+// A mark the driver makes for a byte that failed the parity check (0xFF 0x00 X) comes out
+// of receive() as that byte, damaged. A pseudo-terminal doubles every 0xFF its master
+// writes while PARMRK is set, so the slave's PARMRK is cleared here: the mark then
+// arrives as the driver would have made it.
+TEST_F(SerialPortOnPty, AParityMarkIsADamagedByte) {
+    const int view = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(view, 0) << std::strerror(errno);
+    termios line{};
+    ASSERT_EQ(::tcgetattr(view, &line), 0);
+    line.c_iflag &= ~static_cast<tcflag_t>(PARMRK);
+    ASSERT_EQ(::tcsetattr(view, TCSANOW, &line), 0);
+    pty.write({0x41, 0xFF, 0x00, 0x41, 0x42});
+    const struct {
+        ReceiveOutcome outcome;
+        std::uint8_t byte;
+    } expected[] = {{ReceiveOutcome::BYTE, 0x41},
+                    {ReceiveOutcome::DAMAGED, 0x41},
+                    {ReceiveOutcome::BYTE, 0x42}};
+    for (const auto& e : expected) {
+        std::uint8_t b = 0;
+        EXPECT_EQ(port.receive(b, 1000, keys, why), e.outcome) << reasonOf(why);
+        EXPECT_EQ(b, e.byte);
+    }
+    ::close(view);
+}
+
+// TIOCEXCL keeps every later open() out but root's; flock alone keeps out only programs
+// that ask for it.
+TEST(SerialPortOpen, HoldsThePortExclusively) {
+    PtyPair pty;
+    // Opened before the port, so the hold does not bar the test's own look at the line.
+    const int view = ::open(pty.slave.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(view, 0);
+    SerialPort port(pty.slave.c_str());
+    ASSERT_TRUE(port.open().ok);
+    int exclusive = 0;
+    ASSERT_EQ(::ioctl(view, TIOCGEXCL, &exclusive), 0) << std::strerror(errno);
+    EXPECT_EQ(exclusive, 1);
+    port.close();
+    ASSERT_EQ(::ioctl(view, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 0) << "given up on close";
+    ::close(view);
+}
+
 TEST(SerialPortSettings, AppliedWhileOpenAndPutBackOnClose) {
     PtyPair pty;
     // The test's own view of the line (opened first, so the port's hold does not bar it).
@@ -524,6 +568,12 @@ TEST(SerialPortOpen, RefusesWhatIsNotAUsablePort) {
         {"plain file", fileTemplate, platform::Fault::NOT_A_PORT,
          std::string(fileTemplate) + " is not a serial port"},
         {"no name", "", platform::Fault::BAD_NAME, "no serial device was given"},
+        // An escape sequence in the name goes to the terminal as text, not as colour.
+        {"a name holding an escape", "/dev/\x1b[31mX", platform::Fault::NO_SUCH_DEVICE,
+         "cannot open /dev/\\x1b[31mX: no such device"},
+        // Each open of /dev/ptmx makes a pseudo-terminal of its own: no writer is ever on it.
+        {"a new pseudo-terminal's master side", "/dev/ptmx", platform::Fault::NOT_A_PORT,
+         "/dev/ptmx is the master side of a new pseudo-terminal, with no ROM writer on it"},
     };
     for (const Case& c : cases) {
         SerialPort port(c.device.c_str());

@@ -159,6 +159,9 @@ TEST_F(Trace, ATraceFileThatCannotBeOpenedSaysWhy) {
          "cannot open the trace file /nonexistent-romwriter/trace.txt: no such file or "
          "directory"},
         {"a directory", "/tmp", "cannot open the trace file /tmp: is a directory"},
+        {"a name holding an escape", "/nonexistent-romwriter/\x1b[31m.txt",
+         "cannot open the trace file /nonexistent-romwriter/\\x1b[31m.txt: no such file or "
+         "directory"},
     };
     for (const Case& c : cases) {
         const Status s = trace.openTrace(c.file);

@@ -1,0 +1,61 @@
+// The output guard. Every test is a stat() or a comparison of names: the output itself
+// is never opened here, so a named pipe cannot keep the program waiting in open().
+#include "platform/output_guard.h"
+
+#include <sys/stat.h>
+
+#include "platform/image_file.h"
+#include "platform/printable_name.h"
+#include "platform/regular_file.h"
+#include "platform/same_file.h"
+#include "platform/whole_file.h"
+
+namespace platform {
+
+namespace {
+
+// The port under any of its names: the same node, or another node of the same device.
+bool isThePort(const char* output, const char* port) {
+    struct stat out {
+    }, device{};
+    if (::stat(output, &out) != 0 || ::stat(port, &device) != 0) return false;
+    if (out.st_dev == device.st_dev && out.st_ino == device.st_ino) return true;
+    return S_ISCHR(out.st_mode) && S_ISCHR(device.st_mode) && out.st_rdev == device.st_rdev;
+}
+
+}  // namespace
+
+Status checkOutput(const std::string& output, OutputUse use, const KeptFiles& kept) {
+    const char* path = output.c_str();
+    for (const std::string& input : kept.inputs) {
+        if (input.empty()) continue;
+        const Status distinct = checkNotTheInput(path, input.c_str());
+        if (!distinct.ok) return distinct;
+    }
+    const PrintableName name(output);
+    if (!kept.port.empty() && isThePort(path, kept.port.c_str())) {
+        return Status::failure(Fault::SAME_FILE, 0, "cannot write %s: the ROM writer's port",
+                               name.c_str());
+    }
+    if (!kept.config.empty() && namesOneFile(path, kept.config.c_str())) {
+        return Status::failure(Fault::SAME_FILE, 0, "cannot write %s: the config file",
+                               name.c_str());
+    }
+    // A name that is not there yet, or a link to nothing, is for the writer to tell.
+    struct stat info {};
+    if (::stat(path, &info) == 0) {
+        if (!S_ISREG(info.st_mode)) return notRegularFile(path, info.st_mode);
+        if (use == OutputUse::WRITER_IMAGE && info.st_size != IMAGE_FILE_SIZE) {
+            // In the words readImageFile uses for it, and why that matters here.
+            return Status::failure(Fault::NOT_AN_IMAGE_FILE, 0,
+                                   "%s is %s, and an image would replace it", name.c_str(),
+                                   imageSizeFault(static_cast<long long>(info.st_size))
+                                       .reason.data());
+        }
+    }
+    // The image-file writer tells a file it cannot write when it is sent to, as the screens
+    // may only read from it.
+    return use == OutputUse::REPLACED ? checkFileWritable(path) : Status::success();
+}
+
+}  // namespace platform

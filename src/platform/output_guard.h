@@ -1,0 +1,31 @@
+// The one guard every file the program writes passes before anything is sent or written
+// (-o, the image-file writer's FILE, --trace): an output that is one of the command's
+// inputs, the writer's port or the config file would destroy it, and one that is a pipe,
+// a terminal or a device would block, or draw over the screen, or take an image for text.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/status.h"
+
+namespace platform {
+
+enum class OutputUse {
+    REPLACED,      // written whole over what was there (-o)
+    WRITER_IMAGE,  // the image-file writer's FILE: what is there already must be an image
+    APPENDED,      // added to (the trace)
+};
+
+// What no output may be. Empty names are left out.
+struct KeptFiles {
+    std::vector<std::string> inputs;  // the command's inputs and its other outputs
+    std::string port;                 // the writer's serial port
+    std::string config;               // the config file
+};
+
+// Success, or the one reason the output may not be written ("cannot write NAME: ...").
+// Nothing is opened: a named pipe is told by its type, never waited on.
+Status checkOutput(const std::string& output, OutputUse use, const KeptFiles& kept);
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+// The output guard: each kind of file an output may never be, told in one line before
+// anything is opened, and the outputs it lets through.
+#include "platform/output_guard.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+using platform::OutputUse;
+using testing_support::TempDir;
+
+TEST(OutputGuard, RefusesWhatAnOutputMustNeverBe) {
+    TempDir dir;
+    const std::string image = dir.write("radio.rom", std::string(512, '\x21'));
+    const std::string profile = dir.write("club.toml", "[radio]\nrange = \"V\"\n");
+    const std::string config = dir.write("config.toml", "pace_us = 1000\n");
+    ASSERT_EQ(::symlink(image.c_str(), dir.file("link.rom").c_str()), 0);
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const std::string port = ::ptsname(master);
+
+    const struct Case {
+        const char* name;
+        std::string output;
+        OutputUse use;
+        std::string expected;  // "" when the output may be written
+    } cases[] = {
+        {"an input under another name", dir.file("link.rom"), OutputUse::REPLACED,
+         "cannot write " + dir.file("link.rom") + ": the same file as the input " + image},
+        {"the writer's port", port, OutputUse::APPENDED,
+         "cannot write " + port + ": the ROM writer's port"},
+        {"the config file", config, OutputUse::APPENDED,
+         "cannot write " + config + ": the config file"},
+        {"a named pipe, never waited on", dir.file("fifo"), OutputUse::APPENDED,
+         dir.file("fifo") + ": not a regular file but a named pipe"},
+        {"a device", "/dev/null", OutputUse::REPLACED,
+         "/dev/null: not a regular file but a character device"},
+        {"a folder", dir.path.string(), OutputUse::REPLACED,
+         dir.path.string() + ": not a regular file but a directory"},
+        {"a profile for the image-file writer", profile, OutputUse::WRITER_IMAGE,
+         profile + " is not an image file: it has 20 bytes, not 512, and an image would replace it"},
+        {"a folder that is not there", dir.file("gone/out.rom"), OutputUse::REPLACED,
+         "cannot write " + dir.file("gone/out.rom") + ": No such file or directory"},
+        {"an image for the image-file writer", dir.write("w.rom", std::string(512, '\0')),
+         OutputUse::WRITER_IMAGE, ""},
+        {"a new file", dir.file("new.rom"), OutputUse::REPLACED, ""},
+        {"a profile replaced by -o", profile, OutputUse::REPLACED, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::Status s = platform::checkOutput(c.output, c.use, {{image}, port, config});
+        EXPECT_EQ(s.ok, c.expected.empty());
+        EXPECT_EQ(std::string(s.reason.data()), c.expected);
+    }
+    ::close(master);
+}
+
+}  // namespace
