@@ -9,6 +9,7 @@
 #include "platform/printable_name.h"
 #include "platform/whole_file.h"
 #include "program/image_state.h"
+#include "rom/channel_record.h"
 
 namespace app {
 
