@@ -13,7 +13,9 @@ constexpr StatusMeaning ALL_STATUSES[] = {
     {STATUS_USAGE,
      "a wrong option or value, no writer named, a bad config file\n"
      "(diff: trouble of any kind)"},
-    {STATUS_PORT_OR_FILE, "a port, the terminal or a file could not be used"},
+    {STATUS_PORT_OR_FILE,
+     "a port, the terminal or a file could not be used, an output was\n"
+     "refused, or END could not keep unsent changes"},
     {STATUS_NO_ANSWER, "no answer from the writer"},
     {STATUS_INCOMPLETE,
      "the writer's data stopped short, made no image, or was damaged\n"
