@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/chirp_commands.h"
+#include "files/chirp_list.h"
 #include "platform/image_file.h"
 #include "start_state.h"
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/chirp_commands.h"
+#include "files/chirp_list.h"
 #include "cli/dump.h"
 #include "cli/output.h"
 #include "files/image_listing.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/csv_import.h"
+#include "files/plan.h"
 #include "memory_file.h"
 #include "platform/image_file.h"
 #include "start_state.h"

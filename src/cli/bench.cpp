@@ -2,7 +2,6 @@
 // told of no writer.
 #include "cli/bench.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "cli/exit_status.h"
@@ -19,28 +18,15 @@ std::string fileOrigin(const ConfigFile& file, const ConfigEntry& entry) {
 }
 
 // The command line's value, else the file's, else the default.
-Chosen choose(bool given, const std::string& commandLine, const ConfigFile& file,
-              const ConfigEntry& entry, const std::string& fromFile, const std::string& otherwise) {
+template <typename Value>
+Chosen<Value> choose(bool given, const Value& commandLine, const ConfigFile& file,
+                     const ConfigEntry& entry, const Value& fromFile, const Value& otherwise) {
     if (given) return {commandLine, COMMAND_LINE};
     if (entry.set) return {fromFile, fileOrigin(file, entry)};
     return {otherwise, DEFAULT};
 }
 
 }  // namespace
-
-GivenOptions givenOptions(const std::vector<std::string>& names) {
-    const auto has = [&](const char* name) {
-        return std::find(names.begin(), names.end(), name) != names.end();
-    };
-    GivenOptions g;
-    g.port = has("--port");
-    g.image = has("--image");
-    g.pace = has("--pace");
-    g.readTimeout = has("--read-timeout");
-    g.backupDir = has("--backup-dir");
-    g.noBackup = has("--no-backup");
-    return g;
-}
 
 BenchSettings chooseBenchSettings(const LinkOptions& link, const std::string& backupDir,
                                   bool noBackup, const GivenOptions& given, const char* envPort,
@@ -56,25 +42,24 @@ BenchSettings chooseBenchSettings(const LinkOptions& link, const std::string& ba
     } else if (screens) {
         s.port = {SCREENS_DEFAULT_PORT, "default, the screens only"};
     }
-    s.paceMicros =
-        choose(given.pace, std::to_string(link.paceMicros), file, file.paceMicros,
-               std::to_string(file.paceMicros.number), std::to_string(DEFAULT_PACE_MICROS));
-    s.readTimeoutSeconds = choose(
-        given.readTimeout, std::to_string(link.readTimeoutSeconds), file, file.readTimeoutSeconds,
-        std::to_string(file.readTimeoutSeconds.number), std::to_string(DEFAULT_READ_TIMEOUT));
+    s.paceMicros = choose<long>(given.pace, link.paceMicros, file, file.paceMicros,
+                                file.paceMicros.number, DEFAULT_PACE_MICROS);
+    s.readTimeoutSeconds =
+        choose<int>(given.readTimeout, link.readTimeoutSeconds, file, file.readTimeoutSeconds,
+                    static_cast<int>(file.readTimeoutSeconds.number), DEFAULT_READ_TIMEOUT);
     s.backupDir = choose(given.backupDir, backupDir, file, file.backupDir, file.backupDir.text,
                          defaultBackupDir);
     // --backup-dir asks for backups as plainly as --no-backup refuses them.
     const bool commandLineSays = given.backupDir || given.noBackup;
-    s.backups = choose(commandLineSays, noBackup ? "false" : "true", file, file.backups,
-                       file.backups.flag ? "true" : "false", "true");
+    s.backups =
+        choose<bool>(commandLineSays, !noBackup, file, file.backups, file.backups.flag, true);
     return s;
 }
 
 void applyBenchSettings(const BenchSettings& chosen, const GivenOptions& given, LinkOptions& link) {
     if (!given.image) link.port = chosen.port.value;
-    link.paceMicros = std::stol(chosen.paceMicros.value);
-    link.readTimeoutSeconds = std::stoi(chosen.readTimeoutSeconds.value);
+    link.paceMicros = chosen.paceMicros.value;
+    link.readTimeoutSeconds = chosen.readTimeoutSeconds.value;
 }
 
 int requireWriter(const LinkOptions& link, const char* command, std::FILE* err) {

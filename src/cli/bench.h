@@ -13,23 +13,20 @@ namespace app {
 
 inline constexpr const char* SCREENS_DEFAULT_PORT = "/dev/ttyS0";
 
-// The options the command line named, whatever their values.
-struct GivenOptions {
-    bool port = false, image = false, pace = false, readTimeout = false;
-    bool backupDir = false, noBackup = false;
-};
-GivenOptions givenOptions(const std::vector<std::string>& names);
-
 // One effective value; origin "command line", "ROMWRITER_PORT", "FILE:LINE" or
 // "default"; an empty origin means nothing set it.
+template <typename Value>
 struct Chosen {
-    std::string value;
+    Value value{};
     std::string origin;
 };
 
 struct BenchSettings {
-    Chosen port;  // the port or, from the command line, the image file
-    Chosen paceMicros, readTimeoutSeconds, backupDir, backups;
+    Chosen<std::string> port;  // the port or, from the command line, the image file
+    Chosen<long> paceMicros;
+    Chosen<int> readTimeoutSeconds;
+    Chosen<std::string> backupDir;
+    Chosen<bool> backups;
 };
 
 // The one home of the precedence. `link` and the backup options hold what the command

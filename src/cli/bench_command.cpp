@@ -36,7 +36,7 @@ BenchSettings settingsFor(const LinkOptions& link, const std::string& backupDir,
 
 }  // namespace
 
-int prepareBench(Command& command, const std::vector<std::string>& names, std::FILE* err) {
+int prepareBench(Command& command, const GivenOptions& given, std::FILE* err) {
     const bool uses = std::holds_alternative<ScreenOptions>(command) ||
                       std::holds_alternative<SendOptions>(command) ||
                       std::holds_alternative<ReceiveOptions>(command) ||
@@ -50,7 +50,6 @@ int prepareBench(Command& command, const std::vector<std::string>& names, std::F
         std::fprintf(err, "romwriter: %s\n", config.error.c_str());
         return STATUS_USAGE;
     }
-    const GivenOptions given = givenOptions(names);
     return std::visit(
         [&](auto& o) -> int {
             using T = std::decay_t<decltype(o)>;
@@ -59,7 +58,7 @@ int prepareBench(Command& command, const std::vector<std::string>& names, std::F
                     settingsFor(o.link, o.backupDir, o.noBackup, given, config.file, true);
                 applyBenchSettings(s, given, o.link);
                 if (!given.backupDir && config.file.backupDir.set) o.backupDir = s.backupDir.value;
-                o.noBackup = s.backups.value == "false";
+                o.noBackup = !s.backups.value;
                 if (o.noBackup) o.backupDir.clear();
             } else if constexpr (std::is_same_v<T, SendOptions> ||
                                  std::is_same_v<T, ReceiveOptions> ||
@@ -104,20 +103,22 @@ int runConfig(std::FILE* out, std::FILE* err) {
         std::fprintf(out, "# config file %s%s\n", platform::PrintableName(file).c_str(),
                      config.file.exists ? "" : " (not there)");
     }
+    // The values become text here only, for the person reading them.
     const struct {
         const char* key;
-        const Chosen& chosen;
+        std::string value;
+        const std::string& origin;
     } rows[] = {
-        {"port", s.port},
-        {"pace_us", s.paceMicros},
-        {"read_timeout_s", s.readTimeoutSeconds},
-        {"backup_dir", s.backupDir},
-        {"backups", s.backups},
+        {"port", s.port.value, s.port.origin},
+        {"pace_us", std::to_string(s.paceMicros.value), s.paceMicros.origin},
+        {"read_timeout_s", std::to_string(s.readTimeoutSeconds.value), s.readTimeoutSeconds.origin},
+        {"backup_dir", s.backupDir.value, s.backupDir.origin},
+        {"backups", s.backups.value ? "true" : "false", s.backups.origin},
     };
     for (const auto& row : rows) {
-        const std::string value = row.chosen.value.empty() ? "(none)" : row.chosen.value;
+        const std::string value = row.value.empty() ? "(none)" : row.value;
         std::fprintf(out, "%s = %s (%s)\n", row.key, platform::PrintableName(value).c_str(),
-                     platform::PrintableName(row.chosen.origin).c_str());
+                     platform::PrintableName(row.origin).c_str());
     }
     return outputReached(out, err, "to standard output") ? STATUS_OK : STATUS_PORT_OR_FILE;
 }

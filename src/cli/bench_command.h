@@ -3,14 +3,12 @@
 #pragma once
 
 #include <cstdio>
-#include <string>
-#include <vector>
 
 #include "cli/command_line.h"
 
 namespace app {
 
 // given: the options the command line named. 0, or the status to end with.
-int prepareBench(Command& command, const std::vector<std::string>& given, std::FILE* err);
+int prepareBench(Command& command, const GivenOptions& given, std::FILE* err);
 
 }  // namespace app

@@ -75,8 +75,10 @@ void addLinkOptions(FormSpec& form, LinkOptions& link, unsigned parts) {
                                       "the serial device of the ROM writer (default:\n"
                                       "ROMWRITER_PORT, the config file's port, then\n"
                                       "/dev/ttyS0 for the screens only)"));
+    form.options.back().given = &GivenOptions::port;
     form.options.push_back(nameOption("--image", link.imageFile, "FILE",
                                       "use an image file as the ROM writer (512 bytes)"));
+    form.options.back().given = &GivenOptions::image;
     form.excludes.emplace_back("--port", "--image");
     if ((parts & PACE) != 0) {
         form.options.push_back(numberOption(
@@ -85,6 +87,7 @@ void addLinkOptions(FormSpec& form, LinkOptions& link, unsigned parts) {
                 std::to_string(MAX_PACE_MICROS) + "\n(default " +
                 std::to_string(DEFAULT_PACE_MICROS) + ")",
             MIN_PACE_MICROS, MAX_PACE_MICROS, "microseconds"));
+        form.options.back().given = &GivenOptions::pace;
     }
     if ((parts & READ_TIMEOUT) != 0) {
         form.options.push_back(numberOption(
@@ -93,6 +96,7 @@ void addLinkOptions(FormSpec& form, LinkOptions& link, unsigned parts) {
                 std::to_string(MIN_READ_TIMEOUT) + " to " + std::to_string(MAX_READ_TIMEOUT) +
                 " (default " + std::to_string(DEFAULT_READ_TIMEOUT) + ")",
             MIN_READ_TIMEOUT, MAX_READ_TIMEOUT, "seconds"));
+        form.options.back().given = &GivenOptions::readTimeout;
     }
     form.options.push_back(nameOption("--trace", link.traceFile, "FILE",
                                       "append a timestamped hex trace of the traffic"));

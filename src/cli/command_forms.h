@@ -54,6 +54,8 @@ struct OptionSpec {
     long high = 0;
     std::string unit;  // of a whole number, for its message ("seconds")
     bool required = false;
+    // The bench option it is, told to the config step when given (the others: nullptr).
+    bool GivenOptions::*given = nullptr;
 };
 
 struct StatusMeaning {

@@ -61,7 +61,9 @@ FormSpec programForm(FormValues& v) {
                                    "keep the backups of reads and transfers in DIR\n"
                                    "(default: the config's backup_dir, else\n"
                                    "$XDG_DATA_HOME/romwriter/images)"));
+    f.options.back().given = &GivenOptions::backupDir;
     f.options.push_back(flagOption("--no-backup", v.screens.noBackup, "keep no backups"));
+    f.options.back().given = &GivenOptions::noBackup;
     f.excludes.emplace_back("--backup-dir", "--no-backup");
 
     // --dump and --list-ports print and exit: the screens' options would mean nothing.

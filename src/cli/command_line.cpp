@@ -286,8 +286,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
         return fromException(forms, e);
     }
     ParsedCommandLine result = chosenCommand(forms);
-    for (const CLI::Option* option : forms.chosenForm()->parse_order()) {
-        result.given.push_back(option->get_name());
+    // The bench options of the form that was parsed, each by its own definition.
+    const CLI::App* form = forms.chosenForm();
+    for (const OptionSpec& o : forms.specOf(form).options) {
+        if (o.given != nullptr && form->get_option(o.name)->count() > 0) result.given.*o.given = true;
     }
     return result;
 }

@@ -31,7 +31,7 @@ struct ParsedCommandLine {
     Command command;
     std::string error;               // one line, without the program name
     std::string usage;               // the usage of the form the mistake was made in
-    std::vector<std::string> given;  // the options named on the command line ("--port")
+    GivenOptions given;              // the bench's options the command's form was given
 };
 
 // args without the program name. Never runs anything and never prints.

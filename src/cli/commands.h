@@ -17,6 +17,13 @@ namespace app {
 // How the writer is reached: the serial port, or an image file standing in for it.
 // Neither named (port and imageFile empty): the screens take /dev/ttyS0, the link
 // commands refuse to guess (cli/bench.h).
+// The bench's options the command line named, whatever their values: the config file and
+// ROMWRITER_PORT fill in only the rest.
+struct GivenOptions {
+    bool port = false, image = false, pace = false, readTimeout = false;
+    bool backupDir = false, noBackup = false;
+};
+
 struct LinkOptions {
     std::string port;
     std::string imageFile;  // non-empty: the image-file writer instead of the port

@@ -6,11 +6,10 @@
 #include "cli/exit_status.h"
 #include "cli/image_argument.h"
 #include "cli/output.h"
+#include "files/channel_list.h"
 #include "platform/printable_name.h"
 #include "platform/whole_file.h"
 #include "program/image_state.h"
-#include "rom/channel_record.h"
-#include "rom/store_sequence.h"
 
 namespace app {
 
@@ -20,12 +19,13 @@ void say(std::FILE* err, const std::string& line) {
     std::fprintf(err, "romwriter: %s\n", line.c_str());
 }
 
-// The slots a base image holds channels in (none for a fresh program).
+// The slots of the banks in use that hold channels (none for a fresh program). A bank out
+// of use holds none, whatever copy of bank 0 it carries.
 std::vector<int> storedSlots(const program::ProgramState& s) {
     std::vector<int> stored;
-    const int slotsInUse = s.twoBanks() ? rom::SLOT_COUNT : rom::SLOTS_PER_BANK;
-    for (int slot = 0; slot < slotsInUse; ++slot) {
-        if (rom::slotStored(s.romImage, slot)) stored.push_back(slot);
+    const ChannelList list = channelListOf(s);
+    for (int slot = 0; slot < rom::SLOT_COUNT; ++slot) {
+        if (list.at(slot).listed && list.at(slot).stored) stored.push_back(slot);
     }
     return stored;
 }
@@ -46,18 +46,6 @@ int startingState(const ImportOptions& o, program::ProgramState& s, std::FILE* e
     s.stepIndex = o.step;
     program::writeRefDivider(s);
     return STATUS_OK;
-}
-
-void emptyUnlisted(program::ProgramState& s, const std::array<bool, rom::SLOT_COUNT>& listed) {
-    const rom::RomImage blank = rom::blankImage();
-    const int slotsInUse = s.twoBanks() ? rom::SLOT_COUNT : rom::SLOTS_PER_BANK;
-    for (int slot = 0; slot < slotsInUse; ++slot) {
-        const auto k = static_cast<std::size_t>(slot);
-        if (listed.at(k) || !rom::slotStored(s.romImage, slot)) continue;
-        rom::storeRecord(s.romImage, s.channelNumberTable, slot, rom::readRecord(blank, slot),
-                         false, s.channelNumberTable.at(k));
-    }
-    s.workValues.twoBanks() = 0;
 }
 
 int importList(const ImportOptions& o, std::size_t largestBytes, ApplyList apply, std::FILE* err) {
@@ -89,8 +77,9 @@ int importList(const ImportOptions& o, std::size_t largestBytes, ApplyList apply
     if (written != STATUS_OK || o.quiet) return written;
     // What the base held and the image written no longer does: work the list undid.
     std::string emptied;
+    const std::vector<int> stored = storedSlots(s);
     for (const int slot : baseChannels) {
-        if (rom::slotStored(s.romImage, slot)) continue;
+        if (std::find(stored.begin(), stored.end(), slot) != stored.end()) continue;
         emptied += (emptied.empty() ? "CH " : ", CH ") + std::to_string(slot + 1);
     }
     if (!emptied.empty()) {

@@ -2,7 +2,6 @@
 // the file read, the list put onto it, every refusal told, the image written whole.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -19,11 +18,6 @@ namespace app {
 // fresh program with o.range and o.stepKhz chosen as the main menu would. 0, or the exit
 // status with its one line said on err.
 int startingState(const ImportOptions& o, program::ProgramState& s, std::FILE* err);
-
-// A list is the whole channel list: each stored channel it does not name is emptied, as a
-// fresh image has it, through the CH STORE sequence (PRIORITY off, CH IND kept); bank 1 is
-// then in use only once one of its channels is stored again.
-void emptyUnlisted(program::ProgramState& s, const std::array<bool, rom::SLOT_COUNT>& listed);
 
 // Puts the list in `text` onto s; the errors ("NAME:LINE:COLUMN: FIELD: reason"), or none
 // with s.romImage the image to write and `note` ("" or lines worth telling, one each) set.

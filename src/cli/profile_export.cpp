@@ -1,16 +1,14 @@
 // romwriter export IMAGE [-o FILE] [--format profile|plan|chirp]: an image told as the
 // profile a technician edits, as the channel plan dump --csv prints, or as a CHIRP list.
 #include <cstdio>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 
 #include "cli/chirp_commands.h"
 #include "cli/commands.h"
-#include "cli/dump.h"
 #include "cli/exit_status.h"
 #include "cli/image_argument.h"
 #include "cli/output.h"
+#include "files/channel_list.h"
+#include "files/plan.h"
 #include "files/profile.h"
 #include "platform/printable_name.h"
 #include "rom/transfer_image.h"
@@ -19,22 +17,13 @@ namespace app {
 
 namespace {
 
-// The plan is the dump's CSV, byte for byte: made by the dump itself, then written as
-// every output is.
+// The plan is the dump's CSV, byte for byte: the same text of the same channel list.
 int exportPlan(const ExportOptions& o, std::FILE* out, std::FILE* err) {
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* text = open_memstream(&buffer, &size);
-    if (text == nullptr) {
-        std::fprintf(err, "romwriter: cannot make the plan: %s\n", std::strerror(errno));
-        return STATUS_PORT_OR_FILE;
-    }
-    const int dumped = dumpImageFile(o.image, true, text, err);
-    std::fclose(text);
-    const std::string plan(buffer, size);
-    std::free(buffer);
-    if (dumped != STATUS_OK) return dumped;
-    return writeOutput(plan, o.out, {o.image}, "the plan to the standard output", out, err);
+    rom::RomImage image;
+    const int readStatus = readImageArgument(o.image.c_str(), image, err);
+    if (readStatus != STATUS_OK) return readStatus;
+    return writeOutput(planText(channelListOfImage(image)), o.out, {o.image},
+                       "the plan to the standard output", out, err);
 }
 
 }  // namespace

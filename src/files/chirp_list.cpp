@@ -334,7 +334,8 @@ std::string mhzText(long long hz) {
 
 // As the entry box's digits read: the nearest double, whatever the locale.
 double mhzOfHz(long long hz) {
-    return frequencyOfText(mhzText(hz));
+    // Both exact below 2^53, so the quotient is the double nearest the digits.
+    return static_cast<double>(hz) / 1e6;
 }
 
 bool needsCrossMode(const ChirpRowValues& v) {

@@ -1,15 +1,19 @@
-// CHIRP's generic CSV channel list, as values: its columns, what a row's Duplex/Offset and
-// Tone/CrossMode mean for this radio (and the refusals where it has nothing for them), and a
-// row written from a channel. No files and no image: the commands hold those.
+// CHIRP's generic CSV channel list: its columns, what a row's Duplex/Offset and Tone/CrossMode
+// mean for this radio (and the refusals where it has nothing for them), a row written from a
+// channel, and a whole list put onto a program or made of an image. No files: the commands
+// read and write those.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "files/csv_rows.h"
+#include "program/program_state.h"
 #include "rom/channel_step.h"
+#include "rom/image.h"
 
 namespace app {
 
@@ -111,6 +115,31 @@ std::string chirpHeaderLine();  // LF-ended
 // a column CHIRP's lists of 18 columns (CHIRP of 2022 and before) neither write nor read.
 bool needsCrossMode(const ChirpRowValues& values);
 std::string chirpRowLine(const ChirpRowValues& values, rom::ChannelStep step);
+
+// CHIRP's lists run to a thousand memories; anything this large is not one.
+inline constexpr std::size_t LARGEST_LIST_BYTES = 1 << 20;
+
+// Where the memories go: Location L into CH NO. L (L + 1 when the lowest Location is 0,
+// CHIRP's own numbering), or with --fill into CH NO. 1, 2, ... in file order.
+enum class ChirpPlacing { LOCATIONS, FILL };
+
+// Puts the list's memories into their channels of s (the base accepted as DATA READ
+// accepts it, or a fresh program with range and step chosen); stored channels the list
+// does not name are emptied. Each switch comes from the slot's channel in s, or is off.
+// With no errors s.romImage becomes the image to send, `notes` holds what the import
+// changed or left out, a line each ("" when nothing), and the result is empty; otherwise
+// it holds every error, "NAME:LINE:COLUMN: FIELD: reason", in file order, and s is
+// unchanged.
+std::vector<std::string> applyChirpList(std::string_view text, std::string_view name,
+                                        program::ProgramState& s, std::string& notes,
+                                        ChirpPlacing placing = ChirpPlacing::LOCATIONS);
+
+// The image's stored channels as a CHIRP list, LF line ends. A channel whose bytes the
+// list cannot give back is written as the CH DATA screen shows it, or left out when it
+// shows no frequency; `warnings` says which, one line each. `olderChirp` names the
+// channels a CHIRP of 18 columns would read otherwise ("" when none).
+std::string chirpListOfImage(const rom::RomImage& image, std::vector<std::string>& warnings,
+                             std::string& olderChirp);
 
 // An offset beyond this is written as split (Offset then the transmit frequency): other
 // tools offer repeater shifts only up to about this much.

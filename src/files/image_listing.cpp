@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include "files/channel_list.h"
 #include "program/field_text.h"
 #include "program/image_state.h"
 #include "program/program_state.h"
@@ -303,32 +304,15 @@ void listSettings(Listing& l, const ProgramState& s, const rom::RomImage& image)
     l.byteUnless(0, h::ID, rom::IMAGE_ID);
 }
 
-ChannelFields fieldsOf(const ProgramState& s, const rom::ChannelWork& w, int slot) {
-    const bool priority = rom::slotStored(s.romImage, slot) &&
-                          s.romImage.headerByte(rom::header::PRIORITY_CHANNEL) == slot + 1;
-    return {std::to_string(s.channelNumberTable.at(static_cast<std::size_t>(slot))),
-            unpadded(program::frequencyFieldText(w.rxFrequency, w.rxUndefined)),
-            unpadded(program::toneFieldText(w.rxTone, w.rxToneCode)),
-            unpadded(program::frequencyFieldText(w.txFrequency, w.txUndefined)),
-            unpadded(program::toneFieldText(w.txTone, w.txToneCode)),
-            onOffText(w.channelSwitch[rom::TX_TIMER] != 0),
-            onOffText(w.channelSwitch[rom::TX_INHIBIT_TIMER] != 0),
-            onOffText(w.channelSwitch[rom::BUSY_LOCK_OUT] != 0),
-            onOffText(w.channelSwitch[rom::CTCSS_BUSY_LOCK_OUT] != 0),
-            onOffText(priority)};
-}
-
-void listChannels(Listing& l, const ProgramState& s, const rom::RomImage& image) {
-    const rom::SynthesizerSettings synth = program::synthesizerSettings(s);
-    for (int slot = 0; slot < slotsInUse(s); ++slot) {
-        const bool stored = rom::slotStored(image, slot);
-        const rom::ChannelRecord record = rom::readRecord(image, slot);
-        const rom::ChannelWork w = rom::decodeChannel(record, rom::ChannelWork{}, synth);
-        const ChannelFields fields = fieldsOf(s, w, slot);
+void listChannels(Listing& l, const ChannelList& list) {
+    for (int slot = 0; slot < rom::SLOT_COUNT; ++slot) {
+        const ListedChannel& c = list.at(slot);
+        if (!c.listed) continue;
+        const ChannelFields fields = channelFieldTexts(c);
         for (int column = 0; column < CHANNEL_COLUMN_COUNT; ++column) {
-            l.channel(slot, column, stored, fields.at(static_cast<std::size_t>(column)));
+            l.channel(slot, column, c.stored, fields.at(static_cast<std::size_t>(column)));
         }
-        const rom::ChannelRecord expected = rom::recordForShownValues(w, synth);
+        const rom::ChannelRecord expected = rom::recordForShownValues(c.values, list.synth);
         for (int j = 0; j < rom::RECORD_SIZE; ++j) {
             l.recordByteUnless(slot, j, expected.at(static_cast<std::size_t>(j)));
         }
@@ -382,10 +366,22 @@ bool onlyAnEmptySlot(const ListedValue& v) {
 
 }  // namespace
 
+ChannelFields channelFieldTexts(const ListedChannel& c) {
+    const rom::ChannelWork& w = c.values;
+    return {std::to_string(c.chInd),
+            unpadded(program::frequencyFieldText(w.rxFrequency, w.rxUndefined)),
+            unpadded(program::toneFieldText(w.rxTone, w.rxToneCode)),
+            unpadded(program::frequencyFieldText(w.txFrequency, w.txUndefined)),
+            unpadded(program::toneFieldText(w.txTone, w.txToneCode)),
+            onOffText(w.channelSwitch[rom::TX_TIMER] != 0),
+            onOffText(w.channelSwitch[rom::TX_INHIBIT_TIMER] != 0),
+            onOffText(w.channelSwitch[rom::BUSY_LOCK_OUT] != 0),
+            onOffText(w.channelSwitch[rom::CTCSS_BUSY_LOCK_OUT] != 0),
+            onOffText(c.priority)};
+}
+
 ChannelFields channelFields(const ProgramState& s, int slot) {
-    const rom::ChannelWork w = rom::decodeChannel(
-        rom::readRecord(s.romImage, slot), rom::ChannelWork{}, program::synthesizerSettings(s));
-    return fieldsOf(s, w, slot);
+    return channelFieldTexts(channelListOf(s).at(slot));
 }
 
 std::vector<ListedValue> listImageValues(const rom::RomImage& image) {
@@ -394,7 +390,7 @@ std::vector<ListedValue> listImageValues(const rom::RomImage& image) {
     Listing l(image);
     listMenu(l, s, image);
     listSettings(l, s, image);
-    listChannels(l, s, image);
+    listChannels(l, channelListOf(s));
     listOtherBytes(l, s, image);
     std::stable_sort(l.values.begin(), l.values.end(),
                      [](const ListedValue& x, const ListedValue& y) { return x.order < y.order; });

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "files/channel_list.h"
 #include "program/program_state.h"
 #include "rom/image.h"
 
@@ -34,9 +35,10 @@ inline constexpr std::array<std::string_view, CHANNEL_COLUMN_COUNT + 1> CSV_HEAD
     "Tx TONE [Hz]", "Tx TIMER", "Tx inh TIMER",  "BUSY LOCK OUT", "CTCSS BUSY LOCK OUT",
     "PRIORITY"};
 
-// One slot's fields in that order, as the dump shows them, for a program that holds the
-// image as DATA READ leaves it.
+// One slot's fields in that order, as the dump shows them; channelFields for a program that
+// holds the image as DATA READ leaves it.
 using ChannelFields = std::array<std::string, CHANNEL_COLUMN_COUNT>;
+ChannelFields channelFieldTexts(const ListedChannel& channel);
 ChannelFields channelFields(const program::ProgramState& s, int slot);
 
 struct ListedValue {

@@ -110,8 +110,7 @@ std::string profileText(const Profile& profile, const std::string& source);
 bool parseProfile(std::string_view text, const std::string& name, Profile& profile,
                   std::vector<std::string>& errors);
 
-// Frequencies and tones as the text form writes them, and back.
+// A frequency as the text form writes it.
 std::string frequencyText(double mhz);
-double frequencyOfText(const std::string& text);
 
 }  // namespace app

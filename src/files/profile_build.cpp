@@ -2,9 +2,10 @@
 // values the screens show, with raw bytes for whatever those values cannot make.
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cstdio>
 
+#include "files/channel_list.h"
+#include "files/list_rules.h"
 #include "files/profile.h"
 #include "program/image_state.h"
 #include "program/program_state.h"
@@ -73,20 +74,14 @@ RomImage buildValues(const Profile& profile) {
     for (const ProfileSetting& setting : PROFILE_SETTINGS) setting.write(profile, image);
     s.workValues.twoBanks() = profile.twoBanks ? 1 : 0;
 
+    ChannelList list;
     for (const ProfileChannel& c : profile.channels) {
         ChannelRecord record = c.record;
         if (!c.asRecord) buildChannelRecord(c, profile.range, profile.step, record);
-        const int chInd =
-            c.chInd >= 0 ? c.chInd : s.channelNumberTable.at(static_cast<std::size_t>(c.slot));
-        program::storeChannelRecord(s, c.slot, record, c.priority, chInd);
+        list.name(c.slot, record, c.priority, c.chInd);
     }
+    storeChannelList(s, list, false);
     return transferredImage(image, s.channelNumberTable, s.twoBanks());
-}
-
-// Rounds a value through the text the profile writes it as, so the values built from
-// are exactly those an import of the text reads.
-double asWritten(double mhz) {
-    return frequencyOfText(frequencyText(mhz));
 }
 
 // The settings the export shows for an image of the range: what the screens show after
@@ -133,20 +128,21 @@ bool offGrid(const Profile& p, const OffGridReading& reading) {
 }
 
 // The channel as the CH DATA screen loads it, if its values make its record again.
-ProfileChannel channelOfImage(const RomImage& image, int slot, const Profile& p,
+ProfileChannel channelOfImage(const ChannelList& list, int slot, const Profile& p,
                               bool valuesTrusted) {
+    const ListedChannel& listed = list.at(slot);
     ProfileChannel c;
     c.slot = slot;
-    c.record = readRecord(image, slot);
-    c.priority = image.headerByte(header::PRIORITY_CHANNEL) == slot + 1;
-    ChannelWork fresh;
-    fresh.empty();
-    const SynthesizerSettings synth = synthesizerOf(p.range, p.step);
-    const ChannelWork w = decodeChannel(c.record, fresh, synth);
+    c.record = listed.record;
+    c.priority = listed.priority;
+    const SynthesizerSettings& synth = list.synth;
+    const ChannelWork& w = listed.values;
     // The frequencies as entered: with 2.5 kHz a pair may show a little off them.
     const auto entered = [](const HalfFrequency& h) { return h.grid != 0.0 ? h.grid : h.shown; };
-    c.rxMhz = asWritten(entered(receiveFrequencyOf(w, synth)));
-    c.txMhz = asWritten(entered(transmitFrequencyOf(w, synth)));
+    // As the profile writes them (the screen's five decimals), so the values built from are
+    // exactly those an import of the text reads.
+    c.rxMhz = shownMhz(entered(receiveFrequencyOf(w, synth)));
+    c.txMhz = shownMhz(entered(transmitFrequencyOf(w, synth)));
     c.rxToneRow = toneRowOfCode(w.rxToneCode);
     c.txToneRow = toneRowOfCode(w.txToneCode);
     c.timer = w.channelSwitch[TX_TIMER] == 1;
@@ -168,13 +164,11 @@ ProfileChannel channelOfImage(const RomImage& image, int slot, const Profile& p,
 }
 
 // The CH IND numbers of the stored channels, where CH STORE could have given them.
-void channelNumbersOfImage(const RomImage& image, Profile& p) {
-    ChannelNumberTable table = numberedChannels();
+void channelNumbersOfImage(const ChannelList& list, Profile& p) {
+    ChIndReplay numbers;
     for (ProfileChannel& c : p.channels) {
-        const SlotLocation where = slotLocation(c.slot);
-        const int wanted = image.at(where.bank, chIndOffset(where.position));
-        if (checkChInd(wanted, c.slot, table).accepted()) renumberFrom(table, c.slot, wanted);
-        c.chInd = table.at(static_cast<std::size_t>(c.slot));
+        numbers.enter(c.slot, list.at(c.slot).chInd);
+        c.chInd = numbers.numberOf(c.slot);
     }
 }
 
@@ -188,14 +182,15 @@ Profile valuesOfImage(const RomImage& image, bool twoBanks) {
     // every record as it stands.
     const bool valuesTrusted = p.step == readMenuSettings(image, MenuSettings{}).step;
     const int slots = twoBanks ? SLOT_COUNT : SLOTS_PER_BANK;
+    const ChannelList list = channelListOfImage(image);
     ProfileChannel emptied;
     emptied.cleared = true;
     ChannelRecord cleared{};
     buildChannelRecord(emptied, p.range, p.step, cleared);
     for (int slot = 0; slot < slots; ++slot) {
-        if (slotStored(image, slot)) {
-            p.channels.push_back(channelOfImage(image, slot, p, valuesTrusted));
-        } else if (readRecord(image, slot) == cleared) {
+        if (list.at(slot).stored) {
+            p.channels.push_back(channelOfImage(list, slot, p, valuesTrusted));
+        } else if (list.at(slot).record == cleared) {
             // CH STORE of a channel whose receive frequency was taken away.
             ProfileChannel c;
             c.slot = slot;
@@ -203,7 +198,7 @@ Profile valuesOfImage(const RomImage& image, bool twoBanks) {
             p.channels.push_back(c);
         }
     }
-    channelNumbersOfImage(image, p);
+    channelNumbersOfImage(list, p);
     return p;
 }
 
@@ -343,13 +338,6 @@ std::string frequencyText(double mhz) {
     // As the CH DATA screen shows it (%8.5lf), without the padding.
     std::snprintf(text, sizeof text, "%.5f", mhz);
     return text;
-}
-
-double frequencyOfText(const std::string& text) {
-    double value = 0.0;
-    // from_chars reads the C locale's point whatever locale is set.
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
 }
 
 }  // namespace app

@@ -11,9 +11,10 @@
 #include <string_view>
 #include <utility>
 
+#include "files/list_rules.h"
 #include "files/profile.h"
+#include "files/refusals.h"
 #include "files/toml_error.h"
-#include "platform/printable_name.h"
 #include "rom/channel_rules.h"
 #include "rom/setting_rules.h"
 #include "rom/settings_codes.h"
@@ -25,34 +26,24 @@ using namespace rom;
 
 namespace {
 
+// A value of the profile is told by its line.
 class Errors {
   public:
-    explicit Errors(const std::string& name) : name_(name) {}
+    explicit Errors(const std::string& name) : refusals_(name) {}
 
     void add(const toml::node* at, const toml::table& fallback, const std::string& field,
              const std::string& reason) {
         const toml::source_region& where = at != nullptr ? at->source() : fallback.source();
         add(static_cast<int>(where.begin.line), field, reason);
     }
-    // The field may be a key from the file: it reaches the terminal escaped.
     void add(int line, const std::string& field, const std::string& reason) {
-        char prefix[64];
-        std::snprintf(prefix, sizeof prefix, ":%d: ", line);
-        list_.push_back(
-            {line, name_ + prefix + platform::PrintableName(field).c_str() + ": " + reason});
+        refusals_.add(line, 0, field, reason);
     }
-    bool empty() const { return list_.empty(); }
-    std::vector<std::string> sorted() {
-        std::stable_sort(list_.begin(), list_.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<std::string> out;
-        for (auto& e : list_) out.push_back(std::move(e.second));
-        return out;
-    }
+    bool empty() const { return refusals_.empty(); }
+    std::vector<std::string> sorted() const { return refusals_.lines(); }
 
   private:
-    std::string name_;
-    std::vector<std::pair<int, std::string>> list_;
+    Refusals refusals_;
 };
 
 // The keys a table may hold; any other is a typing mistake worth telling.
@@ -437,38 +428,34 @@ void readChannel(const toml::table& t, const Profile& p, std::vector<ReadChannel
     out.push_back(r);
 }
 
-// The rules across channels: one channel per CH NO., one PRIORITY, and CH IND numbers as
-// CH STORE's renumbering allows them; then each channel's values as CH DATA takes them.
+// The rules across channels (files/list_rules.h): one channel per CH NO., one PRIORITY,
+// and CH IND numbers as CH STORE's renumbering allows them; then each channel's values as
+// CH DATA takes them.
 void checkChannels(std::vector<ReadChannel>& read, const Profile& p, bool stepOk, Errors& errors) {
     std::stable_sort(read.begin(), read.end(), [](const ReadChannel& a, const ReadChannel& b) {
         return a.channel.slot < b.channel.slot;
     });
-    ChannelNumberTable table = numberedChannels();
-    int prioritySlot = -1;
+    SlotClaims slots;
+    FirstClaim priority;
+    ChIndReplay numbers;
     for (std::size_t k = 0; k < read.size(); ++k) {
         const ProfileChannel& c = read[k].channel;
         const toml::table& t = *read[k].table;
-        if (k > 0 && read[k - 1].channel.slot == c.slot) {
+        if (slots.claim(c.slot, c.slot) >= 0) {
             errors.add(t.get("ch_no"), t, "ch_no",
                        "channel " + std::to_string(c.slot + 1) + " is given twice");
             continue;
         }
         if (c.priority) {
-            if (prioritySlot >= 0) {
+            if (const int holder = priority.claim(c.slot); holder >= 0) {
                 errors.add(t.get("priority"), t, "priority",
-                           "only one channel has PRIORITY; channel " +
-                               std::to_string(prioritySlot + 1) + " has it already");
+                           "only one channel has PRIORITY; channel " + std::to_string(holder + 1) +
+                               " has it already");
             }
-            prioritySlot = c.slot;
         }
-        // An unchanged number is no entry, as CH STORE leaves it alone.
-        if (c.chInd >= 0 && table.at(static_cast<std::size_t>(c.slot)) != c.chInd) {
-            const FieldVerdict v = checkChInd(c.chInd, c.slot, table);
-            if (v.accepted()) {
-                renumberFrom(table, c.slot, c.chInd);
-            } else {
-                errors.add(t.get("ch_ind"), t, "ch_ind", reasonText(v).data());
-            }
+        if (c.chInd >= 0) {
+            const FieldVerdict v = numbers.enter(c.slot, c.chInd);
+            if (!v.accepted()) errors.add(t.get("ch_ind"), t, "ch_ind", reasonText(v).data());
         }
         if (c.asRecord || !read[k].valuesOk || !stepOk) continue;
         ChannelRecord record{};
@@ -546,10 +533,10 @@ bool parseProfile(std::string_view text, const std::string& name, Profile& profi
     try {
         root = toml::parse(text, name);
     } catch (const toml::parse_error& e) {
-        char where[64];
-        std::snprintf(where, sizeof where, ":%u:%u: ", static_cast<unsigned>(e.source().begin.line),
-                      static_cast<unsigned>(e.source().begin.column));
-        errorsOut.push_back(name + where + tomlErrorText(e.description()));
+        Refusals syntax(name);
+        syntax.add(static_cast<int>(e.source().begin.line),
+                   static_cast<int>(e.source().begin.column), tomlErrorText(e.description()));
+        errorsOut = syntax.lines();
         return false;
     }
     Errors errors(name);

@@ -109,7 +109,8 @@ TEST(ConfigFile, AFileThatCannotBeReadIsToldNotTakenForNone) {
         {"config.toml a symbolic link to nothing",
          {dangling.c_str(), nullptr, "/home/tech"},
          dangling + "/romwriter/config.toml: a symbolic link to nothing that exists"},
-        {"XDG_CONFIG_HOME too long", {longName.c_str(), nullptr, "/home/tech"},
+        {"XDG_CONFIG_HOME too long",
+         {longName.c_str(), nullptr, "/home/tech"},
          "no config file: XDG_CONFIG_HOME gives too long a name"},
         {"no file there", {missing.c_str(), nullptr, "/home/tech"}, ""},
         {"no home folder", {nullptr, nullptr, "tech"}, ""},
@@ -145,14 +146,14 @@ TEST(BenchSettings, TheCommandLineThenTheEnvironmentThenTheFileThenTheDefault) {
     const std::string fileAt = std::string(NAME) + ":";
     const struct Case {
         const char* name;
-        std::vector<std::string> given;
+        app::GivenOptions given;
         const char* env;
         const ConfigFile& file;
         bool screens;
         std::string port, portOrigin, pace, paceOrigin, timeout, dir, backups, backupsOrigin;
     } cases[] = {
         {"the command line wins",
-         {"--port", "--pace", "--read-timeout", "--backup-dir"},
+         {.port = true, .pace = true, .readTimeout = true, .backupDir = true},
          "/dev/env-port",
          full,
          true,
@@ -165,7 +166,7 @@ TEST(BenchSettings, TheCommandLineThenTheEnvironmentThenTheFileThenTheDefault) {
          "true",
          "command line"},
         {"--image stands for the port",
-         {"--image"},
+         {.image = true},
          "/dev/env-port",
          full,
          false,
@@ -204,7 +205,7 @@ TEST(BenchSettings, TheCommandLineThenTheEnvironmentThenTheFileThenTheDefault) {
          "false",
          fileAt + "5"},
         {"--no-backup over the file",
-         {"--no-backup"},
+         {.noBackup = true},
          nullptr,
          empty,
          true,
@@ -245,7 +246,7 @@ TEST(BenchSettings, TheCommandLineThenTheEnvironmentThenTheFileThenTheDefault) {
     };
     for (const Case& c : cases) {
         app::LinkOptions link;
-        const app::GivenOptions given = app::givenOptions(c.given);
+        const app::GivenOptions& given = c.given;
         if (given.port) link.port = "/dev/cli-port";
         if (given.image) link.imageFile = "cli.rom";
         if (given.pace) link.paceMicros = 250;
@@ -255,11 +256,11 @@ TEST(BenchSettings, TheCommandLineThenTheEnvironmentThenTheFileThenTheDefault) {
                                      c.env, c.file, c.screens, "/default/dir");
         EXPECT_EQ(s.port.value, c.port) << c.name;
         EXPECT_EQ(s.port.origin, c.portOrigin) << c.name;
-        EXPECT_EQ(s.paceMicros.value, c.pace) << c.name;
+        EXPECT_EQ(std::to_string(s.paceMicros.value), c.pace) << c.name;
         EXPECT_EQ(s.paceMicros.origin, c.paceOrigin) << c.name;
-        EXPECT_EQ(s.readTimeoutSeconds.value, c.timeout) << c.name;
+        EXPECT_EQ(std::to_string(s.readTimeoutSeconds.value), c.timeout) << c.name;
         EXPECT_EQ(s.backupDir.value, c.dir) << c.name;
-        EXPECT_EQ(s.backups.value, c.backups) << c.name;
+        EXPECT_EQ(s.backups.value ? "true" : "false", std::string(c.backups)) << c.name;
         EXPECT_EQ(s.backups.origin, c.backupsOrigin) << c.name;
 
         app::applyBenchSettings(s, given, link);

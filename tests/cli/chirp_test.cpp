@@ -675,24 +675,45 @@ std::vector<TypedChannel> manyChannels() {
     return v;
 }
 
-// A stored channel with no frequency to show (a 2.5 kHz half whose reference reads 0, or
-// whose frequency is too large to count) has no memory to be: it is left out, and said.
-TEST(ChirpList, ChannelsWithNoFrequencyToShowAreLeftOutAndSaid) {
+// A channel whose bytes the list cannot give back is written as the CH DATA screen shows it
+// (here a flag bit no field has), or, with no frequency to show (a 2.5 kHz half whose
+// reference reads 0, or whose frequency is too large to count), left out; either is said.
+// CH NO. 2 is a plain channel beside it.
+TEST(ChirpList, ChannelsKeptAsBytesAreWrittenAsShownOrLeftOutAndSaid) {
     const struct {
         const char* name;
+        rom::ChannelStep step;
         rom::ChannelRecord record;
+        const char* said;
+        const char* row;  // "" when CH NO. 1 is left out
     } cases[] = {
-        {"reference 0", {0x00, 0x01, 0xEC, 0x97, 0x00, 0x02, 0x00, 0x00, 0xC0, 0xC0, 0x7F, 0x00}},
+        {"reference 0",
+         rom::ChannelStep::KHZ_2_5,
+         {0x00, 0x01, 0xEC, 0x97, 0x00, 0x02, 0x00, 0x00, 0xC0, 0xC0, 0x7F, 0x00},
+         "CH NO. 1: left out",
+         ""},
         {"too large to count",
-         {0x00, 0x05, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0xC0, 0xC0, 0x00, 0x00}},
+         rom::ChannelStep::KHZ_2_5,
+         {0x00, 0x05, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0xC0, 0xC0, 0x00, 0x00},
+         "CH NO. 1: left out",
+         ""},
+        {"a flag bit no field has",
+         rom::ChannelStep::KHZ_5,
+         {0x00, 0x01, 0x30, 0x8E, 0x00, 0x00, 0xEA, 0x30, 0xFC, 0xC0, 0x7F, 0x81},
+         "CH NO. 1: written as the screen shows it",
+         "1,,150.000000,,0.000000,Cross,88.5,67.0,"},
     };
+    // 150.0025 MHz receive only with 2.5 kHz; 150 MHz both ways with 5 kHz.
+    const rom::ChannelRecord plain25 = {0x1E, 0x98, 0xEC, 0x97, 0x00, 0x02,
+                                        0x00, 0x00, 0xC0, 0xC0, 0x7F, 0x00};
+    const rom::ChannelRecord plain5 = {0x00, 0x01, 0x30, 0x8E, 0x00, 0x00,
+                                       0xEA, 0x30, 0xFC, 0xC0, 0x7F, 0x01};
     TempDir dir;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_2_5);
+        program::ProgramState s = freshState(true, c.step);
         rom::writeRecord(s.romImage, 0, c.record);
-        rom::writeRecord(s.romImage, 1,
-                         {0x1E, 0x98, 0xEC, 0x97, 0x00, 0x02, 0x00, 0x00, 0xC0, 0xC0, 0x7F, 0x00});
+        rom::writeRecord(s.romImage, 1, c.step == rom::ChannelStep::KHZ_5 ? plain5 : plain25);
         s.romImage.headerByte(rom::header::ID) = rom::IMAGE_ID;
         s.romImage.bank[1] = s.romImage.bank[0];
         const std::string base = dir.file("base.rom");
@@ -700,12 +721,16 @@ TEST(ChirpList, ChannelsWithNoFrequencyToShowAreLeftOutAndSaid) {
 
         const Outcome exported = exportList(base);
         ASSERT_EQ(exported.status, 0) << exported.err;
-        EXPECT_NE(exported.err.find("CH NO. 1: left out"), std::string::npos) << exported.err;
+        EXPECT_NE(exported.err.find(c.said), std::string::npos) << exported.err;
         EXPECT_EQ(exported.err.find("CH NO. 2"), std::string::npos) << exported.err;
         ASSERT_EQ(exported.out.rfind(HEADER, 0), 0U) << exported.out;
         const std::string rows = exported.out.substr(HEADER.size());
-        EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 1) << rows;
-        EXPECT_NE(rows.find(",150.002500,"), std::string::npos) << rows;
+        EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), c.row[0] == '\0' ? 1 : 2) << rows;
+        EXPECT_EQ(rows.rfind(c.row, 0), 0U) << rows;
+        EXPECT_NE(
+            rows.find(c.step == rom::ChannelStep::KHZ_5 ? "\n2,,150.000000," : "2,,150.002500,"),
+            std::string::npos)
+            << rows;
     }
 }
 

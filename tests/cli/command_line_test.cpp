@@ -204,10 +204,18 @@ TEST(CommandLine, SaysWhichOptionsWereGiven) {
     const app::ParsedCommandLine send =
         parseCommandLine({"send", "a.rom", "--pace", "1000", "--image", "w.rom"});
     ASSERT_TRUE(send.ok) << send.error;
-    EXPECT_EQ(send.given, (std::vector<std::string>{"IMAGE", "--pace", "--image"}));
+    const auto named = [](const app::GivenOptions& g) {
+        return std::vector<bool>{g.port, g.image, g.pace, g.readTimeout, g.backupDir, g.noBackup};
+    };
+    EXPECT_EQ(named(send.given), (std::vector<bool>{false, true, true, false, false, false}));
     const app::ParsedCommandLine screens = parseCommandLine({"--no-backup", "--port", "/dev/x"});
     ASSERT_TRUE(screens.ok) << screens.error;
-    EXPECT_EQ(screens.given, (std::vector<std::string>{"--no-backup", "--port"}));
+    EXPECT_EQ(named(screens.given), (std::vector<bool>{true, false, false, false, false, true}));
+    // The screens' options stay the screens': a command's own form tells what it was given.
+    const app::ParsedCommandLine receive =
+        parseCommandLine({"receive", "-o", "out.rom", "--read-timeout", "5"});
+    ASSERT_TRUE(receive.ok) << receive.error;
+    EXPECT_EQ(named(receive.given), (std::vector<bool>{false, false, false, true, false, false}));
 }
 
 TEST(CommandLine, HelpShowsTheFormsOptionsAndStatusesWithinEightyColumns) {

@@ -1,7 +1,7 @@
 // The channel-plan import: what spreadsheets write is read, every wrong value is named
 // by line and column, nothing is written on an error, and `dump --csv` of an image
 // imported onto that image gives it back byte for byte.
-#include "cli/csv_import.h"
+#include "files/plan.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -388,6 +388,13 @@ TEST(CsvImport, ChannelsThePlanLeavesOutAreEmptied) {
     EXPECT_FALSE(rom::slotStored(image, 1));
     EXPECT_EQ(image.headerByte(rom::header::PRIORITY_CHANNEL), 0) << "its priority went with it";
     EXPECT_EQ(dumpCsv(out), HEADER + "1,1,150.00000,NOTONE,150.00000,NOTONE,OFF,OFF,OFF,OFF,OFF\n");
+    EXPECT_NE(r.err.find(": CH 2, CH 25 of "), std::string::npos) << r.err;
+
+    // CH 25 is told emptied with bank 1, though CH 7's copy now lies where bank 1 held it.
+    const Outcome seven = import(options(dir.write("seven.csv", HEADER + "7,7,157.0,,,,,,,,\n"),
+                                         dir.file("seven.img"), base, "", ""));
+    ASSERT_EQ(seven.status, 0) << seven.err;
+    EXPECT_NE(seven.err.find(": CH 1, CH 2, CH 25 of "), std::string::npos) << seven.err;
 }
 
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/csv_import.h"
+#include "files/plan.h"
 #include "cli/dump.h"
 #include "files/image_listing.h"
 #include "files/profile.h"

@@ -1,0 +1,91 @@
+// The channel list read from a program's image with the channel decoder and the CH IND
+// numbers the restore leaves, and stored back with CH STORE's own sequence.
+#include "files/channel_list.h"
+
+#include <cmath>
+
+#include "program/image_state.h"
+#include "rom/channel_record.h"
+
+namespace app {
+
+ChannelList channelListOf(const program::ProgramState& s) {
+    ChannelList list;
+    list.synth = program::synthesizerSettings(s);
+    list.step = s.stepIndex;
+    list.twoBanks = s.twoBanks();
+    const int inUse = s.twoBanks() ? rom::SLOT_COUNT : rom::SLOTS_PER_BANK;
+    for (int slot = 0; slot < rom::SLOT_COUNT; ++slot) {
+        ListedChannel& c = list.at(slot);
+        c.listed = slot < inUse;
+        c.stored = rom::slotStored(s.romImage, slot);
+        c.chInd = s.channelNumberTable.at(static_cast<std::size_t>(slot));
+        c.priority = c.stored && s.romImage.headerByte(rom::header::PRIORITY_CHANNEL) == slot + 1;
+        c.record = rom::readRecord(s.romImage, slot);
+        c.values = rom::decodeChannel(c.record, rom::ChannelWork{}, list.synth);
+        c.values.channelSwitch[rom::PRIORITY] = c.priority ? 1 : 0;
+    }
+    return list;
+}
+
+void ChannelList::name(int slot, const rom::ChannelRecord& record, bool priority, int chInd) {
+    ListedChannel& c = at(slot);
+    c.listed = true;
+    c.record = record;
+    c.priority = priority;
+    c.chInd = chInd;
+}
+
+ChannelList channelListOfImage(const rom::RomImage& image) {
+    program::ProgramState s;
+    program::acceptImage(s, image);
+    return channelListOf(s);
+}
+
+void storeChannelList(program::ProgramState& s, const ChannelList& list, bool whole) {
+    if (whole) {
+        const rom::RomImage blank = rom::blankImage();
+        const int inUse = s.twoBanks() ? rom::SLOT_COUNT : rom::SLOTS_PER_BANK;
+        for (int slot = 0; slot < inUse; ++slot) {
+            if (list.at(slot).listed || !rom::slotStored(s.romImage, slot)) continue;
+            program::storeChannelRecord(s, slot, rom::readRecord(blank, slot), false,
+                                        s.channelNumberTable.at(static_cast<std::size_t>(slot)));
+        }
+        s.workValues.twoBanks() = 0;
+    }
+    for (int slot = 0; slot < rom::SLOT_COUNT; ++slot) {
+        const ListedChannel& c = list.at(slot);
+        if (!c.listed) continue;
+        const int chInd =
+            c.chInd >= 0 ? c.chInd : s.channelNumberTable.at(static_cast<std::size_t>(slot));
+        program::storeChannelRecord(s, slot, c.record, c.priority, chInd);
+    }
+}
+
+long long shownUnits(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    // value * scale exactly is p + e; the rounding then looks at what p drops.
+    const double p = value * scale;
+    const double e = std::fma(value, scale, -p);
+    double units = std::floor(p);
+    const double rest = p - units;
+    const bool half = rest == 0.5;
+    if (rest > 0.5 || (half && e > 0.0) || (half && e == 0.0 && std::fmod(units, 2.0) != 0.0))
+        units += 1.0;
+    return std::llround(units);
+}
+
+double shownMhz(double mhz) {
+    // Both exact below 2^53, so the quotient is the double nearest the decimal shown.
+    return static_cast<double>(shownUnits(mhz, FREQUENCY_DECIMALS)) / 1e5;
+}
+
+bool sameShownFrequency(double a, double b) {
+    return shownUnits(a, FREQUENCY_DECIMALS) == shownUnits(b, FREQUENCY_DECIMALS);
+}
+
+bool sameShownTone(double a, double b) {
+    return shownUnits(a, TONE_DECIMALS) == shownUnits(b, TONE_DECIMALS);
+}
+
+}  // namespace app
