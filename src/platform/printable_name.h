@@ -17,7 +17,9 @@ class PrintableName {
     const char* c_str() const { return text_.data(); }
 
   private:
-    std::array<char, 4 * PATH_MAX + 1> text_{};
+    // Not zeroed: the constructor ends the text itself, and a listing of many files makes
+    // one of these a file.
+    std::array<char, 4 * PATH_MAX + 1> text_;
 };
 
 }  // namespace platform
