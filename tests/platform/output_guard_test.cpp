@@ -56,6 +56,16 @@ TEST(OutputGuard, RefusesWhatAnOutputMustNeverBe) {
          OutputUse::WRITER_IMAGE, ""},
         {"a new file", dir.file("new.rom"), OutputUse::REPLACED, ""},
         {"a profile replaced by -o", profile, OutputUse::REPLACED, ""},
+        {"an image a trace would be added to", dir.write("other.rom", std::string(512, '\x21')),
+         OutputUse::APPENDED,
+         "cannot add the trace to " + dir.file("other.rom") +
+             ": it holds something other than a trace"},
+        {"a profile a trace would be added to", profile, OutputUse::APPENDED,
+         "cannot add the trace to " + profile + ": it holds something other than a trace"},
+        {"a trace from before", dir.write("old.log", "2027-01-03 02:53:14.517734 trace of w.rom\n"),
+         OutputUse::APPENDED, ""},
+        {"an empty file for the trace", dir.write("empty.log", ""), OutputUse::APPENDED, ""},
+        {"a new file for the trace", dir.file("new.log"), OutputUse::APPENDED, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
