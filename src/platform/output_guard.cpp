@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 
 #include "platform/image_file.h"
 #include "platform/printable_name.h"
@@ -62,8 +63,14 @@ Status checkOutput(const std::string& output, OutputUse use, const KeptFiles& ke
         return Status::failure(Fault::SAME_FILE, 0, "cannot write %s: the config file",
                                name.c_str());
     }
-    // A name that is not there yet, or a link to nothing, is for the writer to tell.
+    // A name that is not there yet is for the writer to tell. A link to nothing is refused
+    // for every output alike: the trace's open() would follow it and make its target.
     struct stat info {};
+    if (::stat(path, &info) != 0 && errno == ENOENT && ::lstat(path, &info) == 0) {
+        return Status::failure(Fault::BAD_NAME, ENOENT,
+                               "cannot write %s: a symbolic link to a file that is not there",
+                               name.c_str());
+    }
     if (::stat(path, &info) == 0) {
         if (!S_ISREG(info.st_mode)) return notRegularFile(path, info.st_mode);
         if (use == OutputUse::WRITER_IMAGE && info.st_size != IMAGE_FILE_SIZE) {
