@@ -3,6 +3,10 @@
 #include "platform/output_guard.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
 
 #include "platform/image_file.h"
 #include "platform/printable_name.h"
@@ -23,6 +27,24 @@ bool isThePort(const char* output, const char* port) {
     return S_ISCHR(out.st_mode) && S_ISCHR(device.st_mode) && out.st_rdev == device.st_rdev;
 }
 
+// Whether a file begins as every trace does, with its first line's time stamp
+// ("2027-01-03 02:53:14.517734 "): a trace is only ever added to a trace, so a mistyped
+// --trace cannot turn an image or a profile into something no reader takes.
+bool beginsAsATrace(const char* path) {
+    constexpr char SHAPE[] = "0000-00-00 00:00:00.000000 ";
+    constexpr std::size_t LENGTH = sizeof SHAPE - 1;
+    Status why;
+    const FileDescriptor file = openRegularFileForReading(path, why);
+    char start[LENGTH];
+    if (!file.valid() || ::read(file.get(), start, LENGTH) != static_cast<ssize_t>(LENGTH))
+        return false;
+    for (std::size_t k = 0; k < LENGTH; ++k) {
+        const bool digit = std::isdigit(static_cast<unsigned char>(start[k])) != 0;
+        if (SHAPE[k] == '0' ? !digit : start[k] != SHAPE[k]) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Status checkOutput(const std::string& output, OutputUse use, const KeptFiles& kept) {
@@ -41,8 +63,14 @@ Status checkOutput(const std::string& output, OutputUse use, const KeptFiles& ke
         return Status::failure(Fault::SAME_FILE, 0, "cannot write %s: the config file",
                                name.c_str());
     }
-    // A name that is not there yet, or a link to nothing, is for the writer to tell.
+    // A name that is not there yet is for the writer to tell. A link to nothing is refused
+    // for every output alike: the trace's open() would follow it and make its target.
     struct stat info {};
+    if (::stat(path, &info) != 0 && errno == ENOENT && ::lstat(path, &info) == 0) {
+        return Status::failure(Fault::BAD_NAME, ENOENT,
+                               "cannot write %s: a symbolic link to a file that is not there",
+                               name.c_str());
+    }
     if (::stat(path, &info) == 0) {
         if (!S_ISREG(info.st_mode)) return notRegularFile(path, info.st_mode);
         if (use == OutputUse::WRITER_IMAGE && info.st_size != IMAGE_FILE_SIZE) {
@@ -51,6 +79,12 @@ Status checkOutput(const std::string& output, OutputUse use, const KeptFiles& ke
                                    "%s is %s, and an image would replace it", name.c_str(),
                                    imageSizeFault(static_cast<long long>(info.st_size))
                                        .reason.data());
+        }
+        if (use == OutputUse::APPENDED && info.st_size > 0 && !beginsAsATrace(path)) {
+            return Status::failure(Fault::NOT_A_TRACE, 0,
+                                   "cannot add the trace to %s: it holds something other than "
+                                   "a trace",
+                                   name.c_str());
         }
     }
     // The image-file writer tells a file it cannot write when it is sent to, as the screens

@@ -18,6 +18,7 @@ enum class Fault : std::uint8_t {
     TOO_LARGE,          // a file larger than its reader takes
     SAME_FILE,          // an output that is one of the command's inputs
     NOT_AN_IMAGE_FILE,  // not 512 bytes; the reason starts with the file's name and " is "
+    NOT_A_TRACE,        // a trace's file that holds something else already
     NO_IMAGE_MARK,
     UNKNOWN_RANGE,
     NO_SUCH_DEVICE,

@@ -45,6 +45,18 @@ const char* capability(const char* name) {
 
 constexpr const char* UNUSABLE_TERMINAL = "cannot use this terminal (is TERM set?)";
 
+// Why setupterm() refused TERM, naming what it holds: "is TERM set?" misleads a
+// technician whose TERM is set, to a name this machine has no description of.
+Status unknownTerminal() {
+    const char* name = std::getenv("TERM");
+    if (name == nullptr || *name == '\0') {
+        return Status::failure(Fault::TERMINAL, 0, "cannot use this terminal: TERM is not set");
+    }
+    return Status::failure(Fault::TERMINAL, 0,
+                           "terminal '%s' is not known here (is TERM right?)",
+                           PrintableName(name).c_str());
+}
+
 void gatherResetSequence() {
     resetUsed = 0;
     // Attributes and colours off, cursor shown, keypad back to normal, normal screen.
@@ -111,9 +123,7 @@ int escapeDelayMillis() {
 // cursor. Looked at before ncurses takes the terminal, so a refusal leaves it untouched.
 Status usableTerminal() {
     int error = 0;
-    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
-        return Status::failure(Fault::TERMINAL, 0, "%s", UNUSABLE_TERMINAL);
-    }
+    if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) return unknownTerminal();
     const bool addressable = capability("cup") != nullptr;
     del_curterm(cur_term);
     if (!addressable) {

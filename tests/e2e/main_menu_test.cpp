@@ -237,15 +237,24 @@ TEST(Terminal, KeysTypedWhileTooSmallAreDropped) {
     }
 }
 
-// Without cursor addressing only the title line could be drawn: refused as a missing
-// TERM is, with one line on stderr.
-TEST(Terminal, ATerminalThatCannotPlaceTheCursorIsRefused) {
-    for (const char* termName : {"dumb", ""}) {
-        SCOPED_TRACE(termName);
-        TerminalSession term({"--image", "/nonexistent/romwriter-e2e.rom"}, 80, 25, termName);
+// A TERM the screens cannot be drawn on is refused with one line on stderr that says
+// what is wrong with it: without cursor addressing only the title line could be drawn.
+TEST(Terminal, ATerminalThatCannotBeDrawnOnIsRefusedSayingWhy) {
+    const struct {
+        const char* term;  // "" leaves TERM unset
+        const char* line;
+    } cases[] = {
+        {"dumb", "romwriter: terminal 'dumb' cannot move the cursor (is TERM right?)"},
+        {"", "romwriter: cannot use this terminal: TERM is not set"},
+        {"no-such-terminal",
+         "romwriter: terminal 'no-such-terminal' is not known here (is TERM right?)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.term);
+        TerminalSession term({"--image", "/nonexistent/romwriter-e2e.rom"}, 80, 25, c.term);
         EXPECT_EQ(term.waitForExit(), 3);
-        EXPECT_EQ(term.text(1, 1, 11), "romwriter: ") << term.screen();
-        EXPECT_NE(term.text(1, 1, 80).find("terminal"), std::string::npos) << term.screen();
+        const std::string line = c.line;
+        EXPECT_EQ(term.text(1, 1, 80), line + std::string(80 - line.size(), ' ')) << term.screen();
         EXPECT_EQ(term.text(1, 2, 80), std::string(80, ' ')) << term.screen();
     }
 }

@@ -23,6 +23,7 @@ TEST(OutputGuard, RefusesWhatAnOutputMustNeverBe) {
     const std::string profile = dir.write("club.toml", "[radio]\nrange = \"V\"\n");
     const std::string config = dir.write("config.toml", "pace_us = 1000\n");
     ASSERT_EQ(::symlink(image.c_str(), dir.file("link.rom").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.file("nothing.log").c_str(), dir.file("dangling.log").c_str()), 0);
     ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     ASSERT_GE(master, 0);
@@ -56,6 +57,19 @@ TEST(OutputGuard, RefusesWhatAnOutputMustNeverBe) {
          OutputUse::WRITER_IMAGE, ""},
         {"a new file", dir.file("new.rom"), OutputUse::REPLACED, ""},
         {"a profile replaced by -o", profile, OutputUse::REPLACED, ""},
+        {"an image a trace would be added to", dir.write("other.rom", std::string(512, '\x21')),
+         OutputUse::APPENDED,
+         "cannot add the trace to " + dir.file("other.rom") +
+             ": it holds something other than a trace"},
+        {"a profile a trace would be added to", profile, OutputUse::APPENDED,
+         "cannot add the trace to " + profile + ": it holds something other than a trace"},
+        {"a trace from before", dir.write("old.log", "2027-01-03 02:53:14.517734 trace of w.rom\n"),
+         OutputUse::APPENDED, ""},
+        {"an empty file for the trace", dir.write("empty.log", ""), OutputUse::APPENDED, ""},
+        {"a new file for the trace", dir.file("new.log"), OutputUse::APPENDED, ""},
+        {"a link to nothing for the trace", dir.file("dangling.log"), OutputUse::APPENDED,
+         "cannot write " + dir.file("dangling.log") +
+             ": a symbolic link to a file that is not there"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
