@@ -21,9 +21,9 @@ constexpr StatusMeaning DUMP_STATUSES[] = {
     NOT_AN_IMAGE,
 };
 constexpr StatusMeaning EXPORT_STATUSES[] = {
-    {STATUS_OK, "the profile written"},
+    {STATUS_OK, "the profile, plan or CHIRP list written"},
     WRONG_OPTION,
-    {STATUS_PORT_OR_FILE, "the image could not be read, or the profile not written"},
+    {STATUS_PORT_OR_FILE, "the image could not be read, or the output not written"},
     NOT_AN_IMAGE,
 };
 constexpr StatusMeaning IMPORT_STATUSES[] = {

@@ -241,8 +241,11 @@ TEST(CommandLine, HelpShowsTheFormsOptionsAndStatusesWithinEightyColumns) {
          {"usage: romwriter receive -o OUT", "--wait SECONDS", "-o OUT", "\n  4    ", "\n  5    "},
          {"\n  1    ", "--pace"}},
         {{"verify", "--help"}, {"usage: romwriter verify IMAGE", "--read-timeout SECONDS"}},
+        // export writes plans and CHIRP lists too: its statuses speak of every output.
         {{"export", "--help"},
-         {"usage: romwriter export IMAGE [-o FILE]", "--format profile|plan|chirp"}},
+         {"usage: romwriter export IMAGE [-o FILE]", "--format profile|plan|chirp",
+          "\n  0    the profile, plan or CHIRP list written", "the output not written"},
+         {"the profile not written", "\n  1    ", "\n  4    "}},
         {{"import", "--help"},
          {"usage: romwriter import PROFILE -o IMAGE", "--range U|V", "--quiet", "--format profile|plan|chirp",
           "\n  1    "},
