@@ -79,11 +79,8 @@ ParsedCommandLine chosenImport(const FormValues& v) {
     // (runImport).
     const bool onto = !o.base.empty() || !v.importRange.empty() || !v.importStepKhz.empty();
     if (!o.format.empty()) {
-        const std::string wrong = importOptionsMistake(o.format, !o.base.empty(), onto);
+        const std::string wrong = importOptionsMistake(o.format, !o.base.empty(), onto, o.fill);
         if (!wrong.empty()) return mistake(wrong, IMPORT_USAGE);
-    }
-    if (o.fill && !o.format.empty() && o.format != FORMAT_CHIRP) {
-        return mistake("--fill goes with a CHIRP list only", IMPORT_USAGE);
     }
     if (!v.importRange.empty()) {
         o.range = rom::rangeOfLetter(v.importRange);

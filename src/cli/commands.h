@@ -106,8 +106,9 @@ struct ImportOptions {
 };
 int runImport(const ImportOptions& o, std::FILE* err);
 // What is wrong with a format's options (a list needs a base or a range, a profile takes
-// neither), "" when nothing is: base is --base given, onto any of --base, --range, --step.
-std::string importOptionsMistake(std::string_view format, bool base, bool onto);
+// neither, --fill only a CHIRP list), "" when nothing is: base is --base given, onto any
+// of --base, --range, --step.
+std::string importOptionsMistake(std::string_view format, bool base, bool onto, bool fill);
 // Whether the name ends in .csv, in any case: a channel plan or a CHIRP list.
 bool hasCsvName(std::string_view name);
 

@@ -37,9 +37,16 @@ bool isImageFile(const std::string& path) {
            platform::checkImageContent(path.c_str(), image).ok;
 }
 
-std::string_view formatOfContent(const std::string& path) {
+// Empty, with `unread` saying why, when INPUT cannot be read and its name is no .csv: a
+// profile only by default, so what the options say about a profile would only mislead.
+std::string_view formatOfContent(const std::string& path, platform::Status& unread) {
     std::string text;
-    if (platform::readTextFile(path.c_str(), text, LARGEST_INPUT_BYTES).ok) {
+    const platform::Status read = platform::readTextFile(path.c_str(), text, LARGEST_INPUT_BYTES);
+    if (!read.ok && read.kind != platform::Fault::TOO_LARGE && !hasCsvName(path)) {
+        unread = read;
+        return {};
+    }
+    if (read.ok) {
         std::vector<CsvRow> rows;
         CsvFault fault;
         splitCsvRows(text, rows, fault);
@@ -48,7 +55,7 @@ std::string_view formatOfContent(const std::string& path) {
             return FORMAT_PLAN;
         }
     }
-    // Unreadable, or a first row that names neither: the reader the name points to says why.
+    // Too large, or a first row that names neither: the reader the name points to says why.
     return hasCsvName(path) ? FORMAT_PLAN : FORMAT_PROFILE;
 }
 
@@ -60,7 +67,8 @@ void reportWritten(const std::string& out, std::FILE* err) {
 
 }  // namespace
 
-std::string importOptionsMistake(std::string_view format, bool base, bool onto) {
+std::string importOptionsMistake(std::string_view format, bool base, bool onto, bool fill) {
+    if (fill && format != FORMAT_CHIRP) return "--fill goes with a CHIRP list only";
     const bool list = format != FORMAT_PROFILE;
     if (list == onto) return "";
     const std::string what = format == FORMAT_CHIRP ? "a CHIRP list"
@@ -81,7 +89,12 @@ bool hasCsvName(std::string_view name) {
 }
 
 int runImport(const ImportOptions& o, std::FILE* err) {
-    const std::string_view format = o.format.empty() ? formatOfContent(o.input) : o.format;
+    platform::Status unread;
+    const std::string_view format = o.format.empty() ? formatOfContent(o.input, unread) : o.format;
+    if (format.empty()) {
+        std::fprintf(err, "romwriter: %s\n", unread.reason.data());
+        return STATUS_PORT_OR_FILE;
+    }
     if (isImageFile(o.input)) {
         const platform::PrintableName name(o.input);
         const bool profile = format == FORMAT_PROFILE;
@@ -92,8 +105,8 @@ int runImport(const ImportOptions& o, std::FILE* err) {
                      profile ? "-o PROFILE" : format == FORMAT_PLAN ? "--format plan -o PLAN.csv" : "--format chirp -o LIST.csv");
         return STATUS_DIFFERENT;
     }
-    const std::string wrong = importOptionsMistake(format, !o.base.empty(),
-                                                   !o.base.empty() || o.range.has_value());
+    const std::string wrong = importOptionsMistake(
+        format, !o.base.empty(), !o.base.empty() || o.range.has_value(), o.fill);
     if (!wrong.empty()) {
         std::fprintf(err, "romwriter: %s: %s\n%s", platform::PrintableName(o.input).c_str(),
                      wrong.c_str(), formUsage("import").c_str());

@@ -62,6 +62,14 @@ TEST(ImportCommand, TellsWhatWasWrittenOrWhyNot) {
     profileOnto.base = dir.file("radio.rom");
     app::ImportOptions imageAsPlan = options(dir.file("radio.rom"), dir.file("out.rom"), "V", "5");
     imageAsPlan.format = "plan";
+    // --fill told by the format the content shows, as --format would tell it.
+    app::ImportOptions profileFilled = options(dir.file("radio.toml"), dir.file("out.rom"));
+    profileFilled.fill = true;
+    app::ImportOptions planFilled = options(planTxt, dir.file("out.rom"), "V", "5");
+    planFilled.fill = true;
+    // A list that is not there, under a name that says no list.
+    app::ImportOptions missingOnto = options(dir.file("none.txt"), dir.file("out.rom"));
+    missingOnto.base = dir.file("radio.rom");
 
     const std::string out = dir.file("out.rom");
     struct Case {
@@ -101,6 +109,13 @@ TEST(ImportCommand, TellsWhatWasWrittenOrWhyNot) {
          "romwriter: " + dir.file("radio.toml") +
              ": a profile takes no --base (a channel plan or CHIRP list does)\n"
              "usage: romwriter import PROFILE"},
+        {"--fill with a profile", profileFilled, app::STATUS_USAGE,
+         "romwriter: " + dir.file("radio.toml") +
+             ": --fill goes with a CHIRP list only\nusage: romwriter import PROFILE"},
+        {"--fill with a plan", planFilled, app::STATUS_USAGE,
+         "romwriter: " + planTxt + ": --fill goes with a CHIRP list only\n"},
+        {"a list that is not there", missingOnto, app::STATUS_PORT_OR_FILE,
+         "romwriter: cannot read " + dir.file("none.txt") + ": No such file or directory\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
