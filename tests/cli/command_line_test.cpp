@@ -284,7 +284,11 @@ TEST(CommandLine, MistakesGiveOneLineNamingTheOptionAndTheFormsUsage) {
         const char* usage;  // how the usage printed with the message begins
     } cases[] = {
         {{"--bogus"}, "unknown option '--bogus'", "usage: romwriter [--port"},
-        {{"stray"}, "unexpected argument 'stray'", "usage: romwriter [--port"},
+        {{"dum", "a.rom"},
+         "'dum' is not a command: dump, send, receive, verify, export, import, diff, backups "
+         "or config",
+         "usage: romwriter [--port"},
+        {{"--image", "w.rom", "stray"}, "'stray' is not a command", "usage: romwriter [--port"},
         {{"--pace"}, "--pace needs a value", "usage: romwriter [--port"},
         {{"--port="}, "--port needs a value", "usage: romwriter [--port"},
         {{"--port", ""}, "--port", "usage: romwriter [--port"},
@@ -366,7 +370,10 @@ TEST(CommandLine, MistakesGiveOneLineNamingTheOptionAndTheFormsUsage) {
          "'xml' is not a format: profile, plan or chirp",
          "usage: romwriter export"},
         {{"diff", "a.rom"}, "B", "usage: romwriter diff"},
-        {{"diff", "a.rom", "b.rom", "c.rom"}, "'c.rom'", "usage: romwriter diff"},
+        // A word after a command's own stays an argument too many, not a command.
+        {{"diff", "a.rom", "b.rom", "c.rom"},
+         "unexpected argument 'c.rom' for diff",
+         "usage: romwriter diff"},
     };
     for (const Case& c : cases) {
         const app::ParsedCommandLine parsed = parseCommandLine(c.args);
