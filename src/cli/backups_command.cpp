@@ -85,8 +85,12 @@ int runBackups(const BackupsOptions& o, std::FILE* out, std::FILE* err) {
                          shownFolder.c_str());
             return STATUS_PORT_OR_FILE;
         }
+        // ENOTDIR: a file where the folder (or one above it) should be; said in the
+        // words the backups themselves use, not the C library's.
         std::fprintf(err, "romwriter: %s: %s\n", shownFolder.c_str(),
-                     error == ENOENT ? "no backups yet" : std::strerror(error));
+                     error == ENOENT    ? "no backups yet"
+                     : error == ENOTDIR ? "not a folder"
+                                        : std::strerror(error));
         return error == ENOENT && !o.last ? STATUS_OK : STATUS_PORT_OR_FILE;
     }
     const std::vector<platform::ListedBackup>& backups = listing.backups();

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "cli/command_forms.h"
+#include "platform/printable_name.h"
 #include "rom/channel_step.h"
 #include "rom/range.h"
 #include "rom/setting_rules.h"
@@ -80,7 +81,11 @@ ParsedCommandLine chosenImport(const FormValues& v) {
     const bool onto = !o.base.empty() || !v.importRange.empty() || !v.importStepKhz.empty();
     if (!o.format.empty()) {
         const std::string wrong = importOptionsMistake(o.format, !o.base.empty(), onto, o.fill);
-        if (!wrong.empty()) return mistake(wrong, IMPORT_USAGE);
+        // Named as runImport names it when the content told the format.
+        if (!wrong.empty()) {
+            return mistake(platform::PrintableName(o.input).c_str() + (": " + wrong),
+                           IMPORT_USAGE);
+        }
     }
     if (!v.importRange.empty()) {
         o.range = rom::rangeOfLetter(v.importRange);

@@ -212,6 +212,15 @@ ParsedCommandLine fromException(const Forms& forms, const CLI::ParseError& e) {
             if (first.size() > 1 && first[0] == '-') {
                 return mistakeIn(forms, form, "unknown option '" + first + "'" + where);
             }
+            if (form == &forms.top) {
+                // The screens take no word: one here is most likely a command mistyped.
+                std::string names;
+                for (std::size_t i = 1; i < forms.specs.size(); ++i) {
+                    names += (i == 1 ? "" : i + 1 == forms.specs.size() ? " or " : ", ") +
+                             forms.specs[i].name;
+                }
+                return mistakeIn(forms, form, "'" + first + "' is not a command: " + names);
+            }
             return mistakeIn(forms, form, "unexpected argument '" + first + "'" + where);
         }
     }

@@ -140,6 +140,13 @@ TEST(BackupsCommand, AnEmptyOrMissingFolder) {
         EXPECT_EQ(missing.err, "romwriter: " + (dir.path / "typo").string() +
                                    ": the backup folder does not exist\n");
     }
+    // A file where the folder should be, or above it, is told in plain words.
+    const std::string file = dir.write("file.rom", "x");
+    for (const std::string& named : {file, file + "/images"}) {
+        const Listing notFolder = backups(named, false);
+        EXPECT_EQ(notFolder.status, 3) << named;
+        EXPECT_EQ(notFolder.err, "romwriter: " + named + ": not a folder\n");
+    }
     // The default folder is made by the first backup: before it, nothing is kept yet.
     ::setenv("XDG_DATA_HOME", dir.file("data").c_str(), 1);
     const Listing none = backups("", false);

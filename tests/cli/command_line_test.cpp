@@ -284,7 +284,11 @@ TEST(CommandLine, MistakesGiveOneLineNamingTheOptionAndTheFormsUsage) {
         const char* usage;  // how the usage printed with the message begins
     } cases[] = {
         {{"--bogus"}, "unknown option '--bogus'", "usage: romwriter [--port"},
-        {{"stray"}, "unexpected argument 'stray'", "usage: romwriter [--port"},
+        {{"dum", "a.rom"},
+         "'dum' is not a command: dump, send, receive, verify, export, import, diff, backups "
+         "or config",
+         "usage: romwriter [--port"},
+        {{"--image", "w.rom", "stray"}, "'stray' is not a command", "usage: romwriter [--port"},
         {{"--pace"}, "--pace needs a value", "usage: romwriter [--port"},
         {{"--port="}, "--port needs a value", "usage: romwriter [--port"},
         {{"--port", ""}, "--port", "usage: romwriter [--port"},
@@ -345,13 +349,13 @@ TEST(CommandLine, MistakesGiveOneLineNamingTheOptionAndTheFormsUsage) {
          "--range W: U or V expected",
          "usage: romwriter import"},
         {{"import", "p.toml", "--format", "profile", "--base", "b.rom", "-o", "o"},
-         "a profile takes no --base (a channel plan or CHIRP list does)",
+         "p.toml: a profile takes no --base (a channel plan or CHIRP list does)",
          "usage: romwriter import"},
         {{"import", "p.csv", "--format", "profile", "--range", "U", "--step", "5", "-o", "o"},
-         "a profile takes no --range or --step",
+         "p.csv: a profile takes no --range or --step",
          "usage: romwriter import"},
         {{"import", "p.txt", "--format", "plan", "-o", "o"},
-         "a channel plan needs --base IMAGE, or --range U|V and --step KHZ",
+         "p.txt: a channel plan needs --base IMAGE, or --range U|V and --step KHZ",
          "usage: romwriter import"},
         {{"import", "p.txt", "--format", "csv", "-o", "o"},
          "'csv' is not a format: profile, plan or chirp (a plan and a CHIRP list are both CSV)",
@@ -366,7 +370,10 @@ TEST(CommandLine, MistakesGiveOneLineNamingTheOptionAndTheFormsUsage) {
          "'xml' is not a format: profile, plan or chirp",
          "usage: romwriter export"},
         {{"diff", "a.rom"}, "B", "usage: romwriter diff"},
-        {{"diff", "a.rom", "b.rom", "c.rom"}, "'c.rom'", "usage: romwriter diff"},
+        // A word after a command's own stays an argument too many, not a command.
+        {{"diff", "a.rom", "b.rom", "c.rom"},
+         "unexpected argument 'c.rom' for diff",
+         "usage: romwriter diff"},
     };
     for (const Case& c : cases) {
         const app::ParsedCommandLine parsed = parseCommandLine(c.args);
