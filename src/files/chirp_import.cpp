@@ -261,9 +261,7 @@ std::vector<std::string> applyChirpList(std::string_view text, std::string_view 
         if (row.size() != header.size()) {
             // CHIRP's reader drops a short row; a long one holds a value no column names.
             const CsvCell& at = row.size() > header.size() ? row[header.size()] : row.front();
-            errors.add(at.line, at.column,
-                       std::to_string(row.size()) + " fields where the header has " +
-                           std::to_string(header.size()));
+            errors.add(at.line, at.column, fieldCountText(row.size(), header.size()));
             continue;
         }
         left.note(row);

@@ -240,6 +240,8 @@ TEST(ChirpList, EachRefusalNamesLineColumnAndWhatWouldDo) {
          "list.csv:2:56: 22 fields where the header has 21"},
         {"fewer fields than the header", HEADER + fine + "2,,150.000000,,0\n",
          "list.csv:3:1: 5 fields where the header has 21"},
+        {"a row of one field", HEADER + fine + "2\n",
+         "list.csv:3:1: 1 field where the header has 21"},
         {"no Location", HEADER + fine + row("", "150.000000", "", "0", "", "88.5", "88.5", ""),
          "list.csv:3:1: Location: none; each memory needs its number"},
         {"a Location that is no number",
