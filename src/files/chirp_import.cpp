@@ -192,9 +192,16 @@ class Placer {
         if (channel.location < 0) return -1;  // refused as it was read
         const long long chNo = channel.location + shift_;
         if (chNo > rom::SLOT_COUNT) {
+            // Counted from 0, Location 36 is CH NO. 37: "36 is past CH NO. 36" would read
+            // wrong. A Location of more digits than are read has no CH NO. worth naming.
+            const bool named = shift_ == 1 && at.text == std::to_string(channel.location);
+            const std::string where =
+                named ? " is CH NO. " + std::to_string(chNo) +
+                            " (the Locations number from 0), past CH NO. 36"
+                      : std::string(" is past CH NO. 36") +
+                            (shift_ == 1 ? " (the Locations number from 0)" : "");
             errors.add(at.line, at.column,
-                       "Location: " + location + " is past CH NO. 36" +
-                           (shift_ == 1 ? " (the Locations number from 0)" : "") + "; Location " +
+                       "Location: " + location + where + "; Location " +
                            std::to_string(rom::SLOT_COUNT - shift_) + " is the last that fits");
             return -1;
         }
@@ -261,9 +268,7 @@ std::vector<std::string> applyChirpList(std::string_view text, std::string_view 
         if (row.size() != header.size()) {
             // CHIRP's reader drops a short row; a long one holds a value no column names.
             const CsvCell& at = row.size() > header.size() ? row[header.size()] : row.front();
-            errors.add(at.line, at.column,
-                       std::to_string(row.size()) + " fields where the header has " +
-                           std::to_string(header.size()));
+            errors.add(at.line, at.column, fieldCountText(row.size(), header.size()));
             continue;
         }
         left.note(row);

@@ -169,6 +169,11 @@ std::string repeatedColumnText(const CsvRow& header, const CsvCell& repeated) {
            "' twice, first at column " + std::to_string(first->column);
 }
 
+std::string fieldCountText(std::size_t fields, std::size_t headerFields) {
+    return std::to_string(fields) + (fields == 1 ? " field" : " fields") +
+           " where the header has " + std::to_string(headerFields);
+}
+
 bool sameText(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::toupper(static_cast<unsigned char>(x)) ==

@@ -36,6 +36,9 @@ const CsvCell* repeatedColumn(const CsvRow& header);
 // "'Frequency' is named twice, first at column 3": what a reader says at that cell.
 std::string repeatedColumnText(const CsvRow& header, const CsvCell& repeated);
 
+// "1 field where the header has 18": what a reader says of a row of the wrong width.
+std::string fieldCountText(std::size_t fields, std::size_t headerFields);
+
 // A cell's words compared as a spreadsheet user means them: in any case.
 bool sameText(std::string_view a, std::string_view b);
 // A plain non-negative decimal number; from_chars would also take "inf" and "nan".

@@ -153,8 +153,7 @@ class PlanReader {
     bool read(const Row& row, PlannedChannel& out) {
         if (row.size() != CSV_HEADER.size()) {
             report_.add(row.front().line, row.front().column,
-                        std::to_string(row.size()) + " fields where the header has " +
-                            std::to_string(CSV_HEADER.size()));
+                        fieldCountText(row.size(), CSV_HEADER.size()));
             return false;
         }
         const std::size_t errorsBefore = errors_;

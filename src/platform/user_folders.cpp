@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/printable_name.h"
 
@@ -17,7 +18,11 @@ bool absolute(const char* path) {
 
 UserPath joined(const char* variable, const char* base, const char* middle, const char* below) {
     UserPath p;
-    const int length = std::snprintf(p.path.data(), p.path.size(), "%s/%s%s", base, middle, below);
+    // HOME=/ or XDG_DATA_HOME=/x/ would otherwise show as //.config and /x//romwriter.
+    int baseLength = static_cast<int>(std::strlen(base));
+    while (baseLength > 0 && base[baseLength - 1] == '/') --baseLength;
+    const int length =
+        std::snprintf(p.path.data(), p.path.size(), "%.*s/%s%s", baseLength, base, middle, below);
     if (length < 0 || static_cast<std::size_t>(length) >= p.path.size()) {
         p.path.fill('\0');
         p.found = Status::failure(Fault::BAD_NAME, ENAMETOOLONG, "%s gives too long a name", variable);

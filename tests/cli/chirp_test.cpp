@@ -240,6 +240,8 @@ TEST(ChirpList, EachRefusalNamesLineColumnAndWhatWouldDo) {
          "list.csv:2:56: 22 fields where the header has 21"},
         {"fewer fields than the header", HEADER + fine + "2,,150.000000,,0\n",
          "list.csv:3:1: 5 fields where the header has 21"},
+        {"a row of one field", HEADER + fine + "2\n",
+         "list.csv:3:1: 1 field where the header has 21"},
         {"no Location", HEADER + fine + row("", "150.000000", "", "0", "", "88.5", "88.5", ""),
          "list.csv:3:1: Location: none; each memory needs its number"},
         {"a Location that is no number",
@@ -249,8 +251,13 @@ TEST(ChirpList, EachRefusalNamesLineColumnAndWhatWouldDo) {
          HEADER + memories(1, 36) + row("37", "150.000000", "", "0", "", "88.5", "88.5", ""),
          "list.csv:38:1: Location: 37 is past CH NO. 36; Location 36 is the last that fits"},
         {"a Location past CH NO. 36 counting from 0", HEADER + memories(0, 37),
-         "list.csv:38:1: Location: 36 is past CH NO. 36 (the Locations number from 0); Location "
-         "35 is the last that fits"},
+         "list.csv:38:1: Location: 36 is CH NO. 37 (the Locations number from 0), past CH NO. 36; "
+         "Location 35 is the last that fits"},
+        {"a Location of more digits than are read, counting from 0",
+         HEADER + memories(0, 1) +
+             row("123456789012345678901234", "150.000000", "", "0", "", "88.5", "88.5", ""),
+         "list.csv:3:1: Location: 123456789012345678901234 is past CH NO. 36 (the Locations "
+         "number from 0); Location 35 is the last that fits"},
         {"a Location given twice", HEADER + memories(3, 2) + memories(4, 1),
          "list.csv:4:1: Location: 4 is on line 3 already"},
         {"more than 36 memories with --fill", HEADER + memories(0, 37),

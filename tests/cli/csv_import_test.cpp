@@ -146,6 +146,7 @@ TEST(CsvImport, EachErrorNamesLineColumnAndField) {
          "plan.csv:2:11: Rx TONE [Hz]: not a tone in Hz (or NOTONE)"},
         {"a wrong column count", HEADER + "1,1,150.0,NOTONE,,NOTONE,OFF,OFF,OFF,OFF\n",
          "plan.csv:2:1: 10 fields where the header has 11"},
+        {"a row of one field", HEADER + "1\n", "plan.csv:2:1: 1 field where the header has 11"},
         {"an open quote", HEADER + "1,1,\"150.0,NOTONE\n",
          "plan.csv:3:1: a quoted field is not closed"},
         {"CH NO. out of range", HEADER + "37,1,150.0,,,,,,,,\n",
