@@ -16,15 +16,16 @@
 #include "start_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const app::ChirpPlacing placing =
-        size > 0 && (data[0] & 0x40) != 0 ? app::ChirpPlacing::FILL : app::ChirpPlacing::LOCATIONS;
+    const files::ChirpPlacing placing = size > 0 && (data[0] & 0x40) != 0
+                                            ? files::ChirpPlacing::FILL
+                                            : files::ChirpPlacing::LOCATIONS;
     program::ProgramState s;
     if (!fuzz::startState(data, size, s)) return -1;
     const program::ProgramState before = s;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::string notes;
     const std::vector<std::string> errors =
-        app::applyChirpList(text, "list.csv", s, notes, placing);
+        files::applyChirpList(text, "list.csv", s, notes, placing);
     if (!errors.empty()) {
         if (!(s.romImage == before.romImage)) std::abort();  // refused: left as it was
         return 0;
@@ -37,13 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // same start (the switches a list does not hold stay off on both ways).
     std::vector<std::string> warnings;
     std::string olderChirp;
-    const std::string exported = app::chirpListOfImage(s.romImage, warnings, olderChirp);
+    const std::string exported = files::chirpListOfImage(s.romImage, warnings, olderChirp);
     // A channel the list cannot give back byte for byte is said so (a 2.5 kHz divider pair
     // entered a few Hz off the shown frequency): no round trip is promised then.
     if (!warnings.empty()) return 0;
     program::ProgramState again = before;
     const std::vector<std::string> exportErrors =
-        app::applyChirpList(exported, "export.csv", again, notes);
+        files::applyChirpList(exported, "export.csv", again, notes);
     for (const std::string& e : exportErrors) std::fprintf(stderr, "%s\n", e.c_str());
     if (!exportErrors.empty() || !(again.romImage == s.romImage)) std::abort();
     return 0;

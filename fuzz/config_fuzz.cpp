@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const app::ConfigRead read = app::parseConfig(text, "config.toml");
+    const files::ConfigRead read = files::parseConfig(text, "config.toml");
     if (!read.ok && read.error.empty()) std::abort();  // a refusal must say why
     return 0;
 }

@@ -29,28 +29,28 @@ namespace {
 bool throughEveryCommand(const std::uint8_t* data) {
     const rom::RomImage image = fuzz::imageOfBytes(data);
     fuzz::writeMemoryFile(data, fuzz::IMAGE_BYTES);
-    app::dumpImageFile(fuzz::memoryFilePath(), false, fuzz::nowhere(), fuzz::nowhere());
-    app::dumpImageFile(fuzz::memoryFilePath(), true, fuzz::nowhere(), fuzz::nowhere());
+    cli::dumpImageFile(fuzz::memoryFilePath(), false, fuzz::nowhere(), fuzz::nowhere());
+    cli::dumpImageFile(fuzz::memoryFilePath(), true, fuzz::nowhere(), fuzz::nowhere());
 
     if (!platform::checkImageContent("image.rom", image).ok) return false;
 
     program::ProgramState s;
     program::acceptImage(s, image);
-    for (int slot = 0; slot < rom::SLOT_COUNT; ++slot) app::channelFields(s, slot);
+    for (int slot = 0; slot < rom::SLOT_COUNT; ++slot) files::channelFields(s, slot);
 
     std::vector<std::string> warnings;
     std::string olderChirp;
-    app::chirpListOfImage(image, warnings, olderChirp);
+    files::chirpListOfImage(image, warnings, olderChirp);
 
-    const std::string text = app::profileText(app::profileOfImage(image), "image.rom");
-    app::Profile again;
+    const std::string text = files::profileText(files::profileOfImage(image), "image.rom");
+    files::Profile again;
     std::vector<std::string> errors;
-    if (!app::parseProfile(text, "export.toml", again, errors)) {
+    if (!files::parseProfile(text, "export.toml", again, errors)) {
         for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
         std::abort();
     }
     // The profile holds the image as a transfer sends it.
-    if (!(app::buildProfileImage(again) == rom::fileAsTransferred(image))) std::abort();
+    if (!(files::buildProfileImage(again) == rom::fileAsTransferred(image))) std::abort();
     return true;
 }
 
@@ -64,9 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const rom::RomImage a = fuzz::imageOfBytes(data);
     const rom::RomImage b = fuzz::imageOfBytes(data + fuzz::IMAGE_BYTES);
-    const std::vector<app::ValueDifference> ab = app::compareImages(a, b);
-    const std::vector<app::ValueDifference> ba = app::compareImages(b, a);
-    app::printDifferences(fuzz::nowhere(), ab);
+    const std::vector<files::ValueDifference> ab = files::compareImages(a, b);
+    const std::vector<files::ValueDifference> ba = files::compareImages(b, a);
+    cli::printDifferences(fuzz::nowhere(), ab);
     // Equal images have no differences, other ones some; swapped, each is told the other
     // way round.
     if (ab.empty() != (a == b) || ab.size() != ba.size()) std::abort();

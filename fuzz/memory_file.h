@@ -50,7 +50,7 @@ inline std::string dumpCsvOf(const rom::RomImage& image) {
     char* text = nullptr;
     std::size_t length = 0;
     std::FILE* const out = ::open_memstream(&text, &length);
-    if (out == nullptr || app::dumpImageFile(memoryFilePath(), true, out, nowhere()) != 0) {
+    if (out == nullptr || cli::dumpImageFile(memoryFilePath(), true, out, nowhere()) != 0) {
         std::abort();
     }
     std::fclose(out);

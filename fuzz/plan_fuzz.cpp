@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!fuzz::startState(data, size, s)) return -1;
     const program::ProgramState before = s;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const std::vector<std::string> errors = app::applyChannelPlan(text, "plan.csv", s);
+    const std::vector<std::string> errors = files::applyChannelPlan(text, "plan.csv", s);
     if (!errors.empty()) {
         if (!(s.romImage == before.romImage)) std::abort();  // refused: left as it was
         return 0;
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The plan `dump --csv` prints of the image puts the same image onto the same start.
     program::ProgramState again = before;
     const std::vector<std::string> dumpErrors =
-        app::applyChannelPlan(fuzz::dumpCsvOf(s.romImage), "dump.csv", again);
+        files::applyChannelPlan(fuzz::dumpCsvOf(s.romImage), "dump.csv", again);
     for (const std::string& e : dumpErrors) std::fprintf(stderr, "%s\n", e.c_str());
     if (!dumpErrors.empty() || !(again.romImage == s.romImage)) std::abort();
     return 0;

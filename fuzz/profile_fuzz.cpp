@@ -13,21 +13,21 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    app::Profile profile;
+    files::Profile profile;
     std::vector<std::string> errors;
-    if (!app::parseProfile(text, "radio.toml", profile, errors)) {
+    if (!files::parseProfile(text, "radio.toml", profile, errors)) {
         if (errors.empty()) std::abort();  // a refusal must say why
         return 0;
     }
-    const rom::RomImage image = app::buildProfileImage(profile);
+    const rom::RomImage image = files::buildProfileImage(profile);
 
-    const std::string exported = app::profileText(app::profileOfImage(image), "radio.rom");
-    app::Profile again;
+    const std::string exported = files::profileText(files::profileOfImage(image), "radio.rom");
+    files::Profile again;
     errors.clear();
-    if (!app::parseProfile(exported, "export.toml", again, errors)) {
+    if (!files::parseProfile(exported, "export.toml", again, errors)) {
         for (const std::string& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
         std::abort();
     }
-    if (!(app::buildProfileImage(again) == image)) std::abort();
+    if (!(files::buildProfileImage(again) == image)) std::abort();
     return 0;
 }

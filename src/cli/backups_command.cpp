@@ -19,7 +19,7 @@
 #include "rom/range.h"
 #include "rom/transfer_image.h"
 
-namespace app {
+namespace cli {
 
 namespace {
 
@@ -136,4 +136,4 @@ int runBackups(const BackupsOptions& o, std::FILE* out, std::FILE* err) {
     return outputReached(out, err, "to standard output") ? STATUS_OK : STATUS_PORT_OR_FILE;
 }
 
-}  // namespace app
+}  // namespace cli

@@ -6,21 +6,22 @@
 
 #include "cli/exit_status.h"
 
-namespace app {
+namespace cli {
 
 namespace {
 
 constexpr const char* COMMAND_LINE = "command line";
 constexpr const char* DEFAULT = "default";
 
-std::string fileOrigin(const ConfigFile& file, const ConfigEntry& entry) {
+std::string fileOrigin(const files::ConfigFile& file, const files::ConfigEntry& entry) {
     return file.name + ":" + std::to_string(entry.line);
 }
 
 // The command line's value, else the file's, else the default.
 template <typename Value>
-Chosen<Value> choose(bool given, const Value& commandLine, const ConfigFile& file,
-                     const ConfigEntry& entry, const Value& fromFile, const Value& otherwise) {
+Chosen<Value> choose(bool given, const Value& commandLine, const files::ConfigFile& file,
+                     const files::ConfigEntry& entry, const Value& fromFile,
+                     const Value& otherwise) {
     if (given) return {commandLine, COMMAND_LINE};
     if (entry.set) return {fromFile, fileOrigin(file, entry)};
     return {otherwise, DEFAULT};
@@ -30,7 +31,7 @@ Chosen<Value> choose(bool given, const Value& commandLine, const ConfigFile& fil
 
 BenchSettings chooseBenchSettings(const LinkOptions& link, const std::string& backupDir,
                                   bool noBackup, const GivenOptions& given, const char* envPort,
-                                  const ConfigFile& file, bool screens,
+                                  const files::ConfigFile& file, bool screens,
                                   const std::string& defaultBackupDir) {
     BenchSettings s;
     if (given.port || given.image) {
@@ -43,10 +44,10 @@ BenchSettings chooseBenchSettings(const LinkOptions& link, const std::string& ba
         s.port = {SCREENS_DEFAULT_PORT, "default, the screens only"};
     }
     s.paceMicros = choose<long>(given.pace, link.paceMicros, file, file.paceMicros,
-                                file.paceMicros.number, DEFAULT_PACE_MICROS);
-    s.readTimeoutSeconds =
-        choose<int>(given.readTimeout, link.readTimeoutSeconds, file, file.readTimeoutSeconds,
-                    static_cast<int>(file.readTimeoutSeconds.number), DEFAULT_READ_TIMEOUT);
+                                file.paceMicros.number, platform::DEFAULT_PACE_MICROS);
+    s.readTimeoutSeconds = choose<int>(
+        given.readTimeout, link.readTimeoutSeconds, file, file.readTimeoutSeconds,
+        static_cast<int>(file.readTimeoutSeconds.number), platform::DEFAULT_READ_TIMEOUT);
     s.backupDir = choose(given.backupDir, backupDir, file, file.backupDir, file.backupDir.text,
                          defaultBackupDir);
     // --backup-dir asks for backups as plainly as --no-backup refuses them.
@@ -72,4 +73,4 @@ int requireWriter(const LinkOptions& link, const char* command, std::FILE* err) 
     return STATUS_USAGE;
 }
 
-}  // namespace app
+}  // namespace cli

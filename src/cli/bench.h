@@ -9,7 +9,7 @@
 #include "cli/commands.h"
 #include "files/config_file.h"
 
-namespace app {
+namespace cli {
 
 inline constexpr const char* SCREENS_DEFAULT_PORT = "/dev/ttyS0";
 
@@ -34,7 +34,7 @@ struct BenchSettings {
 // folder (or the reason there is none) the environment gives.
 BenchSettings chooseBenchSettings(const LinkOptions& link, const std::string& backupDir,
                                   bool noBackup, const GivenOptions& given, const char* envPort,
-                                  const ConfigFile& file, bool screens,
+                                  const files::ConfigFile& file, bool screens,
                                   const std::string& defaultBackupDir);
 
 // Puts the chosen values into the options a command runs with.
@@ -43,4 +43,4 @@ void applyBenchSettings(const BenchSettings& chosen, const GivenOptions& given, 
 // Refuses a link command told of no writer: status 2 and how to name one, or 0.
 int requireWriter(const LinkOptions& link, const char* command, std::FILE* err);
 
-}  // namespace app
+}  // namespace cli

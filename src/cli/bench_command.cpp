@@ -14,12 +14,12 @@
 #include "platform/image_backup.h"
 #include "platform/printable_name.h"
 
-namespace app {
+namespace cli {
 
 namespace {
 
 platform::UserPath theConfigFile() {
-    return configFileLocation(platform::userEnvironment());
+    return files::configFileLocation(platform::userEnvironment());
 }
 
 // The environment's backup folder, or "" when it gives none (the screens then say why).
@@ -29,7 +29,7 @@ std::string defaultBackupDir() {
 }
 
 BenchSettings settingsFor(const LinkOptions& link, const std::string& backupDir, bool noBackup,
-                          const GivenOptions& given, const ConfigFile& file, bool screens) {
+                          const GivenOptions& given, const files::ConfigFile& file, bool screens) {
     return chooseBenchSettings(link, backupDir, noBackup, given, std::getenv("ROMWRITER_PORT"),
                                file, screens, defaultBackupDir());
 }
@@ -45,7 +45,7 @@ int prepareBench(Command& command, const GivenOptions& given, std::FILE* err) {
                       std::holds_alternative<BackupsOptions>(command) ||
                       std::holds_alternative<ListPorts>(command);
     if (!uses) return STATUS_OK;
-    const ConfigRead config = readConfigFile(theConfigFile());
+    const files::ConfigRead config = files::readConfigFile(theConfigFile());
     if (!config.ok) {
         std::fprintf(err, "romwriter: %s\n", config.error.c_str());
         return STATUS_USAGE;
@@ -89,7 +89,7 @@ int prepareBench(Command& command, const GivenOptions& given, std::FILE* err) {
 
 int runConfig(std::FILE* out, std::FILE* err) {
     const platform::UserPath location = theConfigFile();
-    const ConfigRead config = readConfigFile(location);
+    const files::ConfigRead config = files::readConfigFile(location);
     if (!config.ok) {
         std::fprintf(err, "romwriter: %s\n", config.error.c_str());
         return STATUS_USAGE;
@@ -123,4 +123,4 @@ int runConfig(std::FILE* out, std::FILE* err) {
     return outputReached(out, err, "to standard output") ? STATUS_OK : STATUS_PORT_OR_FILE;
 }
 
-}  // namespace app
+}  // namespace cli

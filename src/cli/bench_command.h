@@ -6,9 +6,9 @@
 
 #include "cli/command_line.h"
 
-namespace app {
+namespace cli {
 
 // given: the options the command line named. 0, or the status to end with.
 int prepareBench(Command& command, const GivenOptions& given, std::FILE* err);
 
-}  // namespace app
+}  // namespace cli

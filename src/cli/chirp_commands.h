@@ -7,9 +7,9 @@
 
 #include "cli/commands.h"
 
-namespace app {
+namespace cli {
 
 int importChirp(const ImportOptions& o, std::FILE* err);
 int exportChirp(const ExportOptions& o, std::FILE* out, std::FILE* err);
 
-}  // namespace app
+}  // namespace cli

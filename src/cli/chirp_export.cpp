@@ -9,7 +9,7 @@
 #include "files/chirp_list.h"
 #include "platform/printable_name.h"
 
-namespace app {
+namespace cli {
 
 int exportChirp(const ExportOptions& o, std::FILE* out, std::FILE* err) {
     rom::RomImage image;
@@ -17,7 +17,7 @@ int exportChirp(const ExportOptions& o, std::FILE* out, std::FILE* err) {
     if (readStatus != STATUS_OK) return readStatus;
     std::vector<std::string> warnings;
     std::string olderChirp;
-    const std::string text = chirpListOfImage(image, warnings, olderChirp);
+    const std::string text = files::chirpListOfImage(image, warnings, olderChirp);
     if (!olderChirp.empty()) warnings.push_back(olderChirp);
     const int status =
         writeOutput(text, o.out, {o.image}, "the list to the standard output", out, err);
@@ -29,4 +29,4 @@ int exportChirp(const ExportOptions& o, std::FILE* out, std::FILE* err) {
     return status;
 }
 
-}  // namespace app
+}  // namespace cli

@@ -4,18 +4,20 @@
 #include "cli/import_tail.h"
 #include "files/chirp_list.h"
 
-namespace app {
+namespace cli {
 
 int importChirp(const ImportOptions& o, std::FILE* err) {
     ApplyList apply = [](std::string_view text, std::string_view name, program::ProgramState& s,
-                         std::string& notes) { return applyChirpList(text, name, s, notes); };
+                         std::string& notes) {
+        return files::applyChirpList(text, name, s, notes);
+    };
     if (o.fill) {
         apply = [](std::string_view text, std::string_view name, program::ProgramState& s,
                    std::string& notes) {
-            return applyChirpList(text, name, s, notes, ChirpPlacing::FILL);
+            return files::applyChirpList(text, name, s, notes, files::ChirpPlacing::FILL);
         };
     }
-    return importList(o, LARGEST_LIST_BYTES, apply, err);
+    return importList(o, files::LARGEST_LIST_BYTES, apply, err);
 }
 
-}  // namespace app
+}  // namespace cli

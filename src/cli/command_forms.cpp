@@ -7,7 +7,7 @@
 #include "platform/link_limits.h"
 #include "platform/printable_name.h"
 
-namespace app {
+namespace cli {
 
 std::vector<FormSpec> commandForms(FormValues& v) {
     std::vector<FormSpec> forms;
@@ -83,19 +83,20 @@ void addLinkOptions(FormSpec& form, LinkOptions& link, unsigned parts) {
     if ((parts & PACE) != 0) {
         form.options.push_back(numberOption(
             "--pace", link.paceMicros, "MICROSECONDS",
-            "the pause after each byte sent, " + std::to_string(MIN_PACE_MICROS) + " to " +
-                std::to_string(MAX_PACE_MICROS) + "\n(default " +
-                std::to_string(DEFAULT_PACE_MICROS) + ")",
-            MIN_PACE_MICROS, MAX_PACE_MICROS, "microseconds"));
+            "the pause after each byte sent, " + std::to_string(platform::MIN_PACE_MICROS) +
+                " to " + std::to_string(platform::MAX_PACE_MICROS) + "\n(default " +
+                std::to_string(platform::DEFAULT_PACE_MICROS) + ")",
+            platform::MIN_PACE_MICROS, platform::MAX_PACE_MICROS, "microseconds"));
         form.options.back().given = &GivenOptions::pace;
     }
     if ((parts & READ_TIMEOUT) != 0) {
-        form.options.push_back(numberOption(
-            "--read-timeout", link.readTimeoutSeconds, "SECONDS",
-            "the longest silence after the first byte read,\n" +
-                std::to_string(MIN_READ_TIMEOUT) + " to " + std::to_string(MAX_READ_TIMEOUT) +
-                " (default " + std::to_string(DEFAULT_READ_TIMEOUT) + ")",
-            MIN_READ_TIMEOUT, MAX_READ_TIMEOUT, "seconds"));
+        form.options.push_back(
+            numberOption("--read-timeout", link.readTimeoutSeconds, "SECONDS",
+                         "the longest silence after the first byte read,\n" +
+                             std::to_string(platform::MIN_READ_TIMEOUT) + " to " +
+                             std::to_string(platform::MAX_READ_TIMEOUT) + " (default " +
+                             std::to_string(platform::DEFAULT_READ_TIMEOUT) + ")",
+                         platform::MIN_READ_TIMEOUT, platform::MAX_READ_TIMEOUT, "seconds"));
         form.options.back().given = &GivenOptions::readTimeout;
     }
     form.options.push_back(nameOption("--trace", link.traceFile, "FILE",
@@ -117,4 +118,4 @@ ParsedCommandLine mistake(const std::string& message, const char* usage) {
     return result;
 }
 
-}  // namespace app
+}  // namespace cli

@@ -15,7 +15,7 @@
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 
-namespace app {
+namespace cli {
 
 // Where every form's options are parsed into.
 struct FormValues {
@@ -130,4 +130,4 @@ inline constexpr StatusMeaning NO_WRITER = {STATUS_USAGE,
 inline constexpr StatusMeaning NOT_AN_IMAGE = {
     STATUS_NOT_AN_IMAGE, "the image has no image mark or no frequency range the program knows"};
 
-}  // namespace app
+}  // namespace cli

@@ -1,7 +1,7 @@
 // The forms of the bench's commands: backups and config.
 #include "cli/command_forms.h"
 
-namespace app {
+namespace cli {
 
 namespace {
 
@@ -41,4 +41,4 @@ FormSpec configForm(FormValues&) {
     return f;
 }
 
-}  // namespace app
+}  // namespace cli

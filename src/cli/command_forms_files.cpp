@@ -9,7 +9,7 @@
 #include "rom/range.h"
 #include "rom/setting_rules.h"
 
-namespace app {
+namespace cli {
 
 namespace {
 
@@ -174,4 +174,4 @@ FormSpec diffForm(FormValues& v) {
     return f;
 }
 
-}  // namespace app
+}  // namespace cli

@@ -1,7 +1,7 @@
 // The forms of the link commands: send, receive and verify.
 #include "cli/command_forms.h"
 
-namespace app {
+namespace cli {
 
 namespace {
 
@@ -111,4 +111,4 @@ FormSpec verifyForm(FormValues& v) {
     return f;
 }
 
-}  // namespace app
+}  // namespace cli

@@ -2,7 +2,7 @@
 // which print and exit.
 #include "cli/command_forms.h"
 
-namespace app {
+namespace cli {
 
 namespace {
 
@@ -99,4 +99,4 @@ FormSpec programForm(FormValues& v) {
     return f;
 }
 
-}  // namespace app
+}  // namespace cli

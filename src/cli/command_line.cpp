@@ -13,7 +13,7 @@
 
 #include "cli/command_forms.h"
 
-namespace app {
+namespace cli {
 
 namespace {
 
@@ -303,4 +303,4 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     return result;
 }
 
-}  // namespace app
+}  // namespace cli

@@ -9,7 +9,7 @@
 
 #include "cli/commands.h"
 
-namespace app {
+namespace cli {
 
 struct ListPorts {
     std::string port;     // the port to mark in the listing ("" when none is named)
@@ -40,4 +40,4 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
 // The usage of a command ("import"), as a mistake in it shows it; "" for the program's own.
 std::string formUsage(std::string_view command);
 
-}  // namespace app
+}  // namespace cli

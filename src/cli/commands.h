@@ -12,7 +12,7 @@
 #include "rom/channel_step.h"
 #include "rom/range.h"
 
-namespace app {
+namespace cli {
 
 // How the writer is reached: the serial port, or an image file standing in for it.
 // Neither named (port and imageFile empty): the screens take /dev/ttyS0, the link
@@ -27,8 +27,9 @@ struct GivenOptions {
 struct LinkOptions {
     std::string port;
     std::string imageFile;  // non-empty: the image-file writer instead of the port
-    long paceMicros = DEFAULT_PACE_MICROS;
-    int readTimeoutSeconds = DEFAULT_READ_TIMEOUT;  // the longest silence after the first byte read
+    long paceMicros = platform::DEFAULT_PACE_MICROS;
+    int readTimeoutSeconds =
+        platform::DEFAULT_READ_TIMEOUT;  // the longest silence after the first byte read
     std::string traceFile;
 };
 
@@ -130,4 +131,4 @@ struct DiffOptions {
 };
 int runDiff(const DiffOptions& o, std::FILE* out, std::FILE* err);
 
-}  // namespace app
+}  // namespace cli

@@ -5,15 +5,15 @@
 #include "cli/import_tail.h"
 #include "files/plan.h"
 
-namespace app {
+namespace cli {
 
 int importCsv(const ImportOptions& o, std::FILE* err) {
     return importList(
-        o, LARGEST_PLAN_BYTES,
+        o, files::LARGEST_PLAN_BYTES,
         [](std::string_view text, std::string_view name, program::ProgramState& s, std::string&) {
-            return applyChannelPlan(text, name, s);
+            return files::applyChannelPlan(text, name, s);
         },
         err);
 }
 
-}  // namespace app
+}  // namespace cli

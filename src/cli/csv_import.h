@@ -7,8 +7,8 @@
 
 #include "cli/commands.h"
 
-namespace app {
+namespace cli {
 
 int importCsv(const ImportOptions& o, std::FILE* err);
 
-}  // namespace app
+}  // namespace cli

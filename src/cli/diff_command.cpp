@@ -11,7 +11,7 @@
 #include "cli/output.h"
 #include "platform/printable_name.h"
 
-namespace app {
+namespace cli {
 
 int runDiff(const DiffOptions& o, std::FILE* out, std::FILE* err) {
     rom::RomImage a{}, b{};
@@ -19,7 +19,7 @@ int runDiff(const DiffOptions& o, std::FILE* out, std::FILE* err) {
         // As diff(1): trouble of any kind is 2, whatever the table says for it elsewhere.
         if (readImageArgument(path->c_str(), *image, err) != STATUS_OK) return STATUS_USAGE;
     }
-    const std::vector<ValueDifference> differences = compareImages(a, b);
+    const std::vector<files::ValueDifference> differences = files::compareImages(a, b);
     printDifferences(out, differences);
     const std::string what = std::string("the differences of ") +
                              platform::PrintableName(o.a.c_str()).c_str() + " and " +
@@ -28,4 +28,4 @@ int runDiff(const DiffOptions& o, std::FILE* out, std::FILE* err) {
     return differences.empty() ? STATUS_OK : STATUS_DIFFERENT;
 }
 
-}  // namespace app
+}  // namespace cli

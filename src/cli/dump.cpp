@@ -18,7 +18,7 @@
 #include "platform/printable_name.h"
 #include "rom/image.h"
 
-namespace app {
+namespace cli {
 
 namespace {
 
@@ -29,32 +29,33 @@ platform::PrintableName shown(const char* path) {
 // The CH IND number an empty slot has when nobody gave it one: what the start-up numbering
 // and CH STORE's renumbering from the slots before it leave there (after 99, 0 on every
 // slot). The slots with others are listed.
-std::vector<int> unusualChInd(const ChannelList& list) {
+std::vector<int> unusualChInd(const files::ChannelList& list) {
     std::vector<int> unusual;
-    ChIndReplay replay;
+    files::ChIndReplay replay;
     for (int slot = 0; slot < rom::SLOT_COUNT; ++slot) {
-        const ListedChannel& c = list.at(slot);
+        const files::ListedChannel& c = list.at(slot);
         if (c.listed && !replay.follow(slot, c.chInd) && !c.stored) unusual.push_back(slot);
     }
     return unusual;
 }
 
-void printListing(const std::vector<ListedValue>& values, const ChannelList& list, const char* path,
-                  std::FILE* out) {
+void printListing(const std::vector<files::ListedValue>& values, const files::ChannelList& list,
+                  const char* path, std::FILE* out) {
     std::fprintf(out, "%-17s%s\n", "IMAGE FILE", shown(path).c_str());
-    for (const ListedValue& v : values) {
-        if (v.kind == ListedKind::MENU)
+    for (const files::ListedValue& v : values) {
+        if (v.kind == files::ListedKind::MENU)
             std::fprintf(out, "%-17s%s\n", v.name.c_str(), v.value.c_str());
     }
-    for (const ListedValue& v : values) {
-        if (v.kind == ListedKind::SETTING) {
+    for (const files::ListedValue& v : values) {
+        if (v.kind == files::ListedKind::SETTING) {
             std::fprintf(out, "%-26s%s\n", v.name.c_str(), v.value.c_str());
         }
     }
 
     std::fputc('\n', out);
     bool anyStored = false;
-    for (const ListedChannel& c : list.slots) anyStored = anyStored || (c.listed && c.stored);
+    for (const files::ListedChannel& c : list.slots)
+        anyStored = anyStored || (c.listed && c.stored);
     if (!anyStored) {
         std::fputs("No channels stored.\n", out);
     } else {
@@ -62,9 +63,9 @@ void printListing(const std::vector<ListedValue>& values, const ChannelList& lis
             "CH NO. CH IND   Rx FREQ Rx TONE   Tx FREQ Tx TONE TIMER INHIB  BUSY CTCSS   PRI\n",
             out);
         for (int slot = 0; slot < rom::SLOT_COUNT; ++slot) {
-            const ListedChannel& c = list.at(slot);
+            const files::ListedChannel& c = list.at(slot);
             if (!c.listed || !c.stored) continue;
-            const ChannelFields r = channelFieldTexts(c);
+            const files::ChannelFields r = files::channelFieldTexts(c);
             std::fprintf(out, "%6d %6s %9s %7s %9s %7s %5s %5s %5s %5s %5s\n", slot + 1,
                          r[0].c_str(), r[1].c_str(), r[2].c_str(), r[3].c_str(), r[4].c_str(),
                          r[5].c_str(), r[6].c_str(), r[7].c_str(), r[8].c_str(), r[9].c_str());
@@ -77,7 +78,8 @@ void printListing(const std::vector<ListedValue>& values, const ChannelList& lis
 
     const std::vector<int> chInd = unusualChInd(list);
     bool anyByte = false;
-    for (const ListedValue& v : values) anyByte = anyByte || v.kind == ListedKind::BYTE;
+    for (const files::ListedValue& v : values)
+        anyByte = anyByte || v.kind == files::ListedKind::BYTE;
     if (chInd.empty() && !anyByte) return;
     std::fputs("\nAlso in the image (CH IND of empty channels; bytes no value explains, in hex):\n",
                out);
@@ -85,8 +87,8 @@ void printListing(const std::vector<ListedValue>& values, const ChannelList& lis
         const std::string name = "CH " + std::to_string(slot + 1) + "  CH IND";
         std::fprintf(out, "%-26s%d  (an empty channel)\n", name.c_str(), list.at(slot).chInd);
     }
-    for (const ListedValue& v : values) {
-        if (v.kind == ListedKind::BYTE)
+    for (const files::ListedValue& v : values) {
+        if (v.kind == files::ListedKind::BYTE)
             std::fprintf(out, "%-26s%s\n", v.name.c_str(), v.value.c_str());
     }
 }
@@ -97,11 +99,11 @@ int dumpImageFile(const std::string& path, bool csv, std::FILE* out, std::FILE* 
     rom::RomImage file{};
     const int readStatus = readImageArgument(path.c_str(), file, err);
     if (readStatus != STATUS_OK) return readStatus;
-    const ChannelList list = channelListOfImage(file);
+    const files::ChannelList list = files::channelListOfImage(file);
     if (csv) {
-        std::fputs(planText(list).c_str(), out);
+        std::fputs(files::planText(list).c_str(), out);
     } else {
-        printListing(listImageValues(file), list, path.c_str(), out);
+        printListing(files::listImageValues(file), list, path.c_str(), out);
     }
     const std::string what = std::string("the dump of ") + shown(path.c_str()).c_str();
     if (!outputReached(out, err, what.c_str())) return STATUS_PORT_OR_FILE;
@@ -112,4 +114,4 @@ int runDump(const DumpOptions& o, std::FILE* out, std::FILE* err) {
     return dumpImageFile(o.image, o.csv, out, err);
 }
 
-}  // namespace app
+}  // namespace cli

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-namespace app {
+namespace cli {
 
 // Prints the image file at path to out and returns 0. A file that cannot be read, is not
 // a regular file or is not 512 bytes gives a message on err naming the file and the
@@ -15,4 +15,4 @@ namespace app {
 // table is printed, as CSV.
 int dumpImageFile(const std::string& path, bool csv, std::FILE* out, std::FILE* err);
 
-}  // namespace app
+}  // namespace cli

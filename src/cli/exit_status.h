@@ -3,7 +3,7 @@
 // 2 trouble of any kind.
 #pragma once
 
-namespace app {
+namespace cli {
 
 enum ExitStatus : int {
     STATUS_OK = 0,            // done; verify and diff: the images are the same
@@ -16,4 +16,4 @@ enum ExitStatus : int {
     STATUS_INTERRUPTED = 130  // Ctrl-C (128 + SIGINT); SIGTERM, SIGHUP give 143, 129
 };
 
-}  // namespace app
+}  // namespace cli

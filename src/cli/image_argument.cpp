@@ -4,7 +4,7 @@
 #include "cli/exit_status.h"
 #include "platform/image_file.h"
 
-namespace app {
+namespace cli {
 
 int readImageArgument(const char* path, rom::RomImage& image, std::FILE* err) {
     const platform::Status read = platform::readImageFile(path, image);
@@ -20,4 +20,4 @@ int readImageArgument(const char* path, rom::RomImage& image, std::FILE* err) {
     return STATUS_OK;
 }
 
-}  // namespace app
+}  // namespace cli

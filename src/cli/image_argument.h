@@ -6,10 +6,10 @@
 
 #include "rom/image.h"
 
-namespace app {
+namespace cli {
 
 // 0, or the exit status with one line on err naming the file: 3 when it cannot be read
 // or is not a 512-byte regular file, 6 when it has no image mark or no known range.
 int readImageArgument(const char* path, rom::RomImage& image, std::FILE* err);
 
-}  // namespace app
+}  // namespace cli

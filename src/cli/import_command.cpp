@@ -22,7 +22,7 @@
 #include "platform/whole_file.h"
 #include "program/image_state.h"
 
-namespace app {
+namespace cli {
 
 namespace {
 
@@ -47,11 +47,12 @@ std::string_view formatOfContent(const std::string& path, platform::Status& unre
         return {};
     }
     if (read.ok) {
-        std::vector<CsvRow> rows;
-        CsvFault fault;
-        splitCsvRows(text, rows, fault);
-        if (!rows.empty() && isChirpHeader(rows.front())) return FORMAT_CHIRP;
-        if (!rows.empty() && sameText(rows.front().front().text, CSV_HEADER.front())) {
+        std::vector<files::CsvRow> rows;
+        files::CsvFault fault;
+        files::splitCsvRows(text, rows, fault);
+        if (!rows.empty() && files::isChirpHeader(rows.front())) return FORMAT_CHIRP;
+        if (!rows.empty() &&
+            files::sameText(rows.front().front().text, files::CSV_HEADER.front())) {
             return FORMAT_PLAN;
         }
     }
@@ -120,4 +121,4 @@ int runImport(const ImportOptions& o, std::FILE* err) {
     return status;
 }
 
-}  // namespace app
+}  // namespace cli

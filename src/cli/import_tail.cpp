@@ -11,7 +11,7 @@
 #include "platform/whole_file.h"
 #include "program/image_state.h"
 
-namespace app {
+namespace cli {
 
 namespace {
 
@@ -23,7 +23,7 @@ void say(std::FILE* err, const std::string& line) {
 // of use holds none, whatever copy of bank 0 it carries.
 std::vector<int> storedSlots(const program::ProgramState& s) {
     std::vector<int> stored;
-    const ChannelList list = channelListOf(s);
+    const files::ChannelList list = files::channelListOf(s);
     for (int slot = 0; slot < rom::SLOT_COUNT; ++slot) {
         if (list.at(slot).listed && list.at(slot).stored) stored.push_back(slot);
     }
@@ -89,4 +89,4 @@ int importList(const ImportOptions& o, std::size_t largestBytes, ApplyList apply
     return STATUS_OK;
 }
 
-}  // namespace app
+}  // namespace cli

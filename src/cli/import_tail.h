@@ -12,7 +12,7 @@
 #include "program/program_state.h"
 #include "rom/image.h"
 
-namespace app {
+namespace cli {
 
 // What the channels go onto: the base image (o.base) accepted as DATA READ accepts it, or a
 // fresh program with o.range and o.stepKhz chosen as the main menu would. 0, or the exit
@@ -28,4 +28,4 @@ using ApplyList = std::vector<std::string> (*)(std::string_view text, std::strin
 // o.range); writes o.out only when nothing was refused. The command's exit status.
 int importList(const ImportOptions& o, std::size_t largestBytes, ApplyList apply, std::FILE* err);
 
-}  // namespace app
+}  // namespace cli

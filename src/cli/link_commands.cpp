@@ -21,7 +21,7 @@
 #include "rom/stream.h"
 #include "rom/transfer_image.h"
 
-namespace app {
+namespace cli {
 
 using platform::Status;
 
@@ -173,7 +173,7 @@ int runVerify(const VerifyOptions& o) {
         }
         return STATUS_OK;
     }
-    const std::vector<ValueDifference> found = compareImages(expected, r.image);
+    const std::vector<files::ValueDifference> found = files::compareImages(expected, r.image);
     std::fprintf(stderr,
                  "romwriter: %s: the writer's image differs from %s in %zu place%s (the "
                  "file's value first)\n",
@@ -183,4 +183,4 @@ int runVerify(const VerifyOptions& o) {
     return output != STATUS_OK ? output : STATUS_DIFFERENT;
 }
 
-}  // namespace app
+}  // namespace cli

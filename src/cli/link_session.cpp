@@ -15,7 +15,7 @@
 #include "rom/transfer_image.h"
 #include "rom/wire.h"
 
-namespace app {
+namespace cli {
 
 using platform::Status;
 
@@ -159,4 +159,4 @@ ReceivedImage receiveImage(platform::WriterLink& link, const char* name, int wai
     return r;
 }
 
-}  // namespace app
+}  // namespace cli

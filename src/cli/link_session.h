@@ -12,7 +12,7 @@
 #include "platform/writer_link.h"
 #include "rom/image.h"
 
-namespace app {
+namespace cli {
 
 // The image as DATA TRANSFER sends it once the file has been loaded (as --load or
 // DATA READ load it): the image mark, the CH IND numbers and, with two banks, the
@@ -50,4 +50,4 @@ struct ReceivedImage {
 ReceivedImage receiveImage(platform::WriterLink& link, const char* name, int waitSeconds,
                            int readTimeoutSeconds, platform::Progress& progress);
 
-}  // namespace app
+}  // namespace cli

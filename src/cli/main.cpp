@@ -17,32 +17,32 @@ namespace {
 
 // What --help, --version and --list-ports print is their whole result.
 int outputWritten() {
-    return app::outputReached(stdout, stderr, "to standard output") ? app::STATUS_OK
-                                                                    : app::STATUS_PORT_OR_FILE;
+    return cli::outputReached(stdout, stderr, "to standard output") ? cli::STATUS_OK
+                                                                    : cli::STATUS_PORT_OR_FILE;
 }
 
 struct Dispatch {
-    int operator()(const app::ScreenOptions& o) const { return app::runScreens(o); }
-    int operator()(const app::DumpOptions& o) const { return app::runDump(o, stdout, stderr); }
-    int operator()(const app::SendOptions& o) const { return app::runSend(o); }
-    int operator()(const app::ReceiveOptions& o) const { return app::runReceive(o); }
-    int operator()(const app::VerifyOptions& o) const { return app::runVerify(o); }
-    int operator()(const app::ExportOptions& o) const { return app::runExport(o, stdout, stderr); }
-    int operator()(const app::ImportOptions& o) const { return app::runImport(o, stderr); }
-    int operator()(const app::DiffOptions& o) const { return app::runDiff(o, stdout, stderr); }
-    int operator()(const app::ConfigOptions&) const { return app::runConfig(stdout, stderr); }
-    int operator()(const app::BackupsOptions& o) const {
-        return app::runBackups(o, stdout, stderr);
+    int operator()(const cli::ScreenOptions& o) const { return cli::runScreens(o); }
+    int operator()(const cli::DumpOptions& o) const { return cli::runDump(o, stdout, stderr); }
+    int operator()(const cli::SendOptions& o) const { return cli::runSend(o); }
+    int operator()(const cli::ReceiveOptions& o) const { return cli::runReceive(o); }
+    int operator()(const cli::VerifyOptions& o) const { return cli::runVerify(o); }
+    int operator()(const cli::ExportOptions& o) const { return cli::runExport(o, stdout, stderr); }
+    int operator()(const cli::ImportOptions& o) const { return cli::runImport(o, stderr); }
+    int operator()(const cli::DiffOptions& o) const { return cli::runDiff(o, stdout, stderr); }
+    int operator()(const cli::ConfigOptions&) const { return cli::runConfig(stdout, stderr); }
+    int operator()(const cli::BackupsOptions& o) const {
+        return cli::runBackups(o, stdout, stderr);
     }
-    int operator()(const app::ShowHelp& help) const {
+    int operator()(const cli::ShowHelp& help) const {
         std::fputs(help.text.c_str(), stdout);
         return outputWritten();
     }
-    int operator()(const app::ShowVersion&) const {
+    int operator()(const cli::ShowVersion&) const {
         std::printf("romwriter %s\n", ROMWRITER_VERSION);
         return outputWritten();
     }
-    int operator()(const app::ListPorts& o) const {
+    int operator()(const cli::ListPorts& o) const {
         if (platform::printSerialPorts(stdout, o.port, o.namedBy) == 0) {
             std::fputs("romwriter: no serial ports found\n", stderr);
         }
@@ -57,17 +57,17 @@ int main(int argc, char** argv) {
     // unwound the terminal and the port through their destructors: say what it was
     // rather than let the process abort without a word.
     try {
-        app::ParsedCommandLine parsed =
-            app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        cli::ParsedCommandLine parsed =
+            cli::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
         if (!parsed.ok) {
             std::fprintf(stderr, "romwriter: %s\n%s", parsed.error.c_str(), parsed.usage.c_str());
-            return app::STATUS_USAGE;
+            return cli::STATUS_USAGE;
         }
-        const int bench = app::prepareBench(parsed.command, parsed.given, stderr);
-        if (bench != app::STATUS_OK) return bench;
+        const int bench = cli::prepareBench(parsed.command, parsed.given, stderr);
+        if (bench != cli::STATUS_OK) return bench;
         return std::visit(Dispatch{}, parsed.command);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "romwriter: stopped by an internal error: %s\n", e.what());
-        return app::STATUS_PORT_OR_FILE;
+        return cli::STATUS_PORT_OR_FILE;
     }
 }

@@ -12,7 +12,7 @@
 #include "program/unsent_image.h"
 #include "settings/settings_items.h"
 
-namespace app {
+namespace cli {
 
 using namespace program;
 
@@ -120,4 +120,4 @@ int runMainMenu(Program& p, const rom::RomImage* loaded) {
     }
 }
 
-}  // namespace app
+}  // namespace cli

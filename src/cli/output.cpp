@@ -16,7 +16,7 @@
 #include "platform/whole_file.h"
 #include "program/image_state.h"
 
-namespace app {
+namespace cli {
 
 bool outputReached(std::FILE* out, std::FILE* err, const char* what) {
     if (std::fflush(out) == 0 && std::ferror(out) == 0) return true;
@@ -70,7 +70,7 @@ bool outputAllowed(const std::string& output, std::initializer_list<std::string>
     // Only -o may name standard output: a trace there would be drawn over the screens.
     if (output.empty() || (use == platform::OutputUse::REPLACED && namesStandardOutput(output)))
         return true;
-    const platform::UserPath location = configFileLocation(platform::userEnvironment());
+    const platform::UserPath location = files::configFileLocation(platform::userEnvironment());
     const std::string config = location.found.ok ? location.path.data() : "";
     const platform::Status allowed = platform::checkOutput(output, use, {inputs, port, config});
     if (allowed.ok) return true;
@@ -119,15 +119,15 @@ void reportImageWritten(const std::string& output, const rom::RomImage& image, s
         s.twoBanks() ? "in use" : "not in use");
 }
 
-void printDifferences(std::FILE* out, const std::vector<ValueDifference>& differences) {
+void printDifferences(std::FILE* out, const std::vector<files::ValueDifference>& differences) {
     const auto shown = [](const std::string& value) {
         return value.empty() ? "(none)" : value.c_str();
     };
-    for (const ValueDifference& d : differences) {
+    for (const files::ValueDifference& d : differences) {
         std::fprintf(out, "%s  %s -> %s", d.name.c_str(), shown(d.a), shown(d.b));
         if (!d.note.empty()) std::fprintf(out, "  (%s)", d.note.c_str());
         std::fputc('\n', out);
     }
 }
 
-}  // namespace app
+}  // namespace cli

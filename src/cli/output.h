@@ -13,7 +13,7 @@
 #include "platform/output_guard.h"
 #include "rom/image.h"
 
-namespace app {
+namespace cli {
 
 // Flushes out; when anything printed to it was lost, one line on err
 // ("romwriter: cannot write WHAT: reason") and false.
@@ -62,6 +62,6 @@ void reportImageWritten(const std::string& output, const rom::RomImage& image, s
 // One line each, in the dump's terms, the first image's value before the arrow:
 // "CH 4  Rx FREQ  155.67500 -> 155.68000", "BANK 0 BYTE 14  0x81 -> 0x80"; "(none)" for
 // a value one image does not hold. diff and verify both print them so.
-void printDifferences(std::FILE* out, const std::vector<ValueDifference>& differences);
+void printDifferences(std::FILE* out, const std::vector<files::ValueDifference>& differences);
 
-}  // namespace app
+}  // namespace cli

@@ -13,7 +13,7 @@
 #include "platform/printable_name.h"
 #include "rom/transfer_image.h"
 
-namespace app {
+namespace cli {
 
 namespace {
 
@@ -22,7 +22,7 @@ int exportPlan(const ExportOptions& o, std::FILE* out, std::FILE* err) {
     rom::RomImage image;
     const int readStatus = readImageArgument(o.image.c_str(), image, err);
     if (readStatus != STATUS_OK) return readStatus;
-    return writeOutput(planText(channelListOfImage(image)), o.out, {o.image},
+    return writeOutput(files::planText(files::channelListOfImage(image)), o.out, {o.image},
                        "the plan to the standard output", out, err);
 }
 
@@ -36,7 +36,7 @@ int runExport(const ExportOptions& o, std::FILE* out, std::FILE* err) {
     if (readStatus != STATUS_OK) return readStatus;
     // The name goes into a comment line: no control character may end it early.
     const std::string text =
-        profileText(profileOfImage(image), platform::PrintableName(o.image).c_str());
+        files::profileText(files::profileOfImage(image), platform::PrintableName(o.image).c_str());
     const int status =
         writeOutput(text, o.out, {o.image}, "the profile to the standard output", out, err);
     if (status == STATUS_OK && rom::fileAsTransferred(image) != image) {
@@ -48,4 +48,4 @@ int runExport(const ExportOptions& o, std::FILE* out, std::FILE* err) {
     return status;
 }
 
-}  // namespace app
+}  // namespace cli

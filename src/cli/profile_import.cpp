@@ -11,7 +11,7 @@
 #include "platform/printable_name.h"
 #include "platform/whole_file.h"
 
-namespace app {
+namespace cli {
 
 namespace {
 
@@ -28,13 +28,13 @@ int importProfile(const ImportOptions& o, std::FILE* err) {
         std::fprintf(err, "romwriter: %s\n", read.reason.data());
         return STATUS_PORT_OR_FILE;
     }
-    Profile profile;
+    files::Profile profile;
     std::vector<std::string> errors;
-    if (!parseProfile(text, platform::PrintableName(o.input).c_str(), profile, errors)) {
+    if (!files::parseProfile(text, platform::PrintableName(o.input).c_str(), profile, errors)) {
         reportNotWritten(err, o.input, errors, o.out);
         return STATUS_DIFFERENT;
     }
-    return writeImageOutput(buildProfileImage(profile), o.out, err);
+    return writeImageOutput(files::buildProfileImage(profile), o.out, err);
 }
 
-}  // namespace app
+}  // namespace cli

@@ -6,8 +6,8 @@
 
 #include "cli/commands.h"
 
-namespace app {
+namespace cli {
 
 int importProfile(const ImportOptions& o, std::FILE* err);
 
-}  // namespace app
+}  // namespace cli

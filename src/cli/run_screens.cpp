@@ -22,7 +22,7 @@
 #include "program/program.h"
 #include "program/unsent_image.h"
 
-namespace app {
+namespace cli {
 
 namespace {
 
@@ -103,4 +103,4 @@ int runScreens(const ScreenOptions& screen) {
     return status == STATUS_OK && !kept ? STATUS_PORT_OR_FILE : status;
 }
 
-}  // namespace app
+}  // namespace cli

@@ -6,10 +6,10 @@
 #include "cli/commands.h"
 #include "platform/image_backup.h"
 
-namespace app {
+namespace cli {
 
 // --backup-dir (or the config's backup_dir) when given, else the default folder from the
 // environment.
 platform::BackupFolder backupFolderFor(const std::string& backupDir);
 
-}  // namespace app
+}  // namespace cli

@@ -3,7 +3,7 @@
 
 #include "platform/printable_name.h"
 
-namespace app {
+namespace cli {
 
 using platform::Status;
 
@@ -32,4 +32,4 @@ void WriterConnection::reportTraceFailure(std::FILE* err) const {
         std::fprintf(err, "romwriter: %s\n", trace_.traceFailure());
 }
 
-}  // namespace app
+}  // namespace cli

@@ -12,7 +12,7 @@
 #include "platform/trace_link.h"
 #include "platform/writer_link.h"
 
-namespace app {
+namespace cli {
 
 // The serial port or the image-file writer, traced when --trace asks for it.
 class WriterConnection {
@@ -39,4 +39,4 @@ class WriterConnection {
     std::string name_;
 };
 
-}  // namespace app
+}  // namespace cli

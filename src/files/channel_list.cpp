@@ -7,7 +7,7 @@
 #include "program/image_state.h"
 #include "rom/channel_record.h"
 
-namespace app {
+namespace files {
 
 ChannelList channelListOf(const program::ProgramState& s) {
     ChannelList list;
@@ -88,4 +88,4 @@ bool sameShownTone(double a, double b) {
     return shownUnits(a, TONE_DECIMALS) == shownUnits(b, TONE_DECIMALS);
 }
 
-}  // namespace app
+}  // namespace files

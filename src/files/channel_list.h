@@ -10,7 +10,7 @@
 #include "rom/image.h"
 #include "rom/synthesizer.h"
 
-namespace app {
+namespace files {
 
 struct ListedChannel {
     bool listed = false;  // from an image: the slot's bank is in use; an import: the list names it
@@ -59,4 +59,4 @@ double shownMhz(double mhz);
 bool sameShownFrequency(double a, double b);
 bool sameShownTone(double a, double b);
 
-}  // namespace app
+}  // namespace files

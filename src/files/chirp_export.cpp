@@ -6,7 +6,7 @@
 #include "files/profile.h"
 #include "rom/tones.h"
 
-namespace app {
+namespace files {
 
 namespace {
 
@@ -78,4 +78,4 @@ std::string chirpListOfImage(const rom::RomImage& image, std::vector<std::string
     return text;
 }
 
-}  // namespace app
+}  // namespace files

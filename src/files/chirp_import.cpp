@@ -15,7 +15,7 @@
 #include "rom/channel_rules.h"
 #include "rom/transfer_image.h"
 
-namespace app {
+namespace files {
 
 namespace {
 
@@ -322,4 +322,4 @@ std::vector<std::string> applyChirpList(std::string_view text, std::string_view 
     return {};
 }
 
-}  // namespace app
+}  // namespace files

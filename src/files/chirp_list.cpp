@@ -14,7 +14,7 @@
 #include "rom/setting_rules.h"
 #include "rom/tones.h"
 
-namespace app {
+namespace files {
 
 namespace {
 
@@ -409,4 +409,4 @@ std::string chirpRowLine(const ChirpRowValues& v, rom::ChannelStep channelStep) 
     return line + "\n";
 }
 
-}  // namespace app
+}  // namespace files

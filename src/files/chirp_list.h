@@ -15,7 +15,7 @@
 #include "rom/channel_step.h"
 #include "rom/image.h"
 
-namespace app {
+namespace files {
 
 // The columns in the order CHIRP writes them; a list may order them otherwise or lack some.
 inline constexpr std::array<std::string_view, 21> CHIRP_COLUMNS = {
@@ -145,4 +145,4 @@ std::string chirpListOfImage(const rom::RomImage& image, std::vector<std::string
 // tools offer repeater shifts only up to about this much.
 inline constexpr long long LARGEST_SHIFT_HZ = 10000000;
 
-}  // namespace app
+}  // namespace files

@@ -14,7 +14,7 @@
 #include "platform/printable_name.h"
 #include "platform/whole_file.h"
 
-namespace app {
+namespace files {
 
 namespace {
 
@@ -52,8 +52,8 @@ std::string readEntry(std::string_view key, const toml::node& n, ConfigEntry& en
         return "";
     }
     const bool pace = key == "pace_us";
-    const long low = pace ? MIN_PACE_MICROS : MIN_READ_TIMEOUT;
-    const long high = pace ? MAX_PACE_MICROS : MAX_READ_TIMEOUT;
+    const long low = pace ? platform::MIN_PACE_MICROS : platform::MIN_READ_TIMEOUT;
+    const long high = pace ? platform::MAX_PACE_MICROS : platform::MAX_READ_TIMEOUT;
     const auto* number = n.as_integer();
     const std::string bounds =
         "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
@@ -166,4 +166,4 @@ ConfigRead readConfigFile(const platform::UserPath& location) {
     return result;
 }
 
-}  // namespace app
+}  // namespace files

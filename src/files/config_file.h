@@ -8,7 +8,7 @@
 
 #include "platform/user_folders.h"
 
-namespace app {
+namespace files {
 
 // One key of the file as it was found there.
 struct ConfigEntry {
@@ -43,4 +43,4 @@ platform::UserPath configFileLocation(const platform::UserEnvironment& env);
 // that sets nothing.
 ConfigRead readConfigFile(const platform::UserPath& location);
 
-}  // namespace app
+}  // namespace files

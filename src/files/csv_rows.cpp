@@ -11,7 +11,7 @@
 
 #include "platform/printable_name.h"
 
-namespace app {
+namespace files {
 
 namespace {
 
@@ -187,4 +187,4 @@ bool parseNumber(std::string_view v, double& x) {
     return r.ec == std::errc{} && r.ptr == v.data() + v.size() && std::isfinite(x);
 }
 
-}  // namespace app
+}  // namespace files

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace app {
+namespace files {
 
 struct CsvCell {
     std::string text;  // without the spaces and tabs around it
@@ -44,4 +44,4 @@ bool sameText(std::string_view a, std::string_view b);
 // A plain non-negative decimal number; from_chars would also take "inf" and "nan".
 bool parseNumber(std::string_view v, double& x);
 
-}  // namespace app
+}  // namespace files

@@ -24,7 +24,7 @@
 #include "rom/settings_codes.h"
 #include "rom/stored_record.h"
 
-namespace app {
+namespace files {
 
 using program::ProgramState;
 
@@ -430,4 +430,4 @@ std::vector<ValueDifference> compareImages(const rom::RomImage& a, const rom::Ro
     return differences;
 }
 
-}  // namespace app
+}  // namespace files

@@ -12,7 +12,7 @@
 #include "program/program_state.h"
 #include "rom/image.h"
 
-namespace app {
+namespace files {
 
 enum class ListedKind {
     MENU,     // a main menu line as the menu shows it ("SCAN RESUME", "2.2 [sec]"), and BANK 1
@@ -68,5 +68,4 @@ struct ValueDifference {
 // with a note, then every byte that differs ("BANK 0 BYTE 14", "0x81", "0x80").
 std::vector<ValueDifference> compareImages(const rom::RomImage& a, const rom::RomImage& b);
 
-
-}  // namespace app
+}  // namespace files

@@ -1,7 +1,7 @@
 // The list rules, over CH STORE's own CH IND rule and renumbering (rom/channel_rules.h).
 #include "files/list_rules.h"
 
-namespace app {
+namespace files {
 
 int FirstClaim::claim(int by) {
     if (by_ >= 0) return by_;
@@ -22,4 +22,4 @@ bool ChIndReplay::follow(int slot, int number) {
     return expected;
 }
 
-}  // namespace app
+}  // namespace files

@@ -9,7 +9,7 @@
 #include "rom/channel_rules.h"
 #include "rom/image.h"
 
-namespace app {
+namespace files {
 
 // The first of several claims to what only one may have (a CH NO., PRIORITY) holds it;
 // each later claim is told who holds it. `by` is what the caller tells it by (a line, a
@@ -51,4 +51,4 @@ class ChIndReplay {
     rom::ChannelNumberTable numbers_;
 };
 
-}  // namespace app
+}  // namespace files

@@ -18,7 +18,7 @@
 #include "rom/tones.h"
 #include "rom/transfer_image.h"
 
-namespace app {
+namespace files {
 
 std::string planText(const ChannelList& list) {
     std::string text;
@@ -370,4 +370,4 @@ std::vector<std::string> applyChannelPlan(std::string_view planText, std::string
     return {};
 }
 
-}  // namespace app
+}  // namespace files

@@ -10,7 +10,7 @@
 #include "files/channel_list.h"
 #include "program/program_state.h"
 
-namespace app {
+namespace files {
 
 // A plan is 37 short rows; anything this large is not one.
 inline constexpr std::size_t LARGEST_PLAN_BYTES = 1 << 20;
@@ -27,4 +27,4 @@ std::string planText(const ChannelList& list);
 std::vector<std::string> applyChannelPlan(std::string_view planText, std::string_view planName,
                                           program::ProgramState& s);
 
-}  // namespace app
+}  // namespace files

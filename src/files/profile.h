@@ -13,7 +13,7 @@
 #include "rom/setting_rules.h"
 #include "rom/tones.h"
 
-namespace app {
+namespace files {
 
 // One CH DATA channel: its values, or, where they cannot say what the record holds,
 // its twelve bytes as they stand.
@@ -113,4 +113,4 @@ bool parseProfile(std::string_view text, const std::string& name, Profile& profi
 // A frequency as the text form writes it.
 std::string frequencyText(double mhz);
 
-}  // namespace app
+}  // namespace files

@@ -19,7 +19,7 @@
 #include "rom/synthesizer.h"
 #include "rom/transfer_image.h"
 
-namespace app {
+namespace files {
 
 using namespace rom;
 
@@ -340,4 +340,4 @@ std::string frequencyText(double mhz) {
     return text;
 }
 
-}  // namespace app
+}  // namespace files

@@ -20,7 +20,7 @@
 #include "rom/settings_codes.h"
 #include "rom/tones.h"
 
-namespace app {
+namespace files {
 
 using namespace rom;
 
@@ -581,4 +581,4 @@ bool parseProfile(std::string_view text, const std::string& name, Profile& profi
     return true;
 }
 
-}  // namespace app
+}  // namespace files

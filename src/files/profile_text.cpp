@@ -10,7 +10,7 @@
 #include "rom/settings_codes.h"
 #include "rom/tones.h"
 
-namespace app {
+namespace files {
 
 namespace {
 
@@ -210,4 +210,4 @@ std::string profileText(const Profile& p, const std::string& source) {
     return w.text;
 }
 
-}  // namespace app
+}  // namespace files

@@ -5,7 +5,7 @@
 
 #include "platform/printable_name.h"
 
-namespace app {
+namespace files {
 
 Refusals::Refusals(std::string_view name) : name_(platform::PrintableName(name).c_str()) {}
 
@@ -33,4 +33,4 @@ std::vector<std::string> Refusals::lines() const {
     return out;
 }
 
-}  // namespace app
+}  // namespace files

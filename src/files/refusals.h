@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace app {
+namespace files {
 
 class Refusals {
   public:
@@ -36,4 +36,4 @@ class Refusals {
     std::vector<Refusal> refusals_;
 };
 
-}  // namespace app
+}  // namespace files

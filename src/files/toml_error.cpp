@@ -6,7 +6,7 @@
 
 #include "platform/printable_name.h"
 
-namespace app {
+namespace files {
 
 std::string tomlErrorText(std::string_view description) {
     if (description.find("nested value depth") != std::string_view::npos) {
@@ -17,4 +17,4 @@ std::string tomlErrorText(std::string_view description) {
     return platform::PrintableName(description).c_str();
 }
 
-}  // namespace app
+}  // namespace files

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace app {
+namespace files {
 
 // The reason after FILE:LINE for toml++'s description of a parse error.
 std::string tomlErrorText(std::string_view description);
 
-}  // namespace app
+}  // namespace files

@@ -4,7 +4,7 @@
 
 #include "platform/pauses.h"
 
-namespace app {
+namespace platform {
 
 // Unless told otherwise, the link pauses as long as the screen does.
 inline constexpr long DEFAULT_PACE_MICROS = platform::NOMINAL_SHORT_PAUSE_MICROS;
@@ -15,4 +15,4 @@ inline constexpr int DEFAULT_READ_TIMEOUT = 10;
 inline constexpr long MIN_READ_TIMEOUT = 1;
 inline constexpr long MAX_READ_TIMEOUT = 3600;
 
-}  // namespace app
+}  // namespace platform

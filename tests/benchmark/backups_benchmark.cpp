@@ -67,7 +67,7 @@ void backupsInTheProcess(benchmark::State& state) {
     const BackupShelf shelf;
     std::FILE* sink = std::fopen("/dev/null", "w");
     for (auto _ : state) {
-        benchmark::DoNotOptimize(app::runBackups({shelf.folder.string(), false}, sink, sink));
+        benchmark::DoNotOptimize(cli::runBackups({shelf.folder.string(), false}, sink, sink));
     }
     std::fclose(sink);
 }

@@ -60,7 +60,7 @@ void diffInTheProcess(benchmark::State& state) {
     const ImagePair images;
     std::FILE* sink = std::fopen("/dev/null", "w");
     for (auto _ : state) {
-        benchmark::DoNotOptimize(app::runDiff({images.a, images.b}, sink, sink));
+        benchmark::DoNotOptimize(cli::runDiff({images.a, images.b}, sink, sink));
     }
     std::fclose(sink);
 }

@@ -57,7 +57,7 @@ using Listing = testing_support::CommandOutput;
 
 Listing backups(const std::string& folder, bool last) {
     return testing_support::captured([&](std::FILE* out, std::FILE* err) {
-        return app::runBackups({folder, last}, out, err);
+        return cli::runBackups({folder, last}, out, err);
     });
 }
 

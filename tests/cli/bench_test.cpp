@@ -14,14 +14,14 @@
 
 namespace {
 
-using app::BenchSettings;
-using app::ConfigFile;
+using cli::BenchSettings;
+using files::ConfigFile;
 using testing_support::TempDir;
 
 constexpr const char* NAME = "/home/tech/.config/romwriter/config.toml";
 
 ConfigFile fileOf(const std::string& text) {
-    const app::ConfigRead read = app::parseConfig(text, NAME);
+    const files::ConfigRead read = files::parseConfig(text, NAME);
     EXPECT_TRUE(read.ok) << read.error;
     return read.file;
 }
@@ -72,7 +72,7 @@ TEST(ConfigFile, AMistakeIsToldWithTheFileAndLine) {
          "1: arrays or inline tables nested more than 256 deep"},
     };
     for (const Case& c : cases) {
-        const app::ConfigRead read = app::parseConfig(c.text, NAME);
+        const files::ConfigRead read = files::parseConfig(c.text, NAME);
         EXPECT_FALSE(read.ok) << c.name;
         EXPECT_EQ(read.error.rfind(std::string(NAME) + ":" + c.message, 0), 0u)
             << c.name << ": " << read.error;
@@ -81,9 +81,9 @@ TEST(ConfigFile, AMistakeIsToldWithTheFileAndLine) {
 }
 
 TEST(ConfigFile, WhereItIs) {
-    EXPECT_STREQ(app::configFileLocation({"/x/conf", "/x/data", "/home/tech"}).path.data(),
+    EXPECT_STREQ(files::configFileLocation({"/x/conf", "/x/data", "/home/tech"}).path.data(),
                  "/x/conf/romwriter/config.toml");
-    EXPECT_STREQ(app::configFileLocation({nullptr, nullptr, "/home/tech"}).path.data(),
+    EXPECT_STREQ(files::configFileLocation({nullptr, nullptr, "/home/tech"}).path.data(),
                  "/home/tech/.config/romwriter/config.toml");
 }
 
@@ -117,7 +117,7 @@ TEST(ConfigFile, AFileThatCannotBeReadIsToldNotTakenForNone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const app::ConfigRead read = app::readConfigFile(app::configFileLocation(c.env));
+        const files::ConfigRead read = files::readConfigFile(files::configFileLocation(c.env));
         EXPECT_EQ(read.ok, c.error.empty());
         EXPECT_EQ(read.error, c.error);
         EXPECT_FALSE(read.file.exists);
@@ -131,8 +131,8 @@ TEST(ConfigFile, ALinkToTheFileIsReadThrough) {
     std::filesystem::create_directories(dir.path / "linked/romwriter");
     std::filesystem::create_symlink(file, dir.path / "linked/romwriter/config.toml");
     const std::string linked = dir.file("linked");
-    const app::ConfigRead read =
-        app::readConfigFile(app::configFileLocation({linked.c_str(), nullptr, "/home/tech"}));
+    const files::ConfigRead read =
+        files::readConfigFile(files::configFileLocation({linked.c_str(), nullptr, "/home/tech"}));
     EXPECT_TRUE(read.ok) << read.error;
     EXPECT_TRUE(read.file.exists);
     EXPECT_EQ(read.file.paceMicros.number, 2000);
@@ -146,7 +146,7 @@ TEST(BenchSettings, TheCommandLineThenTheEnvironmentThenTheFileThenTheDefault) {
     const std::string fileAt = std::string(NAME) + ":";
     const struct Case {
         const char* name;
-        app::GivenOptions given;
+        cli::GivenOptions given;
         const char* env;
         const ConfigFile& file;
         bool screens;
@@ -245,14 +245,14 @@ TEST(BenchSettings, TheCommandLineThenTheEnvironmentThenTheFileThenTheDefault) {
          "default"},
     };
     for (const Case& c : cases) {
-        app::LinkOptions link;
-        const app::GivenOptions& given = c.given;
+        cli::LinkOptions link;
+        const cli::GivenOptions& given = c.given;
         if (given.port) link.port = "/dev/cli-port";
         if (given.image) link.imageFile = "cli.rom";
         if (given.pace) link.paceMicros = 250;
         if (given.readTimeout) link.readTimeoutSeconds = 3;
         const BenchSettings s =
-            app::chooseBenchSettings(link, given.backupDir ? "/cli/dir" : "", given.noBackup, given,
+            cli::chooseBenchSettings(link, given.backupDir ? "/cli/dir" : "", given.noBackup, given,
                                      c.env, c.file, c.screens, "/default/dir");
         EXPECT_EQ(s.port.value, c.port) << c.name;
         EXPECT_EQ(s.port.origin, c.portOrigin) << c.name;
@@ -263,7 +263,7 @@ TEST(BenchSettings, TheCommandLineThenTheEnvironmentThenTheFileThenTheDefault) {
         EXPECT_EQ(s.backups.value ? "true" : "false", std::string(c.backups)) << c.name;
         EXPECT_EQ(s.backups.origin, c.backupsOrigin) << c.name;
 
-        app::applyBenchSettings(s, given, link);
+        cli::applyBenchSettings(s, given, link);
         EXPECT_EQ(link.port, given.image ? "" : c.port) << c.name;
         EXPECT_EQ(std::to_string(link.paceMicros), c.pace) << c.name;
     }

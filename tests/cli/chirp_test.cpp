@@ -50,7 +50,7 @@ using Outcome = testing_support::CommandOutput;
 Outcome importList(const std::string& input, const std::string& out, const std::string& base,
                    const std::string& format = "", const std::string& range = "",
                    const std::string& step = "") {
-    app::ImportOptions o;
+    cli::ImportOptions o;
     o.input = input;
     o.out = out;
     o.base = base;
@@ -59,16 +59,16 @@ Outcome importList(const std::string& input, const std::string& out, const std::
     if (!step.empty()) o.step = *rom::stepOfKhz(std::stod(step));
     o.quiet = false;  // --quiet would hide the notes the list gives rise to
     return testing_support::captured(
-        [&](std::FILE*, std::FILE* err) { return app::runImport(o, err); });
+        [&](std::FILE*, std::FILE* err) { return cli::runImport(o, err); });
 }
 
 Outcome exportList(const std::string& image, const std::string& out = "") {
-    app::ExportOptions o;
+    cli::ExportOptions o;
     o.image = image;
     o.out = out;
-    o.format = std::string(app::FORMAT_CHIRP);
+    o.format = std::string(cli::FORMAT_CHIRP);
     return testing_support::captured(
-        [&](std::FILE* toOut, std::FILE* err) { return app::runExport(o, toOut, err); });
+        [&](std::FILE* toOut, std::FILE* err) { return cli::runExport(o, toOut, err); });
 }
 
 // Each way a memory's Duplex and tones can be written comes in as the CH DATA screen would
@@ -142,11 +142,11 @@ TEST(ChirpList, EachDuplexAndToneCaseBothWays) {
         program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5);
         std::string notes;
         const std::vector<std::string> errors =
-            app::applyChirpList(HEADER + c.memory, "list.csv", s, notes);
+            files::applyChirpList(HEADER + c.memory, "list.csv", s, notes);
         ASSERT_TRUE(errors.empty()) << joined(errors);
         program::ProgramState read;
         program::acceptImage(read, s.romImage);
-        const app::ChannelFields f = app::channelFields(read, 0);
+        const files::ChannelFields f = files::channelFields(read, 0);
         EXPECT_EQ(f[1], c.shown[0]);
         EXPECT_EQ(f[2], c.shown[1]);
         EXPECT_EQ(f[3], c.shown[2]);
@@ -154,12 +154,12 @@ TEST(ChirpList, EachDuplexAndToneCaseBothWays) {
 
         std::vector<std::string> warnings;
         std::string olderChirp;
-        const std::string list = app::chirpListOfImage(s.romImage, warnings, olderChirp);
+        const std::string list = files::chirpListOfImage(s.romImage, warnings, olderChirp);
         EXPECT_EQ(list, HEADER + c.written);
         EXPECT_TRUE(warnings.empty()) << joined(warnings);
         EXPECT_EQ(olderChirp, c.olderChirp);
         program::ProgramState again = freshState(true, rom::ChannelStep::KHZ_5);
-        ASSERT_TRUE(app::applyChirpList(list, "back.csv", again, notes).empty());
+        ASSERT_TRUE(files::applyChirpList(list, "back.csv", again, notes).empty());
         EXPECT_EQ(again.romImage, s.romImage);
     }
 }
@@ -179,7 +179,7 @@ TEST(ChirpList, EachRefusalNamesLineColumnAndWhatWouldDo) {
         const char* name;
         std::string text;
         const char* error;
-        app::ChirpPlacing placing = app::ChirpPlacing::LOCATIONS;
+        files::ChirpPlacing placing = files::ChirpPlacing::LOCATIONS;
     } cases[] = {
         {"no CHIRP header", "Name,Frequency\nA,150.0\n",
          "list.csv:1:1: the first row must be CHIRP's header"},
@@ -262,7 +262,7 @@ TEST(ChirpList, EachRefusalNamesLineColumnAndWhatWouldDo) {
          "list.csv:4:1: Location: 4 is on line 3 already"},
         {"more than 36 memories with --fill", HEADER + memories(0, 37),
          "list.csv:38:1: Location 36: more than 36 memories; this radio holds 36 channels",
-         app::ChirpPlacing::FILL},
+         files::ChirpPlacing::FILL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -270,7 +270,7 @@ TEST(ChirpList, EachRefusalNamesLineColumnAndWhatWouldDo) {
         const rom::RomImage before = s.romImage;
         std::string notes;
         const std::vector<std::string> errors =
-            app::applyChirpList(c.text, "list.csv", s, notes, c.placing);
+            files::applyChirpList(c.text, "list.csv", s, notes, c.placing);
         ASSERT_EQ(errors.size(), 1U) << joined(errors);
         EXPECT_EQ(errors[0].rfind(c.error, 0), 0U) << errors[0];
         EXPECT_EQ(s.romImage, before);
@@ -280,7 +280,7 @@ TEST(ChirpList, EachRefusalNamesLineColumnAndWhatWouldDo) {
 TEST(ChirpList, EveryRefusalIsToldInFileOrder) {
     program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5);
     std::string notes;
-    const std::vector<std::string> errors = app::applyChirpList(
+    const std::vector<std::string> errors = files::applyChirpList(
         HEADER + row("0", "150.002500", "", "0", "Tone", "69.3", "88.5", "", "AM") +
             row("1", "150.000000", "", "0", "", "88.5", "88.5", "") +
             row("2", "15O", "-", "0.600000", "DTCS", "88.5", "88.5", ""),
@@ -368,7 +368,7 @@ TEST(ChirpList, ListsChirpWroteLandAtTheirLocations) {
                 std::find_if(c.channels.begin(), c.channels.end(),
                              [&](const Channel& ch) { return ch.chNo == slot + 1; });
             ASSERT_NE(expected, c.channels.end());
-            const app::ChannelFields f = app::channelFields(s, slot);
+            const files::ChannelFields f = files::channelFields(s, slot);
             EXPECT_EQ(f[1], expected->rx);
             EXPECT_EQ(f[2], expected->rxTone);
             EXPECT_EQ(f[3], expected->tx);
@@ -394,7 +394,7 @@ TEST(ChirpList, RowsChirpDropsAreRefusedAtTheirLines) {
         platform::readTextFile(fixture("chirp-refused-rows.csv").c_str(), list, 1 << 20).ok);
     program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5);
     std::string notes;
-    EXPECT_EQ(joined(app::applyChirpList(list, "edited.csv", s, notes)),
+    EXPECT_EQ(joined(files::applyChirpList(list, "edited.csv", s, notes)),
               joined({"edited.csv:4:1: 5 fields where the header has 18",
                       "edited.csv:5:1: Location: none; each memory needs its number",
                       "edited.csv:6:1: Location: 'A' is not a memory number (0 or more)",
@@ -412,7 +412,7 @@ TEST(ChirpList, AListOfOneMebibyteIsReadOneByteMoreIsNot) {
     EXPECT_EQ(read.status, 0) << read.err;
     const Outcome refused =
         importList(dir.write("larger.csv", largest + "\n"), dir.file("b.rom"), "", "", "V", "5");
-    EXPECT_EQ(refused.status, app::STATUS_PORT_OR_FILE) << refused.err;
+    EXPECT_EQ(refused.status, cli::STATUS_PORT_OR_FILE) << refused.err;
     EXPECT_NE(refused.err.find("larger.csv"), std::string::npos) << refused.err;
 }
 
@@ -425,11 +425,12 @@ TEST(ChirpList, MemoriesLandAtTheirLocationsOrFillWithFill) {
     const std::string FROM_1 = "the Locations number from 1: Location L is CH NO. L";
     const std::string INTO = " go into CH NO. ";
     const std::string ORDER = " (the channels fill in file order)";
-    constexpr app::ChirpPlacing AT = app::ChirpPlacing::LOCATIONS, FILL = app::ChirpPlacing::FILL;
+    constexpr files::ChirpPlacing AT = files::ChirpPlacing::LOCATIONS,
+                                  FILL = files::ChirpPlacing::FILL;
     const struct Case {
         const char* name;
         std::vector<std::string> locations;
-        app::ChirpPlacing placing;
+        files::ChirpPlacing placing;
         std::vector<int> chNos;  // of the memories in file order
         std::string note;
     } cases[] = {
@@ -467,14 +468,14 @@ TEST(ChirpList, MemoriesLandAtTheirLocationsOrFillWithFill) {
         program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5);
         std::string notes = "unset";
         const std::vector<std::string> errors =
-            app::applyChirpList(list, "list.csv", s, notes, c.placing);
+            files::applyChirpList(list, "list.csv", s, notes, c.placing);
         ASSERT_TRUE(errors.empty()) << joined(errors);
         EXPECT_EQ(notes, c.note);
         program::ProgramState read;
         program::acceptImage(read, s.romImage);
         EXPECT_EQ(read.storedChannelCount, c.chNos.size());
         for (std::size_t k = 0; k < c.chNos.size(); ++k) {
-            EXPECT_EQ(app::channelFields(read, c.chNos[k] - 1)[1],
+            EXPECT_EQ(files::channelFields(read, c.chNos[k] - 1)[1],
                       std::to_string(140 + k) + ".00000")
                 << "memory " << k << " into CH NO. " << c.chNos[k];
         }
@@ -524,7 +525,7 @@ TEST(ChirpList, SwitchesComeFromTheBaseSlot) {
                              row("2", "151.000000", "", "0", "", "88.5", "88.5", "") +
                              row("3", "152.000000", "", "0", "", "88.5", "88.5", "");
     std::string notes;
-    ASSERT_TRUE(app::applyChirpList(plan, "list.csv", s, notes).empty());
+    ASSERT_TRUE(files::applyChirpList(plan, "list.csv", s, notes).empty());
     // Tx TIMER, INHIB, BUSY and the spare bit on CH NO. 1, priority on CH NO. 3.
     constexpr std::uint8_t SPARE_BIT = 0x20;
     rom::ChannelRecord first = rom::readRecord(s.romImage, 0);
@@ -541,10 +542,10 @@ TEST(ChirpList, SwitchesComeFromTheBaseSlot) {
     const std::string shorter = HEADER + row("1", "155.000000", "", "0", "", "88.5", "88.5", "") +
                                 row("2", "156.000000", "off", "0", "", "88.5", "88.5", "") +
                                 row("19", "157.000000", "", "0", "", "88.5", "88.5", "");
-    ASSERT_TRUE(app::applyChirpList(shorter, "list.csv", two, notes).empty());
+    ASSERT_TRUE(files::applyChirpList(shorter, "list.csv", two, notes).empty());
     program::ProgramState shown;
     program::acceptImage(shown, two.romImage);
-    const app::ChannelFields f = app::channelFields(shown, 0);
+    const files::ChannelFields f = files::channelFields(shown, 0);
     EXPECT_EQ(f[1], "155.00000");
     EXPECT_EQ(f[5], "ON");
     EXPECT_EQ(f[6], "ON");
@@ -553,7 +554,7 @@ TEST(ChirpList, SwitchesComeFromTheBaseSlot) {
     EXPECT_EQ(rom::readRecord(two.romImage, 1)[11] & SPARE_BIT, 0);
     EXPECT_FALSE(rom::slotStored(two.romImage, 2));
     EXPECT_EQ(two.romImage.headerByte(rom::header::PRIORITY_CHANNEL), 0);
-    const app::ChannelFields ch19 = app::channelFields(shown, 18);
+    const files::ChannelFields ch19 = files::channelFields(shown, 18);
     EXPECT_EQ(ch19[1], "157.00000");
     EXPECT_EQ(ch19[5], "OFF");
     EXPECT_EQ(ch19[7], "OFF");
@@ -562,12 +563,12 @@ TEST(ChirpList, SwitchesComeFromTheBaseSlot) {
     // A slot whose memory does not transmit drops the base's timers, as the screen does.
     program::ProgramState rxOnly = base;
     ASSERT_TRUE(
-        app::applyChirpList(HEADER + row("1", "155.000000", "off", "0", "", "88.5", "88.5", ""),
-                            "list.csv", rxOnly, notes)
+        files::applyChirpList(HEADER + row("1", "155.000000", "off", "0", "", "88.5", "88.5", ""),
+                              "list.csv", rxOnly, notes)
             .empty());
     program::acceptImage(shown, rxOnly.romImage);
-    EXPECT_EQ(app::channelFields(shown, 0)[5], "OFF");
-    EXPECT_EQ(app::channelFields(shown, 0)[7], "ON");
+    EXPECT_EQ(files::channelFields(shown, 0)[5], "OFF");
+    EXPECT_EQ(files::channelFields(shown, 0)[7], "ON");
 }
 
 // One channel as typed on the CH DATA screen: frequencies, tone rows (38 = NOTONE), switches.
@@ -834,9 +835,9 @@ std::vector<std::pair<long long, long long>> acceptedRuns(rom::FreqRange range,
     std::vector<std::pair<long long, long long>> runs;
     for (long long hz = stepHz; hz <= 1000000000; hz += stepHz) {
         rom::ChannelEntry e;
-        e.rxFrequency = receive ? app::mhzOfHz(hz) : anyRx;
+        e.rxFrequency = receive ? files::mhzOfHz(hz) : anyRx;
         e.transmits = !receive;
-        if (!receive) e.txFrequency = app::mhzOfHz(hz);
+        if (!receive) e.txFrequency = files::mhzOfHz(hz);
         const rom::ChannelCheck check = rom::checkChannel(e, synth);
         if (!(receive ? check.rxFrequency : check.txFrequency).accepted()) continue;
         if (!runs.empty() && runs.back().second == hz - stepHz) {
@@ -854,7 +855,7 @@ std::string acceptedText(rom::FreqRange range, rom::ChannelStep step, bool recei
     const auto runs = acceptedRuns(range, step, receive);
     const long long stepHz = rom::stepFacts(step).gridHz;
     const auto mhz = [](long long hz) {
-        std::string t = app::mhzText(hz);
+        std::string t = files::mhzText(hz);
         while (t.back() == '0') t.pop_back();
         return t;
     };

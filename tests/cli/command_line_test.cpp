@@ -16,57 +16,57 @@
 
 namespace {
 
-using app::Command;
-using app::parseCommandLine;
+using cli::Command;
+using cli::parseCommandLine;
 
 // Every field of the parsed command as text, so a row of the table compares whole
 // commands and a failure shows which field is off.
-std::string link(const app::LinkOptions& l) {
+std::string link(const cli::LinkOptions& l) {
     return "port=" + l.port + " image=" + l.imageFile + " pace=" + std::to_string(l.paceMicros) +
            " read-timeout=" + std::to_string(l.readTimeoutSeconds) + " trace=" + l.traceFile;
 }
 
 std::string describe(const Command& command) {
     struct Describe {
-        std::string operator()(const app::ScreenOptions& o) const {
+        std::string operator()(const cli::ScreenOptions& o) const {
             return "screens " + link(o.link) + " load=" + o.loadFile +
                    " backup-dir=" + o.backupDir + " no-backup=" + std::to_string(o.noBackup);
         }
-        std::string operator()(const app::DumpOptions& o) const {
+        std::string operator()(const cli::DumpOptions& o) const {
             return "dump " + o.image + " csv=" + std::to_string(o.csv);
         }
-        std::string operator()(const app::SendOptions& o) const {
+        std::string operator()(const cli::SendOptions& o) const {
             return "send " + o.image + " " + link(o.link) + " passes=" + std::to_string(o.passes) +
                    " quiet=" + std::to_string(o.quiet);
         }
-        std::string operator()(const app::ReceiveOptions& o) const {
+        std::string operator()(const cli::ReceiveOptions& o) const {
             return "receive -o " + o.out + " " + link(o.link) +
                    " wait=" + std::to_string(o.waitSeconds) + " quiet=" + std::to_string(o.quiet);
         }
-        std::string operator()(const app::VerifyOptions& o) const {
+        std::string operator()(const cli::VerifyOptions& o) const {
             return "verify " + o.image + " " + link(o.link) +
                    " wait=" + std::to_string(o.waitSeconds) + " quiet=" + std::to_string(o.quiet);
         }
-        std::string operator()(const app::ExportOptions& o) const {
+        std::string operator()(const cli::ExportOptions& o) const {
             return "export " + o.image + " -o " + o.out + " format=" + o.format;
         }
-        std::string operator()(const app::ImportOptions& o) const {
+        std::string operator()(const cli::ImportOptions& o) const {
             const std::string range = !o.range ? "" : (*o.range == rom::RANGE_CHOICE_V ? "V" : "U");
             return "import " + o.input + " -o " + o.out + " base=" + o.base + " range=" + range +
                    " step=" + std::string(rom::stepFacts(o.step).khzText) + " format=" + o.format;
         }
-        std::string operator()(const app::DiffOptions& o) const {
+        std::string operator()(const cli::DiffOptions& o) const {
             return "diff " + o.a + " " + o.b;
         }
-        std::string operator()(const app::ConfigOptions&) const { return "config"; }
-        std::string operator()(const app::BackupsOptions& o) const {
+        std::string operator()(const cli::ConfigOptions&) const { return "config"; }
+        std::string operator()(const cli::BackupsOptions& o) const {
             return "backups dir=" + o.backupDir + " last=" + std::to_string(o.last);
         }
-        std::string operator()(const app::ListPorts& o) const {
+        std::string operator()(const cli::ListPorts& o) const {
             return "list-ports " + o.port + " named by " + o.namedBy;
         }
-        std::string operator()(const app::ShowVersion&) const { return "version"; }
-        std::string operator()(const app::ShowHelp&) const { return "help"; }
+        std::string operator()(const cli::ShowVersion&) const { return "version"; }
+        std::string operator()(const cli::ShowHelp&) const { return "help"; }
     };
     return std::visit(Describe{}, command);
 }
@@ -78,7 +78,7 @@ std::string joined(const std::vector<std::string>& args) {
 }
 
 TEST(CommandLine, EachFormGivesItsCommandAndOptions) {
-    using namespace app;
+    using namespace cli;
     const LinkOptions defaults;
     const LinkOptions image{.imageFile = "w.rom"};
     struct Case {
@@ -192,7 +192,7 @@ TEST(CommandLine, EachFormGivesItsCommandAndOptions) {
         {"a command's --help", {"send", "--help"}, ShowHelp{}},
     };
     for (const Case& c : cases) {
-        const app::ParsedCommandLine parsed = parseCommandLine(c.args);
+        const cli::ParsedCommandLine parsed = parseCommandLine(c.args);
         ASSERT_TRUE(parsed.ok) << c.name << ": " << parsed.error;
         EXPECT_EQ(describe(parsed.command), describe(c.expected)) << c.name;
     }
@@ -201,18 +201,18 @@ TEST(CommandLine, EachFormGivesItsCommandAndOptions) {
 // What the command line named, whatever the values: the config file and ROMWRITER_PORT
 // fill in only the rest.
 TEST(CommandLine, SaysWhichOptionsWereGiven) {
-    const app::ParsedCommandLine send =
+    const cli::ParsedCommandLine send =
         parseCommandLine({"send", "a.rom", "--pace", "1000", "--image", "w.rom"});
     ASSERT_TRUE(send.ok) << send.error;
-    const auto named = [](const app::GivenOptions& g) {
+    const auto named = [](const cli::GivenOptions& g) {
         return std::vector<bool>{g.port, g.image, g.pace, g.readTimeout, g.backupDir, g.noBackup};
     };
     EXPECT_EQ(named(send.given), (std::vector<bool>{false, true, true, false, false, false}));
-    const app::ParsedCommandLine screens = parseCommandLine({"--no-backup", "--port", "/dev/x"});
+    const cli::ParsedCommandLine screens = parseCommandLine({"--no-backup", "--port", "/dev/x"});
     ASSERT_TRUE(screens.ok) << screens.error;
     EXPECT_EQ(named(screens.given), (std::vector<bool>{true, false, false, false, false, true}));
     // The screens' options stay the screens': a command's own form tells what it was given.
-    const app::ParsedCommandLine receive =
+    const cli::ParsedCommandLine receive =
         parseCommandLine({"receive", "-o", "out.rom", "--read-timeout", "5"});
     ASSERT_TRUE(receive.ok) << receive.error;
     EXPECT_EQ(named(receive.given), (std::vector<bool>{false, false, false, true, false, false}));
@@ -255,9 +255,9 @@ TEST(CommandLine, HelpShowsTheFormsOptionsAndStatusesWithinEightyColumns) {
          {"\n  3    ", "\n  6    ", "\n  130  "}},
     };
     for (const Case& c : cases) {
-        const app::ParsedCommandLine parsed = parseCommandLine(c.args);
+        const cli::ParsedCommandLine parsed = parseCommandLine(c.args);
         ASSERT_TRUE(parsed.ok) << joined(c.args);
-        const auto* help = std::get_if<app::ShowHelp>(&parsed.command);
+        const auto* help = std::get_if<cli::ShowHelp>(&parsed.command);
         ASSERT_NE(help, nullptr) << joined(c.args);
         for (const char* text : c.shows) {
             EXPECT_NE(help->text.find(text), std::string::npos) << joined(c.args) << ": " << text;
@@ -271,9 +271,9 @@ TEST(CommandLine, HelpShowsTheFormsOptionsAndStatusesWithinEightyColumns) {
         }
     }
     // send has no --read-timeout and verify no --pace: a help that listed them would lie.
-    const auto sendHelp = std::get<app::ShowHelp>(parseCommandLine({"send", "--help"}).command);
+    const auto sendHelp = std::get<cli::ShowHelp>(parseCommandLine({"send", "--help"}).command);
     EXPECT_EQ(sendHelp.text.find("--read-timeout"), std::string::npos);
-    const auto verifyHelp = std::get<app::ShowHelp>(parseCommandLine({"verify", "--help"}).command);
+    const auto verifyHelp = std::get<cli::ShowHelp>(parseCommandLine({"verify", "--help"}).command);
     EXPECT_EQ(verifyHelp.text.find("--pace"), std::string::npos);
 }
 
@@ -376,7 +376,7 @@ TEST(CommandLine, MistakesGiveOneLineNamingTheOptionAndTheFormsUsage) {
          "usage: romwriter diff"},
     };
     for (const Case& c : cases) {
-        const app::ParsedCommandLine parsed = parseCommandLine(c.args);
+        const cli::ParsedCommandLine parsed = parseCommandLine(c.args);
         ASSERT_FALSE(parsed.ok) << joined(c.args);
         EXPECT_NE(parsed.error.find(c.mentions), std::string::npos)
             << joined(c.args) << ": " << parsed.error;
@@ -398,11 +398,11 @@ TEST(CommandLine, EachFormsUsageNamesExactlyItsOptions) {
         std::vector<std::string> args;
         if (!command.empty()) args.push_back(command);
         args.push_back("--help");
-        const app::ParsedCommandLine parsed = parseCommandLine(args);
+        const cli::ParsedCommandLine parsed = parseCommandLine(args);
         ASSERT_TRUE(parsed.ok);
-        const std::string help = std::get<app::ShowHelp>(parsed.command).text;
+        const std::string help = std::get<cli::ShowHelp>(parsed.command).text;
         const std::string usage = help.substr(0, help.find("\n\n"));
-        ASSERT_EQ(usage, app::formUsage(command).substr(0, usage.size()));
+        ASSERT_EQ(usage, cli::formUsage(command).substr(0, usage.size()));
 
         // "  --port DEVICE   the serial ...": the option and its value's name.
         std::vector<std::string> defined;
@@ -475,14 +475,14 @@ TEST(CommandLine, AnExclusionNamesTheSamePairInEveryBuild) {
         {{"send", "a.rom", "--image", "i", "--port", "p"}, "--port cannot be used with --image"},
     };
     for (const Case& c : cases) {
-        const app::ParsedCommandLine parsed = parseCommandLine(c.args);
+        const cli::ParsedCommandLine parsed = parseCommandLine(c.args);
         ASSERT_FALSE(parsed.ok) << joined(c.args);
         EXPECT_EQ(parsed.error, c.error) << joined(c.args);
     }
 }
 
 TEST(CommandLine, AValueIsEchoedWithoutItsControlCharacters) {
-    const app::ParsedCommandLine parsed = parseCommandLine({"--pace", "\x1b[2J\n5"});
+    const cli::ParsedCommandLine parsed = parseCommandLine({"--pace", "\x1b[2J\n5"});
     ASSERT_FALSE(parsed.ok);
     EXPECT_EQ(parsed.error.find('\x1b'), std::string::npos) << parsed.error;
     EXPECT_EQ(parsed.error.find('\n'), std::string::npos) << parsed.error;

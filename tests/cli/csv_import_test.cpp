@@ -43,10 +43,10 @@ struct Outcome {
     std::string err;
 };
 
-app::ImportOptions options(const std::string& input, const std::string& out,
+cli::ImportOptions options(const std::string& input, const std::string& out,
                            const std::string& base, const std::string& range,
                            const std::string& step) {
-    app::ImportOptions o;
+    cli::ImportOptions o;
     o.input = input;
     o.out = out;
     o.base = base;
@@ -56,9 +56,9 @@ app::ImportOptions options(const std::string& input, const std::string& out,
     return o;
 }
 
-Outcome import(const app::ImportOptions& o) {
+Outcome import(const cli::ImportOptions& o) {
     std::FILE* err = std::tmpfile();
-    const int status = app::runImport(o, err);
+    const int status = cli::runImport(o, err);
     Outcome r{status, textOf(err)};
     std::fclose(err);
     return r;
@@ -67,7 +67,7 @@ Outcome import(const app::ImportOptions& o) {
 std::string dumpCsv(const std::string& image) {
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    EXPECT_EQ(app::dumpImageFile(image, true, out, err), 0) << textOf(err);
+    EXPECT_EQ(cli::dumpImageFile(image, true, out, err), 0) << textOf(err);
     std::string text = textOf(out);
     std::fclose(out);
     std::fclose(err);
@@ -77,7 +77,7 @@ std::string dumpCsv(const std::string& image) {
 std::vector<std::string> apply(const std::string& text,
                                program::ProgramState s = freshState(true,
                                                                     rom::ChannelStep::KHZ_5)) {
-    return app::applyChannelPlan(text, "plan.csv", s);
+    return files::applyChannelPlan(text, "plan.csv", s);
 }
 
 // The text with every comma made the separator given.
@@ -89,7 +89,7 @@ std::string separatedBy(char separator, std::string text) {
 TEST(CsvImport, SpreadsheetDialectsReadAlike) {
     const std::string plain = HEADER + "1,1,150.00000,88.5,150.00000,NOTONE,ON,OFF,OFF,OFF,ON\n";
     program::ProgramState expected = freshState(true, rom::ChannelStep::KHZ_5);
-    ASSERT_TRUE(app::applyChannelPlan(plain, "plan.csv", expected).empty());
+    ASSERT_TRUE(files::applyChannelPlan(plain, "plan.csv", expected).empty());
     struct Case {
         const char* name;
         std::string text;
@@ -122,7 +122,7 @@ TEST(CsvImport, SpreadsheetDialectsReadAlike) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5);
-        const std::vector<std::string> errors = app::applyChannelPlan(c.text, "plan.csv", s);
+        const std::vector<std::string> errors = files::applyChannelPlan(c.text, "plan.csv", s);
         EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
         EXPECT_EQ(s.romImage, expected.romImage);
     }
@@ -243,7 +243,7 @@ TEST(CsvImport, ThousandsOfErrorsAreToldAsTheFirstTwentyAndACount) {
         const std::string plan = dir.write("plan.csv", text);
         const std::string out = dir.file("out.img");
         const Outcome r = import(options(plan, out, "", "V", "5"));
-        EXPECT_EQ(r.status, app::STATUS_DIFFERENT);
+        EXPECT_EQ(r.status, cli::STATUS_DIFFERENT);
         std::vector<std::string> lines;
         std::istringstream in(r.err);
         for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -262,7 +262,7 @@ TEST(CsvImport, NothingWrittenOnAnError) {
     const std::string out = dir.file("out.img");
     const std::string bad = dir.write("bad.csv", HEADER + "1,1,150.0025,,,,,,,,\n");
     Outcome r = import(options(bad, out, "", "V", "5"));
-    EXPECT_EQ(r.status, app::STATUS_DIFFERENT);
+    EXPECT_EQ(r.status, cli::STATUS_DIFFERENT);
     EXPECT_NE(r.err.find("1 error; "), std::string::npos) << r.err;
     EXPECT_FALSE(exists(out));
 
@@ -270,7 +270,7 @@ TEST(CsvImport, NothingWrittenOnAnError) {
     const std::string good = dir.write("good.csv", HEADER + "1,1,150.0,,,,,,,,\n");
     ASSERT_EQ(import(options(good, out, "", "V", "5")).status, 0);
     const std::string before = dumpCsv(out);
-    EXPECT_EQ(import(options(bad, out, "", "V", "5")).status, app::STATUS_DIFFERENT);
+    EXPECT_EQ(import(options(bad, out, "", "V", "5")).status, cli::STATUS_DIFFERENT);
     EXPECT_EQ(dumpCsv(out), before);
 }
 
@@ -280,17 +280,17 @@ TEST(CsvImport, OptionAndFileProblems) {
     const std::string out = dir.file("out.img");
     struct Case {
         const char* name;
-        app::ImportOptions o;
+        cli::ImportOptions o;
         int status;
         const char* says;
     } cases[] = {
         {"a missing plan", options(dir.file("none.csv"), out, "", "V", "5"),
-         app::STATUS_PORT_OR_FILE, "none.csv"},
+         cli::STATUS_PORT_OR_FILE, "none.csv"},
         {"a missing base", options(plan, out, dir.file("none.img"), "", ""),
-         app::STATUS_PORT_OR_FILE, "none.img"},
+         cli::STATUS_PORT_OR_FILE, "none.img"},
         {"a base that is no image",
          options(plan, out, dir.write("x.img", std::string(512, '\0')), "", ""),
-         app::STATUS_NOT_AN_IMAGE, "x.img"},
+         cli::STATUS_NOT_AN_IMAGE, "x.img"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -39,7 +39,7 @@ class Diff : public ::testing::Test {
     using Run = testing_support::CommandOutput;
     static Run diff(const std::string& a, const std::string& b) {
         return testing_support::captured([&](std::FILE* out, std::FILE* err) {
-            return app::runDiff({a, b}, out, err);
+            return cli::runDiff({a, b}, out, err);
         });
     }
 
@@ -74,7 +74,7 @@ TEST_F(Diff, EachDifferenceOnItsOwnLine) {
     changed.bank[1] = changed.bank[0];
 
     const Run run = diff(write("a.rom", radio()), write("b.rom", changed));
-    EXPECT_EQ(run.status, app::STATUS_DIFFERENT);
+    EXPECT_EQ(run.status, cli::STATUS_DIFFERENT);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
               "BATTERY SAVE ON TIME  800 ms -> 900 ms\n"
@@ -107,7 +107,7 @@ TEST_F(Diff, ValuesOneImageLacksAndImagesOfAnotherRange) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Run run = diff(write("a.rom", radio()), write("b.rom", c.b));
-        EXPECT_EQ(run.status, app::STATUS_DIFFERENT);
+        EXPECT_EQ(run.status, cli::STATUS_DIFFERENT);
         EXPECT_EQ(run.out, c.out);
     }
 }
@@ -122,13 +122,13 @@ TEST_F(Diff, StatusesAreThoseOfDiff) {
         int status;
         const char* reason;  // in the one line on stderr; nullptr: no message
     } cases[] = {
-        {"the same image in two files", a, write("copy.rom", radio()), app::STATUS_OK, nullptr},
-        {"a file compared with itself", a, a, app::STATUS_OK, nullptr},
-        {"the second file missing", a, file("missing.rom"), app::STATUS_USAGE,
+        {"the same image in two files", a, write("copy.rom", radio()), cli::STATUS_OK, nullptr},
+        {"a file compared with itself", a, a, cli::STATUS_OK, nullptr},
+        {"the second file missing", a, file("missing.rom"), cli::STATUS_USAGE,
          "missing.rom: No such file or directory"},
-        {"the first file no image", write("nomark.rom", noMark), a, app::STATUS_USAGE,
+        {"the first file no image", write("nomark.rom", noMark), a, cli::STATUS_USAGE,
          "no image mark"},
-        {"a directory", file(""), a, app::STATUS_USAGE, "not a regular file"},
+        {"a directory", file(""), a, cli::STATUS_USAGE, "not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,7 +155,7 @@ TEST_F(Diff, OutputThatCannotBeWrittenIsTrouble) {
     char* errText = nullptr;
     std::size_t errSize = 0;
     std::FILE* err = open_memstream(&errText, &errSize);
-    EXPECT_EQ(app::runDiff({a, b}, full, err), app::STATUS_USAGE);
+    EXPECT_EQ(cli::runDiff({a, b}, full, err), cli::STATUS_USAGE);
     std::fclose(full);
     std::fclose(err);
     EXPECT_NE(std::string(errText, errSize).find("cannot write"), std::string::npos);

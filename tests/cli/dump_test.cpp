@@ -60,7 +60,7 @@ DumpRun dump(const std::string& path, bool csv, std::FILE* out = nullptr) {
     std::size_t outSize = 0, errSize = 0;
     std::FILE* outStream = out != nullptr ? out : open_memstream(&outText, &outSize);
     std::FILE* errStream = open_memstream(&errText, &errSize);
-    run.status = app::dumpImageFile(path, csv, outStream, errStream);
+    run.status = cli::dumpImageFile(path, csv, outStream, errStream);
     if (out == nullptr) std::fclose(outStream);
     std::fclose(errStream);
     if (outText != nullptr) run.out.assign(outText, outSize);
@@ -141,7 +141,7 @@ struct Session {
 
     Session() {
         t.keys.add(sessionKeys());
-        t.run([&](program::Program&) { status = app::runMainMenu(program); });
+        t.run([&](program::Program&) { status = cli::runMainMenu(program); });
     }
 
     // The CH DATA screen's field texts for channel index c, from the session's image.
@@ -507,7 +507,7 @@ TEST(Dump, RefusesWhatIsNoImageFile) {
         const char* name;
         std::function<std::string()> make;  // returns the path to dump
         const char* reason;
-        int status = app::STATUS_PORT_OR_FILE;
+        int status = cli::STATUS_PORT_OR_FILE;
     } cases[] = {
         {"missing file", [&] { return dir.file("missing.rom"); }, "No such file or directory"},
         {"a directory", [&] { return dir.file(""); }, ": not a regular file but a directory"},
@@ -547,19 +547,19 @@ TEST(Dump, RefusesWhatIsNoImageFile) {
              writeBytes(dir.file("noid.rom"), withByte(header::ID, 0x00));
              return dir.file("noid.rom");
          },
-         "no image mark: byte 15 is 0x00, not 0xAA", app::STATUS_NOT_AN_IMAGE},
+         "no image mark: byte 15 is 0x00, not 0xAA", cli::STATUS_NOT_AN_IMAGE},
         {"range byte 0: no range was chosen",
          [&] {
              writeBytes(dir.file("norange.rom"), withByte(header::RANGE, 0x00));
              return dir.file("norange.rom");
          },
-         "no known frequency range: byte 14 is 0x00", app::STATUS_NOT_AN_IMAGE},
+         "no known frequency range: byte 14 is 0x00", cli::STATUS_NOT_AN_IMAGE},
         {"range byte of neither range",
          [&] {
              writeBytes(dir.file("badrange.rom"), withByte(header::RANGE, 0x82));
              return dir.file("badrange.rom");
          },
-         "no known frequency range: byte 14 is 0x82", app::STATUS_NOT_AN_IMAGE},
+         "no known frequency range: byte 14 is 0x82", cli::STATUS_NOT_AN_IMAGE},
     };
     ::alarm(20);  // an open() that blocks ends the run instead of hanging it
     for (const Case& c : cases) {
@@ -598,9 +598,9 @@ TEST(Dump, FileNamesAreShownEscaped) {
         std::string path;
         int status;
     } refused[] = {
-        {"missing", dir.file("gone\033[2J" + raw), app::STATUS_PORT_OR_FILE},
-        {"no image mark", bad, app::STATUS_NOT_AN_IMAGE},
-        {"a directory", dir.file("") + "\033[2J", app::STATUS_PORT_OR_FILE},
+        {"missing", dir.file("gone\033[2J" + raw), cli::STATUS_PORT_OR_FILE},
+        {"no image mark", bad, cli::STATUS_NOT_AN_IMAGE},
+        {"a directory", dir.file("") + "\033[2J", cli::STATUS_PORT_OR_FILE},
     };
     ::mkdir(refused[2].path.c_str(), 0700);
     for (const Case& c : refused) {
@@ -623,7 +623,7 @@ TEST(Dump, OutputThatCannotBeWrittenIsAFailure) {
     if (full == nullptr) GTEST_SKIP() << "no /dev/full";
     const DumpRun run = dump(path, false, full);
     std::fclose(full);
-    EXPECT_EQ(run.status, app::STATUS_PORT_OR_FILE);
+    EXPECT_EQ(run.status, cli::STATUS_PORT_OR_FILE);
     EXPECT_NE(run.err.find("cannot write"), std::string::npos) << run.err;
 }
 

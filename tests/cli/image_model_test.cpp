@@ -132,12 +132,12 @@ std::string profileText(const Arrangement& c) {
 }
 
 rom::RomImage throughAProfile(const Arrangement& c) {
-    app::Profile p;
+    files::Profile p;
     std::vector<std::string> errors;
-    EXPECT_TRUE(app::parseProfile(profileText(c), "plan.toml", p, errors))
+    EXPECT_TRUE(files::parseProfile(profileText(c), "plan.toml", p, errors))
         << (errors.empty() ? "" : errors.front()) << "\n"
         << profileText(c);
-    return app::buildProfileImage(p);
+    return files::buildProfileImage(p);
 }
 
 rom::RomImage throughAPlan(const Arrangement& c) {
@@ -152,7 +152,7 @@ rom::RomImage throughAPlan(const Arrangement& c) {
                 ch.rx + ",," + (ch.tx.empty() ? "OFF" : ch.tx) + ",,OFF,OFF,OFF,OFF," +
                 (ch.priority ? "ON" : "OFF") + "\n";
     }
-    const std::vector<std::string> errors = app::applyChannelPlan(plan, "plan.csv", s);
+    const std::vector<std::string> errors = files::applyChannelPlan(plan, "plan.csv", s);
     EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front()) << "\n" << plan;
     return s.romImage;
 }
@@ -172,11 +172,11 @@ TEST(ImageModel, TheSameSetUpMadeThreeWaysGivesTheSameBytes) {
 
 // A profile the program's own checks accept, at random: range, step, channels with
 // tones, switches, a priority and CH IND numbers; bank 1 in use only with a channel there.
-app::Profile randomProfile(std::mt19937& random) {
+files::Profile randomProfile(std::mt19937& random) {
     const auto pick = [&](int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random);
     };
-    app::Profile p;
+    files::Profile p;
     p.range = pick(0, 1) == 1 ? rom::RANGE_CHOICE_V : rom::RANGE_CHOICE_U;
     const bool v = p.range == rom::RANGE_CHOICE_V;
     p.step = static_cast<rom::ChannelStep>(v ? pick(0, 2) : pick(1, 2));
@@ -195,7 +195,7 @@ app::Profile randomProfile(std::mt19937& random) {
     bool priorityGiven = false;
     for (int slot = 0; slot < slots; ++slot) {
         if (slot != forced && pick(0, 1) == 0) continue;
-        app::ProfileChannel c;
+        files::ProfileChannel c;
         c.slot = slot;
         c.rxMhz = frequency();
         c.txMhz = pick(0, 3) == 0 ? 0.0 : frequency();
@@ -207,7 +207,7 @@ app::Profile randomProfile(std::mt19937& random) {
         c.ctcss = pick(0, 1) == 1;
         c.priority = !priorityGiven && pick(0, 5) == 0;
         rom::ChannelRecord record{};
-        if (!app::buildChannelRecord(c, p.range, p.step, record)) continue;
+        if (!files::buildChannelRecord(c, p.range, p.step, record)) continue;
         priorityGiven = priorityGiven || c.priority;
         const int wanted = numbers.at(static_cast<std::size_t>(slot)) + pick(0, 2);
         if (pick(0, 3) == 0 && wanted <= rom::HIGHEST_CH_IND) {
@@ -231,7 +231,7 @@ std::string dumpOf(const rom::RomImage& image, bool csv) {
     const Written file(image);
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    EXPECT_EQ(app::dumpImageFile(file.path, csv, out, err), 0) << textOf(err);
+    EXPECT_EQ(cli::dumpImageFile(file.path, csv, out, err), 0) << textOf(err);
     std::string text = textOf(out);
     std::fclose(out);
     std::fclose(err);
@@ -252,8 +252,8 @@ std::vector<int> differingBytes(const rom::RomImage& a, const rom::RomImage& b) 
 TEST(ImageModel, ImagesTheProgramMakesListEveryByteAndComeBackThroughTheirTexts) {
     std::mt19937 random(20261224);
     for (int n = 0; n < 40; ++n) {
-        const app::Profile made = randomProfile(random);
-        const rom::RomImage image = app::buildProfileImage(made);
+        const files::Profile made = randomProfile(random);
+        const rom::RomImage image = files::buildProfileImage(made);
         SCOPED_TRACE("random image " + std::to_string(n));
         ASSERT_FALSE(made.channels.empty());
 
@@ -263,7 +263,7 @@ TEST(ImageModel, ImagesTheProgramMakesListEveryByteAndComeBackThroughTheirTexts)
         // dump --csv onto the range's defaults: the same records and the same banks.
         program::ProgramState s = freshState(made.range == rom::RANGE_CHOICE_V, made.step);
         const std::string plan = dumpOf(image, true);
-        const std::vector<std::string> errors = app::applyChannelPlan(plan, "plan.csv", s);
+        const std::vector<std::string> errors = files::applyChannelPlan(plan, "plan.csv", s);
         ASSERT_TRUE(errors.empty()) << errors.front() << "\n" << plan;
         EXPECT_EQ(rom::bank1InUse(s.romImage), rom::bank1InUse(image));
         for (int slot = 0; slot < rom::SLOT_COUNT; ++slot) {
@@ -274,44 +274,44 @@ TEST(ImageModel, ImagesTheProgramMakesListEveryByteAndComeBackThroughTheirTexts)
 
         // Export, switch BUSY of one channel, import: only that record's flags byte moves
         // (in both halves of a one-bank image).
-        const app::ProfileChannel& edited =
+        const files::ProfileChannel& edited =
             made.channels.at(static_cast<std::size_t>(n) % made.channels.size());
-        std::string text = app::profileText(app::profileOfImage(image), "radio.rom");
+        std::string text = files::profileText(files::profileOfImage(image), "radio.rom");
         const std::size_t at = text.find("ch_no = " + std::to_string(edited.slot + 1) + "\n");
         ASSERT_NE(at, std::string::npos) << text;
         const std::size_t busy = text.find("busy = ", at);
         const bool wasOn = text.compare(busy, 11, "busy = true") == 0;
         text.replace(busy, wasOn ? 11 : 12, wasOn ? "busy = false" : "busy = true");
-        app::Profile read;
+        files::Profile read;
         std::vector<std::string> parseErrors;
-        ASSERT_TRUE(app::parseProfile(text, "radio.toml", read, parseErrors))
+        ASSERT_TRUE(files::parseProfile(text, "radio.toml", read, parseErrors))
             << parseErrors.front();
         const rom::SlotLocation where = rom::slotLocation(edited.slot);
         const int flags = rom::recordByteOffset(where.position, rom::RECORD_SIZE - 1);
         std::vector<int> owned = {where.bank * 256 + flags};
         if (!rom::bank1InUse(image)) owned.push_back(256 + flags);
-        EXPECT_EQ(differingBytes(app::buildProfileImage(read), image), owned) << text;
+        EXPECT_EQ(differingBytes(files::buildProfileImage(read), image), owned) << text;
     }
 }
 
 // Where a profile or a plan touches the banks and the CH IND numbers.
 TEST(ImageModel, BanksAndChannelNumbersFollowWhatTheTextSays) {
     const std::string channel1 = "[[channel]]\nch_no = 1\nrx_mhz = 150.0\ntx_mhz = \"none\"\n";
-    app::Profile p;
+    files::Profile p;
     std::vector<std::string> errors;
-    ASSERT_TRUE(app::parseProfile(
+    ASSERT_TRUE(files::parseProfile(
         "range = \"V\"\nstep_khz = 5\ntwo_banks = false\n" + channel1 + "ch_ind = 0\n", "plan.toml",
         p, errors));
-    const rom::RomImage zeroed = app::buildProfileImage(p);
+    const rom::RomImage zeroed = files::buildProfileImage(p);
     EXPECT_EQ(zeroed.at(0, rom::chIndOffset(0)), 0) << "ch_ind = 0 on CH 1 is a number";
     EXPECT_EQ(zeroed.at(0, rom::chIndOffset(1)), 1) << "the channels after it follow on";
     EXPECT_FALSE(rom::bank1InUse(zeroed));
 
     errors.clear();
     EXPECT_FALSE(
-        app::parseProfile("range = \"V\"\nstep_khz = 5\ntwo_banks = false\n"
-                          "[[channel]]\nch_no = 19\nrx_mhz = 150.0\ntx_mhz = \"none\"\n",
-                          "plan.toml", p, errors));
+        files::parseProfile("range = \"V\"\nstep_khz = 5\ntwo_banks = false\n"
+                            "[[channel]]\nch_no = 19\nrx_mhz = 150.0\ntx_mhz = \"none\"\n",
+                            "plan.toml", p, errors));
     ASSERT_EQ(errors.size(), 1U);
     EXPECT_NE(errors.front().find("plan.toml:5: ch_no"), std::string::npos) << errors.front();
 
@@ -321,18 +321,18 @@ TEST(ImageModel, BanksAndChannelNumbersFollowWhatTheTextSays) {
     };
     program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5);
     ASSERT_TRUE(
-        app::applyChannelPlan(CSV_HEADER_LINE + row(1, "150.0") + row(19, "151.0"), "plan.csv", s)
+        files::applyChannelPlan(CSV_HEADER_LINE + row(1, "150.0") + row(19, "151.0"), "plan.csv", s)
             .empty());
     EXPECT_TRUE(rom::bank1InUse(s.romImage)) << "CH 19 puts bank 1 in use";
     EXPECT_TRUE(rom::slotStored(s.romImage, 18));
 
     // Onto a two-bank base, a plan that leaves out CH 20 empties it.
-    ASSERT_TRUE(app::applyChannelPlan(CSV_HEADER_LINE + row(20, "152.0"), "plan.csv", s).empty());
+    ASSERT_TRUE(files::applyChannelPlan(CSV_HEADER_LINE + row(20, "152.0"), "plan.csv", s).empty());
     EXPECT_TRUE(rom::slotStored(s.romImage, 19));
     program::ProgramState base;
     program::acceptImage(base, s.romImage);
-    ASSERT_TRUE(app::applyChannelPlan(CSV_HEADER_LINE + row(1, "150.0") + row(19, "151.0"),
-                                      "plan.csv", base)
+    ASSERT_TRUE(files::applyChannelPlan(CSV_HEADER_LINE + row(1, "150.0") + row(19, "151.0"),
+                                        "plan.csv", base)
                     .empty());
     EXPECT_FALSE(rom::slotStored(base.romImage, 19));
     EXPECT_EQ(rom::readRecord(base.romImage, 19), rom::readRecord(rom::blankImage(), 19));
@@ -343,8 +343,8 @@ TEST(ImageModel, BanksAndChannelNumbersFollowWhatTheTextSays) {
 TEST(ImageModel, ABaseChannelShownOffTheGridKeepsItsDividersWhenAnotherValueChanges) {
     program::ProgramState made = freshState(true, rom::ChannelStep::KHZ_2_5);
     ASSERT_TRUE(
-        app::applyChannelPlan(CSV_HEADER_LINE + "1,1,166.3425,,158.0725,,OFF,OFF,OFF,OFF,OFF\n",
-                              "plan.csv", made)
+        files::applyChannelPlan(CSV_HEADER_LINE + "1,1,166.3425,,158.0725,,OFF,OFF,OFF,OFF,OFF\n",
+                                "plan.csv", made)
             .empty());
     rom::RomImage image = made.romImage;
     for (int bank = 0; bank < rom::BANK_COUNT; ++bank) {
@@ -360,7 +360,7 @@ TEST(ImageModel, ABaseChannelShownOffTheGridKeepsItsDividersWhenAnotherValueChan
 
     program::ProgramState base;
     program::acceptImage(base, image);
-    const std::vector<std::string> errors = app::applyChannelPlan(edited, "plan.csv", base);
+    const std::vector<std::string> errors = files::applyChannelPlan(edited, "plan.csv", base);
     ASSERT_TRUE(errors.empty()) << errors.front() << "\n" << edited;
     const int flags = rom::recordByteOffset(0, rom::RECORD_SIZE - 1);
     EXPECT_EQ(differingBytes(base.romImage, image), (std::vector<int>{flags, 256 + flags}))

@@ -24,17 +24,17 @@ struct Told {
     std::string err;
 };
 
-Told import(const app::ImportOptions& o) {
+Told import(const cli::ImportOptions& o) {
     std::FILE* err = std::tmpfile();
-    Told told{app::runImport(o, err), textOf(err)};
+    Told told{cli::runImport(o, err), textOf(err)};
     std::fclose(err);
     return told;
 }
 
-app::ImportOptions options(const std::string& input, const std::string& out,
+cli::ImportOptions options(const std::string& input, const std::string& out,
                            const std::string& range = "", const std::string& step = "",
                            bool quiet = false) {
-    app::ImportOptions o;
+    cli::ImportOptions o;
     o.input = input;
     o.out = out;
     if (!range.empty()) o.range = range == "V" ? rom::RANGE_CHOICE_V : rom::RANGE_CHOICE_U;
@@ -49,72 +49,73 @@ TEST(ImportCommand, TellsWhatWasWrittenOrWhyNot) {
         "plan.csv", HEADER + "1,1,150.0,,,,,,,,\n2,2,150.5,,,,,,,,\n20,20,151.0,,,,,,,,\n");
     const std::string oneBank = dir.write("one.csv", HEADER + "1,1,150.0,,,,,,,,\n");
     const std::string badPlan = dir.write("bad.csv", HEADER + "1,1,150.0025,,,,,,,,\n");
-    ASSERT_EQ(import(options(plan, dir.file("radio.rom"), "V", "5")).status, app::STATUS_OK);
+    ASSERT_EQ(import(options(plan, dir.file("radio.rom"), "V", "5")).status, cli::STATUS_OK);
     std::FILE* none = std::tmpfile();
-    ASSERT_EQ(
-        app::runExport({.image = dir.file("radio.rom"), .out = dir.file("radio.toml"), .format = ""}, none, none),
-        app::STATUS_OK);
+    ASSERT_EQ(cli::runExport(
+                  {.image = dir.file("radio.rom"), .out = dir.file("radio.toml"), .format = ""},
+                  none, none),
+              cli::STATUS_OK);
     std::fclose(none);
     const std::string badProfile = dir.write("bad.toml", "range = \"V\"\nstep_khz = 12.5\n");
     // A plan kept under another name, as dump --csv > plan.txt leaves it.
     const std::string planTxt = dir.write("plan.txt", HEADER + "1,1,150.0,,,,,,,,\n");
-    app::ImportOptions profileOnto = options(dir.file("radio.toml"), dir.file("out.rom"));
+    cli::ImportOptions profileOnto = options(dir.file("radio.toml"), dir.file("out.rom"));
     profileOnto.base = dir.file("radio.rom");
-    app::ImportOptions imageAsPlan = options(dir.file("radio.rom"), dir.file("out.rom"), "V", "5");
+    cli::ImportOptions imageAsPlan = options(dir.file("radio.rom"), dir.file("out.rom"), "V", "5");
     imageAsPlan.format = "plan";
     // --fill told by the format the content shows, as --format would tell it.
-    app::ImportOptions profileFilled = options(dir.file("radio.toml"), dir.file("out.rom"));
+    cli::ImportOptions profileFilled = options(dir.file("radio.toml"), dir.file("out.rom"));
     profileFilled.fill = true;
-    app::ImportOptions planFilled = options(planTxt, dir.file("out.rom"), "V", "5");
+    cli::ImportOptions planFilled = options(planTxt, dir.file("out.rom"), "V", "5");
     planFilled.fill = true;
     // A list that is not there, under a name that says no list.
-    app::ImportOptions missingOnto = options(dir.file("none.txt"), dir.file("out.rom"));
+    cli::ImportOptions missingOnto = options(dir.file("none.txt"), dir.file("out.rom"));
     missingOnto.base = dir.file("radio.rom");
 
     const std::string out = dir.file("out.rom");
     struct Case {
         const char* name;
-        app::ImportOptions o;
+        cli::ImportOptions o;
         int status;
         std::string err;
     } cases[] = {
-        {"a plan with bank 1", options(plan, out, "V", "5"), app::STATUS_OK,
+        {"a plan with bank 1", options(plan, out, "V", "5"), cli::STATUS_OK,
          "romwriter: " + out + ": 3 channels, bank 1 in use\n"},
-        {"a plan of one channel", options(oneBank, out, "U", "5"), app::STATUS_OK,
+        {"a plan of one channel", options(oneBank, out, "U", "5"), cli::STATUS_OK,
          "romwriter: " + out + ": 1 channel, bank 1 not in use\n"},
-        {"a profile", options(dir.file("radio.toml"), out), app::STATUS_OK,
+        {"a profile", options(dir.file("radio.toml"), out), cli::STATUS_OK,
          "romwriter: " + out + ": 3 channels, bank 1 in use\n"},
-        {"--quiet", options(plan, out, "V", "5", true), app::STATUS_OK, ""},
-        {"a refused plan", options(badPlan, out, "V", "5"), app::STATUS_DIFFERENT,
+        {"--quiet", options(plan, out, "V", "5", true), cli::STATUS_OK, ""},
+        {"a refused plan", options(badPlan, out, "V", "5"), cli::STATUS_DIFFERENT,
          "romwriter: " + badPlan + ": 1 error; " + out + " not written\n"},
-        {"a refused profile", options(badProfile, out), app::STATUS_DIFFERENT,
+        {"a refused profile", options(badProfile, out), cli::STATUS_DIFFERENT,
          "romwriter: " + badProfile + ": 1 error; " + out + " not written\n"},
-        {"an image as a profile", options(dir.file("radio.rom"), out), app::STATUS_DIFFERENT,
+        {"an image as a profile", options(dir.file("radio.rom"), out), cli::STATUS_DIFFERENT,
          "romwriter: " + dir.file("radio.rom") +
              ": an image file, not a profile: make its profile with 'romwriter export " +
              dir.file("radio.rom") + " -o PROFILE' first\n"},
-        {"an image as a plan", imageAsPlan, app::STATUS_DIFFERENT,
+        {"an image as a plan", imageAsPlan, cli::STATUS_DIFFERENT,
          "romwriter: " + dir.file("radio.rom") +
              ": an image file, not a channel plan: make its list with 'romwriter export " +
              dir.file("radio.rom") + " --format plan -o PLAN.csv' first\n"},
-        {"a plan named .txt", options(planTxt, out, "V", "5"), app::STATUS_OK,
+        {"a plan named .txt", options(planTxt, out, "V", "5"), cli::STATUS_OK,
          "romwriter: " + out + ": 1 channel, bank 1 not in use\n"},
-        {"a plan without a base or a range", options(plan, out), app::STATUS_USAGE,
+        {"a plan without a base or a range", options(plan, out), cli::STATUS_USAGE,
          "romwriter: " + plan +
              ": a channel plan needs --base IMAGE, or --range U|V and --step KHZ\n"
              "usage: romwriter import PROFILE"},
-        {"a plan named .txt without a base or a range", options(planTxt, out), app::STATUS_USAGE,
+        {"a plan named .txt without a base or a range", options(planTxt, out), cli::STATUS_USAGE,
          "romwriter: " + planTxt + ": a channel plan needs"},
-        {"a profile onto a base", profileOnto, app::STATUS_USAGE,
+        {"a profile onto a base", profileOnto, cli::STATUS_USAGE,
          "romwriter: " + dir.file("radio.toml") +
              ": a profile takes no --base (a channel plan or CHIRP list does)\n"
              "usage: romwriter import PROFILE"},
-        {"--fill with a profile", profileFilled, app::STATUS_USAGE,
+        {"--fill with a profile", profileFilled, cli::STATUS_USAGE,
          "romwriter: " + dir.file("radio.toml") +
              ": --fill goes with a CHIRP list only\nusage: romwriter import PROFILE"},
-        {"--fill with a plan", planFilled, app::STATUS_USAGE,
+        {"--fill with a plan", planFilled, cli::STATUS_USAGE,
          "romwriter: " + planTxt + ": --fill goes with a CHIRP list only\n"},
-        {"a list that is not there", missingOnto, app::STATUS_PORT_OR_FILE,
+        {"a list that is not there", missingOnto, cli::STATUS_PORT_OR_FILE,
          "romwriter: cannot read " + dir.file("none.txt") + ": No such file or directory\n"},
     };
     for (const Case& c : cases) {
@@ -122,9 +123,9 @@ TEST(ImportCommand, TellsWhatWasWrittenOrWhyNot) {
         std::remove(out.c_str());
         const Told told = import(c.o);
         EXPECT_EQ(told.status, c.status) << told.err;
-        if (c.status == app::STATUS_USAGE) {
+        if (c.status == cli::STATUS_USAGE) {
             EXPECT_EQ(told.err.rfind(c.err, 0), 0u) << told.err;
-        } else if (c.status == app::STATUS_DIFFERENT &&
+        } else if (c.status == cli::STATUS_DIFFERENT &&
                    c.err.find(" not written") != std::string::npos) {
             // Each error told first; the summary's shape is what is checked here.
             EXPECT_TRUE(told.err.ends_with("\n" + c.err)) << told.err;
@@ -141,30 +142,31 @@ TEST(ExportCommand, APlanIsTheDumpsCsv) {
     const std::string plan = dir.write(
         "plan.csv", HEADER + "1,1,150.0,,,,,,,,\n2,2,150.5,88.5,OFF,,,,,,\n20,20,151.0,,,,,,,,\n");
     const std::string image = dir.file("radio.rom");
-    ASSERT_EQ(import(options(plan, image, "V", "5", true)).status, app::STATUS_OK);
-    const auto dumped = testing_support::captured(
-        [&](std::FILE* out, std::FILE* err) { return app::runDump({image, true}, out, err); });
-    const auto exported = testing_support::captured([&](std::FILE* out, std::FILE* err) {
-        return app::runExport({.image = image, .out = "", .format = "plan"}, out, err);
+    ASSERT_EQ(import(options(plan, image, "V", "5", true)).status, cli::STATUS_OK);
+    const auto dumped = testing_support::captured([&](std::FILE* out, std::FILE* err) {
+        return cli::runDump({image, true}, out, err);
     });
-    EXPECT_EQ(exported.status, app::STATUS_OK) << exported.err;
+    const auto exported = testing_support::captured([&](std::FILE* out, std::FILE* err) {
+        return cli::runExport({.image = image, .out = "", .format = "plan"}, out, err);
+    });
+    EXPECT_EQ(exported.status, cli::STATUS_OK) << exported.err;
     EXPECT_EQ(exported.out, dumped.out);
     EXPECT_EQ(exported.err, "");
 
     const std::string file = dir.file("again.txt");
     const auto written = testing_support::captured([&](std::FILE* out, std::FILE* err) {
-        return app::runExport({.image = image, .out = file, .format = "plan"}, out, err);
+        return cli::runExport({.image = image, .out = file, .format = "plan"}, out, err);
     });
-    EXPECT_EQ(written.status, app::STATUS_OK) << written.err;
+    EXPECT_EQ(written.status, cli::STATUS_OK) << written.err;
     EXPECT_EQ(written.out, "");
     std::FILE* f = std::fopen(file.c_str(), "rb");
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(textOf(f), dumped.out);
     std::fclose(f);
 
-    app::ImportOptions back = options(file, dir.file("back.rom"), "", "", true);
+    cli::ImportOptions back = options(file, dir.file("back.rom"), "", "", true);
     back.base = image;
-    ASSERT_EQ(import(back).status, app::STATUS_OK);
+    ASSERT_EQ(import(back).status, cli::STATUS_OK);
     std::FILE* a = std::fopen(image.c_str(), "rb");
     std::FILE* b = std::fopen(dir.file("back.rom").c_str(), "rb");
     EXPECT_EQ(textOf(a), textOf(b));

@@ -187,16 +187,16 @@ Bytes writerStream(const rom::RomImage& image) {
     return bytes;
 }
 
-app::LinkOptions portLink(const PtyWriter& writer) {
-    app::LinkOptions link;
+cli::LinkOptions portLink(const PtyWriter& writer) {
+    cli::LinkOptions link;
     link.port = writer.path();
     link.paceMicros = 0;  // the wire's order is what is checked here, not its timing
     link.readTimeoutSeconds = 1;
     return link;
 }
 
-app::LinkOptions fileLink(const std::string& imageFile) {
-    app::LinkOptions link;
+cli::LinkOptions fileLink(const std::string& imageFile) {
+    cli::LinkOptions link;
     link.imageFile = imageFile;
     link.paceMicros = 0;
     return link;
@@ -207,9 +207,9 @@ struct SendRun {
     int status = -1;
     Bytes wire;
 };
-SendRun sendTo(PtyWriter& writer, const app::SendOptions& options, std::size_t expected) {
+SendRun sendTo(PtyWriter& writer, const cli::SendOptions& options, std::size_t expected) {
     SendRun run;
-    std::thread sender([&] { run.status = app::runSend(options); });
+    std::thread sender([&] { run.status = cli::runSend(options); });
     run.wire = writer.collect(expected, 20s);
     sender.join();
     const Bytes more = writer.collect(100000, 100ms);
@@ -235,7 +235,7 @@ TEST(SendPasses, TheWriterGetsTheScreensBytesAndPauses) {
         platform::Progress quiet(stderr, true, "passes sent", 3);
         int sent = 0;
         const platform::Status status =
-            app::sendPasses(link, pauses, app::prepareTransfer(file), 3, quiet, sent);
+            cli::sendPasses(link, pauses, cli::prepareTransfer(file), 3, quiet, sent);
         ASSERT_TRUE(status.ok) << status.reason.data();
         EXPECT_EQ(sent, 3);
         EXPECT_EQ(link.sent, screen.link.sent);
@@ -250,7 +250,7 @@ TEST(SendPasses, StopsAtTheFirstRefusedByte) {
     platform::Progress quiet(stderr, true, "passes sent", 4);
     int sent = 0;
     const platform::Status status =
-        app::sendPasses(link, pauses, app::prepareTransfer(radioImage(true)), 4, quiet, sent);
+        cli::sendPasses(link, pauses, cli::prepareTransfer(radioImage(true)), 4, quiet, sent);
     EXPECT_FALSE(status.ok);
     EXPECT_EQ(sent, 1);
     EXPECT_EQ(link.sent.size(), static_cast<std::size_t>(rom::PASS_LENGTH + 10));
@@ -276,7 +276,7 @@ TEST(Send, PassesOnTheWire) {
         writeFile(dir.file("radio.rom"), image);
         PtyWriter writer;
         const termios before = writer.settings();
-        app::SendOptions options;
+        cli::SendOptions options;
         options.link = portLink(writer);
         // A pseudo-terminal has no wire: what the writer has not read when the port closes
         // is dropped with the port's output. The pauses after the last pass give it time.
@@ -285,7 +285,7 @@ TEST(Send, PassesOnTheWire) {
         options.passes = c.passes;
         options.quiet = true;
         const SendRun run = sendTo(writer, options, c.banks.size() * rom::PASS_LENGTH);
-        EXPECT_EQ(run.status, app::STATUS_OK);
+        EXPECT_EQ(run.status, cli::STATUS_OK);
         Bytes expected;
         for (int bank : c.banks) {
             const Bytes p = passOf(image, bank);
@@ -314,20 +314,20 @@ TEST(Send, Refusals) {
         int status;
     };
     const Case cases[] = {
-        {"missing file", dir.file("missing.rom"), "/dev/null", app::STATUS_PORT_OR_FILE},
-        {"wrong size", dir.file("short.rom"), "/dev/null", app::STATUS_PORT_OR_FILE},
-        {"no image mark", dir.file("no-mark.rom"), "/dev/null", app::STATUS_NOT_AN_IMAGE},
-        {"unknown range", dir.file("other-range.rom"), "/dev/null", app::STATUS_NOT_AN_IMAGE},
+        {"missing file", dir.file("missing.rom"), "/dev/null", cli::STATUS_PORT_OR_FILE},
+        {"wrong size", dir.file("short.rom"), "/dev/null", cli::STATUS_PORT_OR_FILE},
+        {"no image mark", dir.file("no-mark.rom"), "/dev/null", cli::STATUS_NOT_AN_IMAGE},
+        {"unknown range", dir.file("other-range.rom"), "/dev/null", cli::STATUS_NOT_AN_IMAGE},
         {"no such port", dir.file("radio.rom"), "/dev/romwriter-no-such-port",
-         app::STATUS_PORT_OR_FILE},
-        {"not a serial port", dir.file("radio.rom"), "/dev/zero", app::STATUS_PORT_OR_FILE},
+         cli::STATUS_PORT_OR_FILE},
+        {"not a serial port", dir.file("radio.rom"), "/dev/zero", cli::STATUS_PORT_OR_FILE},
     };
     for (const Case& c : cases) {
-        app::SendOptions options;
+        cli::SendOptions options;
         options.image = c.image;
         options.link.port = c.port;
         options.quiet = true;
-        EXPECT_EQ(app::runSend(options), c.status) << c.name;
+        EXPECT_EQ(cli::runSend(options), c.status) << c.name;
     }
 }
 
@@ -348,21 +348,20 @@ TEST(Receive, WhatTheWriterSends) {
         int status;
     };
     const Case cases[] = {
-        {"complete two-bank stream", full, app::STATUS_OK},
-        {"one bank, sent twice over", writerStream(radioImage(false)), app::STATUS_OK},
+        {"complete two-bank stream", full, cli::STATUS_OK},
+        {"one bank, sent twice over", writerStream(radioImage(false)), cli::STATUS_OK},
         // What `send` sends by default and with --passes: whole passes, then silence.
-        {"one bank in two passes", passesOf(radioImage(false), {0, 0}), app::STATUS_OK},
-        {"two banks in two passes", passesOf(image, {0, 1}), app::STATUS_OK},
-        {"two banks in three passes", passesOf(image, {0, 1, 0}), app::STATUS_OK},
-        {"a lone pass of bank 0: one bank or two?", passOf(image, 0), app::STATUS_INCOMPLETE},
-        {"bank 1, then bank 0 and silence", passesOf(image, {1, 0}),
-         app::STATUS_INCOMPLETE},
-        {"a silent writer", {}, app::STATUS_NO_ANSWER},
-        {"stops part-way", Bytes(full.begin(), full.begin() + 1500), app::STATUS_INCOMPLETE},
-        {"nothing decodable", garbage, app::STATUS_INCOMPLETE},
-        {"bank 0 whole, bank 1 never", noWholeBank1, app::STATUS_INCOMPLETE},
-        {"no image mark", writerStream(noMark), app::STATUS_NOT_AN_IMAGE},
-        {"unknown range", writerStream(otherRange), app::STATUS_NOT_AN_IMAGE},
+        {"one bank in two passes", passesOf(radioImage(false), {0, 0}), cli::STATUS_OK},
+        {"two banks in two passes", passesOf(image, {0, 1}), cli::STATUS_OK},
+        {"two banks in three passes", passesOf(image, {0, 1, 0}), cli::STATUS_OK},
+        {"a lone pass of bank 0: one bank or two?", passOf(image, 0), cli::STATUS_INCOMPLETE},
+        {"bank 1, then bank 0 and silence", passesOf(image, {1, 0}), cli::STATUS_INCOMPLETE},
+        {"a silent writer", {}, cli::STATUS_NO_ANSWER},
+        {"stops part-way", Bytes(full.begin(), full.begin() + 1500), cli::STATUS_INCOMPLETE},
+        {"nothing decodable", garbage, cli::STATUS_INCOMPLETE},
+        {"bank 0 whole, bank 1 never", noWholeBank1, cli::STATUS_INCOMPLETE},
+        {"no image mark", writerStream(noMark), cli::STATUS_NOT_AN_IMAGE},
+        {"unknown range", writerStream(otherRange), cli::STATUS_NOT_AN_IMAGE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -371,14 +370,14 @@ TEST(Receive, WhatTheWriterSends) {
         std::ofstream(out) << "the old backup";
         PtyWriter writer;
         writer.send(c.stream);
-        app::ReceiveOptions options;
+        cli::ReceiveOptions options;
         options.link = portLink(writer);
         // A writer that sends starts at once; a silent one is not waited for.
         options.waitSeconds = c.stream.empty() ? 0 : 1;
         options.out = out;
         options.quiet = true;
-        EXPECT_EQ(app::runReceive(options), c.status);
-        if (c.status == app::STATUS_OK) {
+        EXPECT_EQ(cli::runReceive(options), c.status);
+        if (c.status == cli::STATUS_OK) {
             rom::RomImage got{};
             ASSERT_TRUE(platform::readImageFile(out.c_str(), got).ok);
             const bool two = rom::bank1InUse(got);
@@ -400,10 +399,10 @@ TEST(Receive, NoImageFromDamagedPasses) {
         int status;
         const char* reason;
     } cases[] = {
-        {"one damaged byte in the first pass of bank 0", {100}, app::STATUS_OK, ""},
+        {"one damaged byte in the first pass of bank 0", {100}, cli::STATUS_OK, ""},
         {"damage in every pass of bank 0",
          {100, 1200},
-         app::STATUS_INCOMPLETE,
+         cli::STATUS_INCOMPLETE,
          "/dev/ttyTEST: received 2240 bytes, 2 damaged on the line: nothing loaded"},
     };
     for (const Case& c : cases) {
@@ -414,10 +413,10 @@ TEST(Receive, NoImageFromDamagedPasses) {
         link.damagedAt = c.damagedAt;
         platform::Progress progress(stderr, true, "bytes received", rom::RX_STREAM_LENGTH);
         ASSERT_TRUE(link.open().ok);
-        const app::ReceivedImage r = app::receiveImage(link, "/dev/ttyTEST", 1, 1, progress);
+        const cli::ReceivedImage r = cli::receiveImage(link, "/dev/ttyTEST", 1, 1, progress);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(std::string(r.why.reason.data()), c.reason);
-        if (c.status == app::STATUS_OK) {
+        if (c.status == cli::STATUS_OK) {
             EXPECT_EQ(r.image, image);
         }
     }
@@ -434,7 +433,7 @@ TEST(Receive, AnOutputThatCannotBeWrittenIsToldBeforeTheWait) {
     PtyWriter writer;  // silent: a wait of a minute if the output were looked at only after it
     // Open to anyone, so that only the output can be what stops the command at once.
     ::chmod(writer.path().c_str(), 0666);
-    app::ReceiveOptions options;
+    cli::ReceiveOptions options;
     options.link = portLink(writer);
     options.waitSeconds = 60;
     options.quiet = true;
@@ -450,14 +449,14 @@ TEST(Receive, AnOutputThatCannotBeWrittenIsToldBeforeTheWait) {
         if (child == 0) {
             if (std::freopen(said.c_str(), "w", stderr) == nullptr) ::_exit(98);
             if (::geteuid() == 0 && ::setresuid(65534, 65534, 65534) != 0) ::_exit(99);
-            const int status = app::runReceive(options);
+            const int status = cli::runReceive(options);
             std::fflush(stderr);
             ::_exit(status);
         }
         int raw = 0;
         ASSERT_EQ(::waitpid(child, &raw, 0), child);
         ASSERT_TRUE(WIFEXITED(raw));
-        EXPECT_EQ(WEXITSTATUS(raw), app::STATUS_PORT_OR_FILE);
+        EXPECT_EQ(WEXITSTATUS(raw), cli::STATUS_PORT_OR_FILE);
         EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
         EXPECT_FALSE(fs::exists(out));
         const Bytes message = fileBytes(said);
@@ -478,23 +477,23 @@ TEST(Receive, WaitAndReadTimeoutEachBoundTheirOwnSilence) {
         int readTimeoutSeconds;
         int status;
     } cases[] = {
-        {"a silent writer, --wait 1", {}, 1, 30, app::STATUS_NO_ANSWER},
+        {"a silent writer, --wait 1", {}, 1, 30, cli::STATUS_NO_ANSWER},
         {"a writer that stops, --read-timeout 1", Bytes(part.begin(), part.begin() + 100), 30, 1,
-         app::STATUS_INCOMPLETE},
+         cli::STATUS_INCOMPLETE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         PtyWriter writer;
         writer.send(c.sent);
-        app::ReceiveOptions options;
+        cli::ReceiveOptions options;
         options.link = portLink(writer);
         options.link.readTimeoutSeconds = c.readTimeoutSeconds;
         options.waitSeconds = c.waitSeconds;
         options.out = dir.file("backup.rom");
         options.quiet = true;
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(app::runReceive(options), c.status);
+        EXPECT_EQ(cli::runReceive(options), c.status);
         const auto took = std::chrono::steady_clock::now() - start;
         EXPECT_GE(took, 900ms);
         EXPECT_LT(took, 10s);
@@ -516,12 +515,12 @@ TEST(Verify, TheWritersImageAgainstTheFile) {
         std::string listed;  // on stdout, diff's lines: the file's value first
     };
     const Case cases[] = {
-        {"the same image", image, app::STATUS_OK, ""},
-        {"a channel differs in bank 0", changedChannel, app::STATUS_DIFFERENT,
+        {"the same image", image, cli::STATUS_OK, ""},
+        {"a channel differs in bank 0", changedChannel, cli::STATUS_DIFFERENT,
          "CH 5  Rx FREQ  231.83000 -> 233.11000\n"},
-        {"a channel differs in bank 1", changedBank1, app::STATUS_DIFFERENT,
+        {"a channel differs in bank 1", changedBank1, cli::STATUS_DIFFERENT,
          "CH 21  Rx FREQ  375.19000 -> 395.67000\n"},
-        {"a byte no value names", changedByte, app::STATUS_DIFFERENT,
+        {"a byte no value names", changedByte, cli::STATUS_DIFFERENT,
          "BANK 0 BYTE 253  0x00 -> 0x5A\n"},
     };
     for (const Case& c : cases) {
@@ -529,12 +528,12 @@ TEST(Verify, TheWritersImageAgainstTheFile) {
         TempDir dir;
         writeFile(dir.file("radio.rom"), image);
         writeFile(dir.file("writer.rom"), c.writerHolds);
-        app::VerifyOptions options;
+        cli::VerifyOptions options;
         options.link = fileLink(dir.file("writer.rom"));
         options.image = dir.file("radio.rom");
         options.quiet = true;
         ::testing::internal::CaptureStdout();
-        const int status = app::runVerify(options);
+        const int status = cli::runVerify(options);
         const std::string listed = ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(status, c.status);
         EXPECT_EQ(listed, c.listed);
@@ -547,13 +546,13 @@ TEST(Verify, AFileThatCannotBeSentIsRefusedAsSendRefusesIt) {
     noMark.headerByte(rom::header::ID) = 0x00;
     writeFile(dir.file("no-mark.rom"), noMark);
     writeFile(dir.file("writer.rom"), radioImage(false));
-    app::VerifyOptions options;
+    cli::VerifyOptions options;
     options.link = fileLink(dir.file("writer.rom"));
     options.quiet = true;
     options.image = dir.file("no-mark.rom");
-    EXPECT_EQ(app::runVerify(options), app::STATUS_NOT_AN_IMAGE);
+    EXPECT_EQ(cli::runVerify(options), cli::STATUS_NOT_AN_IMAGE);
     options.image = dir.file("missing.rom");
-    EXPECT_EQ(app::runVerify(options), app::STATUS_PORT_OR_FILE);
+    EXPECT_EQ(cli::runVerify(options), cli::STATUS_PORT_OR_FILE);
 }
 
 TEST(ImageFileWriter, SendThenReceiveGivesTheImageBack) {
@@ -562,23 +561,23 @@ TEST(ImageFileWriter, SendThenReceiveGivesTheImageBack) {
         TempDir dir;
         const rom::RomImage image = radioImage(twoBanks);
         writeFile(dir.file("radio.rom"), image);
-        app::SendOptions send;
+        cli::SendOptions send;
         send.link = fileLink(dir.file("writer.rom"));
         send.image = dir.file("radio.rom");
         send.quiet = true;
-        ASSERT_EQ(app::runSend(send), app::STATUS_OK);
-        app::ReceiveOptions receive;
+        ASSERT_EQ(cli::runSend(send), cli::STATUS_OK);
+        cli::ReceiveOptions receive;
         receive.link = send.link;
         receive.out = dir.file("back.rom");
         receive.quiet = true;
-        ASSERT_EQ(app::runReceive(receive), app::STATUS_OK);
+        ASSERT_EQ(cli::runReceive(receive), cli::STATUS_OK);
         EXPECT_EQ(fileBytes(dir.file("back.rom")), fileBytes(dir.file("radio.rom")));
 
-        app::VerifyOptions verify;
+        cli::VerifyOptions verify;
         verify.link = send.link;
         verify.image = dir.file("radio.rom");
         verify.quiet = true;
-        EXPECT_EQ(app::runVerify(verify), app::STATUS_OK);
+        EXPECT_EQ(cli::runVerify(verify), cli::STATUS_OK);
     }
 }
 
@@ -586,12 +585,12 @@ TEST(ImageFileWriter, OnePassIsNoImageAndLeavesTheFile) {
     TempDir dir;
     writeFile(dir.file("radio.rom"), radioImage(false));
     std::ofstream(dir.file("writer.rom")) << "untouched";
-    app::SendOptions send;
+    cli::SendOptions send;
     send.link = fileLink(dir.file("writer.rom"));
     send.image = dir.file("radio.rom");
     send.passes = 1;
     send.quiet = true;
-    EXPECT_EQ(app::runSend(send), app::STATUS_PORT_OR_FILE);
+    EXPECT_EQ(cli::runSend(send), cli::STATUS_PORT_OR_FILE);
     const Bytes left = fileBytes(dir.file("writer.rom"));
     EXPECT_EQ(std::string(left.begin(), left.end()), "untouched");
 }
@@ -608,31 +607,31 @@ TEST(ImageFileWriter, AFolderForTheWriterIsRefusedBeforeAnyProgress) {
     } cases[] = {
         {"send",
          [&] {
-             app::SendOptions o;
+             cli::SendOptions o;
              o.link = fileLink(dir.path.string());
              o.image = dir.file("radio.rom");
-             return app::runSend(o);
+             return cli::runSend(o);
          }},
         {"receive",
          [&] {
-             app::ReceiveOptions o;
+             cli::ReceiveOptions o;
              o.link = fileLink(dir.path.string());
              o.out = dir.file("out.rom");
-             return app::runReceive(o);
+             return cli::runReceive(o);
          }},
         {"verify",
          [&] {
-             app::VerifyOptions o;
+             cli::VerifyOptions o;
              o.link = fileLink(dir.path.string());
              o.image = dir.file("radio.rom");
-             return app::runVerify(o);
+             return cli::runVerify(o);
          }},
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStderr();
         const int status = c.run();
         EXPECT_EQ(testing::internal::GetCapturedStderr(), refused) << c.name;
-        EXPECT_EQ(status, app::STATUS_PORT_OR_FILE) << c.name;
+        EXPECT_EQ(status, cli::STATUS_PORT_OR_FILE) << c.name;
     }
     EXPECT_FALSE(fs::exists(dir.file("out.rom")));
 }
@@ -650,23 +649,23 @@ TEST(Receive, APortThatCannotBeOpenedIsToldBeforeTheBar) {
         if (child == 0) {
             const int tty = ::open(terminal.path().c_str(), O_RDWR | O_NOCTTY);
             if (tty < 0 || ::dup2(tty, STDERR_FILENO) < 0) ::_exit(98);
-            app::LinkOptions link;
+            cli::LinkOptions link;
             link.port = port;
             if (verify) {
-                app::VerifyOptions o;
+                cli::VerifyOptions o;
                 o.link = link;
                 o.image = dir.file("radio.rom");
-                ::_exit(app::runVerify(o));
+                ::_exit(cli::runVerify(o));
             }
-            app::ReceiveOptions o;
+            cli::ReceiveOptions o;
             o.link = link;
             o.out = dir.file("out.rom");
-            ::_exit(app::runReceive(o));
+            ::_exit(cli::runReceive(o));
         }
         int raw = 0;
         ASSERT_EQ(::waitpid(child, &raw, 0), child);
         ASSERT_TRUE(WIFEXITED(raw));
-        EXPECT_EQ(WEXITSTATUS(raw), app::STATUS_PORT_OR_FILE);
+        EXPECT_EQ(WEXITSTATUS(raw), cli::STATUS_PORT_OR_FILE);
         const Bytes said = terminal.collect(4096, 200ms);
         const std::string text(said.begin(), said.end());
         EXPECT_EQ(text.find("0 of"), std::string::npos) << text;
@@ -685,13 +684,13 @@ TEST(Send, CtrlCPutsThePortBack) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        app::SendOptions options;
+        cli::SendOptions options;
         options.link = portLink(writer);
         options.link.paceMicros = 1000;
         options.image = dir.file("radio.rom");
         options.passes = 100;
         options.quiet = true;
-        ::_exit(app::runSend(options));
+        ::_exit(cli::runSend(options));
     }
     const Bytes some = writer.collect(100, 10s);
     ASSERT_EQ(some.size(), 100u);
@@ -701,7 +700,7 @@ TEST(Send, CtrlCPutsThePortBack) {
     int raw = 0;
     ASSERT_EQ(::waitpid(child, &raw, 0), child);
     ASSERT_TRUE(WIFSIGNALED(raw)) << "exited with " << WEXITSTATUS(raw);
-    EXPECT_EQ(128 + WTERMSIG(raw), app::STATUS_INTERRUPTED);
+    EXPECT_EQ(128 + WTERMSIG(raw), cli::STATUS_INTERRUPTED);
     const termios after = writer.settings();
     EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
     EXPECT_EQ(after.c_cflag, before.c_cflag);
@@ -713,24 +712,24 @@ TEST(Send, CtrlCPutsThePortBack) {
 TEST(LinkCommandTrace, TheTrafficIsTracedAsInTheScreens) {
     TempDir dir;
     writeFile(dir.file("radio.rom"), radioImage(false));
-    app::SendOptions send;
+    cli::SendOptions send;
     send.link = fileLink(dir.file("writer.rom"));
     send.link.traceFile = dir.file("traffic.log");
     send.image = dir.file("radio.rom");
     send.quiet = true;
-    ASSERT_EQ(app::runSend(send), app::STATUS_OK);
-    app::ReceiveOptions receive;
+    ASSERT_EQ(cli::runSend(send), cli::STATUS_OK);
+    cli::ReceiveOptions receive;
     receive.link = send.link;
     receive.out = dir.file("back.rom");
     receive.quiet = true;
-    ASSERT_EQ(app::runReceive(receive), app::STATUS_OK);
+    ASSERT_EQ(cli::runReceive(receive), cli::STATUS_OK);
     const Bytes log = fileBytes(dir.file("traffic.log"));
     const std::string text(log.begin(), log.end());
     EXPECT_NE(text.find("send 10 20 30"), std::string::npos) << text;
     EXPECT_NE(text.find("recv 10 20 30"), std::string::npos) << text;
 
     send.link.traceFile = dir.file("missing/traffic.log");
-    EXPECT_EQ(app::runSend(send), app::STATUS_PORT_OR_FILE);
+    EXPECT_EQ(cli::runSend(send), cli::STATUS_PORT_OR_FILE);
 }
 
 }  // namespace

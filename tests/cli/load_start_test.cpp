@@ -56,17 +56,17 @@ TEST(LoadStartImage, RefusesWhatDataReadWouldRefuse) {
         int status;
         const char* reason;
     } cases[] = {
-        {"missing.rom", app::STATUS_PORT_OR_FILE, "No such file or directory"},
-        {"short.rom", app::STATUS_PORT_OR_FILE, "it has 100 bytes, not 512"},
-        {"folder.rom", app::STATUS_PORT_OR_FILE, "not a regular file"},
-        {"nomark.rom", app::STATUS_NOT_AN_IMAGE, "has no image mark"},
-        {"norange.rom", app::STATUS_NOT_AN_IMAGE, "has no known frequency range"},
+        {"missing.rom", cli::STATUS_PORT_OR_FILE, "No such file or directory"},
+        {"short.rom", cli::STATUS_PORT_OR_FILE, "it has 100 bytes, not 512"},
+        {"folder.rom", cli::STATUS_PORT_OR_FILE, "not a regular file"},
+        {"nomark.rom", cli::STATUS_NOT_AN_IMAGE, "has no image mark"},
+        {"norange.rom", cli::STATUS_NOT_AN_IMAGE, "has no known frequency range"},
     };
     for (const Case& c : cases) {
         std::FILE* err = std::tmpfile();
         rom::RomImage image;
         const std::string path = (dir.path / c.name).string();
-        EXPECT_EQ(app::readImageArgument(path.c_str(), image, err), c.status) << c.name;
+        EXPECT_EQ(cli::readImageArgument(path.c_str(), image, err), c.status) << c.name;
         const std::string message = textOf(err);
         std::fclose(err);
         EXPECT_EQ(message.rfind("romwriter: ", 0), 0u) << c.name << ": " << message;
@@ -85,15 +85,15 @@ TEST(LoadStartImage, StartsAsADataReadOfTheImageLeavesTheProgram) {
     ASSERT_TRUE(platform::writeImageFile(path.c_str(), image).ok);
     rom::RomImage loaded;
     std::FILE* err = std::tmpfile();
-    ASSERT_EQ(app::readImageArgument(path.c_str(), loaded, err), app::STATUS_OK);
+    ASSERT_EQ(cli::readImageArgument(path.c_str(), loaded, err), cli::STATUS_OK);
     EXPECT_EQ(textOf(err), "");
     std::fclose(err);
 
     TestProgram started;
-    started.run([&](program::Program& p) { app::startUpWithImage(p, loaded); });
+    started.run([&](program::Program& p) { cli::startUpWithImage(p, loaded); });
 
     TestProgram reader;
-    reader.run([](program::Program& p) { app::startUp(p); });
+    reader.run([](program::Program& p) { cli::startUp(p); });
     program::applyFreqRange(reader.state, rom::RANGE_CHOICE_V);
     for (int at = 0; at < rom::RX_STREAM_LENGTH; ++at) {
         const int bank = (at / rom::PASS_LENGTH) % 2;
@@ -134,7 +134,7 @@ TEST(LoadStartImage, TheMainLoopKeepsTheImageAndSendsIt) {
                 key::Esc});                          // DATA TRANSFER, two passes
     t.keys.add({key::Down, key::Down, key::Enter});  // END
     int status = -1;
-    t.run([&](program::Program& p) { status = app::runMainMenu(p, &image); });
+    t.run([&](program::Program& p) { status = cli::runMainMenu(p, &image); });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(t.speaker.beeps, 1);
     ASSERT_EQ(t.link.sent.size(), static_cast<std::size_t>(2 * rom::PASS_LENGTH));

@@ -74,14 +74,14 @@ std::vector<int> receiveOnly(const std::string& rx) {
 }
 
 int importFile(const std::string& input, const std::string& out, std::FILE* err) {
-    app::ImportOptions o;
+    cli::ImportOptions o;
     o.input = input;
     o.out = out;
-    return app::importProfile(o, err);
+    return cli::importProfile(o, err);
 }
 
 struct Exported {
-    app::Profile profile;
+    files::Profile profile;
     std::string text;
     bool parsed = false;
     std::vector<std::string> errors;
@@ -90,17 +90,17 @@ struct Exported {
 
 Exported exportAndImport(const rom::RomImage& image) {
     Exported e;
-    e.profile = app::profileOfImage(image);
-    e.text = app::profileText(e.profile, "radio.rom");
-    app::Profile read;
-    e.parsed = app::parseProfile(e.text, "radio.toml", read, e.errors);
-    if (e.parsed) e.back = app::buildProfileImage(read);
+    e.profile = files::profileOfImage(image);
+    e.text = files::profileText(e.profile, "radio.rom");
+    files::Profile read;
+    e.parsed = files::parseProfile(e.text, "radio.toml", read, e.errors);
+    if (e.parsed) e.back = files::buildProfileImage(read);
     return e;
 }
 
-int recordChannels(const app::Profile& p) {
+int recordChannels(const files::Profile& p) {
     int n = 0;
-    for (const app::ProfileChannel& c : p.channels) n += c.asRecord ? 1 : 0;
+    for (const files::ProfileChannel& c : p.channels) n += c.asRecord ? 1 : 0;
     return n;
 }
 
@@ -189,21 +189,21 @@ TEST(ProfileRoundTrip, ScreenImagesComeBackWithoutRawBytes) {
 TEST(ProfileRoundTrip, EveryAccepted2500HzChannelComesBackAsValues) {
     int accepted = 0;
     for (long long hz = 136000000; hz < 174000000; hz += 36 * 27500) {
-        app::Profile p;
+        files::Profile p;
         p.range = rom::RANGE_CHOICE_V;
         p.step = rom::ChannelStep::KHZ_2_5;
         p.twoBanks = true;
         for (int slot = 0; slot < rom::SLOT_COUNT; ++slot) {
-            app::ProfileChannel c;
+            files::ProfileChannel c;
             c.slot = slot;
             c.rxMhz = static_cast<double>(hz + 27500LL * slot) / 1e6;
             c.txMhz = static_cast<double>(hz + 27500LL * slot + 2500 * (slot % 7)) / 1e6;
             rom::ChannelRecord r{};
-            if (!app::buildChannelRecord(c, p.range, p.step, r)) continue;
+            if (!files::buildChannelRecord(c, p.range, p.step, r)) continue;
             p.channels.push_back(c);
             ++accepted;
         }
-        const rom::RomImage image = app::buildProfileImage(p);
+        const rom::RomImage image = files::buildProfileImage(p);
         const Exported e = exportAndImport(image);
         ASSERT_TRUE(e.parsed) << joined(e.errors);
         EXPECT_EQ(e.back, image);
@@ -354,7 +354,7 @@ TEST(ProfileRoundTrip, OddImagesComeBackThroughRawBytesAndRecords) {
         // The times are the ones the screens hold after --load of the image.
         const ScreenSession loaded(image);
         const program::WorkValues& w = loaded.t.state.workValues;
-        const app::Profile& p = e.profile;
+        const files::Profile& p = e.profile;
         const std::pair<int, int> times[] = {
             {p.saveOnTimeMs, w.saveOnTime()},      {p.saveOffTimeMs, w.saveOffTime()},
             {p.resumeTimeS, w.resumeTime()},       {p.txTimeTenthsMin, w.txTime()},
@@ -394,7 +394,7 @@ TEST(ProfileRoundTrip, ImportGivesWhatSendPutsInTheWriter) {
         c.spoil(image);
         const Exported e = exportAndImport(image);
         ASSERT_TRUE(e.parsed) << joined(e.errors) << e.text;
-        const app::TransferImage sent = app::prepareTransfer(image);
+        const cli::TransferImage sent = cli::prepareTransfer(image);
         EXPECT_EQ(e.back, rom::imageAsHeld(sent.image, sent.twoBanks)) << e.text;
     }
 }
@@ -427,7 +427,7 @@ TEST(ProfileExport, BankOneHeaderRowIsTheOneATransferSends) {
         char buffer[4096] = {};
         std::FILE* err = fmemopen(buffer, sizeof buffer, "w");
         std::FILE* out = std::tmpfile();
-        EXPECT_EQ(app::runExport({.image = file, .out = "", .format = ""}, out, err), 0);
+        EXPECT_EQ(cli::runExport({.image = file, .out = "", .format = ""}, out, err), 0);
         std::fclose(out);
         std::fclose(err);
         EXPECT_EQ(std::string(buffer),
@@ -468,7 +468,7 @@ std::string baseProfile() {
     ScreenSession s(settings_test::V);
     s.channel(0, receiveOnly("150.0"));
     s.channel(1, receiveOnly("150.5"));
-    return app::profileText(app::profileOfImage(s.image()), "radio.rom");
+    return files::profileText(files::profileOfImage(s.image()), "radio.rom");
 }
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
@@ -667,9 +667,9 @@ TEST(ProfileImport, EveryRefusalIsAnErrorWithItsLine) {
         SCOPED_TRACE(c.name);
         std::string text = base;
         for (const auto& [from, to] : c.edits) text = replaced(text, from, to);
-        app::Profile p;
+        files::Profile p;
         std::vector<std::string> errors;
-        EXPECT_FALSE(app::parseProfile(text, "radio.toml", p, errors));
+        EXPECT_FALSE(files::parseProfile(text, "radio.toml", p, errors));
         ASSERT_EQ(errors.size(), c.expected.size()) << joined(errors);
         for (std::size_t i = 0; i < errors.size(); ++i) {
             const std::string& want = c.expected[i];
@@ -712,13 +712,13 @@ TEST(ProfileImport, AnEditGivesTheBytesOfTheSameEditOnTheScreens) {
         ScreenSession s(settings_test::V);
         s.channel(0, receiveOnly("150.0"));
         s.channel(1, receiveOnly("150.5"));
-        std::string text = app::profileText(app::profileOfImage(s.image()), "radio.rom");
+        std::string text = files::profileText(files::profileOfImage(s.image()), "radio.rom");
         c.change(s);
         for (const auto& [from, to] : c.edits) text = replaced(text, from, to);
-        app::Profile p;
+        files::Profile p;
         std::vector<std::string> errors;
-        ASSERT_TRUE(app::parseProfile(text, "radio.toml", p, errors)) << joined(errors);
-        EXPECT_EQ(app::buildProfileImage(p), s.image()) << text;
+        ASSERT_TRUE(files::parseProfile(text, "radio.toml", p, errors)) << joined(errors);
+        EXPECT_EQ(files::buildProfileImage(p), s.image()) << text;
     }
 }
 
@@ -782,30 +782,30 @@ TEST(ProfileImport, AnEditedValueWinsOverTheRawByteItOwns) {
             odd.headerByte(offset) = value;
             odd.at(1, offset) = value;
         }
-        const std::string text = app::profileText(app::profileOfImage(odd), "radio.rom");
+        const std::string text = files::profileText(files::profileOfImage(odd), "radio.rom");
         ASSERT_NE(text.find(c.raw), std::string::npos) << text;
 
         ScreenSession loaded(odd);
         loaded.setting(c.editor, c.script);
-        app::Profile p;
+        files::Profile p;
         std::vector<std::string> errors;
-        ASSERT_TRUE(
-            app::parseProfile(replaced(text, c.edit.first, c.edit.second), "radio.toml", p, errors))
+        ASSERT_TRUE(files::parseProfile(replaced(text, c.edit.first, c.edit.second), "radio.toml",
+                                        p, errors))
             << joined(errors);
-        EXPECT_EQ(app::buildProfileImage(p), loaded.image()) << text;
+        EXPECT_EQ(files::buildProfileImage(p), loaded.image()) << text;
     }
 }
 
 TEST(ProfileImport, TheStepAsChosenOnTheScreenBeforeAnyChannel) {
     ScreenSession s(settings_test::V);
-    const std::string text = app::profileText(app::profileOfImage(s.image()), "radio.rom");
+    const std::string text = files::profileText(files::profileOfImage(s.image()), "radio.rom");
     s.setting(settings::chooseChannelStep, choose(0));
-    app::Profile p;
+    files::Profile p;
     std::vector<std::string> errors;
-    ASSERT_TRUE(app::parseProfile(replaced(text, "step_khz = 5", "step_khz = 2.5"), "radio.toml", p,
-                                  errors))
+    ASSERT_TRUE(files::parseProfile(replaced(text, "step_khz = 5", "step_khz = 2.5"), "radio.toml",
+                                    p, errors))
         << joined(errors);
-    EXPECT_EQ(app::buildProfileImage(p), s.image());
+    EXPECT_EQ(files::buildProfileImage(p), s.image());
 }
 
 TEST(ProfileImport, AProfileWithErrorsWritesNothing) {
@@ -850,20 +850,20 @@ TEST(RangeLetter, EitherCaseNamesTheRangeInAProfileAndOnTheCommandLine) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("'") + c.letter + "'");
-        app::Profile p;
+        files::Profile p;
         std::vector<std::string> errors;
-        const bool read = app::parseProfile(std::string("range = \"") + c.letter + "\"\n",
-                                            "radio.toml", p, errors);
+        const bool read = files::parseProfile(std::string("range = \"") + c.letter + "\"\n",
+                                              "radio.toml", p, errors);
         ASSERT_EQ(read, c.range.has_value()) << joined(errors);
         if (read) {
             EXPECT_EQ(p.range, *c.range);
         }
 
-        const app::ParsedCommandLine parsed = app::parseCommandLine(
+        const cli::ParsedCommandLine parsed = cli::parseCommandLine(
             {"import", "plan.csv", "--range", c.letter, "--step", "5", "-o", "o.rom"});
         ASSERT_EQ(parsed.ok, c.range.has_value()) << parsed.error;
         if (parsed.ok) {
-            EXPECT_EQ(std::get<app::ImportOptions>(parsed.command).range, c.range);
+            EXPECT_EQ(std::get<cli::ImportOptions>(parsed.command).range, c.range);
         }
     }
 }

@@ -397,7 +397,7 @@ TEST(Soak, RandomKeysThroughTheWholeProgramKeepTheStateSound) {
                                  t.pauses, t.linkPauses, t.link};
         try {
             try {
-                app::runMainMenu(program);
+                cli::runMainMenu(program);
             } catch (const ScriptExhausted&) {
             }
             keyboard.check();

@@ -77,7 +77,7 @@ bool twoBanks(const ListSetup& c) {
 rom::RomImage imageOf(const ListSetup& c) {
     program::ProgramState s = freshState(c.vRange, c.step);
     const rom::SynthesizerSettings synth = program::synthesizerSettings(s);
-    app::ChannelList list;
+    files::ChannelList list;
     for (const Channel& ch : c.channels) {
         rom::ChannelEntry e;
         e.rxFrequency = ch.rx;
@@ -93,18 +93,19 @@ rom::RomImage imageOf(const ListSetup& c) {
         EXPECT_TRUE(check.accepted()) << c.name << ": CH NO. " << ch.slot + 1;
         list.name(ch.slot, rom::encodeChannel(check.work, synth), ch.priority, ch.chInd);
     }
-    app::storeChannelList(s, list, false);
+    files::storeChannelList(s, list, false);
     return rom::transferredImage(s.romImage, s.channelNumberTable, s.twoBanks());
 }
 
 // What a list says of each slot: the banks in use, then per slot whether it is listed and
 // stored, its CH IND, PRIORITY and record.
-void expectSameList(const app::ChannelList& a, const app::ChannelList& b, const std::string& what) {
+void expectSameList(const files::ChannelList& a, const files::ChannelList& b,
+                    const std::string& what) {
     EXPECT_EQ(a.twoBanks, b.twoBanks) << what;
     EXPECT_EQ(a.step, b.step) << what;
     for (int slot = 0; slot < rom::SLOT_COUNT; ++slot) {
-        const app::ListedChannel& x = a.at(slot);
-        const app::ListedChannel& y = b.at(slot);
+        const files::ListedChannel& x = a.at(slot);
+        const files::ListedChannel& y = b.at(slot);
         if (!x.listed && !y.listed) continue;
         const std::string where = what + ", CH NO. " + std::to_string(slot + 1);
         EXPECT_EQ(x.listed, y.listed) << where;
@@ -124,18 +125,18 @@ struct Format {
 const Format FORMATS[] = {
     {"profile",
      [](const rom::RomImage& image, const ListSetup&) {
-         app::Profile p;
+         files::Profile p;
          std::vector<std::string> errors;
-         const std::string text = app::profileText(app::profileOfImage(image), "a.rom");
-         EXPECT_TRUE(app::parseProfile(text, "a.toml", p, errors))
+         const std::string text = files::profileText(files::profileOfImage(image), "a.rom");
+         EXPECT_TRUE(files::parseProfile(text, "a.toml", p, errors))
              << testing_support::joined(errors);
-         return app::buildProfileImage(p);
+         return files::buildProfileImage(p);
      }},
     {"plan onto a fresh program",
      [](const rom::RomImage& image, const ListSetup& c) {
          program::ProgramState s = freshState(c.vRange, c.step);
          const std::vector<std::string> errors =
-             app::applyChannelPlan(app::planText(app::channelListOfImage(image)), "a.csv", s);
+             files::applyChannelPlan(files::planText(files::channelListOfImage(image)), "a.csv", s);
          EXPECT_TRUE(errors.empty()) << testing_support::joined(errors);
          return s.romImage;
      }},
@@ -144,7 +145,7 @@ const Format FORMATS[] = {
          program::ProgramState s;
          program::acceptImage(s, image);
          const std::vector<std::string> errors =
-             app::applyChannelPlan(app::planText(app::channelListOfImage(image)), "a.csv", s);
+             files::applyChannelPlan(files::planText(files::channelListOfImage(image)), "a.csv", s);
          EXPECT_TRUE(errors.empty()) << testing_support::joined(errors);
          return s.romImage;
      }},
@@ -153,11 +154,11 @@ const Format FORMATS[] = {
      [](const rom::RomImage& image, const ListSetup&) {
          std::vector<std::string> warnings;
          std::string olderChirp, notes;
-         const std::string text = app::chirpListOfImage(image, warnings, olderChirp);
+         const std::string text = files::chirpListOfImage(image, warnings, olderChirp);
          EXPECT_TRUE(warnings.empty()) << testing_support::joined(warnings);
          program::ProgramState s;
          program::acceptImage(s, image);
-         const std::vector<std::string> errors = app::applyChirpList(text, "a.csv", s, notes);
+         const std::vector<std::string> errors = files::applyChirpList(text, "a.csv", s, notes);
          EXPECT_TRUE(errors.empty()) << testing_support::joined(errors);
          return s.romImage;
      }},
@@ -166,14 +167,14 @@ const Format FORMATS[] = {
 TEST(ChannelList, EveryFormatReadsBackTheListItRenders) {
     for (const ListSetup& c : setups()) {
         const rom::RomImage image = imageOf(c);
-        const app::ChannelList list = app::channelListOfImage(image);
+        const files::ChannelList list = files::channelListOfImage(image);
         ASSERT_EQ(list.twoBanks, twoBanks(c)) << c.name;
         int stored = 0;
-        for (const app::ListedChannel& ch : list.slots) stored += ch.listed && ch.stored ? 1 : 0;
+        for (const files::ListedChannel& ch : list.slots) stored += ch.listed && ch.stored ? 1 : 0;
         ASSERT_EQ(stored, static_cast<int>(c.channels.size())) << c.name;
         for (const Format& f : FORMATS) {
             const std::string what = std::string(c.name) + " through the " + f.name;
-            expectSameList(list, app::channelListOfImage(f.throughText(image, c)), what);
+            expectSameList(list, files::channelListOfImage(f.throughText(image, c)), what);
         }
     }
 }
@@ -186,7 +187,7 @@ TEST(ChannelList, ShownUnitsRoundAsTheScreenShows) {
         char text[32];
         std::snprintf(text, sizeof text, "%.5f", mhz);
         char units[32];
-        const long long n = app::shownUnits(mhz, app::FREQUENCY_DECIMALS);
+        const long long n = files::shownUnits(mhz, files::FREQUENCY_DECIMALS);
         std::snprintf(units, sizeof units, "%s%lld.%05lld", n < 0 ? "-" : "",
                       std::llabs(n) / 100000, std::llabs(n) % 100000);
         EXPECT_EQ(std::string(units), std::string(text)) << mhz;
@@ -201,9 +202,9 @@ TEST(ChannelList, TheListRulesAreTheSameInEveryFormat) {
                                 channel + "ch_no = 1\n" + channel + "ch_no = 2\npriority = true\n" +
                                 channel + "ch_no = 3\npriority = true\n" + channel +
                                 "ch_no = 4\npriority = true\n";
-    app::Profile p;
+    files::Profile p;
     std::vector<std::string> errors;
-    ASSERT_FALSE(app::parseProfile(profile, "a.toml", p, errors));
+    ASSERT_FALSE(files::parseProfile(profile, "a.toml", p, errors));
     EXPECT_EQ(testing_support::joined(errors),
               "a.toml:12: ch_no: channel 1 is given twice\n"
               "a.toml:24: priority: only one channel has PRIORITY; channel 2 has it already\n"
@@ -213,14 +214,14 @@ TEST(ChannelList, TheListRulesAreTheSameInEveryFormat) {
     const std::string plan = testing_support::PLAN_HEADER + "1" + row + "OFF\n1" + row + "OFF\n2" +
                              row + "ON\n3" + row + "ON\n4" + row + "ON\n";
     program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5);
-    EXPECT_EQ(testing_support::joined(app::applyChannelPlan(plan, "a.csv", s)),
+    EXPECT_EQ(testing_support::joined(files::applyChannelPlan(plan, "a.csv", s)),
               "a.csv:3:1: CH NO.: CH NO. 1 is on line 2 already\n"
               "a.csv:5:33: PRIORITY: already ON on line 4; one channel has priority\n"
               "a.csv:6:33: PRIORITY: already ON on line 4; one channel has priority\n");
 
     std::string notes;
     program::ProgramState t = freshState(true, rom::ChannelStep::KHZ_5);
-    EXPECT_EQ(testing_support::joined(app::applyChirpList(
+    EXPECT_EQ(testing_support::joined(files::applyChirpList(
                   "Location,Frequency\n1,146.52\n1,146.52\n", "a.csv", t, notes)),
               "a.csv:3:1: Location: 1 is on line 2 already\n");
 }

@@ -16,10 +16,10 @@
 namespace {
 
 using namespace rom;
-using app::compareImages;
-using app::ListedValue;
-using app::listImageValues;
-using app::ValueDifference;
+using files::compareImages;
+using files::ListedValue;
+using files::listImageValues;
+using files::ValueDifference;
 
 // V 5 kHz, CH NO. 1 on 150 MHz both ways with a 67.0 Hz receive tone, the CH IND numbers
 // a transfer writes; bank 1 a copy of bank 0 (one bank in use).
