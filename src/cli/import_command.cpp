@@ -59,12 +59,6 @@ std::string_view formatOfContent(const std::string& path, platform::Status& unre
     return hasCsvName(path) ? FORMAT_PLAN : FORMAT_PROFILE;
 }
 
-// "romwriter: radio.rom: 12 channels, bank 1 not in use", from the file as written.
-void reportWritten(const std::string& out, std::FILE* err) {
-    rom::RomImage image{};
-    if (platform::readImageFile(out.c_str(), image).ok) reportImageWritten(out, image, err);
-}
-
 }  // namespace
 
 std::string importOptionsMistake(std::string_view format, bool base, bool onto, bool fill) {
@@ -113,11 +107,9 @@ int runImport(const ImportOptions& o, std::FILE* err) {
         return STATUS_USAGE;
     }
     if (!imageOutputAllowed(o.out, {o.input, o.base}, err)) return STATUS_PORT_OR_FILE;
-    const int status = format == FORMAT_CHIRP  ? importChirp(o, err)
-                       : format == FORMAT_PLAN ? importCsv(o, err)
-                                               : importProfile(o, err);
-    if (status == STATUS_OK && !o.quiet) reportWritten(o.out, err);
-    return status;
+    return format == FORMAT_CHIRP  ? importChirp(o, err)
+           : format == FORMAT_PLAN ? importCsv(o, err)
+                                   : importProfile(o, err);
 }
 
 }  // namespace app
