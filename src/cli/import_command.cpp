@@ -92,15 +92,21 @@ int runImport(const ImportOptions& o, std::FILE* err) {
     if (isImageFile(o.input)) {
         const platform::PrintableName name(o.input);
         const bool profile = format == FORMAT_PROFILE;
-        std::fprintf(err, "romwriter: %s: an image file, not %s: make %s with 'romwriter export %s %s' first\n",
-                     name.c_str(),
-                     profile ? "a profile" : format == FORMAT_PLAN ? "a channel plan" : "a CHIRP list",
-                     profile ? "its profile" : "its list", name.c_str(),
-                     profile ? "-o PROFILE" : format == FORMAT_PLAN ? "--format plan -o PLAN.csv" : "--format chirp -o LIST.csv");
+        std::fprintf(
+            err,
+            "romwriter: %s: an image file, not %s: make %s with 'romwriter export %s %s' first\n",
+            name.c_str(),
+            profile                 ? "a profile"
+            : format == FORMAT_PLAN ? "a channel plan"
+                                    : "a CHIRP list",
+            profile ? "its profile" : "its list", name.c_str(),
+            profile                 ? "-o PROFILE"
+            : format == FORMAT_PLAN ? "--format plan -o PLAN.csv"
+                                    : "--format chirp -o LIST.csv");
         return STATUS_DIFFERENT;
     }
-    const std::string wrong = importOptionsMistake(
-        format, !o.base.empty(), !o.base.empty() || o.range.has_value(), o.fill);
+    const std::string wrong = importOptionsMistake(format, !o.base.empty(),
+                                                   !o.base.empty() || o.range.has_value(), o.fill);
     if (!wrong.empty()) {
         std::fprintf(err, "romwriter: %s: %s\n%s", platform::PrintableName(o.input).c_str(),
                      wrong.c_str(), formUsage("import").c_str());
