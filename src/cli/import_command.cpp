@@ -60,12 +60,6 @@ std::string_view formatOfContent(const std::string& path, platform::Status& unre
     return hasCsvName(path) ? FORMAT_PLAN : FORMAT_PROFILE;
 }
 
-// "romwriter: radio.rom: 12 channels, bank 1 not in use", from the file as written.
-void reportWritten(const std::string& out, std::FILE* err) {
-    rom::RomImage image{};
-    if (platform::readImageFile(out.c_str(), image).ok) reportImageWritten(out, image, err);
-}
-
 }  // namespace
 
 std::string importOptionsMistake(std::string_view format, bool base, bool onto, bool fill) {
@@ -99,26 +93,30 @@ int runImport(const ImportOptions& o, std::FILE* err) {
     if (isImageFile(o.input)) {
         const platform::PrintableName name(o.input);
         const bool profile = format == FORMAT_PROFILE;
-        std::fprintf(err, "romwriter: %s: an image file, not %s: make %s with 'romwriter export %s %s' first\n",
-                     name.c_str(),
-                     profile ? "a profile" : format == FORMAT_PLAN ? "a channel plan" : "a CHIRP list",
-                     profile ? "its profile" : "its list", name.c_str(),
-                     profile ? "-o PROFILE" : format == FORMAT_PLAN ? "--format plan -o PLAN.csv" : "--format chirp -o LIST.csv");
+        std::fprintf(
+            err,
+            "romwriter: %s: an image file, not %s: make %s with 'romwriter export %s %s' first\n",
+            name.c_str(),
+            profile                 ? "a profile"
+            : format == FORMAT_PLAN ? "a channel plan"
+                                    : "a CHIRP list",
+            profile ? "its profile" : "its list", name.c_str(),
+            profile                 ? "-o PROFILE"
+            : format == FORMAT_PLAN ? "--format plan -o PLAN.csv"
+                                    : "--format chirp -o LIST.csv");
         return STATUS_DIFFERENT;
     }
-    const std::string wrong = importOptionsMistake(
-        format, !o.base.empty(), !o.base.empty() || o.range.has_value(), o.fill);
+    const std::string wrong = importOptionsMistake(format, !o.base.empty(),
+                                                   !o.base.empty() || o.range.has_value(), o.fill);
     if (!wrong.empty()) {
         std::fprintf(err, "romwriter: %s: %s\n%s", platform::PrintableName(o.input).c_str(),
                      wrong.c_str(), formUsage("import").c_str());
         return STATUS_USAGE;
     }
     if (!imageOutputAllowed(o.out, {o.input, o.base}, err)) return STATUS_PORT_OR_FILE;
-    const int status = format == FORMAT_CHIRP  ? importChirp(o, err)
-                       : format == FORMAT_PLAN ? importCsv(o, err)
-                                               : importProfile(o, err);
-    if (status == STATUS_OK && !o.quiet) reportWritten(o.out, err);
-    return status;
+    return format == FORMAT_CHIRP  ? importChirp(o, err)
+           : format == FORMAT_PLAN ? importCsv(o, err)
+                                   : importProfile(o, err);
 }
 
 }  // namespace cli

@@ -86,6 +86,7 @@ int importList(const ImportOptions& o, std::size_t largestBytes, ApplyList apply
         say(err,
             name + ": " + emptied + " of " + platform::PrintableName(o.base).c_str() + " emptied");
     }
+    reportImageWritten(o.out, s.romImage, err);
     return STATUS_OK;
 }
 

@@ -34,7 +34,10 @@ int importProfile(const ImportOptions& o, std::FILE* err) {
         reportNotWritten(err, o.input, errors, o.out);
         return STATUS_DIFFERENT;
     }
-    return writeImageOutput(files::buildProfileImage(profile), o.out, err);
+    const rom::RomImage image = files::buildProfileImage(profile);
+    const int written = writeImageOutput(image, o.out, err);
+    if (written == STATUS_OK && !o.quiet) reportImageWritten(o.out, image, err);
+    return written;
 }
 
 }  // namespace cli

@@ -40,16 +40,21 @@ bool append(BackupPath& out, std::size_t& used, const char* text) {
     return true;
 }
 
-bool appendNumber(BackupPath& out, std::size_t& used, long value) {
+// A number of 0 or more in decimal, by hand: a signal handler may not call snprintf.
+void decimalText(long value, char (&text)[24]) {
     char digits[24];
     std::size_t count = 0;
     do {
         digits[count++] = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value > 0 && count < sizeof digits - 1);
-    char text[24];
     for (std::size_t i = 0; i < count; ++i) text[i] = digits[count - 1 - i];
     text[count] = '\0';
+}
+
+bool appendNumber(BackupPath& out, std::size_t& used, long value) {
+    char text[24];
+    decimalText(value, text);
     return append(out, used, text);
 }
 
@@ -124,15 +129,8 @@ class ReasonText {
         out_[used_] = '\0';
     }
     void add(int number) {
-        char digits[12];
-        int count = 0;
-        do {
-            digits[count++] = static_cast<char>('0' + number % 10);
-            number /= 10;
-        } while (number > 0 && count < 11);
-        char text[12];
-        for (int i = 0; i < count; ++i) text[i] = digits[count - 1 - i];
-        text[count] = '\0';
+        char text[24];
+        decimalText(number, text);
         add(text);
     }
 

@@ -158,9 +158,10 @@ TEST(Outputs, DashAndDevStdoutAreStandardOutput) {
         EXPECT_NE(received.err.find("romwriter: standard output: 2 channels, bank 1 not in use\n"),
                   std::string::npos)
             << received.err;
-        const CommandRun imported = runCommand("import " + b.profile + " -o " + to + " --quiet");
+        const CommandRun imported = runCommand("import " + b.profile + " -o " + to);
         EXPECT_EQ(imported.status, 0) << imported.err;
         EXPECT_EQ(imported.out, fileText(b.image));
+        EXPECT_EQ(imported.err, "romwriter: standard output: 2 channels, bank 1 not in use\n");
     }
     EXPECT_FALSE(fs::exists("-"));
 }
