@@ -41,18 +41,18 @@ TraceLink::TraceLink(WriterLink& inner, const char* label, TraceClock& clock)
 
 TraceLink::~TraceLink() {
     flushBurst();
-    if (fd_ >= 0) ::close(fd_);
 }
 
 Status TraceLink::openTrace(const char* path) {
     flushBurst();
-    if (fd_ >= 0) ::close(fd_);
+    trace_.close();
     failure_[0] = '\0';
     std::snprintf(path_.data(), path_.size(), "%s", path);
     // Non-blocking, so a named pipe put in its place after the output guard looked is
     // refused (no reader) or taken, never waited on.
-    fd_ = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
-    if (fd_ < 0) {
+    trace_ = FileDescriptor(
+        ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644));
+    if (!trace_.valid()) {
         const int error = errno;
         std::array<char, 128> reason{};
         std::snprintf(reason.data(), reason.size(), "%s", std::strerror(error));
@@ -158,7 +158,7 @@ void TraceLink::note(std::int64_t at, const char* format, ...) {
 }
 
 void TraceLink::writeLine(std::int64_t at, const char* text) {
-    if (fd_ < 0) return;
+    if (!trace_.valid()) return;
     const std::time_t seconds = static_cast<std::time_t>(at / 1000000);
     const int micros = static_cast<int>(at % 1000000);
     std::tm local{};
@@ -173,14 +173,13 @@ void TraceLink::writeLine(std::int64_t at, const char* text) {
                                  ? static_cast<std::size_t>(length)
                                  : line.size() - 1;
     errno = 0;
-    if (!writeAll(fd_, line.data(), size)) stopTracing(errno != 0 ? errno : ENOSPC);
+    if (!writeAll(trace_.get(), line.data(), size)) stopTracing(errno != 0 ? errno : ENOSPC);
 }
 
 void TraceLink::stopTracing(int error) {
     std::snprintf(failure_.data(), failure_.size(), "the trace %.4000s stopped: cannot write: %s",
                   PrintableName(path_.data()).c_str(), std::strerror(error));
-    ::close(fd_);
-    fd_ = -1;
+    trace_.close();
 }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/devices.h"
+#include "platform/file_descriptor.h"
 #include "platform/writer_link.h"
 
 namespace platform {
@@ -61,7 +62,7 @@ class TraceLink : public WriterLink {
     std::array<char, 256> label_{};
     std::array<char, 4096> path_{};
     std::array<char, 4400> failure_{};
-    int fd_ = -1;
+    FileDescriptor trace_;
 
     Direction burstDirection_ = Direction::NONE;  // NONE when no burst is pending
     struct TracedByte {
