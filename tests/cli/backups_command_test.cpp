@@ -168,6 +168,7 @@ TEST(BackupsCommand, PassesOverWhatTheProgramDidNotMake) {
     for (const rom::RomBank& bank : image.bank) bytes.append(bank.begin(), bank.end());
     dir.write("20261222-090000-01-read.rom", bytes);
     dir.write("20261222-091000-01-read.rom", "cut");
+    dir.write("20261222-091500-01-read.rom", std::string(600, '\x55'));
     dir.write("20261222-092000-01-sent.rom", bytes);
     dir.write("20261222-093000-01-sent.rom", bytes);
     const bool lockHolds = ::geteuid() != 0;  // root reads whatever the mode
@@ -189,6 +190,8 @@ TEST(BackupsCommand, PassesOverWhatTheProgramDidNotMake) {
               "2026-12-22 09:00:00  read    " + held + "  20261222-090000-01-read.rom\n" +
                   "2026-12-22 09:10:00  read    not an image file: it has 3 bytes, not 512  "
                   "20261222-091000-01-read.rom\n" +
+                  "2026-12-22 09:15:00  read    not an image file: it has 600 bytes, not 512  "
+                  "20261222-091500-01-read.rom\n" +
                   "2026-12-22 09:20:00  sent    " + held + "  20261222-092000-01-sent.rom\n" +
                   (lockHolds ? "2026-12-22 09:30:00  sent    cannot be read: Permission denied  "
                                "20261222-093000-01-sent.rom\n" +
