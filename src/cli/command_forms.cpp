@@ -9,8 +9,8 @@
 
 namespace cli {
 
-std::vector<FormSpec> commandForms(FormValues& v) {
-    std::vector<FormSpec> forms;
+std::vector<FormDefinition> commandForms(FormValues& v) {
+    std::vector<FormDefinition> forms;
     forms.push_back(programForm(v));
     forms.push_back(dumpForm(v));
     forms.push_back(sendForm(v));
@@ -24,8 +24,8 @@ std::vector<FormSpec> commandForms(FormValues& v) {
     return forms;
 }
 
-FormSpec form(std::string name, std::string description) {
-    FormSpec f;
+FormDefinition form(std::string name, std::string description) {
+    FormDefinition f;
     f.name = std::move(name);
     f.description = std::move(description);
     return f;
@@ -33,8 +33,9 @@ FormSpec form(std::string name, std::string description) {
 
 namespace {
 
-OptionSpec option(std::string name, std::string valueName, std::string help, ValueCheck check) {
-    OptionSpec o;
+OptionDefinition option(std::string name, std::string valueName, std::string help,
+                        ValueCheck check) {
+    OptionDefinition o;
     o.name = std::move(name);
     o.valueName = std::move(valueName);
     o.help = std::move(help);
@@ -44,33 +45,34 @@ OptionSpec option(std::string name, std::string valueName, std::string help, Val
 
 }  // namespace
 
-OptionSpec nameOption(std::string name, std::string& value, std::string valueName,
-                      std::string help) {
-    OptionSpec o = option(std::move(name), std::move(valueName), std::move(help),
-                          ValueCheck::NOT_EMPTY);
+OptionDefinition nameOption(std::string name, std::string& value, std::string valueName,
+                            std::string help) {
+    OptionDefinition o =
+        option(std::move(name), std::move(valueName), std::move(help), ValueCheck::NOT_EMPTY);
     o.target = &value;
     return o;
 }
 
-OptionSpec flagOption(std::string name, bool& value, std::string help) {
-    OptionSpec o = option(std::move(name), "", std::move(help), ValueCheck::NONE);
+OptionDefinition flagOption(std::string name, bool& value, std::string help) {
+    OptionDefinition o = option(std::move(name), "", std::move(help), ValueCheck::NONE);
     o.target = &value;
     return o;
 }
 
-OptionSpec positional(std::string name, std::string& value, std::string help) {
-    OptionSpec o = nameOption(std::move(name), value, "", std::move(help));
+OptionDefinition positional(std::string name, std::string& value, std::string help) {
+    OptionDefinition o = nameOption(std::move(name), value, "", std::move(help));
     o.required = true;
     return o;
 }
 
-OptionSpec formatOption(std::string& value, std::string help) {
-    OptionSpec o = option("--format", "profile|plan|chirp", std::move(help), ValueCheck::FORMAT);
+OptionDefinition formatOption(std::string& value, std::string help) {
+    OptionDefinition o =
+        option("--format", "profile|plan|chirp", std::move(help), ValueCheck::FORMAT);
     o.target = &value;
     return o;
 }
 
-void addLinkOptions(FormSpec& form, LinkOptions& link, unsigned parts) {
+void addLinkOptions(FormDefinition& form, LinkOptions& link, unsigned parts) {
     form.options.push_back(nameOption("--port", link.port, "DEVICE",
                                       "the serial device of the ROM writer (default:\n"
                                       "ROMWRITER_PORT, the config file's port, then\n"

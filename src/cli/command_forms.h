@@ -44,7 +44,7 @@ enum class ValueCheck {
     FORMAT,        // profile, plan or chirp, in any case
 };
 
-struct OptionSpec {
+struct OptionDefinition {
     std::string name;       // "--port", "-o"; a positional's name ("IMAGE") has no dash
     std::string valueName;  // "DEVICE"; "" for a flag or a positional
     std::string help;
@@ -63,10 +63,10 @@ struct StatusMeaning {
     const char* meaning;  // a second line after '\n' goes on under the first
 };
 
-struct FormSpec {
+struct FormDefinition {
     std::string name;  // "" for the program without a command
     std::string description;
-    std::vector<OptionSpec> options;                          // in the order of the help
+    std::vector<OptionDefinition> options;                      // in the order of the help
     std::vector<std::pair<std::string, std::string>> excludes;  // each way
     std::vector<std::pair<std::string, std::string>> needs;     // first needs second
     const char* usage = "";
@@ -76,29 +76,29 @@ struct FormSpec {
 };
 
 // Every form, the program's own first, then the commands in the order of its help.
-std::vector<FormSpec> commandForms(FormValues& v);
+std::vector<FormDefinition> commandForms(FormValues& v);
 
 // Each unit's forms.
-FormSpec programForm(FormValues& v);
-FormSpec dumpForm(FormValues& v);
-FormSpec sendForm(FormValues& v);
-FormSpec receiveForm(FormValues& v);
-FormSpec verifyForm(FormValues& v);
-FormSpec exportForm(FormValues& v);
-FormSpec importForm(FormValues& v);
-FormSpec diffForm(FormValues& v);
-FormSpec backupsForm(FormValues& v);
-FormSpec configForm(FormValues& v);
+FormDefinition programForm(FormValues& v);
+FormDefinition dumpForm(FormValues& v);
+FormDefinition sendForm(FormValues& v);
+FormDefinition receiveForm(FormValues& v);
+FormDefinition verifyForm(FormValues& v);
+FormDefinition exportForm(FormValues& v);
+FormDefinition importForm(FormValues& v);
+FormDefinition diffForm(FormValues& v);
+FormDefinition backupsForm(FormValues& v);
+FormDefinition configForm(FormValues& v);
 
 // What the forms share.
-FormSpec form(std::string name, std::string description);
-OptionSpec nameOption(std::string name, std::string& value, std::string valueName,
-                      std::string help);
-OptionSpec flagOption(std::string name, bool& value, std::string help);
+FormDefinition form(std::string name, std::string description);
+OptionDefinition nameOption(std::string name, std::string& value, std::string valueName,
+                            std::string help);
+OptionDefinition flagOption(std::string name, bool& value, std::string help);
 template <typename Number>
-OptionSpec numberOption(std::string name, Number& value, std::string valueName, std::string help,
-                        long low, long high, std::string unit) {
-    OptionSpec o;
+OptionDefinition numberOption(std::string name, Number& value, std::string valueName,
+                              std::string help, long low, long high, std::string unit) {
+    OptionDefinition o;
     o.name = std::move(name);
     o.valueName = std::move(valueName);
     o.help = std::move(help);
@@ -109,12 +109,12 @@ OptionSpec numberOption(std::string name, Number& value, std::string valueName, 
     o.unit = std::move(unit);
     return o;
 }
-OptionSpec positional(std::string name, std::string& value, std::string help);
-OptionSpec formatOption(std::string& value, std::string help);
+OptionDefinition positional(std::string name, std::string& value, std::string help);
+OptionDefinition formatOption(std::string& value, std::string help);
 
 // The same options, with the same meaning, for the screens and the link commands.
 enum LinkParts : unsigned { PACE = 1, READ_TIMEOUT = 2 };
-void addLinkOptions(FormSpec& form, LinkOptions& link, unsigned parts);
+void addLinkOptions(FormDefinition& form, LinkOptions& link, unsigned parts);
 
 ParsedCommandLine accepted(Command command);
 // A mistake in the form named: one line, and the form's usage.

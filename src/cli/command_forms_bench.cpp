@@ -20,8 +20,8 @@ constexpr StatusMeaning CONFIG_STATUSES[] = {
 
 }  // namespace
 
-FormSpec backupsForm(FormValues& v) {
-    FormSpec f = form("backups", "list the backup folder, oldest first");
+FormDefinition backupsForm(FormValues& v) {
+    FormDefinition f = form("backups", "list the backup folder, oldest first");
     f.usage = "usage: romwriter backups [--last] [--backup-dir DIR]\n";
     f.statuses = BACKUPS_STATUSES;
     f.options.push_back(
@@ -33,8 +33,8 @@ FormSpec backupsForm(FormValues& v) {
     return f;
 }
 
-FormSpec configForm(FormValues&) {
-    FormSpec f = form("config", "show the bench's settings and where each came from");
+FormDefinition configForm(FormValues&) {
+    FormDefinition f = form("config", "show the bench's settings and where each came from");
     f.usage = "usage: romwriter config\n";
     f.statuses = CONFIG_STATUSES;
     f.chosen = [](FormValues&) { return accepted(ConfigOptions{}); };

@@ -105,8 +105,8 @@ ParsedCommandLine chosenImport(const FormValues& v) {
 
 }  // namespace
 
-FormSpec dumpForm(FormValues& v) {
-    FormSpec f = form("dump", "print an image file for a person and exit");
+FormDefinition dumpForm(FormValues& v) {
+    FormDefinition f = form("dump", "print an image file for a person and exit");
     f.usage =
         "usage: romwriter dump IMAGE [--csv]\n"
         "       romwriter --dump IMAGE [--csv]\n";
@@ -117,10 +117,10 @@ FormSpec dumpForm(FormValues& v) {
     return f;
 }
 
-FormSpec exportForm(FormValues& v) {
-    FormSpec f = form("export",
-                      "write an image's settings and channels as a profile,\nor its channels "
-                      "as a channel plan or a CHIRP list");
+FormDefinition exportForm(FormValues& v) {
+    FormDefinition f = form("export",
+                            "write an image's settings and channels as a profile,\nor its channels "
+                            "as a channel plan or a CHIRP list");
     f.usage = EXPORT_USAGE;
     f.statuses = EXPORT_STATUSES;
     f.options.push_back(positional("IMAGE", v.exportProfile.image, "the image file"));
@@ -134,13 +134,14 @@ FormSpec exportForm(FormValues& v) {
     return f;
 }
 
-FormSpec importForm(FormValues& v) {
-    FormSpec f = form("import", "make an image from a profile, a CSV channel plan\nor a CHIRP list");
+FormDefinition importForm(FormValues& v) {
+    FormDefinition f =
+        form("import", "make an image from a profile, a CSV channel plan\nor a CHIRP list");
     f.usage = IMPORT_USAGE;
     f.statuses = IMPORT_STATUSES;
     f.options.push_back(
         positional("INPUT", v.import.input, "a TOML profile, a channel plan or a CHIRP list"));
-    OptionSpec out = nameOption("-o", v.import.out, "OUT", "the image file to write");
+    OptionDefinition out = nameOption("-o", v.import.out, "OUT", "the image file to write");
     out.required = true;
     f.options.push_back(out);
     f.options.push_back(flagOption("--quiet", v.import.quiet, "no line saying what was written"));
@@ -164,8 +165,8 @@ FormSpec importForm(FormValues& v) {
     return f;
 }
 
-FormSpec diffForm(FormValues& v) {
-    FormSpec f = form("diff", "show how two image files differ");
+FormDefinition diffForm(FormValues& v) {
+    FormDefinition f = form("diff", "show how two image files differ");
     f.usage = "usage: romwriter diff A B\n";
     f.statuses = DIFF_STATUSES;
     f.options.push_back(positional("A", v.diff.a, "the first image file"));

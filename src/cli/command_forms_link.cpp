@@ -47,11 +47,11 @@ constexpr StatusMeaning VERIFY_STATUSES[] = {
     INTERRUPTED,
 };
 
-OptionSpec quietOption(bool& quiet) {
+OptionDefinition quietOption(bool& quiet) {
     return flagOption("--quiet", quiet, "no progress on standard error");
 }
 
-OptionSpec waitOption(int& waitSeconds) {
+OptionDefinition waitOption(int& waitSeconds) {
     return numberOption("--wait", waitSeconds, "SECONDS",
                         "the longest wait for the writer's first byte,\n1 to 86400 (default 60)",
                         1, MAX_WAIT, "seconds");
@@ -60,7 +60,7 @@ OptionSpec waitOption(int& waitSeconds) {
 // receive and verify: what they read into first, then the same options. Reading sends
 // nothing, so there is nothing to pace.
 template <typename Options>
-void addReadOptions(FormSpec& f, const OptionSpec& first, Options& o) {
+void addReadOptions(FormDefinition& f, const OptionDefinition& first, Options& o) {
     f.options.push_back(first);
     addLinkOptions(f, o.link, READ_TIMEOUT);
     f.options.push_back(waitOption(o.waitSeconds));
@@ -69,8 +69,8 @@ void addReadOptions(FormSpec& f, const OptionSpec& first, Options& o) {
 
 }  // namespace
 
-FormSpec sendForm(FormValues& v) {
-    FormSpec f = form("send", "send an image file to the ROM writer");
+FormDefinition sendForm(FormValues& v) {
+    FormDefinition f = form("send", "send an image file to the ROM writer");
     f.usage =
         "usage: romwriter send IMAGE [--port DEVICE | --image FILE] [--passes N]\n"
         "                      [--pace MICROSECONDS] [--trace FILE] [--quiet]\n";
@@ -86,21 +86,21 @@ FormSpec sendForm(FormValues& v) {
     return f;
 }
 
-FormSpec receiveForm(FormValues& v) {
-    FormSpec f = form("receive", "read an image from the ROM writer into a file");
+FormDefinition receiveForm(FormValues& v) {
+    FormDefinition f = form("receive", "read an image from the ROM writer into a file");
     f.usage =
         "usage: romwriter receive -o OUT [--port DEVICE | --image FILE] [--wait SECONDS]\n"
         "                         [--read-timeout SECONDS] [--trace FILE] [--quiet]\n";
     f.statuses = RECEIVE_STATUSES;
-    OptionSpec out = nameOption("-o", v.receive.out, "OUT", "the image file to write");
+    OptionDefinition out = nameOption("-o", v.receive.out, "OUT", "the image file to write");
     out.required = true;
     addReadOptions(f, out, v.receive);
     f.chosen = [](FormValues& values) { return accepted(values.receive); };
     return f;
 }
 
-FormSpec verifyForm(FormValues& v) {
-    FormSpec f = form("verify", "read the writer's image and compare it with a file");
+FormDefinition verifyForm(FormValues& v) {
+    FormDefinition f = form("verify", "read the writer's image and compare it with a file");
     f.usage =
         "usage: romwriter verify IMAGE [--port DEVICE | --image FILE] [--wait SECONDS]\n"
         "                        [--read-timeout SECONDS] [--trace FILE] [--quiet]\n";

@@ -44,14 +44,15 @@ constexpr const char* USAGE =
 
 }  // namespace
 
-FormSpec programForm(FormValues& v) {
-    FormSpec f = form("",
-        "Prepare the programming ROM of a two-way FM radio and send it to a\n"
-        "ROM writer (the full-screen program), or work on image files.\n"
-        "A bench sets its writer once in $XDG_CONFIG_HOME/romwriter/config.toml\n"
-        "(~/.config/... when unset): port, pace_us, read_timeout_s, backup_dir,\n"
-        "backups = true|false. The command line wins over ROMWRITER_PORT, which\n"
-        "wins over the file; `romwriter config` shows what each came to.");
+FormDefinition programForm(FormValues& v) {
+    FormDefinition f =
+        form("",
+             "Prepare the programming ROM of a two-way FM radio and send it to a\n"
+             "ROM writer (the full-screen program), or work on image files.\n"
+             "A bench sets its writer once in $XDG_CONFIG_HOME/romwriter/config.toml\n"
+             "(~/.config/... when unset): port, pace_us, read_timeout_s, backup_dir,\n"
+             "backups = true|false. The command line wins over ROMWRITER_PORT, which\n"
+             "wins over the file; `romwriter config` shows what each came to.");
     f.usage = USAGE;
     f.statuses = ALL_STATUSES;
     addLinkOptions(f, v.screens.link, PACE | READ_TIMEOUT);
@@ -68,7 +69,7 @@ FormSpec programForm(FormValues& v) {
 
     // --dump and --list-ports print and exit: the screens' options would mean nothing.
     std::vector<std::string> screenOptions;
-    for (const OptionSpec& o : f.options) screenOptions.push_back(o.name);
+    for (const OptionDefinition& o : f.options) screenOptions.push_back(o.name);
     f.options.push_back(nameOption("--dump", v.dumpImage, "IMAGE",
                                    "print an image file for a person and exit"));
     f.options.push_back(flagOption("--csv", v.dumpCsv, "with --dump: the channels as CSV"));

@@ -81,89 +81,92 @@ CLI::Validator knownFormat() {
         "");
 }
 
-const char* usageOf(const std::vector<FormSpec>& specs, std::string_view name) {
-    for (const FormSpec& f : specs) {
+const char* usageOf(const std::vector<FormDefinition>& definitions, std::string_view name) {
+    for (const FormDefinition& f : definitions) {
         if (f.name == name) return f.usage;
     }
-    return specs.front().usage;
+    return definitions.front().usage;
 }
 
 // Usage first, as the error messages show it; an option shows only the name of its value
 // (CLI11 would add the type, the default and what it excludes).
 class HelpFormatter : public CLI::Formatter {
   public:
-    explicit HelpFormatter(const std::vector<FormSpec>& specs) : specs_(specs) {}
+    explicit HelpFormatter(const std::vector<FormDefinition>& definitions)
+        : definitions_(definitions) {}
     std::string make_help(const CLI::App* app, std::string name,
                           CLI::AppFormatMode mode) const override {
         return make_usage(app, name) + "\n" + make_description(app) + make_positionals(app) +
                make_groups(app, mode) + make_subcommands(app, mode) + "\n" + make_footer(app);
     }
     std::string make_usage(const CLI::App* app, std::string) const override {
-        return usageOf(specs_, app == app->get_parent() || app->get_parent() == nullptr
-                                   ? std::string_view()
-                                   : std::string_view(app->get_name()));
+        return usageOf(definitions_, app == app->get_parent() || app->get_parent() == nullptr
+                                         ? std::string_view()
+                                         : std::string_view(app->get_name()));
     }
     std::string make_option_opts(const CLI::Option* opt) const override {
         return opt->get_option_text().empty() ? "" : " " + opt->get_option_text();
     }
 
   private:
-    const std::vector<FormSpec>& specs_;
+    const std::vector<FormDefinition>& definitions_;
 };
 
-CLI::Option* addOption(CLI::App& form, const OptionSpec& spec) {
+CLI::Option* addOption(CLI::App& form, const OptionDefinition& definition) {
     CLI::Option* o = std::visit(
         [&](auto* target) -> CLI::Option* {
             using T = std::remove_pointer_t<decltype(target)>;
             if constexpr (std::is_same_v<T, bool>) {
-                return form.add_flag(spec.name, *target, spec.help)->disable_flag_override();
+                return form.add_flag(definition.name, *target, definition.help)
+                    ->disable_flag_override();
             } else {
-                return form.add_option(spec.name, *target, spec.help);
+                return form.add_option(definition.name, *target, definition.help);
             }
         },
-        spec.target);
-    if (spec.check != ValueCheck::NONE) o->type_name(spec.valueName)->option_text(spec.valueName);
-    switch (spec.check) {
+        definition.target);
+    if (definition.check != ValueCheck::NONE)
+        o->type_name(definition.valueName)->option_text(definition.valueName);
+    switch (definition.check) {
         case ValueCheck::NONE:
             break;
         case ValueCheck::NOT_EMPTY:
             o->check(notEmpty());
             break;
         case ValueCheck::WHOLE_NUMBER:
-            o->transform(wholeNumber(spec.low, spec.high, spec.unit));
+            o->transform(wholeNumber(definition.low, definition.high, definition.unit));
             break;
         case ValueCheck::FORMAT:
             o->type_name("FORMAT")->transform(knownFormat());
             break;
     }
-    if (spec.required) o->required();
+    if (definition.required) o->required();
     return o;
 }
 
-void addOptions(CLI::App& form, const FormSpec& spec) {
-    for (const OptionSpec& o : spec.options) addOption(form, o);
-    for (const auto& [a, b] : spec.excludes) form.get_option(a)->excludes(form.get_option(b));
-    for (const auto& [a, b] : spec.needs) form.get_option(a)->needs(form.get_option(b));
+void addOptions(CLI::App& form, const FormDefinition& definition) {
+    for (const OptionDefinition& o : definition.options) addOption(form, o);
+    for (const auto& [a, b] : definition.excludes) form.get_option(a)->excludes(form.get_option(b));
+    for (const auto& [a, b] : definition.needs) form.get_option(a)->needs(form.get_option(b));
 }
 
 // Every form, with the storage its options are parsed into.
 struct Forms {
     FormValues values;
-    std::vector<FormSpec> specs = commandForms(values);
-    CLI::App top{specs.front().description, std::string(TOP)};
+    std::vector<FormDefinition> definitions = commandForms(values);
+    CLI::App top{definitions.front().description, std::string(TOP)};
 
     Forms() {
-        top.formatter(std::make_shared<HelpFormatter>(specs));
+        top.formatter(std::make_shared<HelpFormatter>(definitions));
         top.get_formatter()->column_width(26);
         top.get_formatter()->label("Positionals", "Arguments");
         top.set_help_flag("-h,--help", "show this help and exit")->disable_flag_override();
-        top.footer(exitStatusTable(specs.front().statuses));
+        top.footer(exitStatusTable(definitions.front().statuses));
         top.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
         top.require_subcommand(0, 1);
-        addOptions(top, specs.front());
-        for (std::size_t k = 1; k < specs.size(); ++k) {
-            const FormSpec& spec = specs[k];
-            CLI::App* form = top.add_subcommand(spec.name, spec.description);
+        addOptions(top, definitions.front());
+        for (std::size_t k = 1; k < definitions.size(); ++k) {
+            const FormDefinition& definition = definitions[k];
+            CLI::App* form = top.add_subcommand(definition.name, definition.description);
             form->group("Commands");
             form->set_help_flag("-h,--help", "show this help and exit")->disable_flag_override();
             // As --help, before the command's own arguments are checked: "send --version"
@@ -173,8 +176,8 @@ struct Forms {
                     "show the version and exit")
                 ->disable_flag_override()
                 ->group("");
-            form->footer(exitStatusTable(spec.statuses));
-            addOptions(*form, spec);
+            form->footer(exitStatusTable(definition.statuses));
+            addOptions(*form, definition);
         }
     }
 
@@ -183,16 +186,16 @@ struct Forms {
         const std::vector<CLI::App*> chosen = top.get_subcommands();
         return chosen.empty() ? &top : chosen.front();
     }
-    const FormSpec& specOf(const CLI::App* form) const {
-        for (const FormSpec& f : specs) {
+    const FormDefinition& definitionOf(const CLI::App* form) const {
+        for (const FormDefinition& f : definitions) {
             if (form != &top && f.name == form->get_name()) return f;
         }
-        return specs.front();
+        return definitions.front();
     }
 };
 
 ParsedCommandLine mistakeIn(const Forms& forms, const CLI::App* form, const std::string& message) {
-    return mistake(message, forms.specOf(form).usage);
+    return mistake(message, forms.definitionOf(form).usage);
 }
 
 ParsedCommandLine fromException(const Forms& forms, const CLI::ParseError& e) {
@@ -215,9 +218,11 @@ ParsedCommandLine fromException(const Forms& forms, const CLI::ParseError& e) {
             if (form == &forms.top) {
                 // The screens take no word: one here is most likely a command mistyped.
                 std::string names;
-                for (std::size_t i = 1; i < forms.specs.size(); ++i) {
-                    names += (i == 1 ? "" : i + 1 == forms.specs.size() ? " or " : ", ") +
-                             forms.specs[i].name;
+                for (std::size_t i = 1; i < forms.definitions.size(); ++i) {
+                    names += (i == 1                              ? ""
+                              : i + 1 == forms.definitions.size() ? " or "
+                                                                  : ", ") +
+                             forms.definitions[i].name;
                 }
                 return mistakeIn(forms, form, "'" + first + "' is not a command: " + names);
             }
@@ -271,7 +276,7 @@ ParsedCommandLine chosenCommand(Forms& forms) {
                                               form->get_name() + " ... " + name
                                         : form->get_name() + " does not take " + name);
     }
-    return forms.specOf(form).chosen(forms.values);
+    return forms.definitionOf(form).chosen(forms.values);
 }
 
 }  // namespace
@@ -297,7 +302,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     ParsedCommandLine result = chosenCommand(forms);
     // The bench options of the form that was parsed, each by its own definition.
     const CLI::App* form = forms.chosenForm();
-    for (const OptionSpec& o : forms.specOf(form).options) {
+    for (const OptionDefinition& o : forms.definitionOf(form).options) {
         if (o.given != nullptr && form->get_option(o.name)->count() > 0) result.given.*o.given = true;
     }
     return result;
