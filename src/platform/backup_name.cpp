@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/plain_text.h"
+
 namespace platform {
 
 namespace {
@@ -12,36 +14,6 @@ constexpr const char* SUFFIX = ".rom";
 constexpr std::size_t SUFFIX_LENGTH = 4;
 constexpr int MOST_IN_AN_OLDER_SECOND = 999;  // the older names counted -2 to -999
 constexpr BackupKind KINDS[] = {BackupKind::READ, BackupKind::SENT, BackupKind::UNSENT};
-
-class NameBuilder {
-  public:
-    NameBuilder(char* out, std::size_t size) : out_(out), size_(size) {}
-    void text(const char* s) {
-        while (*s != '\0') put(*s++);
-    }
-    void number(int value, int width) {
-        char digits[12];
-        for (int i = width - 1; i >= 0; --i) {
-            digits[i] = static_cast<char>('0' + value % 10);
-            value /= 10;
-        }
-        for (int i = 0; i < width; ++i) put(digits[i]);
-    }
-    std::size_t finish() {
-        if (used_ >= size_) return 0;
-        out_[used_] = '\0';
-        return used_;
-    }
-
-  private:
-    void put(char c) {
-        if (used_ < size_) out_[used_] = c;
-        ++used_;
-    }
-    char* out_;
-    std::size_t size_;
-    std::size_t used_ = 0;
-};
 
 // The count digits at s as a number, or -1 when one of them is no digit.
 int digits(const char* s, std::size_t count) {
@@ -95,20 +67,11 @@ const char* backupKindName(BackupKind kind) {
 
 std::size_t makeBackupName(const std::tm& t, int number, BackupKind kind, char* out,
                            std::size_t size) {
-    NameBuilder name(out, size);
-    name.number(t.tm_year + 1900, 4);
-    name.number(t.tm_mon + 1, 2);
-    name.number(t.tm_mday, 2);
-    name.text("-");
-    name.number(t.tm_hour, 2);
-    name.number(t.tm_min, 2);
-    name.number(t.tm_sec, 2);
-    name.text("-");
-    name.number(number, 2);
-    name.text("-");
-    name.text(backupKindName(kind));
-    name.text(SUFFIX);
-    return name.finish();
+    PlainText name(out, size);
+    name.number(t.tm_year + 1900, 4).number(t.tm_mon + 1, 2).number(t.tm_mday, 2).text("-");
+    name.number(t.tm_hour, 2).number(t.tm_min, 2).number(t.tm_sec, 2).text("-");
+    name.number(number, 2).text("-").text(backupKindName(kind)).text(SUFFIX);
+    return name.whole() ? name.length() : 0;
 }
 
 bool parseBackupName(const char* file, BackupName& name) {

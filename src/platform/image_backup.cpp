@@ -13,6 +13,7 @@
 
 #include "platform/file_descriptor.h"
 #include "platform/image_file.h"
+#include "platform/plain_text.h"
 #include "platform/printable_name.h"
 #include "platform/whole_file.h"
 
@@ -31,46 +32,20 @@ BackupFolder folderOf(const char* format, const char* base, const char* below) {
     return folder;
 }
 
-// Where the text goes after `used` characters of out: false when it does not fit.
-bool append(BackupPath& out, std::size_t& used, const char* text) {
-    const std::size_t length = std::strlen(text);
-    if (used + length >= out.size()) return false;
-    std::memcpy(out.data() + used, text, length + 1);
-    used += length;
-    return true;
-}
-
-// A number of 0 or more in decimal, by hand: a signal handler may not call snprintf.
-void decimalText(long value, char (&text)[24]) {
-    char digits[24];
-    std::size_t count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value > 0 && count < sizeof digits - 1);
-    for (std::size_t i = 0; i < count; ++i) text[i] = digits[count - 1 - i];
-    text[count] = '\0';
-}
-
-bool appendNumber(BackupPath& out, std::size_t& used, long value) {
-    char text[24];
-    decimalText(value, text);
-    return append(out, used, text);
-}
-
-// folder/, ready for a name; false when even that does not fit.
-bool folderPart(BackupPath& out, std::size_t& used, const char* folder) {
-    used = 0;
+// folder/, ready for a name.
+void folderPart(PlainText& path, const char* folder) {
     const std::size_t length = std::strlen(folder);
-    return append(out, used, folder) &&
-           (length > 0 && folder[length - 1] == '/' ? true : append(out, used, "/"));
+    path.text(folder);
+    if (length == 0 || folder[length - 1] != '/') path.text("/");
 }
 
 bool backupPath(BackupPath& out, const char* folder, const std::tm& t, int number,
                 BackupKind kind) {
-    std::size_t used = 0;
-    if (!folderPart(out, used, folder)) return false;
-    return makeBackupName(t, number, kind, out.data() + used, out.size() - used) != 0;
+    PlainText path(out.data(), out.size());
+    folderPart(path, folder);
+    if (!path.whole()) return false;
+    return makeBackupName(t, number, kind, out.data() + path.length(),
+                          out.size() - path.length()) != 0;
 }
 
 bool numberTaken(const char* folder, const std::tm& t, int number) {
@@ -88,12 +63,10 @@ bool numberTaken(const char* folder, const std::tm& t, int number) {
 // name no backup has, so one left by a kill is never listed. 0, or an errno.
 int writeTemporary(const char* folder, const char* bytes, std::size_t length, BackupPath& temp) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::size_t used = 0;
-        if (!folderPart(temp, used, folder) || !append(temp, used, ".backup.romwriter-") ||
-            !appendNumber(temp, used, static_cast<long>(::getpid())) ||
-            !append(temp, used, "-") || !appendNumber(temp, used, attempt)) {
-            return ENAMETOOLONG;
-        }
+        PlainText path(temp.data(), temp.size());
+        folderPart(path, folder);
+        path.text(".backup.romwriter-").number(::getpid()).text("-").number(attempt);
+        if (!path.whole()) return ENAMETOOLONG;
         const int fd =
             ::open(temp.data(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) continue;
@@ -119,26 +92,6 @@ int giveName(const char* temp, const char* name) {
     return errno == EINVAL ? error : errno;
 }
 
-// A reason put together without snprintf, which a signal handler may not call; a long
-// one is cut short rather than lost.
-class ReasonText {
-  public:
-    explicit ReasonText(Status& status) : out_(status.reason) {}
-    void add(const char* text) {
-        while (*text != '\0' && used_ + 1 < out_.size()) out_[used_++] = *text++;
-        out_[used_] = '\0';
-    }
-    void add(int number) {
-        char text[24];
-        decimalText(number, text);
-        add(text);
-    }
-
-  private:
-    std::array<char, 256>& out_;
-    std::size_t used_ = 0;
-};
-
 Status failed(Fault kind, int error) {
     Status status;
     status.ok = false;
@@ -162,17 +115,17 @@ Status folderFailure(const char* folder, int error) {
         if (error != EEXIST && error != ENOTDIR) break;
         const bool link = ::lstat(part.data(), &info) == 0 && S_ISLNK(info.st_mode);
         Status status = failed(Fault::NO_FOLDER, link ? ENOENT : ENOTDIR);
-        ReasonText reason(status);
-        reason.add(PrintableName(part.data()).c_str());
-        reason.add(link ? ": a symbolic link to nothing that exists" : ": not a folder");
+        PlainText(status.reason.data(), status.reason.size())
+            .text(PrintableName(part.data()).c_str())
+            .text(link ? ": a symbolic link to nothing that exists" : ": not a folder");
         return status;
     }
     Status status = failed(Fault::SYSTEM, error);
-    ReasonText reason(status);
-    reason.add("cannot make the backup folder ");
-    reason.add(PrintableName(folder).c_str());
-    reason.add(": ");
-    reason.add(::strerrordesc_np(error));
+    PlainText(status.reason.data(), status.reason.size())
+        .text("cannot make the backup folder ")
+        .text(PrintableName(folder).c_str())
+        .text(": ")
+        .text(::strerrordesc_np(error));
     return status;
 }
 
@@ -228,7 +181,8 @@ BackupFolder defaultBackupFolder(const UserEnvironment& env) {
     if (data.found.ok) {
         folder.path = data.path;
     } else {
-        folder.found = Status::failure(Fault::NO_FOLDER, data.found.error, "no folder for backups: %s (use --backup-dir)",
+        folder.found = Status::failure(Fault::NO_FOLDER, data.found.error,
+                                       "no folder for backups: %s (use --backup-dir)",
                                        data.found.reason.data());
     }
     return folder;
@@ -260,16 +214,14 @@ Status FolderBackup::save(BackupKind kind, const rom::RomImage& image, BackupPat
 Status backupFailure(BackupStep step, const char* folder, int error) {
     if (step == BackupStep::MAKE_FOLDER) return folderFailure(folder, error);
     Status status = failed(error == EEXIST ? Fault::NAMES_USED : Fault::SYSTEM, error);
-    ReasonText reason(status);
-    reason.add(error == EEXIST || error == ENAMETOOLONG ? "cannot make a backup in "
-                                                        : "cannot write in ");
-    reason.add(PrintableName(folder).c_str());
-    reason.add(": ");
+    PlainText reason(status.reason.data(), status.reason.size());
+    reason.text(error == EEXIST || error == ENAMETOOLONG ? "cannot make a backup in "
+                                                         : "cannot write in ");
+    reason.text(PrintableName(folder).c_str()).text(": ");
     if (error == EEXIST) {
-        reason.add(MOST_BACKUPS_IN_ONE_SECOND);
-        reason.add(" files of the same second");
+        reason.number(MOST_BACKUPS_IN_ONE_SECOND).text(" files of the same second");
     } else {
-        reason.add(::strerrordesc_np(error));
+        reason.text(::strerrordesc_np(error));
     }
     return status;
 }
