@@ -66,12 +66,13 @@ Status checkOutput(const std::string& output, OutputUse use, const KeptFiles& ke
     // A name that is not there yet is for the writer to tell. A link to nothing is refused
     // for every output alike: the trace's open() would follow it and make its target.
     struct stat info {};
-    if (::stat(path, &info) != 0 && errno == ENOENT && ::lstat(path, &info) == 0) {
+    const bool there = ::stat(path, &info) == 0;
+    if (!there && errno == ENOENT && ::lstat(path, &info) == 0) {
         return Status::failure(Fault::BAD_NAME, ENOENT,
                                "cannot write %s: a symbolic link to a file that is not there",
                                name.c_str());
     }
-    if (::stat(path, &info) == 0) {
+    if (there) {
         if (!S_ISREG(info.st_mode)) return notRegularFile(path, info.st_mode);
         if (use == OutputUse::WRITER_IMAGE && info.st_size != IMAGE_FILE_SIZE) {
             // In the words readImageFile uses for it, and why that matters here.
