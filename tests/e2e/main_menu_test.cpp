@@ -206,7 +206,8 @@ TEST(Terminal, TheTooSmallMessageWrapsWholeWordsAtAnyWidth) {
         }
         EXPECT_EQ(shown, "This terminal is " + std::to_string(columns) +
                              " x 20. romwriter needs at least 80 x 25: please enlarge it. "
-                             "Until then keys are ignored.")
+                             "Until then keys are ignored, but q or Ctrl-C ends the program "
+                             "as END does.")
             << term.screen();
     }
 }
