@@ -526,11 +526,16 @@ TEST(Verify, TheWritersImageAgainstTheFile) {
     changedBank1.at(1, rom::recordByteOffset(2, 2)) ^= 0x10;
     rom::RomImage changedByte = image;
     changedByte.at(0, 253) = 0x5A;  // a byte no value names
+    // A file whose bank 1 header is not bank 0's: send writes bank 0's there, as DATA
+    // TRANSFER does, so the writer holds what the file makes, not the file's bytes.
+    rom::RomImage ownBank1Header = image;
+    ownBank1Header.at(1, rom::header::SAVE_OFF_TIME) = 24;
     struct Case {
         const char* name;
         rom::RomImage writerHolds;
         int status;
         std::string listed;  // on stdout, diff's lines: the file's value first
+        bool sentFirst = false;  // the writer holds what `send` of the file gave it
     };
     const Case cases[] = {
         {"the same image", image, cli::STATUS_OK, ""},
@@ -540,12 +545,23 @@ TEST(Verify, TheWritersImageAgainstTheFile) {
          "CH 21  Rx FREQ  375.19000 -> 395.67000\n"},
         {"a byte no value names", changedByte, cli::STATUS_DIFFERENT,
          "BANK 0 BYTE 253  0x00 -> 0x5A\n"},
+        {"after a send, a file whose bank 1 header is not bank 0's", ownBank1Header,
+         cli::STATUS_OK, "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        writeFile(dir.file("radio.rom"), image);
-        writeFile(dir.file("writer.rom"), c.writerHolds);
+        if (c.sentFirst) {
+            writeFile(dir.file("radio.rom"), c.writerHolds);
+            cli::SendOptions send;
+            send.link = fileLink(dir.file("writer.rom"));
+            send.image = dir.file("radio.rom");
+            send.quiet = true;
+            ASSERT_EQ(cli::runSend(send), cli::STATUS_OK);
+        } else {
+            writeFile(dir.file("radio.rom"), image);
+            writeFile(dir.file("writer.rom"), c.writerHolds);
+        }
         cli::VerifyOptions options;
         options.link = fileLink(dir.file("writer.rom"));
         options.image = dir.file("radio.rom");

@@ -3,10 +3,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "e2e/terminal_fixture.h"
+#include "rom/image.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -37,15 +39,48 @@ TEST(CommandLine, VersionAndHelpGoToStandardOutputWithStatusZero) {
     }
 }
 
+// Output to a full disk is a failure, never a success: status 3 and one line naming what
+// was not written, for what the program says of itself and for every format of export.
 TEST(CommandLine, OutputThatCannotBeWrittenIsAFailure) {
+    TempDir dir;
+    // A range-U image without channels, one bank, as a transfer leaves it.
+    rom::RomBank bank{};
+    for (int p = 0; p < rom::SLOTS_PER_BANK; ++p) {
+        bank[rom::recordByteOffset(p, 1)] = rom::EMPTY_MARKER;
+        bank[rom::recordByteOffset(p, 5)] = rom::EMPTY_MARKER;
+        bank[rom::recordByteOffset(p, 8)] = rom::NO_TONE_CODE;
+        bank[rom::recordByteOffset(p, 9)] = rom::NO_TONE_CODE;
+        bank[rom::chIndOffset(p)] = static_cast<std::uint8_t>(p + 1);
+    }
+    bank[rom::header::RANGE] = rom::RANGE_U;
+    bank[rom::header::ID] = rom::IMAGE_ID;
+    const std::string file = dir.file("radio.rom");
+    {
+        std::ofstream out(file, std::ios::binary);
+        for (int copy = 0; copy < 2; ++copy) {
+            out.write(reinterpret_cast<const char*>(bank.data()), rom::BANK_SIZE);
+        }
+    }
     const bool portsListed = !runCommand("--list-ports").out.empty();
-    for (const char* args : {"--help", "--version", "--list-ports"}) {
-        if (std::string(args) == "--list-ports" && !portsListed) continue;  // nothing to write
-        const e2e::CommandRun run = runCommand(std::string(args) + " >/dev/full");
-        EXPECT_EQ(run.status, 3) << args << "\n" << run.err;
-        EXPECT_EQ(run.err.rfind("romwriter: cannot write to standard output: ", 0), 0u)
-            << args << "\n"
-            << run.err;
+    struct Case {
+        std::string args;
+        const char* what;  // what the line says could not be written
+    } cases[] = {
+        {"--help", "to standard output"},
+        {"--version", "to standard output"},
+        {"--list-ports", "to standard output"},
+        {"export " + file, "the profile to the standard output"},
+        {"export " + file + " --format profile", "the profile to the standard output"},
+        {"export " + file + " --format plan", "the plan to the standard output"},
+        {"export " + file + " --format chirp", "the list to the standard output"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        if (c.args == "--list-ports" && !portsListed) continue;  // nothing to write
+        const e2e::CommandRun run = runCommand(c.args + " >/dev/full");
+        EXPECT_EQ(run.status, 3) << run.err;
+        EXPECT_EQ(run.err, std::string("romwriter: cannot write ") + c.what +
+                               ": No space left on device\n");
     }
 }
 

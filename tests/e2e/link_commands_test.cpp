@@ -214,9 +214,11 @@ TEST(ReceiveCommand, WhatTheWriterSends) {
         const char* name;
         Bytes stream;
         int status;
+        Image got{};  // what OUT holds when the status is 0
     };
     const Case cases[] = {
-        {"a complete stream", writerStream(image), 0},
+        {"a complete stream", writerStream(image), 0, image},
+        {"one bank, what send sends", passesOf(radioImage(false), {0, 0}), 0, radioImage(false)},
         {"a silent writer", {}, 4},
         {"garbage", Bytes(2240, 0x35), 5},
         {"no image mark", writerStream(noMark), 6},
@@ -232,9 +234,14 @@ TEST(ReceiveCommand, WhatTheWriterSends) {
         const CommandRun run = runCommand("receive -o " + out + " --port " + peer.devicePath() +
                                           " --wait 1 --read-timeout 1 --quiet");
         EXPECT_EQ(run.status, c.status) << run.err;
-        EXPECT_EQ(fileText(out), c.status == 0 ? asText(image) : "the old backup");
-        if (c.status != 0) {
+        EXPECT_EQ(run.out, "");
+        if (c.status == 0) {
+            EXPECT_EQ(fileText(out), asText(c.got));
+            EXPECT_EQ(run.err, "") << "--quiet: neither progress nor what the file holds";
+        } else {
+            EXPECT_EQ(fileText(out), "the old backup");
             EXPECT_EQ(run.err.rfind("romwriter: ", 0), 0u) << run.err;
+            EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line\n" << run.err;
         }
     }
 }
