@@ -9,7 +9,7 @@
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/image_argument.h"
-#include "cli/main_menu.h"
+#include "menu/main_menu.h"
 #include "cli/output.h"
 #include "cli/writer_connection.h"
 #include "platform/console.h"
@@ -96,7 +96,7 @@ int runScreens(const ScreenOptions& screen) {
                              screen.noBackup ? nullptr : &backups};
     int status = STATUS_OK;
     try {
-        status = runMainMenu(program, screen.loadFile.empty() ? nullptr : &loaded);
+        status = menu::runMainMenu(program, screen.loadFile.empty() ? nullptr : &loaded);
     } catch (const platform::LeaveAsked&) {
         // Asked for at the message for a larger terminal, from any screen: END's way out.
         writer.link().close();
