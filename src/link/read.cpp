@@ -81,7 +81,8 @@ void showNoImage(program::Program& p, const ReceivedStream& r, const DecodedImag
         case ReceivedStream::Outcome::FULL:
             if (decoded.passesDisagree) {
                 writeResult(con, DAMAGED);
-                std::snprintf(detail, sizeof detail, "NO TWO PASSES OF BANK 0 AGREE: NOTHING LOADED");
+                std::snprintf(detail, sizeof detail,
+                              "NO TWO PASSES OF BANK 0 AGREE: NOTHING LOADED");
                 break;
             }
             if (decoded.damaged > 0) {

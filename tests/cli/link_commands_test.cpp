@@ -407,15 +407,23 @@ TEST(Receive, NoImageFromDamagedPasses) {
         const char* reason;
         rom::RomImage got{};  // the image received, when the status is 0
     } cases[] = {
-        {"one damaged byte in the first pass of bank 0", writerStream(image), {100},
-         cli::STATUS_OK, "", image},
+        {"one damaged byte in the first pass of bank 0",
+         writerStream(image),
+         {100},
+         cli::STATUS_OK,
+         "",
+         image},
         {"damage in every pass of bank 0",
          writerStream(image),
          {100, 1200},
          cli::STATUS_INCOMPLETE,
          "/dev/ttyTEST: received 2240 bytes, 2 damaged on the line: nothing loaded"},
-        {"one bank, its first pass changed on the way", changed(writerStream(oneBank), {40}), {},
-         cli::STATUS_OK, "", oneBank},
+        {"one bank, its first pass changed on the way",
+         changed(writerStream(oneBank), {40}),
+         {},
+         cli::STATUS_OK,
+         "",
+         oneBank},
         // What `send` sends for one bank: two passes, and nothing to tell which is right.
         {"one bank in two passes, one changed on the way",
          changed(passesOf(oneBank, {0, 0}), {40}),
@@ -545,8 +553,8 @@ TEST(Verify, TheWritersImageAgainstTheFile) {
          "CH 21  Rx FREQ  375.19000 -> 395.67000\n"},
         {"a byte no value names", changedByte, cli::STATUS_DIFFERENT,
          "BANK 0 BYTE 253  0x00 -> 0x5A\n"},
-        {"after a send, a file whose bank 1 header is not bank 0's", ownBank1Header,
-         cli::STATUS_OK, "", true},
+        {"after a send, a file whose bank 1 header is not bank 0's", ownBank1Header, cli::STATUS_OK,
+         "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -79,8 +79,8 @@ TEST(CommandLine, OutputThatCannotBeWrittenIsAFailure) {
         if (c.args == "--list-ports" && !portsListed) continue;  // nothing to write
         const e2e::CommandRun run = runCommand(c.args + " >/dev/full");
         EXPECT_EQ(run.status, 3) << run.err;
-        EXPECT_EQ(run.err, std::string("romwriter: cannot write ") + c.what +
-                               ": No space left on device\n");
+        EXPECT_EQ(run.err,
+                  std::string("romwriter: cannot write ") + c.what + ": No space left on device\n");
     }
 }
 

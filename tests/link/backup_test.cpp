@@ -12,14 +12,14 @@
 #include "link/backup_line.h"
 #include "link/read.h"
 #include "link/transfer.h"
-#include "program/unsent_image.h"
-#include "settings/settings_items.h"
 #include "platform/image_backup.h"
 #include "platform/image_file_link.h"
+#include "program/unsent_image.h"
 #include "rom/channel_record.h"
 #include "rom/settings_codes.h"
 #include "rom/transfer_image.h"
 #include "rom/wire.h"
+#include "settings/settings_items.h"
 #include "support/temp_dir.h"
 #include "support/test_program.h"
 
@@ -303,8 +303,8 @@ TEST(UnsentChanges, AnEditAfterAReadATransferOrALoadIsUnsentAgain) {
             t.keys.add(key::Enter);
             t.run(settings::chooseScanSpeed);
         };
-        const int before = rom::scanSpeedChoiceOf(
-            t.state.romImage.headerByte(rom::header::SCAN_SPEED_AUTO_RESET));
+        const int before =
+            rom::scanSpeedChoiceOf(t.state.romImage.headerByte(rom::header::SCAN_SPEED_AUTO_RESET));
         if (c.edit == Edit::SCAN_SPEED || c.edit == Edit::SCAN_SPEED_AND_BACK) {
             chooseScanSpeed(before == 0 ? 1 : 0);
         }

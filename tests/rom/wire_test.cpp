@@ -387,7 +387,7 @@ TEST(DecodeStream, PassesThatDisagreeNeedTwoThatAgree) {
     const RomBank bank1 = patternBank(170);
     const RomImage previous = filledImage(0x77);
     constexpr int LOW_NIBBLE_40 = 2 * BLOCK_LENGTH + 3 + 2 * 8 + 1;  // of data pair 40
-    constexpr int BLOCK_5 = 5 * BLOCK_LENGTH;                         // a block's command
+    constexpr int BLOCK_5 = 5 * BLOCK_LENGTH;                        // a block's command
     enum class Change { NIBBLE, TO_BANK_0_COMMAND, TO_BANK_1_COMMAND };
     struct Case {
         const char* name;
