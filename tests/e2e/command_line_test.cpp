@@ -3,12 +3,10 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "e2e/terminal_fixture.h"
-#include "rom/image.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -43,24 +41,13 @@ TEST(CommandLine, VersionAndHelpGoToStandardOutputWithStatusZero) {
 // was not written, for what the program says of itself and for every format of export.
 TEST(CommandLine, OutputThatCannotBeWrittenIsAFailure) {
     TempDir dir;
-    // A range-U image without channels, one bank, as a transfer leaves it.
-    rom::RomBank bank{};
-    for (int p = 0; p < rom::SLOTS_PER_BANK; ++p) {
-        bank[rom::recordByteOffset(p, 1)] = rom::EMPTY_MARKER;
-        bank[rom::recordByteOffset(p, 5)] = rom::EMPTY_MARKER;
-        bank[rom::recordByteOffset(p, 8)] = rom::NO_TONE_CODE;
-        bank[rom::recordByteOffset(p, 9)] = rom::NO_TONE_CODE;
-        bank[rom::chIndOffset(p)] = static_cast<std::uint8_t>(p + 1);
-    }
-    bank[rom::header::RANGE] = rom::RANGE_U;
-    bank[rom::header::ID] = rom::IMAGE_ID;
+    dir.write("plan.csv",
+              "CH NO.,CH IND,Rx FREQ [MHz],Rx TONE [Hz],Tx FREQ [MHz],Tx TONE [Hz],Tx TIMER,"
+              "Tx inh TIMER,BUSY LOCK OUT,CTCSS BUSY LOCK OUT,PRIORITY\n1,1,450.0,,,,,,,,\n");
     const std::string file = dir.file("radio.rom");
-    {
-        std::ofstream out(file, std::ios::binary);
-        for (int copy = 0; copy < 2; ++copy) {
-            out.write(reinterpret_cast<const char*>(bank.data()), rom::BANK_SIZE);
-        }
-    }
+    const e2e::CommandRun made =
+        runCommand("import " + dir.file("plan.csv") + " --range U --step 5 -o " + file);
+    ASSERT_EQ(made.status, 0) << made.err;
     const bool portsListed = !runCommand("--list-ports").out.empty();
     struct Case {
         std::string args;
