@@ -150,19 +150,29 @@ constexpr std::string_view LEGEND =
     "transmits. <b>Tx &#8800; Rx</b>: it transmits on another frequency than it receives. "
     "Both have their Tx FREQ in bold.";
 
-void appendPair(std::string& html, std::string_view name, std::string_view valueHtml,
-                std::string_view valueClass = "") {
-    html += "<div><dt>";
-    html += name;
-    html += "</dt><dd";
-    if (!valueClass.empty()) {
+// <tag class="...">content</tag>, the content already HTML.
+void appendElement(std::string& html, std::string_view tag, std::string_view content,
+                   std::string_view elementClass = "") {
+    html += '<';
+    html += tag;
+    if (!elementClass.empty()) {
         html += " class=\"";
-        html += valueClass;
+        html += elementClass;
         html += '"';
     }
     html += '>';
-    html += valueHtml;
-    html += "</dd></div>\n";
+    html += content;
+    html += "</";
+    html += tag;
+    html += '>';
+}
+
+void appendPair(std::string& html, std::string_view name, std::string_view valueHtml,
+                std::string_view valueClass = "") {
+    html += "<div>";
+    appendElement(html, "dt", name);
+    appendElement(html, "dd", valueHtml, valueClass);
+    html += "</div>\n";
 }
 
 void appendSource(std::string& html, const rom::RomImage& image, const SheetSource& source) {
@@ -200,22 +210,6 @@ void appendSettings(std::string& html, const rom::RomImage& image) {
     html += "</dl>\n";
 }
 
-void appendCell(std::string& html, std::string_view tag, std::string_view text,
-                std::string_view cellClass = "") {
-    html += '<';
-    html += tag;
-    if (!cellClass.empty()) {
-        html += " class=\"";
-        html += cellClass;
-        html += '"';
-    }
-    html += '>';
-    html += text;
-    html += "</";
-    html += tag;
-    html += '>';
-}
-
 void appendChannels(std::string& html, const ChannelList& list) {
     std::vector<int> rows;
     for (int slot = 0; slot < rom::SLOT_COUNT; ++slot) {
@@ -244,8 +238,8 @@ void appendChannels(std::string& html, const ChannelList& list) {
         html += "<th scope=\"row\">" + std::to_string(slot + 1) + "</th>";
         const ChannelFields fields = channelFieldTexts(c);
         for (std::size_t column = 0; column < fields.size(); ++column)
-            appendCell(html, "td", fields[column], column == TX_FREQ_COLUMN ? "tx" : "");
-        appendCell(html, "td", receiveOnly ? RX_ONLY : split ? SPLIT : "", "mark");
+            appendElement(html, "td", fields[column], column == TX_FREQ_COLUMN ? "tx" : "");
+        appendElement(html, "td", receiveOnly ? RX_ONLY : split ? SPLIT : "", "mark");
         html += "</tr>\n";
     }
     html += "</tbody>\n</table>\n</div>\n<p class=\"legend\">";
