@@ -60,6 +60,7 @@ TEST(CommandLine, OutputThatCannotBeWrittenIsAFailure) {
         {"export " + file + " --format profile", "the profile to the standard output"},
         {"export " + file + " --format plan", "the plan to the standard output"},
         {"export " + file + " --format chirp", "the list to the standard output"},
+        {"export " + file + " --format sheet", "the sheet to the standard output"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
