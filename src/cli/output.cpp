@@ -119,14 +119,19 @@ void reportImageWritten(const std::string& output, const rom::RomImage& image, s
         s.twoBanks() ? "in use" : "not in use");
 }
 
-void printDifferences(std::FILE* out, const std::vector<files::ValueDifference>& differences) {
+std::string differenceText(const files::ValueDifference& d) {
     const auto shown = [](const std::string& value) {
-        return value.empty() ? "(none)" : value.c_str();
+        return value.empty() ? std::string("(none)") : value;
     };
+    std::string text = d.name + "  " + shown(d.a) + " -> " + shown(d.b);
+    if (!d.note.empty()) text += "  (" + d.note + ")";
+    return text;
+}
+
+void printDifferences(std::FILE* out, const std::vector<files::ValueDifference>& differences) {
     for (const files::ValueDifference& d : differences) {
-        std::fprintf(out, "%s  %s -> %s", d.name.c_str(), shown(d.a), shown(d.b));
-        if (!d.note.empty()) std::fprintf(out, "  (%s)", d.note.c_str());
-        std::fputc('\n', out);
+        const std::string line = differenceText(d) + "\n";
+        std::fwrite(line.data(), 1, line.size(), out);
     }
 }
 

@@ -61,7 +61,10 @@ void reportImageWritten(const std::string& output, const rom::RomImage& image, s
 
 // One line each, in the dump's terms, the first image's value before the arrow:
 // "CH 4  Rx FREQ  155.67500 -> 155.68000", "BANK 0 BYTE 14  0x81 -> 0x80"; "(none)" for
-// a value one image does not hold. diff and verify both print them so.
+// a value one image does not hold. diff and verify both print them so, and batch says
+// the first of them in a chip's failure.
 void printDifferences(std::FILE* out, const std::vector<files::ValueDifference>& differences);
+// One such line, without its line feed.
+std::string differenceText(const files::ValueDifference& difference);
 
 }  // namespace cli
