@@ -66,13 +66,15 @@ bool imageOutputAllowed(const std::string& output, std::initializer_list<std::st
 }
 
 bool outputAllowed(const std::string& output, std::initializer_list<std::string> inputs,
-                   std::FILE* err, platform::OutputUse use, const std::string& port) {
+                   std::FILE* err, platform::OutputUse use, const std::string& port,
+                   std::string_view header) {
     // Only -o may name standard output: a trace there would be drawn over the screens.
     if (output.empty() || (use == platform::OutputUse::REPLACED && namesStandardOutput(output)))
         return true;
     const platform::UserPath location = files::configFileLocation(platform::userEnvironment());
     const std::string config = location.found.ok ? location.path.data() : "";
-    const platform::Status allowed = platform::checkOutput(output, use, {inputs, port, config});
+    const platform::Status allowed =
+        platform::checkOutput(output, use, {inputs, port, config}, header);
     if (allowed.ok) return true;
     std::fprintf(err, "romwriter: %s\n", allowed.reason.data());
     return false;

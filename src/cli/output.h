@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/image_listing.h"
@@ -33,10 +34,10 @@ inline constexpr const char* STANDARD_OUTPUT = "-";
 // the inputs (empty ones skipped), not the writer's port (`port`, empty: none) nor the
 // config file, no pipe or device. An empty name is no output; for -o, "-" and names of
 // standard output are standard output. Otherwise one line on err and false, and nothing
-// may be sent or written.
+// may be sent or written. A LOG that holds anything must begin with the line `header`.
 bool outputAllowed(const std::string& output, std::initializer_list<std::string> inputs,
                    std::FILE* err, platform::OutputUse use = platform::OutputUse::REPLACED,
-                   const std::string& port = "");
+                   const std::string& port = "", std::string_view header = {});
 
 // outputAllowed for an image (-o of import and receive): standard output only when it is
 // no terminal.
