@@ -296,7 +296,7 @@ int runBatch(const BatchOptions& o, std::FILE* in, std::FILE* err) {
     }
     // The digest of the file's own bytes, so a row can be checked with sha256sum.
     const platform::ImageFileBytes bytes = platform::imageFileBytes(file);
-    Batch batch(o, transfer, rom::sha256Hex(bytes), in, err);
+    Batch batch(o, transfer, rom::sha256Hex(rom::sha256(bytes)), in, err);
     return batch.run();
 }
 

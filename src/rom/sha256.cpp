@@ -1,15 +1,15 @@
-// SHA-256 as FIPS 180-4 gives it: the message padded to whole 64-byte blocks, each block
-// mixed into eight 32-bit words by 64 rounds.
+// SHA-256 as FIPS 180-4 gives it: 64-byte blocks, the message padded with a 1 bit, zeros
+// and its length in bits as a 64-bit big-endian number.
 #include "rom/sha256.h"
 
-#include <algorithm>
 #include <bit>
+#include <cstddef>
 
 namespace rom {
 
 namespace {
 
-constexpr std::array<std::uint32_t, 64> K = {
+constexpr std::array<std::uint32_t, 64> ROUND_CONSTANTS = {
     0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
     0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
     0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
@@ -19,16 +19,18 @@ constexpr std::array<std::uint32_t, 64> K = {
     0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
 
-constexpr std::array<std::uint32_t, 8> INITIAL = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                                                  0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+constexpr std::array<std::uint32_t, 8> INITIAL_HASH = {
+    0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
 
-using Block = std::array<std::uint8_t, 64>;
+constexpr std::size_t BLOCK_SIZE = 64;
+using Block = std::array<std::uint8_t, BLOCK_SIZE>;
 
-void mix(std::array<std::uint32_t, 8>& h, const Block& block) {
+void compress(std::array<std::uint32_t, 8>& hash, const Block& block) {
     std::array<std::uint32_t, 64> w{};
     for (std::size_t t = 0; t < 16; ++t) {
-        w[t] = std::uint32_t{block[4 * t]} << 24 | std::uint32_t{block[4 * t + 1]} << 16 |
-               std::uint32_t{block[4 * t + 2]} << 8 | std::uint32_t{block[4 * t + 3]};
+        w[t] = static_cast<std::uint32_t>(block[4 * t]) << 24 |
+               static_cast<std::uint32_t>(block[4 * t + 1]) << 16 |
+               static_cast<std::uint32_t>(block[4 * t + 2]) << 8 | block[4 * t + 3];
     }
     for (std::size_t t = 16; t < 64; ++t) {
         const std::uint32_t s0 =
@@ -37,73 +39,62 @@ void mix(std::array<std::uint32_t, 8>& h, const Block& block) {
             std::rotr(w[t - 2], 17) ^ std::rotr(w[t - 2], 19) ^ (w[t - 2] >> 10);
         w[t] = w[t - 16] + s0 + w[t - 7] + s1;
     }
-    std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], hh = h[7];
+    std::array<std::uint32_t, 8> v = hash;
     for (std::size_t t = 0; t < 64; ++t) {
+        const std::uint32_t e = v[4];
+        const std::uint32_t a = v[0];
         const std::uint32_t sum1 = std::rotr(e, 6) ^ std::rotr(e, 11) ^ std::rotr(e, 25);
-        const std::uint32_t choose = (e & f) ^ (~e & g);
-        const std::uint32_t t1 = hh + sum1 + choose + K[t] + w[t];
+        const std::uint32_t choice = (e & v[5]) ^ (~e & v[6]);
+        const std::uint32_t t1 = v[7] + sum1 + choice + ROUND_CONSTANTS[t] + w[t];
         const std::uint32_t sum0 = std::rotr(a, 2) ^ std::rotr(a, 13) ^ std::rotr(a, 22);
-        const std::uint32_t majority = (a & b) ^ (a & c) ^ (b & c);
+        const std::uint32_t majority = (a & v[1]) ^ (a & v[2]) ^ (v[1] & v[2]);
         const std::uint32_t t2 = sum0 + majority;
-        hh = g;
-        g = f;
-        f = e;
-        e = d + t1;
-        d = c;
-        c = b;
-        b = a;
-        a = t1 + t2;
+        v = {t1 + t2, a, v[1], v[2], v[3] + t1, e, v[5], v[6]};
     }
-    h[0] += a;
-    h[1] += b;
-    h[2] += c;
-    h[3] += d;
-    h[4] += e;
-    h[5] += f;
-    h[6] += g;
-    h[7] += hh;
+    for (std::size_t i = 0; i < hash.size(); ++i) hash[i] += v[i];
 }
 
 }  // namespace
 
-std::array<std::uint8_t, 32> sha256(std::span<const std::uint8_t> bytes) {
-    std::array<std::uint32_t, 8> h = INITIAL;
-    std::size_t done = 0;
+Sha256Digest sha256(std::span<const std::uint8_t> bytes) {
+    std::array<std::uint32_t, 8> hash = INITIAL_HASH;
+    std::size_t at = 0;
     Block block{};
-    for (; bytes.size() - done >= block.size(); done += block.size()) {
-        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(done), block.size(), block.begin());
-        mix(h, block);
+    for (; bytes.size() - at >= BLOCK_SIZE; at += BLOCK_SIZE) {
+        for (std::size_t i = 0; i < BLOCK_SIZE; ++i) block[i] = bytes[at + i];
+        compress(hash, block);
     }
-    // The rest, a 1 bit, zeros, and the length in bits as 64 bits: one block more, or two
-    // when fewer than 9 bytes are left for the bit and the length.
-    const std::size_t rest = bytes.size() - done;
-    block.fill(0);
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(done), rest, block.begin());
-    block[rest] = 0x80;
-    if (rest >= block.size() - 8) {
-        mix(h, block);
-        block.fill(0);
+    // The tail, the 1 bit, and the length: in one block, or two when fewer than 9 bytes
+    // are left after the tail.
+    block = {};
+    const std::size_t tail = bytes.size() - at;
+    for (std::size_t i = 0; i < tail; ++i) block[i] = bytes[at + i];
+    block[tail] = 0x80;
+    if (tail + 1 > BLOCK_SIZE - 8) {
+        compress(hash, block);
+        block = {};
     }
-    const std::uint64_t bits = static_cast<std::uint64_t>(bytes.size()) * 8;
-    for (std::size_t k = 0; k < 8; ++k) {
-        block[block.size() - 1 - k] = static_cast<std::uint8_t>(bits >> (8 * k));  // low byte
-    }
-    mix(h, block);
+    // The length in bits, modulo 2^64 as the standard has it.
+    const std::uint64_t bits = static_cast<std::uint64_t>(bytes.size()) * 8u;
+    for (std::size_t i = 0; i < 8; ++i)
+        block[BLOCK_SIZE - 1 - i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    compress(hash, block);
 
-    std::array<std::uint8_t, 32> digest{};
-    for (std::size_t k = 0; k < digest.size(); ++k) {
-        digest[k] = static_cast<std::uint8_t>(h[k / 4] >> (24 - 8 * (k % 4)));  // low byte
+    Sha256Digest digest{};
+    for (std::size_t i = 0; i < hash.size(); ++i) {
+        for (std::size_t j = 0; j < 4; ++j)
+            digest[4 * i + j] = static_cast<std::uint8_t>(hash[i] >> (24 - 8 * j));
     }
     return digest;
 }
 
-std::string sha256Hex(std::span<const std::uint8_t> bytes) {
-    constexpr char DIGITS[] = "0123456789abcdef";
+std::string sha256Hex(const Sha256Digest& digest) {
+    constexpr const char* HEX = "0123456789abcdef";
     std::string text;
-    text.reserve(64);
-    for (const std::uint8_t b : sha256(bytes)) {
-        text += DIGITS[b >> 4];
-        text += DIGITS[b & 0x0F];
+    text.reserve(2 * digest.size());
+    for (const std::uint8_t byte : digest) {
+        text.push_back(HEX[byte >> 4]);
+        text.push_back(HEX[byte & 0x0Fu]);
     }
     return text;
 }

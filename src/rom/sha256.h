@@ -1,5 +1,5 @@
-// SHA-256 (FIPS 180-4) of a run of bytes: the digest a batch log gives of the image it
-// wrote, so a row can be checked against the file with sha256sum.
+// SHA-256 of a run of bytes: the digest an image is named by on a printed sheet and in a
+// batch log, so `sha256sum radio.rom` on any machine tells whether it is the same file.
 #pragma once
 
 #include <array>
@@ -9,8 +9,11 @@
 
 namespace rom {
 
-std::array<std::uint8_t, 32> sha256(std::span<const std::uint8_t> bytes);
-// The same digest as 64 lower-case hexadecimal digits, as sha256sum prints it.
-std::string sha256Hex(std::span<const std::uint8_t> bytes);
+using Sha256Digest = std::array<std::uint8_t, 32>;
+
+Sha256Digest sha256(std::span<const std::uint8_t> bytes);
+
+// The digest as sha256sum writes it: 64 lower-case hex digits.
+std::string sha256Hex(const Sha256Digest& digest);
 
 }  // namespace rom
