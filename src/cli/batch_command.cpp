@@ -137,9 +137,16 @@ std::string Batch::closingWords() const {
     return words;
 }
 
-// The log opened, the trace started and the writer tried once, so that none of them
-// fails only once the first chip is in the writer.
+// The trace started, the writer tried once and the log opened, so that none of them fails
+// only once the first chip is in the writer, and a wrong port leaves no log behind.
 int Batch::prepare() {
+    Status ready = writer_.startTrace();
+    if (ready.ok) ready = writer_.link().open();
+    if (!ready.ok) {
+        say(ready.reason.data());
+        return STATUS_PORT_OR_FILE;
+    }
+    writer_.link().close();
     if (!o_.log.empty()) {
         Status opened = log_.open(o_.log.c_str());
         if (opened.ok && log_.empty()) {
@@ -150,13 +157,6 @@ int Batch::prepare() {
             return STATUS_PORT_OR_FILE;
         }
     }
-    Status ready = writer_.startTrace();
-    if (ready.ok) ready = writer_.link().open();
-    if (!ready.ok) {
-        say(ready.reason.data());
-        return STATUS_PORT_OR_FILE;
-    }
-    writer_.link().close();
     platform::holdSignalNote(::fileno(err_), noteStart_ + closingWords());
     return STATUS_OK;
 }

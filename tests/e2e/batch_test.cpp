@@ -448,7 +448,7 @@ TEST(BatchCommand, RefusedBeforeAnyChip) {
         // Told before the first chip is put in, not once it is.
         {"a port that is not there",
          file,
-         {"--port", "/dev/romwriter-no-such-port"},
+         {"--port", "/dev/romwriter-no-such-port", "--log", dir.file("new.csv")},
          3,
          "/dev/romwriter-no-such-port"},
     };
@@ -470,6 +470,7 @@ TEST(BatchCommand, RefusedBeforeAnyChip) {
     EXPECT_EQ(fileText(plan), "CH NO.,CH IND,Rx FREQ [MHz]\n1,1,150.0\n");
     EXPECT_EQ(fileText(config), "pace_us = 100\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("t.log")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("new.csv"))) << "no log of a batch not begun";
 }
 
 // An adapter pulled out in the middle of a chip: that chip failed, and the batch ends
