@@ -63,6 +63,14 @@ Status checkOutput(const std::string& output, OutputUse use, const KeptFiles& ke
         return Status::failure(Fault::SAME_FILE, 0, "cannot write %s: the config file",
                                name.c_str());
     }
+    for (const std::string& folder : kept.backupFolders) {
+        if (!folder.empty() && inFolder(path, folder.c_str())) {
+            return Status::failure(Fault::SAME_FILE, 0,
+                                   "cannot write %s: in the backup folder, which holds backups "
+                                   "only",
+                                   name.c_str());
+        }
+    }
     // A name that is not there yet is for the writer to tell. A link to nothing is refused
     // for every output alike: the trace's open() would follow it and make its target.
     struct stat info {};

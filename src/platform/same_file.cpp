@@ -26,6 +26,21 @@ std::string placeToBe(const std::string& path) {
     return std::string(resolved) + "/" + name;
 }
 
+// The folder part of a name ("." for a bare name); "" for a name that ends in a slash,
+// which names a folder, not a file in one.
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash + 1 == path.size()) return "";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool isFolder(const std::string& path, const struct stat& folder) {
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && info.st_dev == folder.st_dev &&
+           info.st_ino == folder.st_ino;
+}
+
 enum class Same { NO, EXISTING, TO_BE_MADE };
 
 Same sameFile(const char* a, const char* b) {
@@ -45,6 +60,14 @@ Same sameFile(const char* a, const char* b) {
 
 bool namesOneFile(const char* a, const char* b) {
     return sameFile(a, b) != Same::NO;
+}
+
+bool inFolder(const char* path, const char* folder) {
+    struct stat kept {};
+    if (::stat(folder, &kept) != 0 || !S_ISDIR(kept.st_mode)) return false;
+    if (isFolder(folderOf(path), kept)) return true;
+    char target[PATH_MAX];
+    return ::realpath(path, target) != nullptr && isFolder(folderOf(target), kept);
 }
 
 bool isStandardOutput(const char* path) {

@@ -15,6 +15,11 @@ Status checkNotTheInput(const char* output, const char* input);
 // Whether the two names reach one file as above (existing, or to be made in one place).
 bool namesOneFile(const char* a, const char* b);
 
+// Whether path is made in, or leads to a file in, the folder: its own folder or, through
+// symbolic links, its target's is that folder (one device and inode). False when the
+// folder is not there: nothing can be in it.
+bool inFolder(const char* path, const char* folder);
+
 // Whether the name reaches this program's standard output (/dev/stdout, /proc/self/fd/1),
 // which may be a pipe or a terminal rather than a file.
 bool isStandardOutput(const char* path);
