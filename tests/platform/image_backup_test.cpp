@@ -103,6 +103,22 @@ TEST(FolderBackup, NamesSayTheTimeAndKindAndSortByTime) {
     EXPECT_EQ(namesIn(dir.path), inOrder) << "sorted by name is sorted by time";
 }
 
+// The path a save gives back (and the row shows) has one slash before the name, however
+// the folder was given.
+TEST(FolderBackup, TheSavedPathHasOneSlashBeforeTheName) {
+    TempDir dir;
+    SetClock clock;
+    clock.set(2026, 12, 22, 10, 15, 0);
+    const std::string expected = dir.file("20261222-101500-01-read.rom");
+    for (const std::string& given :
+         {dir.path.string(), dir.path.string() + "/", dir.path.string() + "//"}) {
+        SCOPED_TRACE(given);
+        platform::FolderBackup store(platform::namedBackupFolder(given.c_str()), clock);
+        EXPECT_EQ(saveIn(store, BackupKind::READ, imageWith(1)), expected);
+        fs::remove(expected);
+    }
+}
+
 TEST(FolderBackup, ANameTakenIsNeverWrittenOverAndLaterOnesSortAfter) {
     TempDir dir;
     SetClock clock;
