@@ -312,4 +312,28 @@ TEST(FolderBackup, AKillWhileWritingLeavesNoBackupName) {
     EXPECT_EQ(back, imageWith(2));
 }
 
+// A write the disk refuses (here past the file size limit, EFBIG): the save says why, and
+// neither a backup's name nor the temporary is left.
+TEST(FolderBackup, AWriteThatFailsLeavesNothingBehind) {
+    TempDir dir;
+    SetClock clock;
+    clock.set(2026, 12, 22, 10, 15, 0);
+    platform::FolderBackup store(platform::namedBackupFolder(dir.path.c_str()), clock);
+    const std::string said = "cannot write in " + dir.path.string() + ": File too large";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit none{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+        std::signal(SIGXFSZ, SIG_IGN);
+        platform::BackupPath saved{};
+        const platform::Status status = store.save(BackupKind::UNSENT, imageWith(1), saved);
+        ::_exit(!status.ok && said == status.reason.data() ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "refused, saying " << said;
+    EXPECT_TRUE(namesIn(dir.path).empty());
+}
+
 }  // namespace
