@@ -74,11 +74,13 @@ Status checkOutput(const std::string& output, OutputUse use, const KeptFiles& ke
     // A name that is not there yet is for the writer to tell. A link to nothing is refused
     // for every output alike: the trace's open() would follow it and make its target.
     struct stat info {};
-    const bool there = ::stat(path, &info) == 0;
-    if (!there && errno == ENOENT && ::lstat(path, &info) == 0) {
-        return Status::failure(Fault::BAD_NAME, ENOENT,
-                               "cannot write %s: a symbolic link to a file that is not there",
-                               name.c_str());
+    bool there = false;
+    for (int look = 1; look <= LOOKS_AT_A_NAME; ++look) {
+        there = ::stat(path, &info) == 0;
+        if (there || errno != ENOENT) break;
+        const MissingName now = lookAgain(path);
+        if (now == MissingName::LINK_TO_NOTHING) return linkToNothing(path);
+        if (now == MissingName::NOTHING) break;
     }
     if (there) {
         if (!S_ISREG(info.st_mode)) return notRegularFile(path, info.st_mode);

@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 
 #include "support/temp_dir.h"
 
@@ -103,6 +105,32 @@ TEST(OutputGuard, RefusesWhatAnOutputMustNeverBe) {
         EXPECT_EQ(std::string(s.reason.data()), c.expected);
     }
     ::close(master);
+}
+
+// Another program making the same new output at this moment (here a thread that makes
+// the name and removes it again, over and over): the guard and the writer's own check
+// look at a name that appeared again, and never take it for a link to nothing.
+TEST(OutputGuard, ANameMadeMeanwhileIsNoLinkToNothing) {
+    TempDir dir;
+    const std::string out = dir.file("new.rom");
+    std::atomic<bool> stop{false};
+    std::thread other([&] {
+        while (!stop) {
+            const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            if (fd >= 0) ::close(fd);
+            ::unlink(out.c_str());
+        }
+    });
+    std::string told;
+    for (int k = 0; k < 20000 && told.empty(); ++k) {
+        const platform::Status s = platform::checkOutput(out, OutputUse::REPLACED, {});
+        if (std::string(s.reason.data()).find("symbolic link") != std::string::npos) {
+            told = s.reason.data();
+        }
+    }
+    stop = true;
+    other.join();
+    EXPECT_EQ(told, "");
 }
 
 }  // namespace
