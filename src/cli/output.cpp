@@ -68,7 +68,7 @@ bool imageOutputAllowed(const std::string& output, std::initializer_list<std::st
 
 bool outputAllowed(const std::string& output, std::initializer_list<std::string> inputs,
                    std::FILE* err, platform::OutputUse use, const std::string& port,
-                   const std::string& backupDir) {
+                   const std::string& backupDir, std::initializer_list<std::string> otherOutputs) {
     // Only -o may name standard output: a trace there would be drawn over the screens.
     if (output.empty() || (use == platform::OutputUse::REPLACED && namesStandardOutput(output)))
         return true;
@@ -83,7 +83,7 @@ bool outputAllowed(const std::string& output, std::initializer_list<std::string>
         data.found.ok ? data.path.data() : "",
         read.ok && read.file.backupDir.set ? read.file.backupDir.text : "", backupDir};
     const platform::Status allowed =
-        platform::checkOutput(output, use, {inputs, port, config, backupFolders});
+        platform::checkOutput(output, use, {inputs, otherOutputs, port, config, backupFolders});
     if (allowed.ok) return true;
     std::fprintf(err, "romwriter: %s\n", allowed.reason.data());
     return false;

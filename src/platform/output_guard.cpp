@@ -54,6 +54,11 @@ Status checkOutput(const std::string& output, OutputUse use, const KeptFiles& ke
         const Status distinct = checkNotTheInput(path, input.c_str());
         if (!distinct.ok) return distinct;
     }
+    for (const std::string& other : kept.outputs) {
+        if (other.empty()) continue;
+        const Status distinct = checkNotAnotherOutput(path, other.c_str());
+        if (!distinct.ok) return distinct;
+    }
     const PrintableName name(output);
     if (!kept.port.empty() && isThePort(path, kept.port.c_str())) {
         return Status::failure(Fault::SAME_FILE, 0, "cannot write %s: the ROM writer's port",

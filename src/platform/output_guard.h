@@ -20,7 +20,8 @@ enum class OutputUse {
 
 // What no output may be. Empty names are left out.
 struct KeptFiles {
-    std::vector<std::string> inputs;  // the command's inputs and its other outputs
+    std::vector<std::string> inputs;   // the command's inputs
+    std::vector<std::string> outputs;  // its other outputs
     std::string port;                 // the writer's serial port
     std::string config;               // the config file
     // Where backups are kept: only the backup writer names files there, so no output

@@ -1,5 +1,5 @@
-// An output that is one of the command's inputs (or another of its outputs), found by
-// device and inode, or, for files not made yet, by the place they would be made in.
+// An output that is one of the command's inputs, found by device and inode, or another of
+// its outputs, found so too or, for files not made yet, by the place they would be made in.
 #include "platform/same_file.h"
 
 #include <sys/stat.h>
@@ -78,13 +78,15 @@ bool isStandardOutput(const char* path) {
 }
 
 Status checkNotTheInput(const char* output, const char* input) {
-    const Same same = sameFile(output, input);
-    if (same == Same::NO) return Status::success();
-    // A file not made yet is no input: two outputs name one file, and one would be lost.
-    return Status::failure(Fault::SAME_FILE, 0, "cannot write %s: the same file as the %s %s",
-                           PrintableName(output).c_str(),
-                           same == Same::EXISTING ? "input" : "output",
-                           PrintableName(input).c_str());
+    if (sameFile(output, input) != Same::EXISTING) return Status::success();
+    return Status::failure(Fault::SAME_FILE, 0, "cannot write %s: the same file as the input %s",
+                           PrintableName(output).c_str(), PrintableName(input).c_str());
+}
+
+Status checkNotAnotherOutput(const char* output, const char* other) {
+    if (sameFile(output, other) == Same::NO) return Status::success();
+    return Status::failure(Fault::SAME_FILE, 0, "cannot write %s: the same file as the output %s",
+                           PrintableName(output).c_str(), PrintableName(other).c_str());
 }
 
 }  // namespace platform

@@ -7,10 +7,13 @@
 namespace platform {
 
 // Fails ("cannot write OUTPUT: the same file as the input INPUT") when both names reach
-// one file, through symbolic links and other names too (same device and inode). Two names
-// of which neither exists yet are the same file when they would be made in one place
-// ("... the same file as the output OTHER").
+// one file, through symbolic links and other names too (same device and inode). An input
+// not there is no file to keep: its reader tells why it cannot be read.
 Status checkNotTheInput(const char* output, const char* input);
+
+// Fails ("... the same file as the output OTHER") when the command's two outputs reach one
+// file as above, or, neither there yet, would be made in one place: one would be lost.
+Status checkNotAnotherOutput(const char* output, const char* other);
 
 // Whether the two names reach one file as above (existing, or to be made in one place).
 bool namesOneFile(const char* a, const char* b);

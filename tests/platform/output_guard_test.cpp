@@ -96,11 +96,17 @@ TEST(OutputGuard, RefusesWhatAnOutputMustNeverBe) {
          OutputUse::REPLACED, inBackups(dir.file("backups/up/backups/x.rom"))},
         {"a file in a folder below the backups", dir.file("backups/notes/n.toml"),
          OutputUse::REPLACED, ""},
+        {"an input not there, for its reader to tell", dir.file("gone.rom"), OutputUse::REPLACED,
+         ""},
+        {"another output, neither made yet", dir.file("./other.log"), OutputUse::APPENDED,
+         "cannot write " + dir.file("./other.log") + ": the same file as the output " +
+             dir.file("other.log")},
     };
+    const platform::KeptFiles kept{
+        {image, dir.file("gone.rom")}, {dir.file("other.log")}, port, config, {backups}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const platform::Status s =
-            platform::checkOutput(c.output, c.use, {{image}, port, config, {backups}});
+        const platform::Status s = platform::checkOutput(c.output, c.use, kept);
         EXPECT_EQ(s.ok, c.expected.empty());
         EXPECT_EQ(std::string(s.reason.data()), c.expected);
     }
