@@ -9,7 +9,7 @@
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/image_argument.h"
-#include "cli/main_menu.h"
+#include "menu/main_menu.h"
 #include "cli/output.h"
 #include "cli/writer_connection.h"
 #include "platform/console.h"
@@ -96,7 +96,7 @@ int runScreens(const ScreenOptions& screen) {
                              writer.link(),
                              options.readTimeoutSeconds,
                              screen.noBackup ? nullptr : &backups};
-    const int status = runMainMenu(program, screen.loadFile.empty() ? nullptr : &loaded);
+    const int status = menu::runMainMenu(program, screen.loadFile.empty() ? nullptr : &loaded);
     platform::releaseUnsentImage();
     terminal.stop(true);
     // Shown now, on the terminal given back: the screens have no place for it.

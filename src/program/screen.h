@@ -1,5 +1,6 @@
-// The pieces every screen is drawn from: the main screen and its menu highlight,
-// the framed boxes, the key-help bar and the refusal beep.
+// The pieces every screen is drawn from: the main screen's labels and values (which CH DATA
+// redraws too), the framed boxes, the key-help bar and the refusal beep. The menu's own
+// highlight and keys are menu/'s.
 #pragma once
 
 #include <array>
@@ -19,12 +20,6 @@ void drawMainScreen(Program& p);
 void clearScreen(Program& p);
 // ValueText 0..9 beside their items, as the redraw after every item writes them.
 void drawMenuValues(Program& p);
-void drawActionLabels(Program& p);
-// The main loop's redraw: cleared screen, values 0..9, labels.
-void redrawMainScreen(Program& p);
-void highlightItem(Program& p, int k);
-void unhighlightItem(Program& p, int k);
-int navigateMenu(Program& p, int k);
 
 // The key-help bars on row 25, each for the kind of box that shows it.
 enum KeyHelpBar : int {

@@ -1,5 +1,5 @@
 // Start-up, the main loop, the confirmation boxes and END.
-#include "cli/main_menu.h"
+#include "menu/main_menu.h"
 
 #include <array>
 
@@ -7,12 +7,13 @@
 #include "link/read.h"
 #include "link/transfer.h"
 #include "platform/keys.h"
+#include "menu/menu_screen.h"
 #include "program/image_state.h"
 #include "program/screen.h"
 #include "program/unsent_image.h"
 #include "settings/settings_items.h"
 
-namespace cli {
+namespace menu {
 
 using namespace program;
 
@@ -120,4 +121,4 @@ int runMainMenu(Program& p, const rom::RomImage* loaded) {
     }
 }
 
-}  // namespace cli
+}  // namespace menu
