@@ -65,9 +65,9 @@ OptionDefinition positional(std::string name, std::string& value, std::string he
     return o;
 }
 
-OptionDefinition formatOption(std::string& value, std::string help) {
+OptionDefinition formatOption(std::string& value, std::string formats, std::string help) {
     OptionDefinition o =
-        option("--format", "profile|plan|chirp", std::move(help), ValueCheck::FORMAT);
+        option("--format", std::move(formats), std::move(help), ValueCheck::FORMAT);
     o.target = &value;
     return o;
 }

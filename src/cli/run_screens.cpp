@@ -96,7 +96,13 @@ int runScreens(const ScreenOptions& screen) {
                              writer.link(),
                              options.readTimeoutSeconds,
                              screen.noBackup ? nullptr : &backups};
-    const int status = menu::runMainMenu(program, screen.loadFile.empty() ? nullptr : &loaded);
+    int status = STATUS_OK;
+    try {
+        status = menu::runMainMenu(program, screen.loadFile.empty() ? nullptr : &loaded);
+    } catch (const platform::LeaveAsked&) {
+        // Asked for at the message for a larger terminal, from any screen: END's way out.
+        writer.link().close();
+    }
     platform::releaseUnsentImage();
     terminal.stop(true);
     // Shown now, on the terminal given back: the screens have no place for it.
