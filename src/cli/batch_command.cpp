@@ -283,11 +283,11 @@ int runBatch(const BatchOptions& o, std::FILE* in, std::FILE* err) {
     const std::string port = writerPort(o.link);
     // The log is added to as the trace is, so it must be neither the image, the writer's
     // file, the trace, the port nor the config file, and a log already.
-    if (!outputAllowed(o.link.traceFile, {o.image, o.link.imageFile, o.log}, err,
-                       platform::OutputUse::APPENDED, port) ||
+    if (!outputAllowed(o.link.traceFile, {o.image}, err, platform::OutputUse::APPENDED, port, "",
+                       {o.link.imageFile, o.log}) ||
         !outputAllowed(o.link.imageFile, {o.image}, err, platform::OutputUse::WRITER_IMAGE) ||
-        !outputAllowed(o.log, {o.image, o.link.imageFile, o.link.traceFile}, err,
-                       platform::OutputUse::LOG, port, files::BATCH_LOG_HEADER))
+        !outputAllowed(o.log, {o.image}, err, platform::OutputUse::LOG, port, "",
+                       {o.link.imageFile, o.link.traceFile}, files::BATCH_LOG_HEADER))
         return STATUS_PORT_OR_FILE;
     const Status writable = imageFileWritable(o.link);
     if (!writable.ok) {

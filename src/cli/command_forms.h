@@ -41,6 +41,7 @@ struct FormValues {
 enum class ValueCheck {
     NONE,          // a flag
     NOT_EMPTY,     // a name: an empty one would reach open() as ""
+    FILE_NAME,     // a name, and not "-", which is standard output for -o only
     WHOLE_NUMBER,  // decimal digits only, low to high
     FORMAT,        // one of the formats the value's name lists, in any case
 };

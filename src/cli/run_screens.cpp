@@ -60,10 +60,12 @@ int runScreens(const ScreenOptions& screen) {
     }
     // DATA TRANSFER replaces the image-file writer's FILE: refused now, not after the work.
     const std::string port = options.imageFile.empty() ? options.port : "";
-    if (!outputAllowed(options.traceFile, {screen.loadFile, options.imageFile}, stderr,
-                       platform::OutputUse::APPENDED, port) ||
+    // The image-file writer's FILE is read by DATA READ and written by DATA TRANSFER: for
+    // the trace, another output, which may be one file with it before either is made.
+    if (!outputAllowed(options.traceFile, {screen.loadFile}, stderr, platform::OutputUse::APPENDED,
+                       port, screen.backupDir, {options.imageFile}) ||
         !outputAllowed(options.imageFile, {screen.loadFile}, stderr,
-                       platform::OutputUse::WRITER_IMAGE))
+                       platform::OutputUse::WRITER_IMAGE, "", screen.backupDir))
         return STATUS_PORT_OR_FILE;
     platform::SystemBackupClock backupClock;
     platform::FolderBackup backups(backupFolderFor(screen.backupDir), backupClock);

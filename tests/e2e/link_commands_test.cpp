@@ -351,6 +351,38 @@ TEST(FileCommands, TwoOutputsNamingOneFileAreRefused) {
     }
 }
 
+// An input that is not there, named as the output as well: told as the input that cannot
+// be read, as without that -o, not as another output, and nothing is made.
+TEST(FileCommands, AnInputNotThereIsToldAsUnreadableThoughTheOutputNamesIt) {
+    TempDir dir;
+    const std::string plan =
+        dir.write("plan.csv",
+                  "CH NO.,CH IND,Rx FREQ [MHz],Rx TONE [Hz],Tx FREQ [MHz],Tx TONE [Hz],"
+                  "Tx TIMER,Tx inh TIMER,BUSY LOCK OUT,CTCSS BUSY LOCK OUT,PRIORITY\n");
+    const std::string gone = dir.file("gone.rom");
+    const std::string gonePlan = dir.file("gone.csv");
+    const struct {
+        const char* name;
+        std::string args;
+        std::string input;
+    } cases[] = {
+        {"import onto its base", "import " + plan + " --base " + gone + " -o " + gone, gone},
+        {"import of a plan onto itself",
+         "import " + gonePlan + " --range V --step 5 -o " + gonePlan, gonePlan},
+        {"import of a plan named by --format onto itself",
+         "import " + gonePlan + " --format plan --range V --step 5 -o " + gonePlan, gonePlan},
+        {"receive onto the writer's file", "receive --image " + gone + " -o " + gone + " --quiet",
+         gone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandRun run = runCommand(c.args);
+        EXPECT_EQ(run.status, 3) << run.err;
+        EXPECT_EQ(run.err, "romwriter: cannot read " + c.input + ": No such file or directory\n");
+        EXPECT_FALSE(fs::exists(c.input));
+    }
+}
+
 // Ctrl-C in the middle of the passes: the port gets its settings back and the shell
 // sees 130 (128 + SIGINT).
 TEST(SendCommand, CtrlCPutsThePortBack) {
