@@ -16,6 +16,7 @@ std::vector<FormDefinition> commandForms(FormValues& v) {
     forms.push_back(sendForm(v));
     forms.push_back(receiveForm(v));
     forms.push_back(verifyForm(v));
+    forms.push_back(batchForm(v));
     forms.push_back(exportForm(v));
     forms.push_back(importForm(v));
     forms.push_back(diffForm(v));

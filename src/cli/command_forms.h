@@ -28,6 +28,7 @@ struct FormValues {
     SendOptions send;
     ReceiveOptions receive;
     VerifyOptions verify;
+    BatchOptions batch;
     ExportOptions exportProfile;
     ImportOptions import;
     std::string importRange;  // as typed; the import form's check reads them
@@ -85,6 +86,7 @@ FormDefinition dumpForm(FormValues& v);
 FormDefinition sendForm(FormValues& v);
 FormDefinition receiveForm(FormValues& v);
 FormDefinition verifyForm(FormValues& v);
+FormDefinition batchForm(FormValues& v);
 FormDefinition exportForm(FormValues& v);
 FormDefinition importForm(FormValues& v);
 FormDefinition diffForm(FormValues& v);

@@ -69,6 +69,21 @@ struct VerifyOptions {
 };
 int runVerify(const VerifyOptions& o);
 
+// romwriter batch IMAGE: the image written to chip after chip, each read back with
+// --verify, a line on err and a log row for each chip's result, the tally at the end. The
+// technician's answers come a line at a time from `in`.
+struct BatchOptions {
+    LinkOptions link;
+    std::string image;
+    int count = 0;  // good chips to make; 0: until q or the end of the input
+    bool verify = false;
+    std::string log;  // the CSV log rows are added to; empty: none
+    int passes = 0;   // as send's
+    int waitSeconds = 60;
+    bool quiet = false;  // no progress; the prompts and results are still said
+};
+int runBatch(const BatchOptions& o, std::FILE* in, std::FILE* err);
+
 // romwriter dump IMAGE [--csv], and romwriter --dump IMAGE [--csv]
 struct DumpOptions {
     std::string image;

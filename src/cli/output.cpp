@@ -68,7 +68,8 @@ bool imageOutputAllowed(const std::string& output, std::initializer_list<std::st
 
 bool outputAllowed(const std::string& output, std::initializer_list<std::string> inputs,
                    std::FILE* err, platform::OutputUse use, const std::string& port,
-                   const std::string& backupDir, std::initializer_list<std::string> otherOutputs) {
+                   const std::string& backupDir, std::initializer_list<std::string> otherOutputs,
+                   std::string_view header) {
     // Only -o may name standard output: a trace there would be drawn over the screens.
     if (output.empty() || (use == platform::OutputUse::REPLACED && namesStandardOutput(output)))
         return true;
@@ -83,7 +84,8 @@ bool outputAllowed(const std::string& output, std::initializer_list<std::string>
         data.found.ok ? data.path.data() : "",
         read.ok && read.file.backupDir.set ? read.file.backupDir.text : "", backupDir};
     const platform::Status allowed =
-        platform::checkOutput(output, use, {inputs, otherOutputs, port, config, backupFolders});
+        platform::checkOutput(output, use,
+                              {inputs, otherOutputs, port, config, backupFolders}, header);
     if (allowed.ok) return true;
     std::fprintf(err, "romwriter: %s\n", allowed.reason.data());
     return false;
@@ -130,14 +132,19 @@ void reportImageWritten(const std::string& output, const rom::RomImage& image, s
         s.twoBanks() ? "in use" : "not in use");
 }
 
-void printDifferences(std::FILE* out, const std::vector<files::ValueDifference>& differences) {
+std::string differenceText(const files::ValueDifference& d) {
     const auto shown = [](const std::string& value) {
-        return value.empty() ? "(none)" : value.c_str();
+        return value.empty() ? std::string("(none)") : value;
     };
+    std::string text = d.name + "  " + shown(d.a) + " -> " + shown(d.b);
+    if (!d.note.empty()) text += "  (" + d.note + ")";
+    return text;
+}
+
+void printDifferences(std::FILE* out, const std::vector<files::ValueDifference>& differences) {
     for (const files::ValueDifference& d : differences) {
-        std::fprintf(out, "%s  %s -> %s", d.name.c_str(), shown(d.a), shown(d.b));
-        if (!d.note.empty()) std::fprintf(out, "  (%s)", d.note.c_str());
-        std::fputc('\n', out);
+        const std::string line = differenceText(d) + "\n";
+        std::fwrite(line.data(), 1, line.size(), out);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/image_listing.h"
@@ -35,10 +36,12 @@ inline constexpr const char* STANDARD_OUTPUT = "-";
 // folder's, the config file's backup_dir and `backupDir`, the screens' own), no pipe or
 // device. An empty name is no output; for -o, "-" and names of standard output are
 // standard output. Otherwise one line on err and false, and nothing may be sent or written.
+// A LOG that holds anything must begin with the line `header`.
 bool outputAllowed(const std::string& output, std::initializer_list<std::string> inputs,
                    std::FILE* err, platform::OutputUse use = platform::OutputUse::REPLACED,
                    const std::string& port = "", const std::string& backupDir = "",
-                   std::initializer_list<std::string> otherOutputs = {});
+                   std::initializer_list<std::string> otherOutputs = {},
+                   std::string_view header = {});
 
 // outputAllowed for an image (-o of import and receive): standard output only when it is
 // no terminal.
@@ -63,7 +66,10 @@ void reportImageWritten(const std::string& output, const rom::RomImage& image, s
 
 // One line each, in the dump's terms, the first image's value before the arrow:
 // "CH 4  Rx FREQ  155.67500 -> 155.68000", "BANK 0 BYTE 14  0x81 -> 0x80"; "(none)" for
-// a value one image does not hold. diff and verify both print them so.
+// a value one image does not hold. diff and verify both print them so, and batch says
+// the first of them in a chip's failure.
 void printDifferences(std::FILE* out, const std::vector<files::ValueDifference>& differences);
+// One such line, without its line feed.
+std::string differenceText(const files::ValueDifference& difference);
 
 }  // namespace cli

@@ -45,9 +45,31 @@ bool beginsAsATrace(const char* path) {
     return true;
 }
 
+// Whether the file's first line is `header` (ended by LF, CRLF or the end of the file):
+// rows are only ever added under their own header, so a mistyped --log cannot turn an
+// image, a profile or another CSV into something its reader no longer takes.
+bool beginsWithLine(const char* path, std::string_view header) {
+    Status why;
+    const FileDescriptor file = openRegularFileForReading(path, why);
+    std::string start(header.size() + 2, '\0');
+    if (!file.valid()) return false;
+    std::size_t got = 0;
+    while (got < start.size()) {
+        const ssize_t n = ::read(file.get(), start.data() + got, start.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    start.resize(got);
+    if (start.compare(0, header.size(), header) != 0 || got < header.size()) return false;
+    const std::string_view end = std::string_view(start).substr(header.size());
+    return end.empty() || end[0] == '\n' || end == "\r\n" || end == "\r";
+}
+
 }  // namespace
 
-Status checkOutput(const std::string& output, OutputUse use, const KeptFiles& kept) {
+Status checkOutput(const std::string& output, OutputUse use, const KeptFiles& kept,
+                   std::string_view header) {
     const char* path = output.c_str();
     for (const std::string& input : kept.inputs) {
         if (input.empty()) continue;
@@ -102,9 +124,15 @@ Status checkOutput(const std::string& output, OutputUse use, const KeptFiles& ke
                                    "a trace",
                                    name.c_str());
         }
+        if (use == OutputUse::LOG && info.st_size > 0 && !beginsWithLine(path, header)) {
+            return Status::failure(Fault::NOT_A_LOG, 0,
+                                   "cannot add to %s: its first line is not the log's header "
+                                   "%.*s",
+                                   name.c_str(), static_cast<int>(header.size()), header.data());
+        }
     }
     // The image-file writer tells a file it cannot write when it is sent to, as the screens
-    // may only read from it.
+    // may only read from it; a log, when it is opened, before anything is sent.
     return use == OutputUse::REPLACED ? checkFileWritable(path) : Status::success();
 }
 

@@ -19,6 +19,7 @@ enum class Fault : std::uint8_t {
     SAME_FILE,          // an output that is an input, the config file or in the backup folder
     NOT_AN_IMAGE_FILE,  // not 512 bytes; the reason starts with the file's name and " is "
     NOT_A_TRACE,        // a trace's file that holds something else already
+    NOT_A_LOG,          // a log's file whose first line is not the log's header
     NO_IMAGE_MARK,
     UNKNOWN_RANGE,
     NO_SUCH_DEVICE,

@@ -47,6 +47,12 @@ std::string describe(const Command& command) {
             return "verify " + o.image + " " + link(o.link) +
                    " wait=" + std::to_string(o.waitSeconds) + " quiet=" + std::to_string(o.quiet);
         }
+        std::string operator()(const cli::BatchOptions& o) const {
+            return "batch " + o.image + " " + link(o.link) + " count=" + std::to_string(o.count) +
+                   " verify=" + std::to_string(o.verify) + " log=" + o.log +
+                   " passes=" + std::to_string(o.passes) + " wait=" + std::to_string(o.waitSeconds) +
+                   " quiet=" + std::to_string(o.quiet);
+        }
         std::string operator()(const cli::ExportOptions& o) const {
             return "export " + o.image + " -o " + o.out + " format=" + o.format;
         }
@@ -137,6 +143,24 @@ TEST(CommandLine, EachFormGivesItsCommandAndOptions) {
         {"verify with the defaults",
          {"verify", "a.rom", "--read-timeout", "30", "--quiet"},
          VerifyOptions{.link = {.readTimeoutSeconds = 30}, .image = "a.rom", .quiet = true}},
+        {"batch with the defaults",
+         {"batch", "a.rom"},
+         BatchOptions{.link = defaults, .image = "a.rom"}},
+        {"batch with every option",
+         {"batch", "a.rom", "--count", "40", "--verify", "--log", "fleet.csv", "--port", "/dev/p",
+          "--passes", "3", "--pace", "2000", "--wait", "5", "--read-timeout", "7", "--trace", "t",
+          "--quiet"},
+         BatchOptions{.link = {.port = "/dev/p",
+                               .paceMicros = 2000,
+                               .readTimeoutSeconds = 7,
+                               .traceFile = "t"},
+                      .image = "a.rom",
+                      .count = 40,
+                      .verify = true,
+                      .log = "fleet.csv",
+                      .passes = 3,
+                      .waitSeconds = 5,
+                      .quiet = true}},
         {"export to standard output", {"export", "a.rom"}, ExportOptions{"a.rom", ""}},
         {"export to a file", {"export", "a.rom", "-o", "p.toml"}, ExportOptions{"a.rom", "p.toml"}},
         {"export a CHIRP list",
@@ -245,6 +269,10 @@ TEST(CommandLine, HelpShowsTheFormsOptionsAndStatusesWithinEightyColumns) {
          {"usage: romwriter receive -o OUT", "--wait SECONDS", "-o OUT", "\n  4    ", "\n  5    "},
          {"\n  1    ", "--pace"}},
         {{"verify", "--help"}, {"usage: romwriter verify IMAGE", "--read-timeout SECONDS"}},
+        {{"batch", "--help"},
+         {"usage: romwriter batch IMAGE", "--count N", "--log FILE", "--pace MICROSECONDS",
+          "--read-timeout SECONDS", "\n  1    ", "\n  130  "},
+         {"\n  4    ", "\n  5    "}},
         // export writes plans and CHIRP lists too: its statuses speak of every output.
         {{"export", "--help"},
          {"usage: romwriter export IMAGE [-o FILE]",
@@ -291,8 +319,8 @@ TEST(CommandLine, MistakesGiveOneLineNamingTheOptionAndTheFormsUsage) {
     } cases[] = {
         {{"--bogus"}, "unknown option '--bogus'", "usage: romwriter [--port"},
         {{"dum", "a.rom"},
-         "'dum' is not a command: dump, send, receive, verify, export, import, diff, backups "
-         "or config",
+         "'dum' is not a command: dump, send, receive, verify, batch, export, import, diff, "
+         "backups or config",
          "usage: romwriter [--port"},
         {{"--image", "w.rom", "stray"}, "'stray' is not a command", "usage: romwriter [--port"},
         {{"--pace"}, "--pace needs a value", "usage: romwriter [--port"},
@@ -343,6 +371,11 @@ TEST(CommandLine, MistakesGiveOneLineNamingTheOptionAndTheFormsUsage) {
         {{"receive", "-o", "x", "--port", "a", "--image", "b"},
          "--image",
          "usage: romwriter receive"},
+        {{"batch"}, "IMAGE", "usage: romwriter batch"},
+        {{"batch", "a.rom", "--count", "0"}, "--count", "usage: romwriter batch"},
+        {{"batch", "a.rom", "--count", "100001"}, "--count", "usage: romwriter batch"},
+        {{"batch", "a.rom", "--log="}, "--log", "usage: romwriter batch"},
+        {{"batch", "a.rom", "--verify=yes"}, "--verify takes no value", "usage: romwriter batch"},
         {{"verify", "a.rom", "--pace", "5"},
          "verify does not take --pace: it sends nothing",
          "usage: romwriter verify"},
@@ -424,8 +457,9 @@ TEST(CommandLine, MistakesGiveOneLineNamingTheOptionAndTheFormsUsage) {
 // them: each option there is in the usage with its value's name, and each option the
 // usage names is one the form takes.
 TEST(CommandLine, EachFormsUsageNamesExactlyItsOptions) {
-    const std::vector<std::string> commands = {"",       "dump",   "send", "receive", "verify",
-                                               "export", "import", "diff", "backups", "config"};
+    const std::vector<std::string> commands = {"",       "dump",   "send", "receive",
+                                               "verify", "batch",  "export", "import",
+                                               "diff",   "backups", "config"};
     for (const std::string& command : commands) {
         SCOPED_TRACE(command.empty() ? "romwriter" : command);
         std::vector<std::string> args;

@@ -32,6 +32,8 @@ TEST(OutputGuard, RefusesWhatAnOutputMustNeverBe) {
     ASSERT_EQ(::grantpt(master), 0);
     ASSERT_EQ(::unlockpt(master), 0);
     const std::string port = ::ptsname(master);
+    const std::string header = "time,chip,image,sha256,result,detail";
+    const std::string plan = dir.write("plan.csv", "CH NO.,CH IND,Rx FREQ [MHz]\n1,1,150.0\n");
     // The backup folder, named with a trailing slash as a user may give it.
     const std::string backups = dir.file("backups") + "/";
     ASSERT_EQ(::mkdir(backups.c_str(), 0700), 0);
@@ -84,6 +86,29 @@ TEST(OutputGuard, RefusesWhatAnOutputMustNeverBe) {
         {"a link to nothing for the trace", dir.file("dangling.log"), OutputUse::APPENDED,
          "cannot write " + dir.file("dangling.log") +
              ": a symbolic link to a file that is not there"},
+        // A log is added to only under its own header, first line and all.
+        {"another CSV for a log", plan, OutputUse::LOG,
+         "cannot add to " + plan + ": its first line is not the log's header " + header},
+        {"an image for a log", image, OutputUse::LOG,
+         "cannot write " + image + ": the same file as the input " + image},
+        {"the header with more after it", dir.write("longer.csv", header + ",note\n"),
+         OutputUse::LOG,
+         "cannot add to " + dir.file("longer.csv") + ": its first line is not the log's header " +
+             header},
+        {"half a header", dir.write("half.csv", "time,chip"), OutputUse::LOG,
+         "cannot add to " + dir.file("half.csv") + ": its first line is not the log's header " +
+             header},
+        {"a named pipe for a log", dir.file("fifo"), OutputUse::LOG,
+         dir.file("fifo") + ": not a regular file but a named pipe"},
+        {"the writer's port for a log", port, OutputUse::LOG,
+         "cannot write " + port + ": the ROM writer's port"},
+        {"a log from before", dir.write("fleet.csv", header + "\n2027-01-04T10:15:03+01:00,1,"
+                                                              "radio.rom,ab,written,\n"),
+         OutputUse::LOG, ""},
+        {"a log saved with CRLF", dir.write("crlf.csv", header + "\r\n"), OutputUse::LOG, ""},
+        {"a log of nothing but its header", dir.write("header.csv", header), OutputUse::LOG, ""},
+        {"an empty file for a log", dir.write("empty.csv", ""), OutputUse::LOG, ""},
+        {"a new file for a log", dir.file("new.csv"), OutputUse::LOG, ""},
         {"a backup for the image-file writer", backup, OutputUse::WRITER_IMAGE, inBackups(backup)},
         {"a backup replaced by -o", backup, OutputUse::REPLACED, inBackups(backup)},
         {"a new file in the backup folder", dir.file("backups/new.toml"), OutputUse::REPLACED,
@@ -106,7 +131,7 @@ TEST(OutputGuard, RefusesWhatAnOutputMustNeverBe) {
         {image, dir.file("gone.rom")}, {dir.file("other.log")}, port, config, {backups}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const platform::Status s = platform::checkOutput(c.output, c.use, kept);
+        const platform::Status s = platform::checkOutput(c.output, c.use, kept, header);
         EXPECT_EQ(s.ok, c.expected.empty());
         EXPECT_EQ(std::string(s.reason.data()), c.expected);
     }
