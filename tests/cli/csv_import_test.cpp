@@ -133,7 +133,8 @@ TEST(CsvImport, EachErrorNamesLineColumnAndField) {
         const char* name;
         std::string text;
         const char* error;
-        bool vRange = true;  // else U, both with the 5 kHz step
+        bool vRange = true;     // else U, both with the 5 kHz step
+        std::string base = "";  // a plan made into the base first
     } cases[] = {
         {"no header", "1,1,150.0,NOTONE,,NOTONE,OFF,OFF,OFF,OFF,OFF\n",
          "plan.csv:1:1: the first row must be the header "
@@ -150,6 +151,8 @@ TEST(CsvImport, EachErrorNamesLineColumnAndField) {
         {"an open quote", HEADER + "1,1,\"150.0,NOTONE\n",
          "plan.csv:3:1: a quoted field is not closed"},
         {"CH NO. out of range", HEADER + "37,1,150.0,,,,,,,,\n",
+         "plan.csv:2:1: CH NO.: not a channel number 1..36"},
+        {"CH NO. 0", HEADER + "0,1,150.0,,,,,,,,\n",
          "plan.csv:2:1: CH NO.: not a channel number 1..36"},
         {"CH NO. twice", HEADER + "3,3,150.0,,,,,,,,\n3,3,150.0,,,,,,,,\n",
          "plan.csv:3:1: CH NO.: CH NO. 3 is on line 2 already"},
@@ -181,6 +184,9 @@ TEST(CsvImport, EachErrorNamesLineColumnAndField) {
          false},
         {"a Tx FREQ given is refused as itself", HEADER + "1,1,450.0,,680.0,,,,,,\n",
          "plan.csv:2:12: Tx FREQ [MHz]: the synthesizer cannot make it in this range", false},
+        // The base's receive-only channel shows OFF, not 0: a 0 is no transmit frequency there.
+        {"Tx FREQ 0 over a receive-only channel of the base", HEADER + "1,1,150.0,,0,,,,,,\n",
+         "plan.csv:2:12: Tx FREQ [MHz]: not a frequency", true, HEADER + "1,1,150.0,,OFF,,,,,,\n"},
         {"transmit off the grid", HEADER + "1,1,150.0,,150.0025,,,,,,\n",
          "plan.csv:2:12: Tx FREQ [MHz]: not on the 5 kHz grid"},
         {"no such tone", HEADER + "1,1,150.0,123.4,,,,,,,\n",
@@ -202,8 +208,14 @@ TEST(CsvImport, EachErrorNamesLineColumnAndField) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<std::string> errors =
-            apply(c.text, freshState(c.vRange, rom::ChannelStep::KHZ_5));
+        program::ProgramState s = freshState(c.vRange, rom::ChannelStep::KHZ_5);
+        if (!c.base.empty()) {
+            ASSERT_TRUE(files::applyChannelPlan(c.base, "base.csv", s).empty());
+            program::ProgramState read;
+            program::acceptImage(read, s.romImage);
+            s = read;
+        }
+        const std::vector<std::string> errors = apply(c.text, s);
         if (c.error == nullptr) {
             EXPECT_TRUE(errors.empty());
             continue;
@@ -330,6 +342,12 @@ TEST(CsvImport, DumpOfAnImageImportedOntoItGivesItBack) {
         const std::string first = dir.file("first.img");
         const Outcome made = import(options(plan, first, "", c.range, c.step));
         ASSERT_EQ(made.status, 0) << made.err;
+        // The step chosen is the one its divider bytes say, as DATA READ reads it back.
+        program::ProgramState read;
+        rom::RomImage image{};
+        ASSERT_TRUE(platform::readImageFile(first.c_str(), image).ok);
+        program::acceptImage(read, image);
+        EXPECT_EQ(read.stepIndex, rom::stepOfKhz(std::stod(c.step)).value());
 
         const std::string dumped = dir.write("dumped.csv", dumpCsv(first));
         const std::string again = dir.file("again.img");
