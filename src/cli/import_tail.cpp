@@ -7,6 +7,7 @@
 #include "cli/image_argument.h"
 #include "cli/output.h"
 #include "files/channel_list.h"
+#include "files/image_listing.h"
 #include "platform/printable_name.h"
 #include "platform/whole_file.h"
 #include "program/image_state.h"
@@ -30,6 +31,33 @@ std::vector<int> storedSlots(const program::ProgramState& s) {
     return stored;
 }
 
+// What the import did to the base's channels, always said, whatever --quiet: each change to
+// a channel it kept, as `diff BASE OUT` words it, then the ones it emptied.
+void tellBaseChanges(const ImportOptions& o, const rom::RomImage& base,
+                     const std::vector<int>& baseChannels, const program::ProgramState& s,
+                     const std::string& name, std::FILE* err) {
+    const std::vector<int> stored = storedSlots(s);
+    const auto storedNow = [&](int slot) {
+        return std::find(stored.begin(), stored.end(), slot) != stored.end();
+    };
+    const auto ofBase = [&](int slot) {
+        return std::find(baseChannels.begin(), baseChannels.end(), slot) != baseChannels.end();
+    };
+    for (const files::ValueDifference& d : files::compareImages(base, s.romImage)) {
+        if (d.slot >= 0 && ofBase(d.slot) && storedNow(d.slot))
+            say(err, name + ": " + files::differenceText(d));
+    }
+    std::string emptied;
+    for (const int slot : baseChannels) {
+        if (storedNow(slot)) continue;
+        emptied += (emptied.empty() ? "CH " : ", CH ") + std::to_string(slot + 1);
+    }
+    if (!emptied.empty()) {
+        say(err,
+            name + ": " + emptied + " of " + platform::PrintableName(o.base).c_str() + " emptied");
+    }
+}
+
 }  // namespace
 
 // The base image accepted, or a fresh program with the range and step chosen.
@@ -48,7 +76,8 @@ int startingState(const ImportOptions& o, program::ProgramState& s, std::FILE* e
     return STATUS_OK;
 }
 
-int importList(const ImportOptions& o, std::size_t largestBytes, ApplyList apply, std::FILE* err) {
+int importList(const ImportOptions& o, std::size_t largestBytes, const ApplyList& apply,
+               std::FILE* err) {
     program::ProgramState s;
     const int started = startingState(o, s, err);
     if (started != STATUS_OK) return started;
@@ -60,6 +89,7 @@ int importList(const ImportOptions& o, std::size_t largestBytes, ApplyList apply
     }
     const std::string name = platform::PrintableName(o.input).c_str();
     const std::vector<int> baseChannels = storedSlots(s);
+    const rom::RomImage base = s.romImage;
     std::string note;
     const std::vector<std::string> errors = apply(text, name, s, note);
     if (!errors.empty()) {
@@ -74,18 +104,9 @@ int importList(const ImportOptions& o, std::size_t largestBytes, ApplyList apply
         }
     }
     const int written = writeImageOutput(s.romImage, o.out, err);
-    if (written != STATUS_OK || o.quiet) return written;
-    // What the base held and the image written no longer does: work the list undid.
-    std::string emptied;
-    const std::vector<int> stored = storedSlots(s);
-    for (const int slot : baseChannels) {
-        if (std::find(stored.begin(), stored.end(), slot) != stored.end()) continue;
-        emptied += (emptied.empty() ? "CH " : ", CH ") + std::to_string(slot + 1);
-    }
-    if (!emptied.empty()) {
-        say(err,
-            name + ": " + emptied + " of " + platform::PrintableName(o.base).c_str() + " emptied");
-    }
+    if (written != STATUS_OK) return written;
+    tellBaseChanges(o, base, baseChannels, s, name, err);
+    if (o.quiet) return STATUS_OK;
     reportImageWritten(o.out, s.romImage, err);
     return STATUS_OK;
 }

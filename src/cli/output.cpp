@@ -120,14 +120,8 @@ void reportImageWritten(const std::string& output, const rom::RomImage& image, s
 }
 
 void printDifferences(std::FILE* out, const std::vector<files::ValueDifference>& differences) {
-    const auto shown = [](const std::string& value) {
-        return value.empty() ? "(none)" : value.c_str();
-    };
-    for (const files::ValueDifference& d : differences) {
-        std::fprintf(out, "%s  %s -> %s", d.name.c_str(), shown(d.a), shown(d.b));
-        if (!d.note.empty()) std::fprintf(out, "  (%s)", d.note.c_str());
-        std::fputc('\n', out);
-    }
+    for (const files::ValueDifference& d : differences)
+        std::fprintf(out, "%s\n", files::differenceText(d).c_str());
 }
 
 }  // namespace cli
