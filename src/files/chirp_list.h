@@ -91,7 +91,8 @@ struct ChirpChannel {
 // reader drops the row for (its values, in its case, in every column it reads, used or
 // not: a Duplex `Off`, a Mode `fm`, an empty DtcsCode, an unused tone not in its list) or
 // names something this radio has none of (DTCS, reverse tone squelch, a mode other than
-// FM). A tone in use is judged against the radio's table by the channel rules, not here.
+// FM). A tone in use that CHIRP takes is judged against the radio's table by the channel
+// rules, not here.
 bool readChirpRow(const CsvRow& row, const ChirpColumns& columns, ChirpChannel& channel,
                   std::vector<ChirpRefusal>& refusals);
 
