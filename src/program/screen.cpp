@@ -1,7 +1,6 @@
-// The main screen, the menu highlight and its navigation, key help, boxes and the beep.
+// The main screen every box opens over (title, setting labels, values), key help, boxes
+// and the beep.
 #include "program/screen.h"
-
-#include "platform/keys.h"
 
 namespace program {
 
@@ -10,11 +9,6 @@ using namespace rom;
 using namespace platform;
 
 namespace {
-
-struct Label {
-    int column, row;
-    const char* text;
-};
 
 constexpr const char* TITLE = "ROM WRITER PROGRAM                        Ver 1.7";
 
@@ -32,13 +26,6 @@ constexpr std::array<Label, 11> SETTING_LABELS = {{
     {55, 10, "AUTO RESET "},
 }};
 
-constexpr std::array<Label, 4> ACTION_LABELS = {{
-    {28, 14, "[    CH DATA    ]"},
-    {28, 16, "[ DATA TRANSFER ]"},
-    {28, 18, "[   DATA READ   ]"},
-    {28, 20, "[      END      ]"},
-}};
-
 struct KeyHelp {
     int from, to;
     const char* text;
@@ -52,39 +39,23 @@ constexpr std::array<KeyHelp, 4> KEY_HELP = {{
     {10, 68, "<-, -> = SELECT  /  Enter = ESTABLISH  /  Esc = MAIN MENU"},
 }};
 
-// The item each cursor key moves the highlight to: the settings are a grid of three
-// columns, the actions a column under the middle one; the menu does not wrap.
-struct Neighbours {
-    MenuItem up, down, left, right;
-};
-constexpr std::array<Neighbours, MENU_ITEM_COUNT> MENU_NEIGHBOURS = {{
-    {ITEM_FREQ_RANGE, ITEM_TIME_OUT_TIMER, ITEM_FREQ_RANGE, ITEM_CH_STEP},
-    {ITEM_CH_STEP, ITEM_SCAN_RESUME, ITEM_FREQ_RANGE, ITEM_BATTERY_SAVE},
-    {ITEM_BATTERY_SAVE, ITEM_SCAN_SPEED, ITEM_CH_STEP, ITEM_TIME_OUT_TIMER},
-    {ITEM_FREQ_RANGE, ITEM_DW_PAUSE, ITEM_BATTERY_SAVE, ITEM_SCAN_RESUME},
-    {ITEM_CH_STEP, ITEM_NO_TONE_DELAY, ITEM_TIME_OUT_TIMER, ITEM_SCAN_SPEED},
-    {ITEM_BATTERY_SAVE, ITEM_AUTO_RESET, ITEM_SCAN_RESUME, ITEM_DW_PAUSE},
-    {ITEM_TIME_OUT_TIMER, ITEM_CH_DATA, ITEM_SCAN_SPEED, ITEM_NO_TONE_DELAY},
-    {ITEM_SCAN_RESUME, ITEM_CH_DATA, ITEM_DW_PAUSE, ITEM_AUTO_RESET},
-    {ITEM_SCAN_SPEED, ITEM_CH_DATA, ITEM_NO_TONE_DELAY, ITEM_CH_DATA},
-    {ITEM_AUTO_RESET, ITEM_DATA_TRANSFER, ITEM_AUTO_RESET, ITEM_DATA_TRANSFER},
-    {ITEM_CH_DATA, ITEM_DATA_READ, ITEM_CH_DATA, ITEM_DATA_READ},
-    {ITEM_DATA_TRANSFER, ITEM_END, ITEM_DATA_TRANSFER, ITEM_END},
-    {ITEM_DATA_READ, ITEM_END, ITEM_DATA_READ, ITEM_END},
-}};
+}  // namespace
 
-void drawItemValue(Program& p, int k, int background, int foreground) {
-    Console& con = p.con;
-    con.textBackground(background);
-    const int column = MenuItemColumn.at(k);
-    const int row = MenuItemRow.at(k);
-    con.window(column, row, column + VALUE_TEXT_WIDTH - 1, row);
-    con.clearWindow();
-    con.textColor(foreground);
-    con.print("%6s", p.state.valueText[k].data());
+void useNormalColours(Program& p) {
+    p.con.textColor(LIGHT_GREY);
+    p.con.textBackground(BLACK);
 }
 
-}  // namespace
+void useHighlightColours(Program& p) {
+    p.con.textColor(BLACK);
+    p.con.textBackground(LIGHT_GREY);
+}
+
+void writeOnScreen(Program& p, const Label& label) {
+    p.con.textMode();
+    useNormalColours(p);
+    p.con.writeAt(label.column, label.row, label.text);
+}
 
 void drawMainScreen(Program& p) {
     Console& con = p.con;
@@ -94,23 +65,13 @@ void drawMainScreen(Program& p) {
     con.clearToEol();
     con.textColor(BLACK);
     con.writeAt(30, 1, TITLE);
-    con.textBackground(BLACK);
-    con.textColor(LIGHT_GREY);
-    for (const Label& label : SETTING_LABELS) {
-        con.writeAt(label.column, label.row, label.text);
-    }
-}
-
-void drawActionLabels(Program& p) {
-    for (const Label& label : ACTION_LABELS) p.con.writeAt(label.column, label.row, label.text);
+    for (const Label& label : SETTING_LABELS) writeOnScreen(p, label);
 }
 
 void clearScreen(Program& p) {
-    Console& con = p.con;
-    con.textColor(LIGHT_GREY);
-    con.textBackground(BLACK);
-    con.textMode();
-    con.clearWindow();
+    useNormalColours(p);
+    p.con.textMode();
+    p.con.clearWindow();
 }
 
 void drawMenuValues(Program& p) {
@@ -120,59 +81,11 @@ void drawMenuValues(Program& p) {
     }
 }
 
-void redrawMainScreen(Program& p) {
-    clearScreen(p);
-    drawMenuValues(p);
-    drawMainScreen(p);
-    drawActionLabels(p);
-}
-
-void highlightItem(Program& p, int k) {
-    drawItemValue(p, k, LIGHT_GREY, BLACK);
-}
-
-void unhighlightItem(Program& p, int k) {
-    drawItemValue(p, k, BLACK, LIGHT_GREY);
-}
-
-int navigateMenu(Program& p, int k) {
-    for (;;) {
-        const int key = p.keys.readKey();
-        const Neighbours& n = MENU_NEIGHBOURS.at(static_cast<std::size_t>(k));
-        int next = k;
-        switch (key) {
-            case KEY_UP:
-                next = n.up;
-                break;
-            case KEY_DOWN:
-                next = n.down;
-                break;
-            case KEY_LEFT:
-                next = n.left;
-                break;
-            case KEY_RIGHT:
-                next = n.right;
-                break;
-            case KEY_ENTER:
-                unhighlightItem(p, k);
-                return k;
-            default:
-                break;
-        }
-        if (next != k) {
-            unhighlightItem(p, k);
-            highlightItem(p, next);
-            k = next;
-        }
-    }
-}
-
 void showKeyHelp(Program& p, KeyHelpBar v) {
     if (v < 0 || v >= static_cast<int>(KEY_HELP.size())) return;
     const KeyHelp& help = KEY_HELP.at(static_cast<std::size_t>(v));
     Console& con = p.con;
-    con.textBackground(LIGHT_GREY);
-    con.textColor(BLACK);
+    useHighlightColours(p);
     con.window(help.from, 25, help.to, 25);
     con.clearWindow();
     con.writeAt(2, 1, help.text);

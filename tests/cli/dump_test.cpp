@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "cli/exit_status.h"
-#include "cli/main_menu.h"
+#include "menu/main_menu.h"
 #include "channels/channel_screen.h"
 #include "channels/channel_store.h"
 #include "platform/image_file_link.h"
@@ -141,7 +141,7 @@ struct Session {
 
     Session() {
         t.keys.add(sessionKeys());
-        t.run([&](program::Program&) { status = cli::runMainMenu(program); });
+        t.run([&](program::Program&) { status = menu::runMainMenu(program); });
     }
 
     // The CH DATA screen's field texts for channel index c, from the session's image.

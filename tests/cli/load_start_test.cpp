@@ -11,10 +11,11 @@
 
 #include "cli/exit_status.h"
 #include "cli/image_argument.h"
-#include "cli/main_menu.h"
+#include "menu/main_menu.h"
 #include "cli/run_screens.h"
 #include "link/read.h"
 #include "platform/image_file.h"
+#include "menu/menu_screen.h"
 #include "program/image_state.h"
 #include "program/screen.h"
 #include "rom/channel_record.h"
@@ -90,10 +91,10 @@ TEST(LoadStartImage, StartsAsADataReadOfTheImageLeavesTheProgram) {
     std::fclose(err);
 
     TestProgram started;
-    started.run([&](program::Program& p) { cli::startUpWithImage(p, loaded); });
+    started.run([&](program::Program& p) { menu::startUpWithImage(p, loaded); });
 
     TestProgram reader;
-    reader.run([](program::Program& p) { cli::startUp(p); });
+    reader.run([](program::Program& p) { menu::startUp(p); });
     program::applyFreqRange(reader.state, rom::RANGE_CHOICE_V);
     for (int at = 0; at < rom::RX_STREAM_LENGTH; ++at) {
         const int bank = (at / rom::PASS_LENGTH) % 2;
@@ -104,8 +105,8 @@ TEST(LoadStartImage, StartsAsADataReadOfTheImageLeavesTheProgram) {
     reader.keys.add(key::Esc);
     reader.run(writerlink::readImage);
     reader.run([](program::Program& p) {
-        program::redrawMainScreen(p);
-        program::highlightItem(p, program::ITEM_FREQ_RANGE);
+        menu::redrawMainScreen(p);
+        menu::highlightItem(p, program::ITEM_FREQ_RANGE);
     });
 
     EXPECT_EQ(started.state.romImage, reader.state.romImage);
@@ -134,7 +135,7 @@ TEST(LoadStartImage, TheMainLoopKeepsTheImageAndSendsIt) {
                 key::Esc});                          // DATA TRANSFER, two passes
     t.keys.add({key::Down, key::Down, key::Enter});  // END
     int status = -1;
-    t.run([&](program::Program& p) { status = cli::runMainMenu(p, &image); });
+    t.run([&](program::Program& p) { status = menu::runMainMenu(p, &image); });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(t.speaker.beeps, 1);
     ASSERT_EQ(t.link.sent.size(), static_cast<std::size_t>(2 * rom::PASS_LENGTH));

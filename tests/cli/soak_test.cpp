@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/main_menu.h"
+#include "menu/main_menu.h"
 #include "platform/console.h"
 #include "platform/keys.h"
 #include "program/program_state.h"
@@ -397,7 +397,7 @@ TEST(Soak, RandomKeysThroughTheWholeProgramKeepTheStateSound) {
                                  t.pauses, t.linkPauses, t.link};
         try {
             try {
-                cli::runMainMenu(program);
+                menu::runMainMenu(program);
             } catch (const ScriptExhausted&) {
             }
             keyboard.check();

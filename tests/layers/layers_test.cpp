@@ -1,6 +1,7 @@
 // The layers' one-way rule, checked over every source file: rom < platform < program <
-// settings | channels | link | files < cli. An include that runs upward or sideways, an I/O
-// header in rom/, or curses/termios outside platform/ fails here with its file and line.
+// settings | channels | link | files < menu < cli (menu/ above the screens only). An include
+// that runs upward or sideways, an I/O header in rom/, or curses/termios outside platform/
+// fails here with its file and line.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -25,7 +26,9 @@ const std::map<std::string, std::set<std::string>> ALLOWED = {
     {"channels", {"rom", "platform", "program", "channels"}},
     {"link", {"rom", "platform", "program", "link"}},
     {"files", {"rom", "platform", "program", "files"}},
-    {"cli", {"rom", "platform", "program", "settings", "channels", "link", "files", "cli"}},
+    {"menu", {"rom", "platform", "program", "settings", "channels", "link", "menu"}},
+    {"cli",
+     {"rom", "platform", "program", "settings", "channels", "link", "files", "menu", "cli"}},
 };
 
 // rom/ is bytes and values only: no header that reaches a device, a file, a clock or a screen.
@@ -145,6 +148,9 @@ TEST(Layers, TheCheckSeesEachKindOfFault) {
         {"files/e.cpp", "#include \"cli/output.h\"\n"},
         {"files/f.cpp", "void f() { std::fprintf(stderr, \"x\"); }\n"},
         {"files/ok.cpp", "void g(char* b) { std::snprintf(b, 4, \"%d\", 1); }\n"},
+        {"menu/g.cpp", "#include \"cli/output.h\"\n"},
+        {"link/h.cpp", "#include \"menu/main_menu.h\"\n"},
+        {"menu/ok.cpp", "#include \"channels/channel_screen.h\"\n"},
     };
     for (const auto& [name, text] : files) {
         fs::create_directories((root / name).parent_path());
@@ -155,7 +161,8 @@ TEST(Layers, TheCheckSeesEachKindOfFault) {
     std::set<std::string> places;
     for (const Violation& v : found) places.insert(v.where);
     EXPECT_EQ(places, (std::set<std::string>{"rom/a.cpp:1", "rom/b.cpp:1", "channels/c.cpp:1",
-                                             "program/d.cpp:1", "files/e.cpp:1", "files/f.cpp:1"}));
+                                             "program/d.cpp:1", "files/e.cpp:1", "files/f.cpp:1",
+                                             "menu/g.cpp:1", "link/h.cpp:1"}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <array>
 #include <utility>
 
+#include "menu/menu_screen.h"
 #include "program/screen.h"
 #include "settings/settings_session.h"
 
@@ -272,7 +273,7 @@ TEST(MainMenuValues, AfterAFullVSession) {
     TestProgram t;
     chooseRange(t, V);
     runSession(t, SESSIONS[1]);
-    program::redrawMainScreen(t.program);
+    menu::redrawMainScreen(t.program);
     EXPECT_EQ(t.text(5, 4, 70),
               "FREQ RANGE       V      MINIMUM CH STEP   2.5     BATTERY SAVE  ON    ");
     EXPECT_EQ(t.text(5, 7, 70),

@@ -1,5 +1,5 @@
 // Start-up, the main loop, the confirmation boxes and END.
-#include "cli/main_menu.h"
+#include "menu/main_menu.h"
 
 #include <array>
 
@@ -7,12 +7,13 @@
 #include "link/read.h"
 #include "link/transfer.h"
 #include "platform/keys.h"
+#include "menu/menu_screen.h"
 #include "program/image_state.h"
 #include "program/screen.h"
 #include "program/unsent_image.h"
 #include "settings/settings_items.h"
 
-namespace cli {
+namespace menu {
 
 using namespace program;
 
@@ -51,8 +52,7 @@ bool refusedByMainLoop(const ProgramState& s, int k) {
 bool confirmBox(Program& p, int item) {
     Console& con = p.con;
     drawFramedBox(p, 22, 14, 56, 22, GREEN);
-    con.textColor(LIGHT_GREY);
-    con.textBackground(BLACK);
+    useNormalColours(p);
     con.textMode();
     con.writeAt(24, 17, "   IF YOU ARE READY,   ");
     con.writeAt(
@@ -120,4 +120,4 @@ int runMainMenu(Program& p, const rom::RomImage* loaded) {
     }
 }
 
-}  // namespace cli
+}  // namespace menu

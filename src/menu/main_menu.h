@@ -5,7 +5,7 @@
 #include "program/program.h"
 #include "rom/image.h"
 
-namespace cli {
+namespace menu {
 
 using program::Program;
 
@@ -23,4 +23,4 @@ void actOnItem(Program& p, int k);
 bool confirmBox(Program& p, int item);
 void endProgram(Program& p);
 
-}  // namespace cli
+}  // namespace menu

@@ -1,9 +1,10 @@
 // The main screen, its navigation, refusals, the confirmation boxes and END, on the
 // virtual screen with scripted keys.
-#include "cli/main_menu.h"
+#include "menu/main_menu.h"
 
 #include <gtest/gtest.h>
 
+#include "menu/menu_screen.h"
 #include "program/screen.h"
 #include "rom/channel_record.h"
 #include "support/test_program.h"
@@ -19,7 +20,7 @@ using platform::LIGHT_GREY;
 struct MainMenu : ::testing::Test {
     TestProgram t;
     void start() {
-        t.run([](program::Program& p) { cli::startUp(p); });
+        t.run([](program::Program& p) { menu::startUp(p); });
     }
     // The item highlighted now: the one value field drawn black on light grey.
     int highlightedItem() const {
@@ -105,7 +106,7 @@ TEST_F(MainMenu, NavigationTableAtEveryEdge) {
         fresh.keys.add(c.keyCodes);
         fresh.keys.add(key::Enter);
         int chosen = -1;
-        fresh.run([&](program::Program& p) { chosen = program::navigateMenu(p, c.from); });
+        fresh.run([&](program::Program& p) { chosen = menu::navigateMenu(p, c.from); });
         EXPECT_EQ(chosen, c.to) << c.name;
         EXPECT_EQ(fresh.speaker.beeps, 0) << c.name;
     }
@@ -114,7 +115,7 @@ TEST_F(MainMenu, NavigationTableAtEveryEdge) {
 TEST_F(MainMenu, AfterEnterNoFieldIsHighlighted) {
     start();
     t.keys.add({key::Right, key::Enter});
-    t.run([](program::Program& p) { program::navigateMenu(p, 0); });
+    t.run([](program::Program& p) { menu::navigateMenu(p, 0); });
     EXPECT_EQ(highlightedItem(), -1);
 }
 
@@ -122,7 +123,7 @@ TEST_F(MainMenu, BeforeARangeOnlyFreqRangeAndEndAct) {
     for (int item = 1; item <= 11; ++item) {
         TestProgram fresh;
         const program::ProgramState before = fresh.state;
-        fresh.run([&](program::Program& p) { cli::actOnItem(p, item); });
+        fresh.run([&](program::Program& p) { menu::actOnItem(p, item); });
         EXPECT_EQ(fresh.speaker.beeps, 1) << "item " << item;
         EXPECT_EQ(fresh.state.romImage, before.romImage) << "item " << item;
         EXPECT_EQ(fresh.keys.readCount(), 0) << "item " << item;
@@ -131,7 +132,7 @@ TEST_F(MainMenu, BeforeARangeOnlyFreqRangeAndEndAct) {
 
 TEST_F(MainMenu, RedrawAfterARefusalKeepsTheHighlight) {
     t.keys.add({key::Down, key::Down, key::Down, key::Enter});  // CH DATA
-    t.run([](program::Program& p) { cli::runMainMenu(p); });
+    t.run([](program::Program& p) { menu::runMainMenu(p); });
     EXPECT_EQ(t.speaker.beeps, 1);
     EXPECT_EQ(highlightedItem(), 9);
     EXPECT_EQ(t.text(28, 14, 17), "[    CH DATA    ]");
@@ -140,7 +141,7 @@ TEST_F(MainMenu, RedrawAfterARefusalKeepsTheHighlight) {
 TEST_F(MainMenu, FreqRangeIsRefusedOnceChannelsAreStored) {
     t.state.valueText[0] = rom::text6("  V   ");
     t.state.storedChannelCount = 1;
-    t.run([](program::Program& p) { cli::actOnItem(p, program::ITEM_FREQ_RANGE); });
+    t.run([](program::Program& p) { menu::actOnItem(p, program::ITEM_FREQ_RANGE); });
     EXPECT_EQ(t.speaker.beeps, 1);
 }
 
@@ -153,14 +154,14 @@ TEST_F(MainMenu, StoredCountBesideChData) {
     };
     for (const Case& c : cases) {
         TestProgram fresh;
-        fresh.run([](program::Program& p) { cli::startUp(p); });
+        fresh.run([](program::Program& p) { menu::startUp(p); });
         for (int slot = 0; slot < c.stored; ++slot) {
             rom::writeRecord(
                 fresh.state.romImage, slot,
                 {0x00, 0x01, 0x30, 0x8E, 0x00, 0x00, 0xEA, 0x30, 0xC0, 0xC0, 0x7F, 0x01});
         }
         program::recountStoredChannels(fresh.state);
-        fresh.run([](program::Program& p) { program::redrawMainScreen(p); });
+        fresh.run([](program::Program& p) { menu::redrawMainScreen(p); });
         EXPECT_EQ(fresh.text(46, 14, 6), c.shown) << c.stored;
         EXPECT_EQ(fresh.state.storedChannelCount, c.stored);
     }
@@ -187,10 +188,10 @@ TEST_F(MainMenu, ConfirmationBoxes) {
     };
     for (const Case& c : cases) {
         TestProgram fresh;
-        fresh.run([](program::Program& p) { cli::startUp(p); });
+        fresh.run([](program::Program& p) { menu::startUp(p); });
         fresh.keys.add(c.keyCodes);
         bool confirmed = !c.confirmed;
-        fresh.run([&](program::Program& p) { confirmed = cli::confirmBox(p, c.item); });
+        fresh.run([&](program::Program& p) { confirmed = menu::confirmBox(p, c.item); });
         EXPECT_EQ(confirmed, c.confirmed) << c.name;
         EXPECT_EQ(fresh.keys.remaining(), 0u) << c.name;
         EXPECT_EQ(fresh.text(24, 17, 23), "   IF YOU ARE READY,   ") << c.name;
@@ -209,7 +210,7 @@ TEST_F(MainMenu, ConfirmationBoxes) {
 TEST_F(MainMenu, EscInTheBoxRunsNothingAndReturnsToTheMenu) {
     t.state.valueText[0] = rom::text6("  V   ");
     t.keys.add({key::Down, key::Down, key::Down, key::Down, key::Enter, key::Esc});
-    t.run([](program::Program& p) { cli::runMainMenu(p); });
+    t.run([](program::Program& p) { menu::runMainMenu(p); });
     EXPECT_EQ(t.link.opens, 0);
     EXPECT_EQ(t.text(28, 16, 17), "[ DATA TRANSFER ]");
     EXPECT_EQ(t.text(24, 17, 10), std::string(10, ' '));
@@ -219,7 +220,7 @@ TEST_F(MainMenu, EndClearsTheScreenAndReturnsZero) {
     t.keys.add(key::repeat(key::Down, 7));
     t.keys.add(key::Enter);
     int status = -1;
-    t.run([&](program::Program& p) { status = cli::runMainMenu(p); });
+    t.run([&](program::Program& p) { status = menu::runMainMenu(p); });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(t.text(1, 1, 13), " END OF JOB  ");
     EXPECT_TRUE(t.coloured(1, 1, 12, LIGHT_GREY, BLACK));
