@@ -640,19 +640,12 @@ TEST(ChirpList, SeparatorsAndEmptyRowsReadAsTheCommaList) {
 TEST(ChirpList, AnImportOntoABaseTellsEveryChangeToItsChannels) {
     TempDir dir;
     const std::string base = dir.file("base.rom");
-    cli::ImportOptions made;
-    made.input = dir.write("base.csv", testing_support::PLAN_HEADER +
-                                           "1,1,146.52,,,,,,,,\n"
-                                           "2,2,146.52,,,,,,,,\n"
-                                           "3,3,147.0,,,,,,,,ON\n"
-                                           "4,4,146.94,,146.34,,ON,,ON,,\n");
-    made.out = base;
-    made.range = rom::RANGE_CHOICE_V;
-    made.quiet = true;
-    ASSERT_EQ(testing_support::captured([&](std::FILE*, std::FILE* err) {
-                  return cli::runImport(made, err);
-              }).status,
-              0);
+    const std::string basePlan = dir.write("base.csv", testing_support::PLAN_HEADER +
+                                                           "1,1,146.52,,,,,,,,\n"
+                                                           "2,2,146.52,,,,,,,,\n"
+                                                           "3,3,147.0,,,,,,,,ON\n"
+                                                           "4,4,146.94,,146.34,,ON,,ON,,\n");
+    ASSERT_EQ(importList(basePlan, base, "", "", "V", "5").status, 0);
     // CH 1 as it is, CH 2 on another frequency, CH 4 no longer transmitting (so its Tx
     // TIMER goes), CH 3 left out.
     const std::string chirp =
@@ -665,11 +658,12 @@ TEST(ChirpList, AnImportOntoABaseTellsEveryChangeToItsChannels) {
                                                        "4,4,146.94,,OFF,,,,ON,,\n");
     const std::string out = dir.file("out.rom");
     const auto changes = [&](const std::string& list) {
-        return "romwriter: " + list + ": CH 2  Rx FREQ  146.52000 -> 146.94000\n" +
-               "romwriter: " + list + ": CH 2  Tx FREQ  146.52000 -> 146.94000\n" +
-               "romwriter: " + list + ": CH 4  Tx FREQ  146.34000 -> OFF\n" + "romwriter: " + list +
-               ": CH 4  Tx TIMER  ON -> OFF\n" + "romwriter: " + list + ": CH 3 of " + base +
-               " emptied\n";
+        std::string said;
+        for (const char* change :
+             {"CH 2  Rx FREQ  146.52000 -> 146.94000", "CH 2  Tx FREQ  146.52000 -> 146.94000",
+              "CH 4  Tx FREQ  146.34000 -> OFF", "CH 4  Tx TIMER  ON -> OFF"})
+            said += "romwriter: " + list + ": " + change + "\n";
+        return said + "romwriter: " + list + ": CH 3 of " + base + " emptied\n";
     };
     const std::string written = "romwriter: " + out + ": 3 channels, bank 1 not in use\n";
     const struct {
@@ -938,24 +932,17 @@ TEST(ChirpList, ChannelsKeptAsBytesAreWrittenAsShownOrLeftOutAndSaid) {
 TEST(ChirpList, ExportSaysOnceWhatTheListCannotCarry) {
     TempDir dir;
     const std::string image = dir.file("radio.rom");
-    cli::ImportOptions made;
-    made.input = dir.write("plan.csv", testing_support::PLAN_HEADER +
-                                           "1,1,150.0,,,,,,,,\n"
-                                           "2,2,151.0,,,,,,,,ON\n"
-                                           "3,3,152.0,,,,,,,,\n"
-                                           "4,4,153.0,,,,ON,,ON,,\n"
-                                           "5,10,154.0,,,,,,,,\n"
-                                           "6,11,155.0,,,,,,,,\n"
-                                           "7,12,156.0,,,,,,,,\n"
-                                           "8,13,157.0,,,,,,,,\n"
-                                           "9,14,158.0,,,,,,,,\n");
-    made.out = image;
-    made.range = rom::RANGE_CHOICE_V;
-    made.quiet = true;
-    ASSERT_EQ(testing_support::captured([&](std::FILE*, std::FILE* err) {
-                  return cli::runImport(made, err);
-              }).status,
-              0);
+    const std::string plan = dir.write("plan.csv", testing_support::PLAN_HEADER +
+                                                       "1,1,150.0,,,,,,,,\n"
+                                                       "2,2,151.0,,,,,,,,ON\n"
+                                                       "3,3,152.0,,,,,,,,\n"
+                                                       "4,4,153.0,,,,ON,,ON,,\n"
+                                                       "5,10,154.0,,,,,,,,\n"
+                                                       "6,11,155.0,,,,,,,,\n"
+                                                       "7,12,156.0,,,,,,,,\n"
+                                                       "8,13,157.0,,,,,,,,\n"
+                                                       "9,14,158.0,,,,,,,,\n");
+    ASSERT_EQ(importList(plan, image, "", "", "V", "5").status, 0);
     const std::string list = dir.file("list.csv");
     const Outcome exported = exportList(image, list);
     ASSERT_EQ(exported.status, 0) << exported.err;
