@@ -33,6 +33,7 @@ struct FormValues {
     ImportOptions import;
     std::string importRange;  // as typed; the import form's check reads them
     std::string importStepKhz;
+    std::string importLocationsFrom;  // as typed; 0 or 1
     DiffOptions diff;
     BackupsOptions backups;
 };

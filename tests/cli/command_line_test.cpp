@@ -59,7 +59,9 @@ std::string describe(const Command& command) {
         std::string operator()(const cli::ImportOptions& o) const {
             const std::string range = !o.range ? "" : (*o.range == rom::RANGE_CHOICE_V ? "V" : "U");
             return "import " + o.input + " -o " + o.out + " base=" + o.base + " range=" + range +
-                   " step=" + std::string(rom::stepFacts(o.step).khzText) + " format=" + o.format;
+                   " step=" + std::string(rom::stepFacts(o.step).khzText) + " format=" + o.format +
+                   " fill=" + std::to_string(o.fill) +
+                   " locations-from=" + std::to_string(o.locationsFrom);
         }
         std::string operator()(const cli::DiffOptions& o) const {
             return "diff " + o.a + " " + o.b;
@@ -198,6 +200,12 @@ TEST(CommandLine, EachFormGivesItsCommandAndOptions) {
                        .out = "o.rom",
                        .range = rom::RANGE_CHOICE_U,
                        .step = rom::ChannelStep::KHZ_6_25}},
+        {"import a CHIRP list numbered from 0",
+         {"import", "club.csv", "--locations-from", "0", "--base", "b.rom", "-o", "o.rom"},
+         ImportOptions{.input = "club.csv", .out = "o.rom", .base = "b.rom", .locationsFrom = 0}},
+        {"import a CHIRP list by its file order",
+         {"import", "club.csv", "--fill", "--base", "b.rom", "-o", "o.rom"},
+         ImportOptions{.input = "club.csv", .out = "o.rom", .base = "b.rom", .fill = true}},
         {"import, quietly",
          {"import", "p.toml", "-o", "a.rom", "--quiet"},
          ImportOptions{.input = "p.toml", .out = "a.rom", .quiet = true}},
@@ -413,6 +421,15 @@ TEST(CommandLine, MistakesGiveOneLineNamingTheOptionAndTheFormsUsage) {
          "-o club.Csv: a CSV file is a channel plan or a CHIRP list: say which with --format "
          "plan or --format chirp",
          "usage: romwriter export"},
+        {{"import", "club.csv", "--locations-from", "2", "--base", "b", "-o", "o"},
+         "--locations-from 2: 0 or 1 expected",
+         "usage: romwriter import"},
+        {{"import", "club.csv", "--locations-from", "0", "--fill", "--base", "b", "-o", "o"},
+         "--fill",
+         "usage: romwriter import"},
+        {{"import", "p.csv", "--format", "plan", "--locations-from", "0", "--base", "b", "-o", "o"},
+         "p.csv: --locations-from goes with a CHIRP list only",
+         "usage: romwriter import"},
         {{"import", "club.txt", "--format", "chirp", "-o", "o"},
          "a CHIRP list needs --base",
          "usage: romwriter import"},
