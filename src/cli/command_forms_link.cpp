@@ -1,11 +1,15 @@
 // The forms of the link commands: send, receive and verify.
 #include "cli/command_forms.h"
 
+#include <string>
+
 namespace cli {
 
 namespace {
 
+constexpr long MIN_WAIT = 1;
 constexpr long MAX_WAIT = 86400;
+constexpr long MIN_PASSES = 1;
 constexpr long MAX_PASSES = 1000;
 
 constexpr StatusMeaning DAMAGED_OR_SHORT = {
@@ -53,8 +57,10 @@ OptionDefinition quietOption(bool& quiet) {
 
 OptionDefinition waitOption(int& waitSeconds) {
     return numberOption("--wait", waitSeconds, "SECONDS",
-                        "the longest wait for the writer's first byte,\n1 to 86400 (default 60)",
-                        1, MAX_WAIT, "seconds");
+                        "the longest wait for the writer's first byte,\n" +
+                            std::to_string(MIN_WAIT) + " to " + std::to_string(MAX_WAIT) +
+                            " (default " + std::to_string(DEFAULT_WAIT_SECONDS) + ")",
+                        MIN_WAIT, MAX_WAIT, "seconds");
 }
 
 // receive and verify: what they read into first, then the same options. Reading sends
@@ -63,6 +69,7 @@ template <typename Options>
 void addReadOptions(FormDefinition& f, const OptionDefinition& first, Options& o) {
     f.options.push_back(first);
     addLinkOptions(f, o.link, READ_TIMEOUT);
+    f.refuses.emplace_back("--pace", "it sends nothing (--pace paces send and DATA TRANSFER)");
     f.options.push_back(waitOption(o.waitSeconds));
     f.options.push_back(quietOption(o.quiet));
 }
@@ -78,9 +85,10 @@ FormDefinition sendForm(FormValues& v) {
     f.options.push_back(positional("IMAGE", v.send.image, "the image file to send"));
     addLinkOptions(f, v.send.link, PACE);
     f.options.push_back(numberOption("--passes", v.send.passes, "N",
-                                     "send N passes, 1 to 1000 (default: until each\n"
-                                     "bank in use has gone out twice)",
-                                     1, MAX_PASSES, "passes"));
+                                     "send N passes, " + std::to_string(MIN_PASSES) + " to " +
+                                         std::to_string(MAX_PASSES) +
+                                         " (default: until each\nbank in use has gone out twice)",
+                                     MIN_PASSES, MAX_PASSES, "passes"));
     f.options.push_back(quietOption(v.send.quiet));
     f.chosen = [](FormValues& values) { return accepted(values.send); };
     return f;
