@@ -236,16 +236,24 @@ ParsedCommandLine fromException(const Forms& forms, const CLI::ParseError& e) {
     }
     const std::string message = e.what();
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr) {
-        // "--pace: 1 required MICROSECONDS missing", "version was given a disallowed flag
-        // override": said plainly, from the option itself.
-        const std::string name = message.substr(0, message.find_first_of(": "));
-        for (const std::string& candidate : {name, "--" + name, "-" + name}) {
-            const CLI::Option* option = form->get_option_no_throw(candidate);
-            if (option == nullptr) continue;
+        // "--pace: 1 required MICROSECONDS missing", "--version was given a disallowed flag
+        // override": said plainly, from the option itself. CLI11 keeps the option's name
+        // only at the head of its message, so the form's options are held against that
+        // head rather than a word being cut out of it.
+        // A flag's override names it without its dashes ("version was given ...").
+        const std::string_view head =
+            std::string_view(message).substr(std::min(message.find_first_not_of('-'), message.size()));
+        for (const CLI::Option* option : form->get_options()) {
+            const std::string shown = option->get_name();
+            const std::string_view bare =
+                std::string_view(shown).substr(std::min(shown.find_first_not_of('-'), shown.size()));
+            if (bare.empty() || head.substr(0, bare.size()) != bare) continue;
+            const char after = head.size() > bare.size() ? head[bare.size()] : ':';
+            if (after != ':' && after != ' ') continue;
             if (option->get_expected_max() == 0)
-                return mistakeIn(forms, form, candidate + " takes no value");
+                return mistakeIn(forms, form, shown + " takes no value");
             return mistakeIn(forms, form,
-                             candidate + " needs a value (" + option->get_option_text() + ")");
+                             shown + " needs a value (" + option->get_option_text() + ")");
         }
     }
     if (dynamic_cast<const CLI::ExcludesError*>(&e) != nullptr) {
