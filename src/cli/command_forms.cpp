@@ -66,9 +66,9 @@ OptionDefinition positional(std::string name, std::string& value, std::string he
     return o;
 }
 
-OptionDefinition formatOption(std::string& value, std::string help) {
+OptionDefinition formatOption(std::string& value, std::string formats, std::string help) {
     OptionDefinition o =
-        option("--format", "profile|plan|chirp", std::move(help), ValueCheck::FORMAT);
+        option("--format", std::move(formats), std::move(help), ValueCheck::FORMAT);
     o.target = &value;
     return o;
 }
@@ -82,6 +82,7 @@ void addLinkOptions(FormDefinition& form, LinkOptions& link, unsigned parts) {
     form.options.push_back(nameOption("--image", link.imageFile, "FILE",
                                       "use an image file as the ROM writer (512 bytes)"));
     form.options.back().given = &GivenOptions::image;
+    form.options.back().check = ValueCheck::FILE_NAME;
     form.excludes.emplace_back("--port", "--image");
     if ((parts & PACE) != 0) {
         form.options.push_back(numberOption(
@@ -104,6 +105,7 @@ void addLinkOptions(FormDefinition& form, LinkOptions& link, unsigned parts) {
     }
     form.options.push_back(nameOption("--trace", link.traceFile, "FILE",
                                       "append a timestamped hex trace of the traffic"));
+    form.options.back().check = ValueCheck::FILE_NAME;
 }
 
 ParsedCommandLine accepted(Command command) {

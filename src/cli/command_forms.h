@@ -40,8 +40,9 @@ struct FormValues {
 enum class ValueCheck {
     NONE,          // a flag
     NOT_EMPTY,     // a name: an empty one would reach open() as ""
+    FILE_NAME,     // a name, and not "-", which is standard output for -o only
     WHOLE_NUMBER,  // decimal digits only, low to high
-    FORMAT,        // profile, plan or chirp, in any case
+    FORMAT,        // one of the formats the value's name lists, in any case
 };
 
 struct OptionDefinition {
@@ -112,7 +113,8 @@ OptionDefinition numberOption(std::string name, Number& value, std::string value
     return o;
 }
 OptionDefinition positional(std::string name, std::string& value, std::string help);
-OptionDefinition formatOption(std::string& value, std::string help);
+// --format, taking the formats named in `formats` ("profile|plan|chirp"), in any case.
+OptionDefinition formatOption(std::string& value, std::string formats, std::string help);
 
 // The same options, with the same meaning, for the screens and the link commands.
 enum LinkParts : unsigned { PACE = 1, READ_TIMEOUT = 2 };

@@ -1,7 +1,10 @@
 // The forms of the commands on files: dump, export, import and diff, with the checks the
 // options of export and import need beyond each option's own.
+#include <cctype>
 #include <charconv>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "cli/command_forms.h"
 #include "platform/printable_name.h"
@@ -22,7 +25,7 @@ constexpr StatusMeaning DUMP_STATUSES[] = {
     NOT_AN_IMAGE,
 };
 constexpr StatusMeaning EXPORT_STATUSES[] = {
-    {STATUS_OK, "the profile, plan or CHIRP list written"},
+    {STATUS_OK, "the profile, plan, CHIRP list or sheet written"},
     WRONG_OPTION,
     {STATUS_PORT_OR_FILE, "the image could not be read, or the output not written"},
     NOT_AN_IMAGE,
@@ -45,7 +48,8 @@ constexpr StatusMeaning DIFF_STATUSES[] = {
 };
 
 constexpr const char* EXPORT_USAGE =
-    "usage: romwriter export IMAGE [-o FILE] [--format profile|plan|chirp]\n";
+    "usage: romwriter export IMAGE [-o FILE] [--format profile|plan|chirp]\n"
+    "       romwriter export IMAGE --format sheet [-o FILE.html] [--title TEXT]\n";
 constexpr const char* IMPORT_USAGE =
     "usage: romwriter import PROFILE -o IMAGE [--format profile] [--quiet]\n"
     "       romwriter import LIST (--base IMAGE | --range U|V --step KHZ) -o OUT\n"
@@ -63,6 +67,15 @@ std::optional<rom::ChannelStep> offeredStep(rom::FreqRange range, const std::str
     return step;
 }
 
+// Whether the name ends in .html or .htm, in any case: a page, so a channel sheet.
+bool hasHtmlName(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return false;
+    std::string suffix(name.substr(dot));
+    for (char& c : suffix) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return suffix == ".html" || suffix == ".htm";
+}
+
 ParsedCommandLine chosenExport(const FormValues& v) {
     const ExportOptions& o = v.exportProfile;
     if (o.format.empty() && hasCsvName(o.out)) {
@@ -71,6 +84,14 @@ ParsedCommandLine chosenExport(const FormValues& v) {
                            "with --format plan or --format chirp",
                        EXPORT_USAGE);
     }
+    // Without a format it would be a profile, which a browser shows as one long line.
+    if (o.format.empty() && hasHtmlName(o.out)) {
+        return mistake(
+            "-o " + o.out + ": an HTML file is a channel sheet: say so with --format sheet",
+            EXPORT_USAGE);
+    }
+    if (!o.title.empty() && o.format != FORMAT_SHEET)
+        return mistake("--title goes with --format sheet only", EXPORT_USAGE);
     return accepted(o);
 }
 
@@ -119,17 +140,20 @@ FormDefinition dumpForm(FormValues& v) {
 
 FormDefinition exportForm(FormValues& v) {
     FormDefinition f = form("export",
-                            "write an image's settings and channels as a profile,\nor its channels "
-                            "as a channel plan or a CHIRP list");
+                            "write an image's settings and channels as a profile\nor as a channel "
+                            "sheet to print, or its channels as a\nchannel plan or a CHIRP list");
     f.usage = EXPORT_USAGE;
     f.statuses = EXPORT_STATUSES;
     f.options.push_back(positional("IMAGE", v.exportProfile.image, "the image file"));
     f.options.push_back(nameOption("-o", v.exportProfile.out, "FILE",
                                    "the file to write (default: standard output)"));
-    f.options.push_back(formatOption(v.exportProfile.format,
+    f.options.push_back(formatOption(v.exportProfile.format, "profile|plan|chirp|sheet",
                                      "profile (TOML, the default), plan (the CSV of\n"
-                                     "dump --csv) or chirp (CHIRP's generic CSV);\n"
-                                     "a FILE named .csv needs plan or chirp"));
+                                     "dump --csv), chirp (CHIRP's generic CSV) or sheet\n"
+                                     "(a page of HTML to print); a FILE named .csv needs\n"
+                                     "plan or chirp, one named .html sheet"));
+    f.options.push_back(nameOption("--title", v.exportProfile.title, "TEXT",
+                                   "the sheet's heading (default: the image file's name)"));
     f.chosen = chosenExport;
     return f;
 }
@@ -154,7 +178,7 @@ FormDefinition importForm(FormValues& v) {
                                    "a list without --base: the frequency range"));
     f.options.push_back(nameOption("--step", v.importStepKhz, "KHZ",
                                    "a list without --base: the channel step in kHz"));
-    f.options.push_back(formatOption(v.import.format,
+    f.options.push_back(formatOption(v.import.format, "profile|plan|chirp",
                                      "what INPUT is: profile, plan or chirp (default: a\n"
                                      "first row naming CHIRP's Location and Frequency\n"
                                      "is a CHIRP list, one beginning CH NO. a plan; else\n"

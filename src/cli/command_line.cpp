@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string_view>
 
 #include "cli/command_forms.h"
@@ -63,20 +64,45 @@ CLI::Validator notEmpty() {
         "");
 }
 
-// --format: one of the formats, in any case.
-CLI::Validator knownFormat() {
+// A file the program writes or stands in for the writer: "-" would quietly make a file of
+// that name, where -o takes it for standard output.
+CLI::Validator fileName() {
     return CLI::Validator(
-        [](std::string& text) -> std::string {
+        [](const std::string& text) -> std::string {
+            if (text.empty()) return "the value is empty";
+            return text == "-" ? "'-' names no file here: only -o takes it" : "";
+        },
+        "");
+}
+
+// --format: one of the formats `formats` lists ("profile|plan|chirp"), in any case; a format
+// of another command is named as one `command` does not take.
+CLI::Validator knownFormat(const std::string& formats, const std::string& command) {
+    return CLI::Validator(
+        [formats, command](std::string& text) -> std::string {
             std::string lower = text;
-            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            for (std::string_view known : {FORMAT_PROFILE, FORMAT_PLAN, FORMAT_CHIRP}) {
-                if (lower == known) {
+            for (char& c : lower)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            std::vector<std::string> known;
+            std::istringstream names(formats);
+            for (std::string name; std::getline(names, name, '|');) known.push_back(name);
+            std::string list;
+            for (std::size_t i = 0; i < known.size(); ++i) {
+                if (known[i] == lower) {
                     text = lower;
                     return "";
                 }
+                list += (i == 0 ? "" : i + 1 == known.size() ? " or " : ", ") + known[i];
             }
-            return "'" + text + "' is not a format: profile, plan or chirp" +
-                   (lower == "csv" ? " (a plan and a CHIRP list are both CSV)" : "");
+            bool elsewhere = false;
+            for (std::string_view any : {FORMAT_PROFILE, FORMAT_PLAN, FORMAT_CHIRP, FORMAT_SHEET})
+                elsewhere = elsewhere || lower == any;
+            const bool sheet = formats.find(FORMAT_SHEET) != std::string::npos;
+            return "'" + text + "' is not a format" + (elsewhere ? " " + command + " takes" : "") +
+                   ": " + list +
+                   (lower == "csv"             ? " (a plan and a CHIRP list are both CSV)"
+                    : lower == "html" && sheet ? " (the channel sheet is HTML)"
+                                               : "");
         },
         "");
 }
@@ -137,11 +163,14 @@ CLI::Option* addOption(CLI::App& form, const OptionDefinition& definition) {
         case ValueCheck::NOT_EMPTY:
             o->check(notEmpty());
             break;
+        case ValueCheck::FILE_NAME:
+            o->check(fileName());
+            break;
         case ValueCheck::WHOLE_NUMBER:
             o->transform(wholeNumber(definition.low, definition.high, definition.unit));
             break;
         case ValueCheck::FORMAT:
-            o->type_name("FORMAT")->transform(knownFormat());
+            o->type_name("FORMAT")->transform(knownFormat(definition.valueName, form.get_name()));
             break;
     }
     if (definition.required) o->required();

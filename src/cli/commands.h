@@ -83,13 +83,16 @@ int runDump(const DumpOptions& o, std::FILE* out, std::FILE* err);
 inline constexpr std::string_view FORMAT_PROFILE = "profile";  // the TOML profile
 inline constexpr std::string_view FORMAT_PLAN = "plan";        // the CSV dump --csv prints
 inline constexpr std::string_view FORMAT_CHIRP = "chirp";      // CHIRP's generic CSV
+inline constexpr std::string_view FORMAT_SHEET = "sheet";      // the printable page (export only)
 
-// romwriter export IMAGE [-o FILE] [--format profile|plan|chirp]; without -o the text goes
-// to stdout. Without --format it is the profile (the command line refuses a .csv name).
+// romwriter export IMAGE [-o FILE] [--format profile|plan|chirp|sheet] [--title TEXT];
+// without -o the text goes to stdout. Without --format it is the profile (the command
+// line refuses a .csv or .html name).
 struct ExportOptions {
     std::string image;
     std::string out;
     std::string format;  // one of the FORMAT_ names; empty: the profile
+    std::string title{};  // the sheet's heading; empty: the image file's name
 };
 int runExport(const ExportOptions& o, std::FILE* out, std::FILE* err);
 

@@ -6,8 +6,9 @@
 
 namespace cli {
 
-int readImageArgument(const char* path, rom::RomImage& image, std::FILE* err) {
-    const platform::Status read = platform::readImageFile(path, image);
+int readImageArgument(const char* path, rom::RomImage& image, std::FILE* err,
+                      std::time_t* modified) {
+    const platform::Status read = platform::readImageFile(path, image, modified);
     if (!read.ok) {
         std::fprintf(err, "romwriter: %s\n", read.reason.data());
         return STATUS_PORT_OR_FILE;

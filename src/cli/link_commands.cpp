@@ -96,8 +96,8 @@ int runSend(const SendOptions& o) {
     const TransferImage transfer = prepareTransfer(file);
     // The image-file writer's FILE is replaced by what the passes carry: never an input,
     // and never a file that holds anything but an image.
-    if (!outputAllowed(o.link.traceFile, {o.image, o.link.imageFile}, stderr,
-                       platform::OutputUse::APPENDED, writerPort(o.link)) ||
+    if (!outputAllowed(o.link.traceFile, {o.image}, stderr, platform::OutputUse::APPENDED,
+                       writerPort(o.link), "", {o.link.imageFile}) ||
         !outputAllowed(o.link.imageFile, {o.image}, stderr, platform::OutputUse::WRITER_IMAGE))
         return STATUS_PORT_OR_FILE;
     if (!o.link.imageFile.empty()) {
@@ -133,8 +133,8 @@ int runReceive(const ReceiveOptions& o) {
     restorePortOnSignals();
     // Told before the writer is waited for, not after the technician has run the read.
     if (!imageOutputAllowed(o.out, {o.link.imageFile}, stderr, writerPort(o.link)) ||
-        !outputAllowed(o.link.traceFile, {o.link.imageFile, o.out}, stderr,
-                       platform::OutputUse::APPENDED, writerPort(o.link)))
+        !outputAllowed(o.link.traceFile, {o.link.imageFile}, stderr, platform::OutputUse::APPENDED,
+                       writerPort(o.link), "", {o.out}))
         return STATUS_PORT_OR_FILE;
     const Status usable = imageFileReadable(o.link);
     if (!usable.ok) return fail(STATUS_PORT_OR_FILE, usable);

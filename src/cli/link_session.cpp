@@ -132,6 +132,13 @@ ReceivedImage receiveImage(platform::WriterLink& link, const char* name, int wai
     } else {
         progress.finish(r.received);
     }
+    if (decoded.passesDisagree) {
+        return failed(r, STATUS_INCOMPLETE,
+                      Status::failure(platform::Fault::NO_WHOLE_IMAGE, 0,
+                                      "%s: no two passes of bank 0 agree (changed on the line "
+                                      "without a mark): nothing loaded",
+                                      name));
+    }
     if (silentAfterAPass && !decoded.complete && decoded.damaged == 0) return stoppedPartWay();
 
     // Only a complete decode has rewritten every byte of both banks.

@@ -1,6 +1,6 @@
 // A command's outputs: whether what it printed reached its reader (a full disk or a
 // closed pipe must not pass for success), and that no output file is one of its inputs,
-// the writer's port or the config file.
+// the writer's port, the config file or a file in the backup folder.
 #pragma once
 
 #include <cstddef>
@@ -30,13 +30,15 @@ void reportNotWritten(std::FILE* err, const std::string& input,
 inline constexpr const char* STANDARD_OUTPUT = "-";
 
 // Whether the output file may be written, as platform/output_guard.h decides: none of
-// the inputs (empty ones skipped), not the writer's port (`port`, empty: none) nor the
-// config file, no pipe or device. An empty name is no output; for -o, "-" and names of
-// standard output are standard output. Otherwise one line on err and false, and nothing
-// may be sent or written.
+// the inputs nor of the command's other outputs (empty names skipped), not the writer's
+// port (`port`, empty: none) nor the config file, nothing in a backup folder (the data
+// folder's, the config file's backup_dir and `backupDir`, the screens' own), no pipe or
+// device. An empty name is no output; for -o, "-" and names of standard output are
+// standard output. Otherwise one line on err and false, and nothing may be sent or written.
 bool outputAllowed(const std::string& output, std::initializer_list<std::string> inputs,
                    std::FILE* err, platform::OutputUse use = platform::OutputUse::REPLACED,
-                   const std::string& port = "");
+                   const std::string& port = "", const std::string& backupDir = "",
+                   std::initializer_list<std::string> otherOutputs = {});
 
 // outputAllowed for an image (-o of import and receive): standard output only when it is
 // no terminal.

@@ -1,5 +1,6 @@
-// romwriter export IMAGE [-o FILE] [--format profile|plan|chirp]: an image told as the
-// profile a technician edits, as the channel plan dump --csv prints, or as a CHIRP list.
+// romwriter export IMAGE [-o FILE] [--format profile|plan|chirp|sheet]: an image told as
+// the profile a technician edits, as the channel plan dump --csv prints, as a CHIRP list
+// or as the channel sheet to print.
 #include <cstdio>
 
 #include "cli/chirp_commands.h"
@@ -7,6 +8,7 @@
 #include "cli/exit_status.h"
 #include "cli/image_argument.h"
 #include "cli/output.h"
+#include "cli/sheet_export.h"
 #include "files/channel_list.h"
 #include "files/plan.h"
 #include "files/profile.h"
@@ -31,6 +33,7 @@ int exportPlan(const ExportOptions& o, std::FILE* out, std::FILE* err) {
 int runExport(const ExportOptions& o, std::FILE* out, std::FILE* err) {
     if (o.format == FORMAT_CHIRP) return exportChirp(o, out, err);
     if (o.format == FORMAT_PLAN) return exportPlan(o, out, err);
+    if (o.format == FORMAT_SHEET) return exportSheet(o, out, err);
     rom::RomImage image;
     const int readStatus = readImageArgument(o.image.c_str(), image, err);
     if (readStatus != STATUS_OK) return readStatus;

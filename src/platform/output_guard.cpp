@@ -54,6 +54,11 @@ Status checkOutput(const std::string& output, OutputUse use, const KeptFiles& ke
         const Status distinct = checkNotTheInput(path, input.c_str());
         if (!distinct.ok) return distinct;
     }
+    for (const std::string& other : kept.outputs) {
+        if (other.empty()) continue;
+        const Status distinct = checkNotAnotherOutput(path, other.c_str());
+        if (!distinct.ok) return distinct;
+    }
     const PrintableName name(output);
     if (!kept.port.empty() && isThePort(path, kept.port.c_str())) {
         return Status::failure(Fault::SAME_FILE, 0, "cannot write %s: the ROM writer's port",
@@ -63,14 +68,24 @@ Status checkOutput(const std::string& output, OutputUse use, const KeptFiles& ke
         return Status::failure(Fault::SAME_FILE, 0, "cannot write %s: the config file",
                                name.c_str());
     }
+    for (const std::string& folder : kept.backupFolders) {
+        if (!folder.empty() && inFolder(path, folder.c_str())) {
+            return Status::failure(Fault::SAME_FILE, 0,
+                                   "cannot write %s: in the backup folder, which holds backups "
+                                   "only",
+                                   name.c_str());
+        }
+    }
     // A name that is not there yet is for the writer to tell. A link to nothing is refused
     // for every output alike: the trace's open() would follow it and make its target.
     struct stat info {};
-    const bool there = ::stat(path, &info) == 0;
-    if (!there && errno == ENOENT && ::lstat(path, &info) == 0) {
-        return Status::failure(Fault::BAD_NAME, ENOENT,
-                               "cannot write %s: a symbolic link to a file that is not there",
-                               name.c_str());
+    bool there = false;
+    for (int look = 1; look <= LOOKS_AT_A_NAME; ++look) {
+        there = ::stat(path, &info) == 0;
+        if (there || errno != ENOENT) break;
+        const MissingName now = lookAgain(path);
+        if (now == MissingName::LINK_TO_NOTHING) return linkToNothing(path);
+        if (now == MissingName::NOTHING) break;
     }
     if (there) {
         if (!S_ISREG(info.st_mode)) return notRegularFile(path, info.st_mode);

@@ -1,7 +1,8 @@
 // The one guard every file the program writes passes before anything is sent or written
 // (-o, the image-file writer's FILE, --trace): an output that is one of the command's
-// inputs, the writer's port or the config file would destroy it, and one that is a pipe,
-// a terminal or a device would block, or draw over the screen, or take an image for text.
+// inputs, the writer's port, the config file or a file in the backup folder would destroy
+// it, and one that is a pipe, a terminal or a device would block, or draw over the screen,
+// or take an image for text.
 #pragma once
 
 #include <string>
@@ -19,9 +20,13 @@ enum class OutputUse {
 
 // What no output may be. Empty names are left out.
 struct KeptFiles {
-    std::vector<std::string> inputs;  // the command's inputs and its other outputs
+    std::vector<std::string> inputs;   // the command's inputs
+    std::vector<std::string> outputs;  // its other outputs
     std::string port;                 // the writer's serial port
     std::string config;               // the config file
+    // Where backups are kept: only the backup writer names files there, so no output
+    // may be made in them, under any name, whether its file is there yet or not.
+    std::vector<std::string> backupFolders;
 };
 
 // Success, or the one reason the output may not be written ("cannot write NAME: ...").

@@ -39,15 +39,38 @@ TEST(CommandLine, VersionAndHelpGoToStandardOutputWithStatusZero) {
     }
 }
 
+// Output to a full disk is a failure, never a success: status 3 and one line naming what
+// was not written, for what the program says of itself and for every format of export.
 TEST(CommandLine, OutputThatCannotBeWrittenIsAFailure) {
+    TempDir dir;
+    dir.write("plan.csv",
+              "CH NO.,CH IND,Rx FREQ [MHz],Rx TONE [Hz],Tx FREQ [MHz],Tx TONE [Hz],Tx TIMER,"
+              "Tx inh TIMER,BUSY LOCK OUT,CTCSS BUSY LOCK OUT,PRIORITY\n1,1,450.0,,,,,,,,\n");
+    const std::string file = dir.file("radio.rom");
+    const e2e::CommandRun made =
+        runCommand("import " + dir.file("plan.csv") + " --range U --step 5 -o " + file);
+    ASSERT_EQ(made.status, 0) << made.err;
     const bool portsListed = !runCommand("--list-ports").out.empty();
-    for (const char* args : {"--help", "--version", "--list-ports"}) {
-        if (std::string(args) == "--list-ports" && !portsListed) continue;  // nothing to write
-        const e2e::CommandRun run = runCommand(std::string(args) + " >/dev/full");
-        EXPECT_EQ(run.status, 3) << args << "\n" << run.err;
-        EXPECT_EQ(run.err.rfind("romwriter: cannot write to standard output: ", 0), 0u)
-            << args << "\n"
-            << run.err;
+    struct Case {
+        std::string args;
+        const char* what;  // what the line says could not be written
+    } cases[] = {
+        {"--help", "to standard output"},
+        {"--version", "to standard output"},
+        {"--list-ports", "to standard output"},
+        {"export " + file, "the profile to the standard output"},
+        {"export " + file + " --format profile", "the profile to the standard output"},
+        {"export " + file + " --format plan", "the plan to the standard output"},
+        {"export " + file + " --format chirp", "the list to the standard output"},
+        {"export " + file + " --format sheet", "the sheet to the standard output"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        if (c.args == "--list-ports" && !portsListed) continue;  // nothing to write
+        const e2e::CommandRun run = runCommand(c.args + " >/dev/full");
+        EXPECT_EQ(run.status, 3) << run.err;
+        EXPECT_EQ(run.err,
+                  std::string("romwriter: cannot write ") + c.what + ": No space left on device\n");
     }
 }
 

@@ -37,13 +37,6 @@ using Bytes = std::vector<std::uint8_t>;
 using Image = std::array<std::uint8_t, 512>;
 constexpr int PASS = 560;
 
-// The commands arrive with the command line; until then there is nothing to run.
-#define SKIP_WITHOUT_LINK_COMMANDS()                                                    \
-    do {                                                                                \
-        if (runCommand("send --help").status != 0)                                      \
-            GTEST_SKIP() << "the command line has no send/receive/verify commands yet"; \
-    } while (false)
-
 // The writer's view of a pass, written out again here so the program's encoder is
 // checked, not trusted.
 Bytes passOf(const Image& image, int bank) {
@@ -142,7 +135,6 @@ termios portSettings(const std::string& device) {
 }
 
 TEST(SendCommand, TheWriterGetsEachBankInUseTwice) {
-    SKIP_WITHOUT_LINK_COMMANDS();
     for (bool twoBanks : {false, true}) {
         SCOPED_TRACE(twoBanks ? "two banks" : "one bank");
         TempDir dir;
@@ -170,7 +162,6 @@ TEST(SendCommand, TheWriterGetsEachBankInUseTwice) {
 // What `send` puts on the wire, given to `receive`, each with its defaults: the same
 // image back, one bank (two passes) or two (four).
 TEST(SendAndReceive, APairForOneBankAndTwo) {
-    SKIP_WITHOUT_LINK_COMMANDS();
     for (bool twoBanks : {false, true}) {
         SCOPED_TRACE(twoBanks ? "two banks" : "one bank");
         TempDir dir;
@@ -204,7 +195,6 @@ TEST(SendAndReceive, APairForOneBankAndTwo) {
 }
 
 TEST(ReceiveCommand, WhatTheWriterSends) {
-    SKIP_WITHOUT_LINK_COMMANDS();
     const Image image = radioImage(true);
     Image noMark = image;
     noMark[rom::header::ID] = 0x00;
@@ -214,9 +204,11 @@ TEST(ReceiveCommand, WhatTheWriterSends) {
         const char* name;
         Bytes stream;
         int status;
+        Image got{};  // what OUT holds when the status is 0
     };
     const Case cases[] = {
-        {"a complete stream", writerStream(image), 0},
+        {"a complete stream", writerStream(image), 0, image},
+        {"one bank, what send sends", passesOf(radioImage(false), {0, 0}), 0, radioImage(false)},
         {"a silent writer", {}, 4},
         {"garbage", Bytes(2240, 0x35), 5},
         {"no image mark", writerStream(noMark), 6},
@@ -232,15 +224,19 @@ TEST(ReceiveCommand, WhatTheWriterSends) {
         const CommandRun run = runCommand("receive -o " + out + " --port " + peer.devicePath() +
                                           " --wait 1 --read-timeout 1 --quiet");
         EXPECT_EQ(run.status, c.status) << run.err;
-        EXPECT_EQ(fileText(out), c.status == 0 ? asText(image) : "the old backup");
-        if (c.status != 0) {
+        EXPECT_EQ(run.out, "");
+        if (c.status == 0) {
+            EXPECT_EQ(fileText(out), asText(c.got));
+            EXPECT_EQ(run.err, "") << "--quiet: neither progress nor what the file holds";
+        } else {
+            EXPECT_EQ(fileText(out), "the old backup");
             EXPECT_EQ(run.err.rfind("romwriter: ", 0), 0u) << run.err;
+            EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line\n" << run.err;
         }
     }
 }
 
 TEST(ReceiveCommand, AnOutputInAFolderThatCannotBeWritten) {
-    SKIP_WITHOUT_LINK_COMMANDS();
     SerialPeer peer;
     peer.send(writerStream(radioImage(false)));
     const std::string out = "/proc/sys/romwriter-backup.rom";  // read-only, even for root
@@ -251,7 +247,6 @@ TEST(ReceiveCommand, AnOutputInAFolderThatCannotBeWritten) {
 }
 
 TEST(VerifyCommand, TheWritersImageAgainstTheFile) {
-    SKIP_WITHOUT_LINK_COMMANDS();
     const Image image = radioImage(false);
     Image changedImage = image;
     changedImage[static_cast<std::size_t>(rom::recordByteOffset(4, 2))] ^= 0x01;
@@ -274,7 +269,6 @@ TEST(VerifyCommand, TheWritersImageAgainstTheFile) {
 }
 
 TEST(LinkCommandsImageFile, SendThenReceiveGivesTheImageBack) {
-    SKIP_WITHOUT_LINK_COMMANDS();
     TempDir dir;
     writeBytes(dir.file("radio.rom"), radioImage(true));
     const std::string writer = " --image " + dir.file("writer.rom");
@@ -331,7 +325,6 @@ TEST(LinkCommands, TheWriterFromTheEnvironmentOrTheConfigFile) {
 }
 
 TEST(VerifyCommand, DifferencesThatCannotBeWrittenAreAFailure) {
-    SKIP_WITHOUT_LINK_COMMANDS();
     TempDir dir;
     writeBytes(dir.file("radio.rom"), radioImage(false));
     Image other = radioImage(false);
@@ -445,10 +438,41 @@ TEST(FileCommands, TwoOutputsNamingOneFileAreRefused) {
     }
 }
 
+// An input that is not there, named as the output as well: told as the input that cannot
+// be read, as without that -o, not as another output, and nothing is made.
+TEST(FileCommands, AnInputNotThereIsToldAsUnreadableThoughTheOutputNamesIt) {
+    TempDir dir;
+    const std::string plan =
+        dir.write("plan.csv",
+                  "CH NO.,CH IND,Rx FREQ [MHz],Rx TONE [Hz],Tx FREQ [MHz],Tx TONE [Hz],"
+                  "Tx TIMER,Tx inh TIMER,BUSY LOCK OUT,CTCSS BUSY LOCK OUT,PRIORITY\n");
+    const std::string gone = dir.file("gone.rom");
+    const std::string gonePlan = dir.file("gone.csv");
+    const struct {
+        const char* name;
+        std::string args;
+        std::string input;
+    } cases[] = {
+        {"import onto its base", "import " + plan + " --base " + gone + " -o " + gone, gone},
+        {"import of a plan onto itself",
+         "import " + gonePlan + " --range V --step 5 -o " + gonePlan, gonePlan},
+        {"import of a plan named by --format onto itself",
+         "import " + gonePlan + " --format plan --range V --step 5 -o " + gonePlan, gonePlan},
+        {"receive onto the writer's file", "receive --image " + gone + " -o " + gone + " --quiet",
+         gone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandRun run = runCommand(c.args);
+        EXPECT_EQ(run.status, 3) << run.err;
+        EXPECT_EQ(run.err, "romwriter: cannot read " + c.input + ": No such file or directory\n");
+        EXPECT_FALSE(fs::exists(c.input));
+    }
+}
+
 // Ctrl-C in the middle of the passes: the port gets its settings back and the shell
 // sees 130 (128 + SIGINT).
 TEST(SendCommand, CtrlCPutsThePortBack) {
-    SKIP_WITHOUT_LINK_COMMANDS();
     TempDir dir;
     writeBytes(dir.file("radio.rom"), radioImage(false));
     SerialPeer peer;
