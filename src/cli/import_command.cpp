@@ -111,7 +111,7 @@ int runImport(const ImportOptions& o, std::FILE* err) {
             profile                 ? "-o PROFILE"
             : format == FORMAT_PLAN ? "--format plan -o PLAN.csv"
                                     : "--format chirp -o LIST.csv");
-        return STATUS_DIFFERENT;
+        return STATUS_INPUT_ERRORS;
     }
     const std::string wrong = importOptionsMistake(
         format, !o.base.empty(), !o.base.empty() || o.range.has_value(), placingOption(o));

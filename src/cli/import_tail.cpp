@@ -94,7 +94,7 @@ int importList(const ImportOptions& o, std::size_t largestBytes, const ApplyList
     const std::vector<std::string> errors = apply(text, name, s, note);
     if (!errors.empty()) {
         reportNotWritten(err, o.input, errors, o.out);
-        return STATUS_DIFFERENT;
+        return STATUS_INPUT_ERRORS;
     }
     if (!o.quiet) {
         for (std::size_t from = 0; from < note.size();) {
