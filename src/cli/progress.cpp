@@ -1,5 +1,5 @@
 // The progress bar and its one-line fallback.
-#include "platform/progress.h"
+#include "cli/progress.h"
 
 #include <unistd.h>
 
@@ -8,7 +8,7 @@
 
 #include "platform/sleep_clock.h"
 
-namespace platform {
+namespace cli {
 
 Progress::Progress(std::FILE* stream, bool quiet, const char* unit, int total, const char* where)
     : stream_(stream),
@@ -26,7 +26,7 @@ Progress::~Progress() {
 
 void Progress::update(int done) {
     if (!inPlace_ || finished_ || done == shown_) return;
-    const std::int64_t now = monotonicMicros();
+    const std::int64_t now = platform::monotonicMicros();
     if (done < total_ && now - lastDraw_ < REDRAW_MICROS) return;
     lastDraw_ = now;
     draw(done);
@@ -34,7 +34,7 @@ void Progress::update(int done) {
 
 void Progress::show(int done) {
     if (!inPlace_ || finished_ || done == shown_) return;
-    lastDraw_ = monotonicMicros();
+    lastDraw_ = platform::monotonicMicros();
     draw(done);
 }
 
@@ -68,4 +68,4 @@ void Progress::draw(int done) {
     shown_ = done;
 }
 
-}  // namespace platform
+}  // namespace cli
