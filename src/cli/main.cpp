@@ -11,7 +11,7 @@
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/output.h"
-#include "platform/port_list.h"
+#include "cli/port_listing.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ struct Dispatch {
         return outputWritten();
     }
     int operator()(const cli::ListPorts& o) const {
-        if (platform::printSerialPorts(stdout, o.port, o.namedBy) == 0) {
+        if (cli::printPortList(stdout, o.port, o.namedBy) == 0) {
             std::fputs("romwriter: no serial ports found\n", stderr);
         }
         return outputWritten();
