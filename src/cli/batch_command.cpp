@@ -202,7 +202,7 @@ Batch::Outcome Batch::readBack(int chip) {
     const std::vector<files::ValueDifference>& found = compared.differences;
     std::string detail = differsText(writer_.name(), o_.image, found.size());
     for (std::size_t k = 0; k < found.size() && k < DIFFERENCES_SAID; ++k) {
-        detail += (k == 0 ? ": " : "; ") + differenceText(found[k]);
+        detail += (k == 0 ? ": " : "; ") + files::differenceText(found[k]);
     }
     if (found.size() > DIFFERENCES_SAID) {
         detail += "; " + std::to_string(found.size() - DIFFERENCES_SAID) + " more";

@@ -12,6 +12,7 @@
 #include "cli/exit_status.h"
 #include "cli/output.h"
 #include "cli/port_listing.h"
+#include "cli/version.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ struct Dispatch {
         return outputWritten();
     }
     int operator()(const cli::ShowVersion&) const {
-        std::printf("romwriter %s\n", ROMWRITER_VERSION);
+        std::printf("romwriter %s\n", cli::VERSION);
         return outputWritten();
     }
     int operator()(const cli::ListPorts& o) const {

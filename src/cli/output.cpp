@@ -132,20 +132,9 @@ void reportImageWritten(const std::string& output, const rom::RomImage& image, s
         s.twoBanks() ? "in use" : "not in use");
 }
 
-std::string differenceText(const files::ValueDifference& d) {
-    const auto shown = [](const std::string& value) {
-        return value.empty() ? std::string("(none)") : value;
-    };
-    std::string text = d.name + "  " + shown(d.a) + " -> " + shown(d.b);
-    if (!d.note.empty()) text += "  (" + d.note + ")";
-    return text;
-}
-
 void printDifferences(std::FILE* out, const std::vector<files::ValueDifference>& differences) {
-    for (const files::ValueDifference& d : differences) {
-        const std::string line = differenceText(d) + "\n";
-        std::fwrite(line.data(), 1, line.size(), out);
-    }
+    for (const files::ValueDifference& d : differences)
+        std::fprintf(out, "%s\n", files::differenceText(d).c_str());
 }
 
 }  // namespace cli

@@ -69,7 +69,5 @@ void reportImageWritten(const std::string& output, const rom::RomImage& image, s
 // a value one image does not hold. diff and verify both print them so, and batch says
 // the first of them in a chip's failure.
 void printDifferences(std::FILE* out, const std::vector<files::ValueDifference>& differences);
-// One such line, without its line feed.
-std::string differenceText(const files::ValueDifference& difference);
 
 }  // namespace cli

@@ -32,7 +32,7 @@ int importProfile(const ImportOptions& o, std::FILE* err) {
     std::vector<std::string> errors;
     if (!files::parseProfile(text, platform::PrintableName(o.input).c_str(), profile, errors)) {
         reportNotWritten(err, o.input, errors, o.out);
-        return STATUS_DIFFERENT;
+        return STATUS_INPUT_ERRORS;
     }
     const rom::RomImage image = files::buildProfileImage(profile);
     const int written = writeImageOutput(image, o.out, err);

@@ -280,8 +280,9 @@ TEST(Outputs, AFailingSyncOrRenameLeavesTheOldFileAndIsTold) {
     }
 }
 
-// What an import says of the image it wrote: the channels of the base a list emptied, and
-// with --quiet nothing at all, not even what a CHIRP list held that the image cannot.
+// What an import says of the image it wrote: the changes to the base's channels and the ones
+// it emptied, and with --quiet nothing else, not even what a CHIRP list held that the image
+// cannot.
 TEST(Outputs, AnImportSaysWhatItEmptiedAndQuietSilencesItsNotes) {
     Bench b;
     const std::string one =
@@ -289,8 +290,10 @@ TEST(Outputs, AnImportSaysWhatItEmptiedAndQuietSilencesItsNotes) {
     const std::string out = b.dir.file("out.rom");
     const CommandRun onBase = runCommand("import " + one + " --base " + b.image + " -o " + out);
     EXPECT_EQ(onBase.status, 0) << onBase.err;
-    EXPECT_EQ(onBase.err, "romwriter: " + one + ": CH 1 of " + b.image +
-                              " emptied\nromwriter: " + out + ": 1 channel, bank 1 not in use\n");
+    const std::string changed = "romwriter: " + one + ": CH 2  Rx FREQ  151.00000 -> 152.00000\n" +
+                                "romwriter: " + one + ": CH 2  Tx FREQ  151.00000 -> 152.00000\n" +
+                                "romwriter: " + one + ": CH 1 of " + b.image + " emptied\n";
+    EXPECT_EQ(onBase.err, changed + "romwriter: " + out + ": 1 channel, bank 1 not in use\n");
 
     const std::string named =
         b.dir.write("named.csv",
@@ -299,13 +302,14 @@ TEST(Outputs, AnImportSaysWhatItEmptiedAndQuietSilencesItsNotes) {
     const CommandRun told = runCommand("import " + named + " --range V --step 5 -o " + out);
     EXPECT_EQ(told.status, 0) << told.err;
     EXPECT_NE(told.err.find("not kept"), std::string::npos) << told.err;
-    for (const std::string& args :
-         {"import " + named + " --range V --step 5 -o " + out + " --quiet",
-          "import " + one + " --base " + b.image + " -o " + out + " --quiet"}) {
+    const std::pair<std::string, std::string> quietRuns[] = {
+        {"import " + named + " --range V --step 5 -o " + out + " --quiet", ""},
+        {"import " + one + " --base " + b.image + " -o " + out + " --quiet", changed}};
+    for (const auto& [args, said] : quietRuns) {
         SCOPED_TRACE(args);
         const CommandRun quiet = runCommand(args);
         EXPECT_EQ(quiet.status, 0) << quiet.err;
-        EXPECT_EQ(quiet.err, "");
+        EXPECT_EQ(quiet.err, said);
     }
 }
 
