@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "cli/bench.h"
+#include "cli/say.h"
 #include "files/config_file.h"
 #include "cli/exit_status.h"
 #include "cli/run_screens.h"
@@ -60,13 +61,14 @@ int prepareBench(Command& command, const GivenOptions& given, std::FILE* err) {
                       std::holds_alternative<SendOptions>(command) ||
                       std::holds_alternative<ReceiveOptions>(command) ||
                       std::holds_alternative<VerifyOptions>(command) ||
+                      std::holds_alternative<BatchOptions>(command) ||
                       std::holds_alternative<ConfigOptions>(command) ||
                       std::holds_alternative<BackupsOptions>(command) ||
                       std::holds_alternative<ListPorts>(command);
     if (!uses) return STATUS_OK;
     const files::ConfigRead config = files::readConfigFile(theConfigFile());
     if (!config.ok) {
-        std::fprintf(err, "romwriter: %s\n", config.error.c_str());
+        say(err, config.error);
         return STATUS_USAGE;
     }
     return std::visit(
@@ -81,7 +83,8 @@ int prepareBench(Command& command, const GivenOptions& given, std::FILE* err) {
                 if (o.noBackup) o.backupDir.clear();
             } else if constexpr (std::is_same_v<T, SendOptions> ||
                                  std::is_same_v<T, ReceiveOptions> ||
-                                 std::is_same_v<T, VerifyOptions>) {
+                                 std::is_same_v<T, VerifyOptions> ||
+                                 std::is_same_v<T, BatchOptions>) {
                 applyBenchSettings(settingsFor(o.link, "", false, given, config.file, false), given,
                                    o.link);
             } else if constexpr (std::is_same_v<T, ListPorts>) {
@@ -110,7 +113,7 @@ int runConfig(std::FILE* out, std::FILE* err) {
     const platform::UserPath location = theConfigFile();
     const files::ConfigRead config = files::readConfigFile(location);
     if (!config.ok) {
-        std::fprintf(err, "romwriter: %s\n", config.error.c_str());
+        say(err, config.error);
         return STATUS_USAGE;
     }
     const BenchSettings s =

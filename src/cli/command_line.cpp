@@ -64,6 +64,17 @@ CLI::Validator notEmpty() {
         "");
 }
 
+// A file the program writes or stands in for the writer: "-" would quietly make a file of
+// that name, where -o takes it for standard output.
+CLI::Validator fileName() {
+    return CLI::Validator(
+        [](const std::string& text) -> std::string {
+            if (text.empty()) return "the value is empty";
+            return text == "-" ? "'-' names no file here: only -o takes it" : "";
+        },
+        "");
+}
+
 // --format: one of the formats `formats` lists ("profile|plan|chirp"), in any case; a format
 // of another command is named as one `command` does not take.
 CLI::Validator knownFormat(const std::string& formats, const std::string& command) {
@@ -111,8 +122,13 @@ class HelpFormatter : public CLI::Formatter {
         : definitions_(definitions) {}
     std::string make_help(const CLI::App* app, std::string name,
                           CLI::AppFormatMode mode) const override {
-        return make_usage(app, name) + "\n" + make_description(app) + make_positionals(app) +
-               make_groups(app, mode) + make_subcommands(app, mode) + "\n" + make_footer(app);
+        std::string help = make_usage(app, name) + "\n" + make_description(app) +
+                           make_positionals(app) + make_groups(app, mode) +
+                           make_subcommands(app, mode);
+        // CLI11 ends a command's last group with a blank line and the program's commands
+        // without one: one blank line before the exit statuses, whichever came last.
+        help.erase(help.find_last_not_of('\n') + 1);
+        return help + "\n\n" + make_footer(app);
     }
     std::string make_usage(const CLI::App* app, std::string) const override {
         return usageOf(definitions_, app == app->get_parent() || app->get_parent() == nullptr
@@ -146,6 +162,9 @@ CLI::Option* addOption(CLI::App& form, const OptionDefinition& definition) {
             break;
         case ValueCheck::NOT_EMPTY:
             o->check(notEmpty());
+            break;
+        case ValueCheck::FILE_NAME:
+            o->check(fileName());
             break;
         case ValueCheck::WHOLE_NUMBER:
             o->transform(wholeNumber(definition.low, definition.high, definition.unit));
@@ -221,11 +240,11 @@ ParsedCommandLine fromException(const Forms& forms, const CLI::ParseError& e) {
         if (!extras.empty()) {
             const std::string& first = extras.front();
             const std::string where = form == &forms.top ? "" : " for " + form->get_name();
-            const bool readsOnly = form->get_name() == "receive" || form->get_name() == "verify";
-            if (readsOnly && first.rfind("--pace", 0) == 0) {
-                return mistakeIn(forms, form,
-                                 form->get_name() + " does not take --pace: it sends nothing " +
-                                     "(--pace paces send and DATA TRANSFER)");
+            for (const auto& [name, why] : forms.definitionOf(form).refuses) {
+                if (first == name || first.rfind(name + "=", 0) == 0) {
+                    return mistakeIn(forms, form,
+                                     form->get_name() + " does not take " + name + ": " + why);
+                }
             }
             if (first.size() > 1 && first[0] == '-') {
                 return mistakeIn(forms, form, "unknown option '" + first + "'" + where);

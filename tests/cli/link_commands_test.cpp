@@ -26,9 +26,9 @@
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/link_session.h"
+#include "cli/progress.h"
 #include "link/transfer.h"
 #include "platform/image_file.h"
-#include "platform/progress.h"
 #include "program/image_state.h"
 #include "rom/channel_record.h"
 #include "rom/transfer_image.h"
@@ -232,7 +232,7 @@ TEST(SendPasses, TheWriterGetsTheScreensBytesAndPauses) {
         std::string timeline;
         link.timeline = &timeline;
         pauses.timeline = &timeline;
-        platform::Progress quiet(stderr, true, "passes sent", 3);
+        cli::Progress quiet(stderr, true, "passes sent", 3);
         int sent = 0;
         const platform::Status status =
             cli::sendPasses(link, pauses, cli::prepareTransfer(file), 3, quiet, sent);
@@ -247,7 +247,7 @@ TEST(SendPasses, StopsAtTheFirstRefusedByte) {
     testing_support::RecordingLink link;
     testing_support::RecordingPauses pauses;
     link.failAfterSends = rom::PASS_LENGTH + 10;
-    platform::Progress quiet(stderr, true, "passes sent", 4);
+    cli::Progress quiet(stderr, true, "passes sent", 4);
     int sent = 0;
     const platform::Status status =
         cli::sendPasses(link, pauses, cli::prepareTransfer(radioImage(true)), 4, quiet, sent);
@@ -444,7 +444,7 @@ TEST(Receive, NoImageFromDamagedPasses) {
         testing_support::RecordingLink link;
         link.toReceive.assign(c.stream.begin(), c.stream.end());
         link.damagedAt = c.damagedAt;
-        platform::Progress progress(stderr, true, "bytes received", rom::RX_STREAM_LENGTH);
+        cli::Progress progress(stderr, true, "bytes received", rom::RX_STREAM_LENGTH);
         ASSERT_TRUE(link.open().ok);
         const cli::ReceivedImage r = cli::receiveImage(link, "/dev/ttyTEST", 1, 1, progress);
         EXPECT_EQ(r.status, c.status);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "e2e/terminal_fixture.h"
+#include "e2e/writer_side.h"
 #include "rom/image.h"
 #include "support/temp_dir.h"
 
@@ -33,106 +34,18 @@ using e2e::CommandRun;
 using e2e::runCommand;
 using e2e::SerialPeer;
 
-using Bytes = std::vector<std::uint8_t>;
-using Image = std::array<std::uint8_t, 512>;
-constexpr int PASS = 560;
+using e2e::asText;
+using e2e::Bytes;
+using e2e::fileText;
+using e2e::Image;
+using e2e::PASS;
+using e2e::passesOf;
+using e2e::portSettings;
+using e2e::radioImage;
+using e2e::values;
+using e2e::writeBytes;
+using e2e::writerStream;
 
-// The writer's view of a pass, written out again here so the program's encoder is
-// checked, not trusted.
-Bytes passOf(const Image& image, int bank) {
-    Bytes bytes;
-    for (int b = 0; b < 16; ++b) {
-        bytes.push_back(static_cast<std::uint8_t>(0x10 + bank));
-        bytes.push_back(static_cast<std::uint8_t>(0x20 + b));
-        bytes.push_back(0x30);
-        for (int i = 0; i < 16; ++i) {
-            const std::uint8_t v = image.at(static_cast<std::size_t>(256 * bank + 16 * b + i));
-            bytes.push_back(static_cast<std::uint8_t>(0x40 + v / 16));
-            bytes.push_back(static_cast<std::uint8_t>(0x50 + v % 16));
-        }
-    }
-    return bytes;
-}
-
-Bytes passesOf(const Image& image, std::initializer_list<int> banks) {
-    Bytes bytes;
-    for (int bank : banks) {
-        const Bytes p = passOf(image, bank);
-        bytes.insert(bytes.end(), p.begin(), p.end());
-    }
-    return bytes;
-}
-
-// An image as a radio holds it after a transfer: range U with its 5 kHz step, the mark,
-// CH IND numbers 1..18 in each bank, two stored channels, and with two banks one more in
-// bank 1 and bank 0's header there too.
-Image radioImage(bool twoBanks) {
-    Image image{};
-    for (int bank = 0; bank < 2; ++bank) {
-        std::uint8_t* b = image.data() + 256 * bank;
-        for (int p = 0; p < rom::SLOTS_PER_BANK; ++p) {
-            b[rom::recordByteOffset(p, 1)] = rom::EMPTY_MARKER;
-            b[rom::recordByteOffset(p, 5)] = rom::EMPTY_MARKER;
-            b[rom::recordByteOffset(p, 8)] = rom::NO_TONE_CODE;
-            b[rom::recordByteOffset(p, 9)] = rom::NO_TONE_CODE;
-            b[rom::chIndOffset(p)] = static_cast<std::uint8_t>(p + 1);
-        }
-    }
-    for (int p : {0, 4}) {
-        image[static_cast<std::size_t>(rom::recordByteOffset(p, 0))] = 0x01;
-        image[static_cast<std::size_t>(rom::recordByteOffset(p, 1))] = 0x30;
-        image[static_cast<std::size_t>(rom::recordByteOffset(p, 2))] =
-            static_cast<std::uint8_t>(0x8E + p);
-    }
-    image[rom::header::REF_DIVIDER_HIGH] = 0x27;
-    image[rom::header::REF_DIVIDER_LOW] = 0x60;
-    image[rom::header::SCAN_SPEED_AUTO_RESET] = 0x0C;
-    image[rom::header::DW_PAUSE] = 0x21;
-    image[rom::header::RANGE] = rom::RANGE_U;
-    image[rom::header::ID] = rom::IMAGE_ID;
-    if (twoBanks) {
-        image[static_cast<std::size_t>(256 + rom::recordByteOffset(2, 0))] = 0x01;
-        image[static_cast<std::size_t>(256 + rom::recordByteOffset(2, 1))] = 0x31;
-        std::copy(image.begin(), image.begin() + 16, image.begin() + 256);
-    } else {
-        std::copy(image.begin(), image.begin() + 256, image.begin() + 256);
-    }
-    return image;
-}
-
-// A writer's 2240 bytes for the image: four passes, alternating with two banks.
-Bytes writerStream(const Image& image) {
-    const bool two = !std::equal(image.begin(), image.begin() + 256, image.begin() + 256);
-    return two ? passesOf(image, {0, 1, 0, 1}) : passesOf(image, {0, 0, 0, 0});
-}
-
-void writeBytes(const std::string& path, const Image& image) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(image.data()), image.size());
-}
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::string asText(const Image& image) {
-    return {image.begin(), image.end()};
-}
-
-Bytes values(const std::vector<SerialPeer::TimedByte>& got) {
-    Bytes out;
-    for (const auto& b : got) out.push_back(b.value);
-    return out;
-}
-
-termios portSettings(const std::string& device) {
-    termios t{};
-    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    ::tcgetattr(fd, &t);
-    ::close(fd);
-    return t;
-}
 
 TEST(SendCommand, TheWriterGetsEachBankInUseTwice) {
     for (bool twoBanks : {false, true}) {
@@ -435,6 +348,38 @@ TEST(FileCommands, TwoOutputsNamingOneFileAreRefused) {
         EXPECT_EQ(run.status, 3) << run.err;
         EXPECT_NE(run.err.find("the same file as the output"), std::string::npos) << run.err;
         EXPECT_FALSE(fs::exists(dir.file("out.rom")));
+    }
+}
+
+// An input that is not there, named as the output as well: told as the input that cannot
+// be read, as without that -o, not as another output, and nothing is made.
+TEST(FileCommands, AnInputNotThereIsToldAsUnreadableThoughTheOutputNamesIt) {
+    TempDir dir;
+    const std::string plan =
+        dir.write("plan.csv",
+                  "CH NO.,CH IND,Rx FREQ [MHz],Rx TONE [Hz],Tx FREQ [MHz],Tx TONE [Hz],"
+                  "Tx TIMER,Tx inh TIMER,BUSY LOCK OUT,CTCSS BUSY LOCK OUT,PRIORITY\n");
+    const std::string gone = dir.file("gone.rom");
+    const std::string gonePlan = dir.file("gone.csv");
+    const struct {
+        const char* name;
+        std::string args;
+        std::string input;
+    } cases[] = {
+        {"import onto its base", "import " + plan + " --base " + gone + " -o " + gone, gone},
+        {"import of a plan onto itself",
+         "import " + gonePlan + " --range V --step 5 -o " + gonePlan, gonePlan},
+        {"import of a plan named by --format onto itself",
+         "import " + gonePlan + " --format plan --range V --step 5 -o " + gonePlan, gonePlan},
+        {"receive onto the writer's file", "receive --image " + gone + " -o " + gone + " --quiet",
+         gone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandRun run = runCommand(c.args);
+        EXPECT_EQ(run.status, 3) << run.err;
+        EXPECT_EQ(run.err, "romwriter: cannot read " + c.input + ": No such file or directory\n");
+        EXPECT_FALSE(fs::exists(c.input));
     }
 }
 

@@ -161,25 +161,48 @@ TEST(UnsentBackup, EndAndAHangUpKeepTheWorkThatLoadGivesBack) {
     }
 }
 
-// The backup folder cannot be made (a file stands where one of its folders should be):
-// END ends with status 3, and END and SIGTERM both give the reason in the same words.
+// The unsent image cannot be kept: a file stands where one of its folders should be, or
+// the disk fails the fsync of the backup's temporary or its link to the backup's name.
+// END ends with status 3, END and SIGTERM (whose handler keeps it its own way) both give
+// the reason in the same words, and no temporary is left behind.
 TEST(UnsentBackup, ChangesThatCannotBeKeptAreToldInTheSameWordsAndEndIsStatus3) {
+    const struct Cause {
+        const char* name;
+        const char* failing;  // the call the shim fails; "": a file in the way
+    } causes[] = {{"a file in the way", ""}, {"fsync failing", "fsync"}, {"link failing", "link"}};
     enum class Ending { END, TERMINATED };
-    for (Ending ending : {Ending::END, Ending::TERMINATED}) {
-        SCOPED_TRACE(ending == Ending::END ? "END" : "SIGTERM");
-        TempDir dir;
-        const std::string inTheWay = dir.write("usb", "not a folder");
-        TerminalSession term(
-            {"--image", (dir.path / "w.rom").string(), "--backup-dir", inTheWay + "/images"});
-        ASSERT_TRUE(onMainMenu(term)) << term.screen();
-        enterWork(term);
-        EXPECT_EQ(endBy(term, ending == Ending::END ? 0 : SIGTERM),
-                  ending == Ending::END ? 3 : 128 + SIGTERM);
-        term.settle();
-        EXPECT_NE(screenText(term).find("romwriter: unsent changes could not be kept: " + inTheWay +
-                                        ": not a folder"),
-                  std::string::npos)
-            << term.screen();
+    for (const Cause& cause : causes) {
+        for (Ending ending : {Ending::END, Ending::TERMINATED}) {
+            SCOPED_TRACE(std::string(cause.name) + (ending == Ending::END ? ", END" : ", SIGTERM"));
+            TempDir dir;
+            const bool inTheWay = cause.failing[0] == '\0';
+            const std::string usb = dir.write("usb", "not a folder");
+            const fs::path folder = inTheWay ? fs::path(usb) / "images" : dir.path / "kept";
+            std::vector<std::string> environment;
+            if (!inTheWay) {
+                environment = {"LD_PRELOAD=" ROMWRITER_FAILING_SYNC,
+                               std::string("ROMWRITER_TEST_FAIL=") + cause.failing,
+                               "ASAN_OPTIONS=verify_asan_link_order=0"};
+            }
+            TerminalSession term(
+                {"--image", (dir.path / "w.rom").string(), "--backup-dir", folder.string()}, 80, 25,
+                "screen", environment);
+            ASSERT_TRUE(onMainMenu(term)) << term.screen();
+            enterWork(term);
+            EXPECT_EQ(endBy(term, ending == Ending::END ? 0 : SIGTERM),
+                      ending == Ending::END ? 3 : 128 + SIGTERM);
+            term.settle();
+            const std::string reason =
+                inTheWay ? usb + ": not a folder"
+                         : "cannot write in " + folder.string() + ": Input/output error";
+            EXPECT_NE(
+                screenText(term).find("romwriter: unsent changes could not be kept: " + reason),
+                std::string::npos)
+                << term.screen();
+            if (!inTheWay) {
+                EXPECT_TRUE(fs::is_empty(folder)) << "no temporary, no backup";
+            }
+        }
     }
 }
 

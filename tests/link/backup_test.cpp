@@ -330,27 +330,39 @@ TEST(BackupLine, ALongPathLosesItsStartAndKeepsTheName) {
     EXPECT_EQ(t.text(80 - 24, ROW, 25), ": No space left on device");
 }
 
-// A folder that is a link to nothing is named once, so the row keeps all of it.
-TEST(BackupLine, AFolderThatIsALinkToNothingIsNamedOnceWithinTheRow) {
+// A folder that cannot be one (a link to nothing; a file, as --backup-dir FILE gives it) is
+// named once, with why, so the row keeps all of it.
+TEST(BackupLine, AFolderThatCannotBeOneIsNamedOnceWithinTheRow) {
     testing_support::TempDir dir;
-    const std::filesystem::path folder = dir.path / "dl";
-    std::filesystem::create_directory_symlink(dir.path / "removed", folder);
-    platform::SystemBackupClock clock;
-    platform::FolderBackup store(platform::namedBackupFolder(folder.c_str()), clock);
-    TestProgram t;
-    t.program.backup = &store;
-    t.run([](program::Program& p) { saveBackup(p, BackupKind::READ, p.state.romImage); });
-    const std::string row = backupRow(t);
-    const std::string expected =
-        "BACKUP NOT SAVED: " + folder.string() + ": a symbolic link to nothing that exists";
-    if (expected.size() <= 80) {
-        EXPECT_EQ(row, expected);
-    } else {  // a long temporary folder: the end still says it all, the path only once
-        const std::string end = "/dl: a symbolic link to nothing that exists";
-        EXPECT_EQ(row.substr(row.size() - end.size()), end);
-        EXPECT_EQ(row.find("/dl"), row.rfind("/dl"));
+    std::filesystem::create_directory_symlink(dir.path / "removed", dir.path / "dl");
+    dir.write("df", "a file\n");
+    const struct Case {
+        const char* name;
+        const char* folder;  // in dir
+        std::string reason;
+    } cases[] = {
+        {"a link to nothing", "dl", "a symbolic link to nothing that exists"},
+        {"a file", "df", "not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = dir.file(c.folder);
+        platform::SystemBackupClock clock;
+        platform::FolderBackup store(platform::namedBackupFolder(folder.c_str()), clock);
+        TestProgram t;
+        t.program.backup = &store;
+        t.run([](program::Program& p) { saveBackup(p, BackupKind::READ, p.state.romImage); });
+        const std::string row = backupRow(t);
+        const std::string expected = "BACKUP NOT SAVED: " + folder + ": " + c.reason;
+        if (expected.size() <= 80) {
+            EXPECT_EQ(row, expected);
+        } else {  // a long temporary folder: the end still says it all, the path only once
+            const std::string end = std::string("/") + c.folder + ": " + c.reason;
+            EXPECT_EQ(row.substr(row.size() - end.size()), end);
+            EXPECT_EQ(row.find(c.folder), row.rfind(c.folder));
+        }
+        EXPECT_EQ(t.text(1, ROW + 1, 80), std::string(80, ' ')) << "nothing spills over";
     }
-    EXPECT_EQ(t.text(1, ROW + 1, 80), std::string(80, ' ')) << "nothing spills over";
 }
 
 TEST(BackupLine, BackupsOffShowNothing) {
