@@ -121,6 +121,10 @@ ParsedCommandLine accepted(Command command);
 // A mistake in the form named: one line, and the form's usage.
 ParsedCommandLine mistake(const std::string& message, const char* usage);
 
+// Every form's help flag: CLI11 adds it to each form, the docs list it with the program's.
+inline constexpr const char* HELP_FLAG = "-h,--help";
+inline constexpr const char* HELP_TEXT = "show this help and exit";
+
 // Exit statuses more than one form ends with.
 inline constexpr StatusMeaning INTERRUPTED = {
     STATUS_INTERRUPTED, "interrupted by Ctrl-C (SIGTERM 143, SIGHUP 129); port put back"};
