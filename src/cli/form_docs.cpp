@@ -19,6 +19,7 @@ constexpr std::string_view MADE = ".\\\" made: ";
 constexpr std::string_view MADE_END = ".\\\" made: end";
 constexpr std::string_view BY_HAND = ".\\\" by hand: ";
 constexpr std::string_view BY_HAND_END = ".\\\" by hand: end";
+constexpr std::string_view PROGRAM = "romwriter ";
 
 bool startsWith(std::string_view text, std::string_view head) {
     return text.substr(0, head.size()) == head;
@@ -161,7 +162,7 @@ std::vector<std::string> usageForms(std::string_view usage) {
     for (std::string line; std::getline(lines, line);) {
         if (startsWith(line, "usage:")) line.erase(0, 6);
         // "romwriter dump IMAGE [--csv]     (or: ...)": a remark for the help only.
-        const std::size_t remark = line.find("  (");
+        const std::size_t remark = line.find("  (", line.find_first_not_of(' '));
         if (remark != std::string::npos) line.erase(remark);
         std::istringstream words(line);
         std::string joined;
@@ -178,7 +179,8 @@ std::vector<std::string> usageForms(std::string_view usage) {
 
 // The program's own forms, not the summary of the commands its usage also shows.
 bool programsOwn(std::string_view form) {
-    return form.size() > 10 && (form[10] == '[' || form[10] == '-');
+    const std::string_view after = form.substr(std::min(PROGRAM.size(), form.size()));
+    return !after.empty() && (after[0] == '[' || after[0] == '-');
 }
 
 // A usage form in roff: the program, commands, options and the words a value may be in
@@ -239,12 +241,13 @@ std::string synopsis(const std::vector<FormDefinition>& forms, Writer& w) {
     }
     lines.insert(lines.end(), last.begin(), last.end());
     // Each form's lines after its first are indented past "romwriter ".
+    const std::string indent = std::to_string(PROGRAM.size()) + "n";
     w.line(".nh");
     w.line(".ad l");
-    w.line(".in +10n");
+    w.line(".in +" + indent);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i > 0) w.line(".br");
-        w.line(".ti -10n");
+        w.line(".ti -" + indent);
         w.line(synopsisLine(lines[i], commands));
     }
     w.line(".in");
@@ -324,7 +327,6 @@ RemadePage remadeManPage(std::string_view page) {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
 
     std::set<std::string> sections;
-    std::set<std::string> used;
     std::vector<std::string> unused;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];

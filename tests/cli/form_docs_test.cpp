@@ -148,7 +148,8 @@ std::vector<std::string> usageForms(const cli::FormDefinition& f) {
     std::istringstream lines(f.usage);
     for (std::string line; std::getline(lines, line);) {
         if (line.rfind("usage:", 0) == 0) line.erase(0, 6);
-        if (line.find("  (") != std::string::npos) line.erase(line.find("  ("));
+        const std::size_t remark = line.find("  (", line.find_first_not_of(' '));
+        if (remark != std::string::npos) line.erase(remark);
         line = squeezed(line);
         if (line.rfind("romwriter", 0) == 0) {
             found.push_back(line);
