@@ -1,7 +1,7 @@
 # bash completion for romwriter: its commands, each one's options and the values they
 # take, made from the command line's forms (cmake --build BUILD --target docs).
 
-_romwriter_commands='dump send receive verify export import diff backups config'
+_romwriter_commands='dump send receive verify batch export import diff backups config'
 
 # A form's options ("" is the program's own), each with what its value is: flag (none),
 # file, dir, device, one of the words a|b, or text; the pairs of options that exclude
@@ -43,15 +43,22 @@ _romwriter_form() {
         excludes='--port:--image'
         arguments=(file)
         ;;
+    'batch')
+        options='--count:text --verify:flag --log:file --port:device --image:file --pace:text
+                    --read-timeout:text --trace:file --passes:text --wait:text --quiet:flag
+                    -h:flag --help:flag'
+        excludes='--port:--image'
+        arguments=(file)
+        ;;
     'export')
         options='-o:file --format:profile|plan|chirp|sheet --title:text -h:flag --help:flag'
         excludes=''
         arguments=(file)
         ;;
     'import')
-        options='-o:file --quiet:flag --fill:flag --base:file --range:U|V --step:text
-                    --format:profile|plan|chirp -h:flag --help:flag'
-        excludes='--base:--range --base:--step'
+        options='-o:file --quiet:flag --fill:flag --locations-from:text --base:file
+                    --range:U|V --step:text --format:profile|plan|chirp -h:flag --help:flag'
+        excludes='--base:--range --base:--step --fill:--locations-from'
         arguments=(file)
         ;;
     'diff')

@@ -60,6 +60,7 @@ int prepareBench(Command& command, const GivenOptions& given, std::FILE* err) {
                       std::holds_alternative<SendOptions>(command) ||
                       std::holds_alternative<ReceiveOptions>(command) ||
                       std::holds_alternative<VerifyOptions>(command) ||
+                      std::holds_alternative<BatchOptions>(command) ||
                       std::holds_alternative<ConfigOptions>(command) ||
                       std::holds_alternative<BackupsOptions>(command) ||
                       std::holds_alternative<ListPorts>(command);
@@ -81,7 +82,8 @@ int prepareBench(Command& command, const GivenOptions& given, std::FILE* err) {
                 if (o.noBackup) o.backupDir.clear();
             } else if constexpr (std::is_same_v<T, SendOptions> ||
                                  std::is_same_v<T, ReceiveOptions> ||
-                                 std::is_same_v<T, VerifyOptions>) {
+                                 std::is_same_v<T, VerifyOptions> ||
+                                 std::is_same_v<T, BatchOptions>) {
                 applyBenchSettings(settingsFor(o.link, "", false, given, config.file, false), given,
                                    o.link);
             } else if constexpr (std::is_same_v<T, ListPorts>) {

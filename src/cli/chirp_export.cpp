@@ -15,12 +15,12 @@ int exportChirp(const ExportOptions& o, std::FILE* out, std::FILE* err) {
     rom::RomImage image;
     const int readStatus = readImageArgument(o.image.c_str(), image, err);
     if (readStatus != STATUS_OK) return readStatus;
-    std::vector<std::string> warnings;
-    std::string olderChirp;
-    const std::string text = files::chirpListOfImage(image, warnings, olderChirp);
-    if (!olderChirp.empty()) warnings.push_back(olderChirp);
+    const files::ChirpListText list = files::chirpListOfImage(image);
+    std::vector<std::string> warnings = list.warnings;
+    if (!list.olderChirp.empty()) warnings.push_back(list.olderChirp);
+    if (!list.notCarried.empty()) warnings.push_back(list.notCarried);
     const int status =
-        writeOutput(text, o.out, {o.image}, "the list to the standard output", out, err);
+        writeOutput(list.text, o.out, {o.image}, "the list to the standard output", out, err);
     // What the list written does not hold; nothing to say when none was written.
     if (status != STATUS_OK) return status;
     const std::string name = platform::PrintableName(o.image).c_str();

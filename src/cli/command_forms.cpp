@@ -16,6 +16,7 @@ std::vector<FormDefinition> commandForms(FormValues& v) {
     forms.push_back(sendForm(v));
     forms.push_back(receiveForm(v));
     forms.push_back(verifyForm(v));
+    forms.push_back(batchForm(v));
     forms.push_back(exportForm(v));
     forms.push_back(importForm(v));
     forms.push_back(diffForm(v));
@@ -81,6 +82,7 @@ void addLinkOptions(FormDefinition& form, LinkOptions& link, unsigned parts) {
     form.options.push_back(nameOption("--image", link.imageFile, "FILE",
                                       "use an image file as the ROM writer (512 bytes)"));
     form.options.back().given = &GivenOptions::image;
+    form.options.back().check = ValueCheck::FILE_NAME;
     form.excludes.emplace_back("--port", "--image");
     if ((parts & PACE) != 0) {
         form.options.push_back(numberOption(
@@ -103,6 +105,7 @@ void addLinkOptions(FormDefinition& form, LinkOptions& link, unsigned parts) {
     }
     form.options.push_back(nameOption("--trace", link.traceFile, "FILE",
                                       "append a timestamped hex trace of the traffic"));
+    form.options.back().check = ValueCheck::FILE_NAME;
 }
 
 ParsedCommandLine accepted(Command command) {

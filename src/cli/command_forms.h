@@ -28,10 +28,12 @@ struct FormValues {
     SendOptions send;
     ReceiveOptions receive;
     VerifyOptions verify;
+    BatchOptions batch;
     ExportOptions exportProfile;
     ImportOptions import;
     std::string importRange;  // as typed; the import form's check reads them
     std::string importStepKhz;
+    std::string importLocationsFrom;  // as typed; 0 or 1
     DiffOptions diff;
     BackupsOptions backups;
 };
@@ -40,6 +42,7 @@ struct FormValues {
 enum class ValueCheck {
     NONE,          // a flag
     NOT_EMPTY,     // a name: an empty one would reach open() as ""
+    FILE_NAME,     // a name, and not "-", which is standard output for -o only
     WHOLE_NUMBER,  // decimal digits only, low to high
     FORMAT,        // one of the formats the value's name lists, in any case
 };
@@ -84,6 +87,7 @@ FormDefinition dumpForm(FormValues& v);
 FormDefinition sendForm(FormValues& v);
 FormDefinition receiveForm(FormValues& v);
 FormDefinition verifyForm(FormValues& v);
+FormDefinition batchForm(FormValues& v);
 FormDefinition exportForm(FormValues& v);
 FormDefinition importForm(FormValues& v);
 FormDefinition diffForm(FormValues& v);

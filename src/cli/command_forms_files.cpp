@@ -53,7 +53,8 @@ constexpr const char* EXPORT_USAGE =
 constexpr const char* IMPORT_USAGE =
     "usage: romwriter import PROFILE -o IMAGE [--format profile] [--quiet]\n"
     "       romwriter import LIST (--base IMAGE | --range U|V --step KHZ) -o OUT\n"
-    "                        [--format plan|chirp] [--fill] [--quiet]\n";
+    "                        [--format plan|chirp] [--fill | --locations-from N]\n"
+    "                        [--quiet]\n";
 
 // The step a range's MINIMUM CH STEP box offers under this text ("2.5", "5", "6.25").
 std::optional<rom::ChannelStep> offeredStep(rom::FreqRange range, const std::string& text) {
@@ -97,11 +98,20 @@ ParsedCommandLine chosenExport(const FormValues& v) {
 
 ParsedCommandLine chosenImport(const FormValues& v) {
     ImportOptions o = v.import;
+    if (!v.importLocationsFrom.empty()) {
+        if (v.importLocationsFrom != "0" && v.importLocationsFrom != "1") {
+            return mistake("--locations-from " + v.importLocationsFrom +
+                               ": 0 or 1 expected (the Location that is CH NO. 1)",
+                           IMPORT_USAGE);
+        }
+        o.locationsFrom = v.importLocationsFrom == "0" ? 0 : 1;
+    }
     // Without --format, whether INPUT is a list shows only in it, read after this
     // (runImport).
     const bool onto = !o.base.empty() || !v.importRange.empty() || !v.importStepKhz.empty();
     if (!o.format.empty()) {
-        const std::string wrong = importOptionsMistake(o.format, !o.base.empty(), onto, o.fill);
+        const std::string wrong =
+            importOptionsMistake(o.format, !o.base.empty(), onto, placingOption(o));
         // Named as runImport names it when the content told the format.
         if (!wrong.empty()) {
             return mistake(platform::PrintableName(o.input).c_str() + (": " + wrong),
@@ -168,10 +178,15 @@ FormDefinition importForm(FormValues& v) {
     OptionDefinition out = nameOption("-o", v.import.out, "OUT", "the image file to write");
     out.required = true;
     f.options.push_back(out);
-    f.options.push_back(flagOption("--quiet", v.import.quiet, "no line saying what was written"));
+    f.options.push_back(flagOption("--quiet", v.import.quiet,
+                                   "no notes, no line saying what was written (the\n"
+                                   "changes to the base's channels are still told)"));
     f.options.push_back(flagOption("--fill", v.import.fill,
                                    "a CHIRP list's memories into CH NO. 1, 2, ... in file\n"
                                    "order (without it Location L is CH NO. L)"));
+    f.options.push_back(nameOption("--locations-from", v.importLocationsFrom, "N",
+                                   "0: a CHIRP list's Location L is CH NO. L + 1\n"
+                                   "(default 1: Location L is CH NO. L)"));
     f.options.push_back(nameOption("--base", v.import.base, "IMAGE",
                                    "a list: put the channels on this image's settings"));
     f.options.push_back(nameOption("--range", v.importRange, "U|V",
@@ -183,7 +198,7 @@ FormDefinition importForm(FormValues& v) {
                                      "first row naming CHIRP's Location and Frequency\n"
                                      "is a CHIRP list, one beginning CH NO. a plan; else\n"
                                      "a .csv name is a plan, any other a profile)"));
-    f.excludes = {{"--base", "--range"}, {"--base", "--step"}};
+    f.excludes = {{"--base", "--range"}, {"--base", "--step"}, {"--fill", "--locations-from"}};
     f.needs = {{"--range", "--step"}, {"--step", "--range"}};
     f.chosen = chosenImport;
     return f;

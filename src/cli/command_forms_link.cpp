@@ -1,4 +1,4 @@
-// The forms of the link commands: send, receive and verify.
+// The forms of the link commands: send, receive, verify and batch.
 #include "cli/command_forms.h"
 
 namespace cli {
@@ -7,6 +7,7 @@ namespace {
 
 constexpr long MAX_WAIT = 86400;
 constexpr long MAX_PASSES = 1000;
+constexpr long MAX_CHIPS = 100000;
 
 constexpr StatusMeaning DAMAGED_OR_SHORT = {
     STATUS_INCOMPLETE,
@@ -47,6 +48,26 @@ constexpr StatusMeaning VERIFY_STATUSES[] = {
     INTERRUPTED,
 };
 
+constexpr StatusMeaning BATCH_STATUSES[] = {
+    {STATUS_OK,
+     "--count good chips made; without --count, q or the end of\n"
+     "the input ended it"},
+    {STATUS_DIFFERENT, "q or the end of the input came before --count good chips"},
+    NO_WRITER,
+    {STATUS_PORT_OR_FILE,
+     "the image, the port, the image-file writer, the log or the\n"
+     "trace could not be used"},
+    NOT_AN_IMAGE,
+    {STATUS_INTERRUPTED, "Ctrl-C (SIGTERM 143, SIGHUP 129): tally said, port put back"},
+};
+
+OptionDefinition passesOption(int& passes) {
+    return numberOption("--passes", passes, "N",
+                        "send N passes, 1 to 1000 (default: until each\n"
+                        "bank in use has gone out twice)",
+                        1, MAX_PASSES, "passes");
+}
+
 OptionDefinition quietOption(bool& quiet) {
     return flagOption("--quiet", quiet, "no progress on standard error");
 }
@@ -77,10 +98,7 @@ FormDefinition sendForm(FormValues& v) {
     f.statuses = SEND_STATUSES;
     f.options.push_back(positional("IMAGE", v.send.image, "the image file to send"));
     addLinkOptions(f, v.send.link, PACE);
-    f.options.push_back(numberOption("--passes", v.send.passes, "N",
-                                     "send N passes, 1 to 1000 (default: until each\n"
-                                     "bank in use has gone out twice)",
-                                     1, MAX_PASSES, "passes"));
+    f.options.push_back(passesOption(v.send.passes));
     f.options.push_back(quietOption(v.send.quiet));
     f.chosen = [](FormValues& values) { return accepted(values.send); };
     return f;
@@ -108,6 +126,32 @@ FormDefinition verifyForm(FormValues& v) {
     addReadOptions(f, positional("IMAGE", v.verify.image, "the image file to compare with"),
                    v.verify);
     f.chosen = [](FormValues& values) { return accepted(values.verify); };
+    return f;
+}
+
+FormDefinition batchForm(FormValues& v) {
+    FormDefinition f = form("batch", "write one image to chip after chip, with a log");
+    f.usage =
+        "usage: romwriter batch IMAGE [--count N] [--verify] [--log FILE]\n"
+        "                       [--port DEVICE | --image FILE] [--passes N]\n"
+        "                       [--pace MICROSECONDS] [--wait SECONDS]\n"
+        "                       [--read-timeout SECONDS] [--trace FILE] [--quiet]\n";
+    f.statuses = BATCH_STATUSES;
+    BatchOptions& o = v.batch;
+    f.options.push_back(positional("IMAGE", o.image, "the image file to write to each chip"));
+    f.options.push_back(numberOption("--count", o.count, "N",
+                                     "stop after N good chips, 1 to 100000 (default:\n"
+                                     "until q or the end of the input)",
+                                     1, MAX_CHIPS, "chips"));
+    f.options.push_back(
+        flagOption("--verify", o.verify, "have the writer read each chip back and compare"));
+    f.options.push_back(
+        nameOption("--log", o.log, "FILE", "add a CSV row for each chip's result to FILE"));
+    addLinkOptions(f, o.link, PACE | READ_TIMEOUT);
+    f.options.push_back(passesOption(o.passes));
+    f.options.push_back(waitOption(o.waitSeconds));
+    f.options.push_back(quietOption(o.quiet));
+    f.chosen = [](FormValues& values) { return accepted(values.batch); };
     return f;
 }
 

@@ -64,6 +64,17 @@ CLI::Validator notEmpty() {
         "");
 }
 
+// A file the program writes or stands in for the writer: "-" would quietly make a file of
+// that name, where -o takes it for standard output.
+CLI::Validator fileName() {
+    return CLI::Validator(
+        [](const std::string& text) -> std::string {
+            if (text.empty()) return "the value is empty";
+            return text == "-" ? "'-' names no file here: only -o takes it" : "";
+        },
+        "");
+}
+
 // --format: one of the formats `formats` lists ("profile|plan|chirp"), in any case; a format
 // of another command is named as one `command` does not take.
 CLI::Validator knownFormat(const std::string& formats, const std::string& command) {
@@ -146,6 +157,9 @@ CLI::Option* addOption(CLI::App& form, const OptionDefinition& definition) {
             break;
         case ValueCheck::NOT_EMPTY:
             o->check(notEmpty());
+            break;
+        case ValueCheck::FILE_NAME:
+            o->check(fileName());
             break;
         case ValueCheck::WHOLE_NUMBER:
             o->transform(wholeNumber(definition.low, definition.high, definition.unit));

@@ -69,6 +69,21 @@ struct VerifyOptions {
 };
 int runVerify(const VerifyOptions& o);
 
+// romwriter batch IMAGE: the image written to chip after chip, each read back with
+// --verify, a line on err and a log row for each chip's result, the tally at the end. The
+// technician's answers come a line at a time from `in`.
+struct BatchOptions {
+    LinkOptions link;
+    std::string image;
+    int count = 0;  // good chips to make; 0: until q or the end of the input
+    bool verify = false;
+    std::string log;  // the CSV log rows are added to; empty: none
+    int passes = 0;   // as send's
+    int waitSeconds = 60;
+    bool quiet = false;  // no progress; the prompts and results are still said
+};
+int runBatch(const BatchOptions& o, std::FILE* in, std::FILE* err);
+
 // romwriter dump IMAGE [--csv], and romwriter --dump IMAGE [--csv]
 struct DumpOptions {
     std::string image;
@@ -104,15 +119,21 @@ struct ImportOptions {
     // A list without --base: the range and a step it offers, both checked by the command line.
     std::optional<rom::FreqRange> range;
     rom::ChannelStep step = rom::ChannelStep::KHZ_5;
-    bool quiet = false;   // no line saying what was written
-    std::string format;   // one of the FORMAT_ names; empty: by the content
-    bool fill = false;    // a CHIRP list's memories into CH NO. 1, 2, ... in file order
+    bool quiet = false;     // no notes, no line saying what was written (never the base's changes)
+    std::string format;     // one of the FORMAT_ names; empty: by the content
+    bool fill = false;      // a CHIRP list's memories into CH NO. 1, 2, ... in file order
+    int locationsFrom = 1;  // a CHIRP list: the Location that is CH NO. 1 (0 or 1)
 };
 int runImport(const ImportOptions& o, std::FILE* err);
 // What is wrong with a format's options (a list needs a base or a range, a profile takes
-// neither, --fill only a CHIRP list), "" when nothing is: base is --base given, onto any
-// of --base, --range, --step.
-std::string importOptionsMistake(std::string_view format, bool base, bool onto, bool fill);
+// neither, --fill and --locations-from only a CHIRP list), "" when nothing is: base is
+// --base given, onto any of --base, --range, --step; placed either of --fill and
+// --locations-from, by the name given ("--fill").
+std::string importOptionsMistake(std::string_view format, bool base, bool onto,
+                                 std::string_view placed);
+// "--fill" or "--locations-from" when o places a CHIRP list's memories otherwise than by
+// Location L into CH NO. L, else "".
+std::string_view placingOption(const ImportOptions& o);
 // Whether the name ends in .csv, in any case: a channel plan or a CHIRP list.
 bool hasCsvName(std::string_view name);
 

@@ -62,8 +62,15 @@ std::string_view formatOfContent(const std::string& path, platform::Status& unre
 
 }  // namespace
 
-std::string importOptionsMistake(std::string_view format, bool base, bool onto, bool fill) {
-    if (fill && format != FORMAT_CHIRP) return "--fill goes with a CHIRP list only";
+std::string_view placingOption(const ImportOptions& o) {
+    if (o.fill) return "--fill";
+    return o.locationsFrom != 1 ? "--locations-from" : "";
+}
+
+std::string importOptionsMistake(std::string_view format, bool base, bool onto,
+                                 std::string_view placed) {
+    if (!placed.empty() && format != FORMAT_CHIRP)
+        return std::string(placed) + " goes with a CHIRP list only";
     const bool list = format != FORMAT_PROFILE;
     if (list == onto) return "";
     const std::string what = format == FORMAT_CHIRP ? "a CHIRP list"
@@ -106,8 +113,8 @@ int runImport(const ImportOptions& o, std::FILE* err) {
                                     : "--format chirp -o LIST.csv");
         return STATUS_DIFFERENT;
     }
-    const std::string wrong = importOptionsMistake(format, !o.base.empty(),
-                                                   !o.base.empty() || o.range.has_value(), o.fill);
+    const std::string wrong = importOptionsMistake(
+        format, !o.base.empty(), !o.base.empty() || o.range.has_value(), placingOption(o));
     if (!wrong.empty()) {
         std::fprintf(err, "romwriter: %s: %s\n%s", platform::PrintableName(o.input).c_str(),
                      wrong.c_str(), formUsage("import").c_str());

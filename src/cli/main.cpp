@@ -27,6 +27,7 @@ struct Dispatch {
     int operator()(const cli::SendOptions& o) const { return cli::runSend(o); }
     int operator()(const cli::ReceiveOptions& o) const { return cli::runReceive(o); }
     int operator()(const cli::VerifyOptions& o) const { return cli::runVerify(o); }
+    int operator()(const cli::BatchOptions& o) const { return cli::runBatch(o, stdin, stderr); }
     int operator()(const cli::ExportOptions& o) const { return cli::runExport(o, stdout, stderr); }
     int operator()(const cli::ImportOptions& o) const { return cli::runImport(o, stderr); }
     int operator()(const cli::DiffOptions& o) const { return cli::runDiff(o, stdout, stderr); }

@@ -9,6 +9,7 @@
 
 #include "cli/exit_status.h"
 #include "files/config_file.h"
+#include "platform/image_backup.h"
 #include "platform/image_file.h"
 #include "platform/printable_name.h"
 #include "platform/same_file.h"
@@ -66,13 +67,25 @@ bool imageOutputAllowed(const std::string& output, std::initializer_list<std::st
 }
 
 bool outputAllowed(const std::string& output, std::initializer_list<std::string> inputs,
-                   std::FILE* err, platform::OutputUse use, const std::string& port) {
+                   std::FILE* err, platform::OutputUse use, const std::string& port,
+                   const std::string& backupDir, std::initializer_list<std::string> otherOutputs,
+                   std::string_view header) {
     // Only -o may name standard output: a trace there would be drawn over the screens.
     if (output.empty() || (use == platform::OutputUse::REPLACED && namesStandardOutput(output)))
         return true;
-    const platform::UserPath location = files::configFileLocation(platform::userEnvironment());
+    const platform::UserEnvironment environment = platform::userEnvironment();
+    const platform::UserPath location = files::configFileLocation(environment);
     const std::string config = location.found.ok ? location.path.data() : "";
-    const platform::Status allowed = platform::checkOutput(output, use, {inputs, port, config});
+    // Backups kept under any of the bench's settings, whichever this run uses: a config
+    // file that cannot be read names no folder of its own.
+    const platform::BackupFolder data = platform::defaultBackupFolder(environment);
+    const files::ConfigRead read = files::readConfigFile(location);
+    const std::vector<std::string> backupFolders = {
+        data.found.ok ? data.path.data() : "",
+        read.ok && read.file.backupDir.set ? read.file.backupDir.text : "", backupDir};
+    const platform::Status allowed =
+        platform::checkOutput(output, use,
+                              {inputs, otherOutputs, port, config, backupFolders}, header);
     if (allowed.ok) return true;
     std::fprintf(err, "romwriter: %s\n", allowed.reason.data());
     return false;
@@ -120,14 +133,8 @@ void reportImageWritten(const std::string& output, const rom::RomImage& image, s
 }
 
 void printDifferences(std::FILE* out, const std::vector<files::ValueDifference>& differences) {
-    const auto shown = [](const std::string& value) {
-        return value.empty() ? "(none)" : value.c_str();
-    };
-    for (const files::ValueDifference& d : differences) {
-        std::fprintf(out, "%s  %s -> %s", d.name.c_str(), shown(d.a), shown(d.b));
-        if (!d.note.empty()) std::fprintf(out, "  (%s)", d.note.c_str());
-        std::fputc('\n', out);
-    }
+    for (const files::ValueDifference& d : differences)
+        std::fprintf(out, "%s\n", files::differenceText(d).c_str());
 }
 
 }  // namespace cli

@@ -60,10 +60,12 @@ int runScreens(const ScreenOptions& screen) {
     }
     // DATA TRANSFER replaces the image-file writer's FILE: refused now, not after the work.
     const std::string port = options.imageFile.empty() ? options.port : "";
-    if (!outputAllowed(options.traceFile, {screen.loadFile, options.imageFile}, stderr,
-                       platform::OutputUse::APPENDED, port) ||
+    // The image-file writer's FILE is read by DATA READ and written by DATA TRANSFER: for
+    // the trace, another output, which may be one file with it before either is made.
+    if (!outputAllowed(options.traceFile, {screen.loadFile}, stderr, platform::OutputUse::APPENDED,
+                       port, screen.backupDir, {options.imageFile}) ||
         !outputAllowed(options.imageFile, {screen.loadFile}, stderr,
-                       platform::OutputUse::WRITER_IMAGE))
+                       platform::OutputUse::WRITER_IMAGE, "", screen.backupDir))
         return STATUS_PORT_OR_FILE;
     platform::SystemBackupClock backupClock;
     platform::FolderBackup backups(backupFolderFor(screen.backupDir), backupClock);
@@ -94,7 +96,13 @@ int runScreens(const ScreenOptions& screen) {
                              writer.link(),
                              options.readTimeoutSeconds,
                              screen.noBackup ? nullptr : &backups};
-    const int status = menu::runMainMenu(program, screen.loadFile.empty() ? nullptr : &loaded);
+    int status = STATUS_OK;
+    try {
+        status = menu::runMainMenu(program, screen.loadFile.empty() ? nullptr : &loaded);
+    } catch (const platform::LeaveAsked&) {
+        // Asked for at the message for a larger terminal, from any screen: END's way out.
+        writer.link().close();
+    }
     platform::releaseUnsentImage();
     terminal.stop(true);
     // Shown now, on the terminal given back: the screens have no place for it.

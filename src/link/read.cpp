@@ -77,6 +77,12 @@ void showNoImage(program::Program& p, const ReceivedStream& r, const DecodedImag
                           r.received, RX_STREAM_LENGTH, p.readTimeoutSeconds);
             break;
         case ReceivedStream::Outcome::FULL:
+            if (decoded.passesDisagree) {
+                writeResult(con, DAMAGED);
+                std::snprintf(detail, sizeof detail,
+                              "NO TWO PASSES OF BANK 0 AGREE: NOTHING LOADED");
+                break;
+            }
             if (decoded.damaged > 0) {
                 writeResult(con, DAMAGED);
                 std::snprintf(detail, sizeof detail,

@@ -47,13 +47,21 @@ std::string describe(const Command& command) {
             return "verify " + o.image + " " + link(o.link) +
                    " wait=" + std::to_string(o.waitSeconds) + " quiet=" + std::to_string(o.quiet);
         }
+        std::string operator()(const cli::BatchOptions& o) const {
+            return "batch " + o.image + " " + link(o.link) + " count=" + std::to_string(o.count) +
+                   " verify=" + std::to_string(o.verify) + " log=" + o.log +
+                   " passes=" + std::to_string(o.passes) + " wait=" + std::to_string(o.waitSeconds) +
+                   " quiet=" + std::to_string(o.quiet);
+        }
         std::string operator()(const cli::ExportOptions& o) const {
             return "export " + o.image + " -o " + o.out + " format=" + o.format;
         }
         std::string operator()(const cli::ImportOptions& o) const {
             const std::string range = !o.range ? "" : (*o.range == rom::RANGE_CHOICE_V ? "V" : "U");
             return "import " + o.input + " -o " + o.out + " base=" + o.base + " range=" + range +
-                   " step=" + std::string(rom::stepFacts(o.step).khzText) + " format=" + o.format;
+                   " step=" + std::string(rom::stepFacts(o.step).khzText) + " format=" + o.format +
+                   " fill=" + std::to_string(o.fill) +
+                   " locations-from=" + std::to_string(o.locationsFrom);
         }
         std::string operator()(const cli::DiffOptions& o) const {
             return "diff " + o.a + " " + o.b;
@@ -137,6 +145,24 @@ TEST(CommandLine, EachFormGivesItsCommandAndOptions) {
         {"verify with the defaults",
          {"verify", "a.rom", "--read-timeout", "30", "--quiet"},
          VerifyOptions{.link = {.readTimeoutSeconds = 30}, .image = "a.rom", .quiet = true}},
+        {"batch with the defaults",
+         {"batch", "a.rom"},
+         BatchOptions{.link = defaults, .image = "a.rom"}},
+        {"batch with every option",
+         {"batch", "a.rom", "--count", "40", "--verify", "--log", "fleet.csv", "--port", "/dev/p",
+          "--passes", "3", "--pace", "2000", "--wait", "5", "--read-timeout", "7", "--trace", "t",
+          "--quiet"},
+         BatchOptions{.link = {.port = "/dev/p",
+                               .paceMicros = 2000,
+                               .readTimeoutSeconds = 7,
+                               .traceFile = "t"},
+                      .image = "a.rom",
+                      .count = 40,
+                      .verify = true,
+                      .log = "fleet.csv",
+                      .passes = 3,
+                      .waitSeconds = 5,
+                      .quiet = true}},
         {"export to standard output", {"export", "a.rom"}, ExportOptions{"a.rom", ""}},
         {"export to a file", {"export", "a.rom", "-o", "p.toml"}, ExportOptions{"a.rom", "p.toml"}},
         {"export a CHIRP list",
@@ -174,6 +200,12 @@ TEST(CommandLine, EachFormGivesItsCommandAndOptions) {
                        .out = "o.rom",
                        .range = rom::RANGE_CHOICE_U,
                        .step = rom::ChannelStep::KHZ_6_25}},
+        {"import a CHIRP list numbered from 0",
+         {"import", "club.csv", "--locations-from", "0", "--base", "b.rom", "-o", "o.rom"},
+         ImportOptions{.input = "club.csv", .out = "o.rom", .base = "b.rom", .locationsFrom = 0}},
+        {"import a CHIRP list by its file order",
+         {"import", "club.csv", "--fill", "--base", "b.rom", "-o", "o.rom"},
+         ImportOptions{.input = "club.csv", .out = "o.rom", .base = "b.rom", .fill = true}},
         {"import, quietly",
          {"import", "p.toml", "-o", "a.rom", "--quiet"},
          ImportOptions{.input = "p.toml", .out = "a.rom", .quiet = true}},
@@ -245,6 +277,10 @@ TEST(CommandLine, HelpShowsTheFormsOptionsAndStatusesWithinEightyColumns) {
          {"usage: romwriter receive -o OUT", "--wait SECONDS", "-o OUT", "\n  4    ", "\n  5    "},
          {"\n  1    ", "--pace"}},
         {{"verify", "--help"}, {"usage: romwriter verify IMAGE", "--read-timeout SECONDS"}},
+        {{"batch", "--help"},
+         {"usage: romwriter batch IMAGE", "--count N", "--log FILE", "--pace MICROSECONDS",
+          "--read-timeout SECONDS", "\n  1    ", "\n  130  "},
+         {"\n  4    ", "\n  5    "}},
         // export writes plans and CHIRP lists too: its statuses speak of every output.
         {{"export", "--help"},
          {"usage: romwriter export IMAGE [-o FILE]",
@@ -291,8 +327,8 @@ TEST(CommandLine, MistakesGiveOneLineNamingTheOptionAndTheFormsUsage) {
     } cases[] = {
         {{"--bogus"}, "unknown option '--bogus'", "usage: romwriter [--port"},
         {{"dum", "a.rom"},
-         "'dum' is not a command: dump, send, receive, verify, export, import, diff, backups "
-         "or config",
+         "'dum' is not a command: dump, send, receive, verify, batch, export, import, diff, "
+         "backups or config",
          "usage: romwriter [--port"},
         {{"--image", "w.rom", "stray"}, "'stray' is not a command", "usage: romwriter [--port"},
         {{"--pace"}, "--pace needs a value", "usage: romwriter [--port"},
@@ -306,6 +342,16 @@ TEST(CommandLine, MistakesGiveOneLineNamingTheOptionAndTheFormsUsage) {
         {{"--read-timeout", "0"}, "--read-timeout", "usage: romwriter [--port"},
         {{"--read-timeout", "3601"}, "--read-timeout", "usage: romwriter [--port"},
         {{"--port", "a", "--image", "b"}, "--image", "usage: romwriter [--port"},
+        // "-" is standard output for -o only: elsewhere it would make a file called "-".
+        {{"--image", "-"}, "--image: '-' names no file here", "usage: romwriter [--port"},
+        {{"--trace=-"}, "--trace: '-' names no file here", "usage: romwriter [--port"},
+        {{"send", "a.rom", "--image", "-"}, "--image: '-' names no file", "usage: romwriter send"},
+        {{"receive", "-o", "-", "--image", "w.rom", "--trace", "-"},
+         "--trace: '-' names no file",
+         "usage: romwriter receive"},
+        {{"verify", "a.rom", "--image", "-"},
+         "--image: '-' names no file",
+         "usage: romwriter verify"},
         {{"--backup-dir", "d", "--no-backup"}, "--no-backup", "usage: romwriter [--port"},
         {{"--csv"}, "--csv", "usage: romwriter [--port"},
         {{"--dump", "a.rom", "--port", "x"}, "--dump", "usage: romwriter [--port"},
@@ -333,6 +379,11 @@ TEST(CommandLine, MistakesGiveOneLineNamingTheOptionAndTheFormsUsage) {
         {{"receive", "-o", "x", "--port", "a", "--image", "b"},
          "--image",
          "usage: romwriter receive"},
+        {{"batch"}, "IMAGE", "usage: romwriter batch"},
+        {{"batch", "a.rom", "--count", "0"}, "--count", "usage: romwriter batch"},
+        {{"batch", "a.rom", "--count", "100001"}, "--count", "usage: romwriter batch"},
+        {{"batch", "a.rom", "--log="}, "--log", "usage: romwriter batch"},
+        {{"batch", "a.rom", "--verify=yes"}, "--verify takes no value", "usage: romwriter batch"},
         {{"verify", "a.rom", "--pace", "5"},
          "verify does not take --pace: it sends nothing",
          "usage: romwriter verify"},
@@ -369,7 +420,17 @@ TEST(CommandLine, MistakesGiveOneLineNamingTheOptionAndTheFormsUsage) {
         {{"export", "a.rom", "-o", "club.Csv"},
          "-o club.Csv: a CSV file is a channel plan or a CHIRP list: say which with --format "
          "plan or --format chirp",
-         "usage: romwriter export"},        {{"import", "club.txt", "--format", "chirp", "-o", "o"},
+         "usage: romwriter export"},
+        {{"import", "club.csv", "--locations-from", "2", "--base", "b", "-o", "o"},
+         "--locations-from 2: 0 or 1 expected",
+         "usage: romwriter import"},
+        {{"import", "club.csv", "--locations-from", "0", "--fill", "--base", "b", "-o", "o"},
+         "--fill",
+         "usage: romwriter import"},
+        {{"import", "p.csv", "--format", "plan", "--locations-from", "0", "--base", "b", "-o", "o"},
+         "p.csv: --locations-from goes with a CHIRP list only",
+         "usage: romwriter import"},
+        {{"import", "club.txt", "--format", "chirp", "-o", "o"},
          "a CHIRP list needs --base",
          "usage: romwriter import"},
         {{"export", "a.rom", "--format", "xml"},
@@ -413,8 +474,9 @@ TEST(CommandLine, MistakesGiveOneLineNamingTheOptionAndTheFormsUsage) {
 // them: each option there is in the usage with its value's name, and each option the
 // usage names is one the form takes.
 TEST(CommandLine, EachFormsUsageNamesExactlyItsOptions) {
-    const std::vector<std::string> commands = {"",       "dump",   "send", "receive", "verify",
-                                               "export", "import", "diff", "backups", "config"};
+    const std::vector<std::string> commands = {"",       "dump",   "send", "receive",
+                                               "verify", "batch",  "export", "import",
+                                               "diff",   "backups", "config"};
     for (const std::string& command : commands) {
         SCOPED_TRACE(command.empty() ? "romwriter" : command);
         std::vector<std::string> args;

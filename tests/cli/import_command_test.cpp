@@ -68,6 +68,8 @@ TEST(ImportCommand, TellsWhatWasWrittenOrWhyNot) {
     profileFilled.fill = true;
     cli::ImportOptions planFilled = options(planTxt, dir.file("out.rom"), "V", "5");
     planFilled.fill = true;
+    cli::ImportOptions planFromZero = options(planTxt, dir.file("out.rom"), "V", "5");
+    planFromZero.locationsFrom = 0;
     // A list that is not there, under a name that says no list.
     cli::ImportOptions missingOnto = options(dir.file("none.txt"), dir.file("out.rom"));
     missingOnto.base = dir.file("radio.rom");
@@ -115,6 +117,8 @@ TEST(ImportCommand, TellsWhatWasWrittenOrWhyNot) {
              ": --fill goes with a CHIRP list only\nusage: romwriter import PROFILE"},
         {"--fill with a plan", planFilled, cli::STATUS_USAGE,
          "romwriter: " + planTxt + ": --fill goes with a CHIRP list only\n"},
+        {"--locations-from with a plan", planFromZero, cli::STATUS_USAGE,
+         "romwriter: " + planTxt + ": --locations-from goes with a CHIRP list only\n"},
         {"a list that is not there", missingOnto, cli::STATUS_PORT_OR_FILE,
          "romwriter: cannot read " + dir.file("none.txt") + ": No such file or directory\n"},
     };

@@ -160,6 +160,13 @@ const ScreenCase SCREEN_CASES[] = {
                        key::Enter, key::Right, key::Enter, key::Right, key::Enter});
          s.channel(20, receiveOnly("173.995"));
      }},
+    // Bank 1 in use, as DATA READ leaves a two-bank image, and no channel there: two_banks
+    // alone says so.
+    {"V, 5 kHz, two banks with one channel, in bank 0", settings_test::V,
+     [](ScreenSession& s) {
+         s.channel(0, receiveOnly("150.0"));
+         s.t.state.workValues.twoBanks() = 1;
+     }},
     {"V, 6.25 kHz, a channel stored then emptied", settings_test::V,
      [](ScreenSession& s) {
          s.setting(settings::chooseChannelStep, choose(2));
@@ -578,6 +585,12 @@ TEST(ProfileImport, EveryRefusalIsAnErrorWithItsLine) {
         {"a channel in bank 1 with one bank",
          {{"ch_no = 2\nch_ind = 2", "ch_no = 20\nch_ind = 20"}},
          {"ch_no = 20|ch_no: channels 19..36 are in bank 1"}},
+        // With two banks a CH NO. past 36 is still no channel (the check is not the bank's).
+        {"ch_no 37 and 0 with two banks",
+         {{"two_banks = false", "two_banks = true"},
+          {"ch_no = 1\n", "ch_no = 0\n"},
+          {"ch_no = 2\nch_ind = 2", "ch_no = 37\nch_ind = 2"}},
+         {"ch_no = 0|ch_no: must be 1..36", "ch_no = 37|ch_no: must be 1..36"}},
         {"CH 19 is the first of bank 1",
          {{"ch_no = 2\nch_ind = 2", "ch_no = 19\nch_ind = 19"}},
          {"ch_no = 19|ch_no: channels 19..36 are in bank 1"}},
