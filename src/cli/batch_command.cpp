@@ -16,6 +16,7 @@
 #include "cli/image_argument.h"
 #include "cli/link_session.h"
 #include "cli/output.h"
+#include "cli/say.h"
 #include "files/batch_log.h"
 #include "platform/image_file.h"
 #include "platform/line_log.h"
@@ -124,14 +125,15 @@ class Batch {
 };
 
 void Batch::say(const std::string& line) const {
-    std::fprintf(err_, "romwriter: %s\n", line.c_str());
+    cli::say(err_, line);
     std::fflush(err_);
 }
 
 std::string Batch::closingWords() const {
-    std::string words = "romwriter: " + tally_.text() + "\n";
+    // Made whole in advance: the signal handler writes these bytes as they stand.
+    std::string words = std::string(MESSAGE_PREFIX) + tally_.text() + "\n";
     if (!o_.log.empty()) {
-        words += std::string("romwriter: each chip's row is in ") +
+        words += std::string(MESSAGE_PREFIX) + "each chip's row is in " +
                  platform::PrintableName(o_.log).c_str() + "\n";
     }
     return words;
@@ -164,9 +166,10 @@ int Batch::prepare() {
 Answer Batch::ask(int chip) {
     const std::string k = "chip " + std::to_string(chip) + ": ";
     for (;;) {
-        std::fprintf(err_,
-                     "romwriter: %sput it in the writer, then press Enter (s skips it, q stops)%s",
-                     k.c_str(), promptEnd_.c_str());
+        // No line feed where a terminal answers on the prompt's own line.
+        std::fprintf(err_, "%.*s%sput it in the writer, then press Enter (s skips it, q stops)%s",
+                     static_cast<int>(MESSAGE_PREFIX.size()), MESSAGE_PREFIX.data(), k.c_str(),
+                     promptEnd_.c_str());
         std::fflush(err_);
         std::string line;
         if (!readLine(in_, line)) {
@@ -291,7 +294,7 @@ int runBatch(const BatchOptions& o, std::FILE* in, std::FILE* err) {
         return STATUS_PORT_OR_FILE;
     const Status writable = imageFileWritable(o.link);
     if (!writable.ok) {
-        std::fprintf(err, "romwriter: %s\n", writable.reason.data());
+        say(err, writable.reason.data());
         return STATUS_PORT_OR_FILE;
     }
     // The digest of the file's own bytes, so a row can be checked with sha256sum.

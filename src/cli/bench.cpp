@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "cli/exit_status.h"
+#include "cli/say.h"
 
 namespace cli {
 
@@ -57,11 +58,10 @@ void applyBenchSettings(const BenchSettings& chosen, const GivenOptions& given, 
 
 int requireWriter(const LinkOptions& link, const char* command, std::FILE* err) {
     if (!link.port.empty() || !link.imageFile.empty()) return STATUS_OK;
-    std::fprintf(err,
-                 "romwriter: %s: no writer named: give --port DEVICE (see romwriter "
-                 "--list-ports) or --image FILE, or set ROMWRITER_PORT or port in the config "
-                 "file\n",
-                 command);
+    sayf(err,
+         "%s: no writer named: give --port DEVICE (see romwriter --list-ports) or --image "
+         "FILE, or set ROMWRITER_PORT or port in the config file",
+         command);
     return STATUS_USAGE;
 }
 

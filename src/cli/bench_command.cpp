@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "cli/bench.h"
+#include "cli/say.h"
 #include "files/config_file.h"
 #include "cli/exit_status.h"
 #include "cli/run_screens.h"
@@ -67,7 +68,7 @@ int prepareBench(Command& command, const GivenOptions& given, std::FILE* err) {
     if (!uses) return STATUS_OK;
     const files::ConfigRead config = files::readConfigFile(theConfigFile());
     if (!config.ok) {
-        std::fprintf(err, "romwriter: %s\n", config.error.c_str());
+        say(err, config.error);
         return STATUS_USAGE;
     }
     return std::visit(
@@ -112,7 +113,7 @@ int runConfig(std::FILE* out, std::FILE* err) {
     const platform::UserPath location = theConfigFile();
     const files::ConfigRead config = files::readConfigFile(location);
     if (!config.ok) {
-        std::fprintf(err, "romwriter: %s\n", config.error.c_str());
+        say(err, config.error);
         return STATUS_USAGE;
     }
     const BenchSettings s =

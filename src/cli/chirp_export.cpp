@@ -6,6 +6,7 @@
 #include "cli/exit_status.h"
 #include "cli/image_argument.h"
 #include "cli/output.h"
+#include "cli/say.h"
 #include "files/chirp_list.h"
 #include "platform/printable_name.h"
 
@@ -25,7 +26,7 @@ int exportChirp(const ExportOptions& o, std::FILE* out, std::FILE* err) {
     if (status != STATUS_OK) return status;
     const std::string name = platform::PrintableName(o.image).c_str();
     for (const std::string& w : warnings)
-        std::fprintf(err, "romwriter: %s: %s\n", name.c_str(), w.c_str());
+        sayf(err, "%s: %s", name.c_str(), w.c_str());
     return status;
 }
 

@@ -72,6 +72,8 @@ struct FormDefinition {
     std::vector<OptionDefinition> options;                      // in the order of the help
     std::vector<std::pair<std::string, std::string>> excludes;  // each way
     std::vector<std::pair<std::string, std::string>> needs;     // first needs second
+    // An option of other forms that this one refuses, and why, said with the refusal.
+    std::vector<std::pair<std::string, std::string>> refuses;
     const char* usage = "";
     std::span<const StatusMeaning> statuses;
     // The command, or the one-line mistake (ok false) that no single option shows.
@@ -124,6 +126,12 @@ void addLinkOptions(FormDefinition& form, LinkOptions& link, unsigned parts);
 ParsedCommandLine accepted(Command command);
 // A mistake in the form named: one line, and the form's usage.
 ParsedCommandLine mistake(const std::string& message, const char* usage);
+
+// Where --backup-dir points when not given: the screens' and the listing's help say it alike.
+inline constexpr const char* BACKUP_DIR_DEFAULT =
+    "(default: the config's backup_dir, else\n"
+    "$XDG_DATA_HOME/romwriter/images, or\n"
+    "~/.local/share/romwriter/images when that is unset)";
 
 // Every form's help flag: CLI11 adds it to each form, the docs list it with the program's.
 inline constexpr const char* HELP_FLAG = "-h,--help";

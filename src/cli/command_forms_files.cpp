@@ -32,7 +32,7 @@ constexpr StatusMeaning EXPORT_STATUSES[] = {
 };
 constexpr StatusMeaning IMPORT_STATUSES[] = {
     {STATUS_OK, "the image written"},
-    {STATUS_DIFFERENT, "the input has errors (each one told); nothing written"},
+    {STATUS_INPUT_ERRORS, "the input has errors (each one told); nothing written"},
     WRONG_OPTION,
     {STATUS_PORT_OR_FILE, "the input or the base could not be read, or OUT not written"},
     {STATUS_NOT_AN_IMAGE,

@@ -1,12 +1,17 @@
 // The forms of the link commands: send, receive, verify and batch.
 #include "cli/command_forms.h"
 
+#include <string>
+
 namespace cli {
 
 namespace {
 
+constexpr long MIN_WAIT = 1;
 constexpr long MAX_WAIT = 86400;
+constexpr long MIN_PASSES = 1;
 constexpr long MAX_PASSES = 1000;
+constexpr long MIN_CHIPS = 1;
 constexpr long MAX_CHIPS = 100000;
 
 constexpr StatusMeaning DAMAGED_OR_SHORT = {
@@ -63,9 +68,10 @@ constexpr StatusMeaning BATCH_STATUSES[] = {
 
 OptionDefinition passesOption(int& passes) {
     return numberOption("--passes", passes, "N",
-                        "send N passes, 1 to 1000 (default: until each\n"
-                        "bank in use has gone out twice)",
-                        1, MAX_PASSES, "passes");
+                        "send N passes, " + std::to_string(MIN_PASSES) + " to " +
+                            std::to_string(MAX_PASSES) +
+                            " (default: until each\nbank in use has gone out twice)",
+                        MIN_PASSES, MAX_PASSES, "passes");
 }
 
 OptionDefinition quietOption(bool& quiet) {
@@ -74,8 +80,10 @@ OptionDefinition quietOption(bool& quiet) {
 
 OptionDefinition waitOption(int& waitSeconds) {
     return numberOption("--wait", waitSeconds, "SECONDS",
-                        "the longest wait for the writer's first byte,\n1 to 86400 (default 60)",
-                        1, MAX_WAIT, "seconds");
+                        "the longest wait for the writer's first byte,\n" +
+                            std::to_string(MIN_WAIT) + " to " + std::to_string(MAX_WAIT) +
+                            " (default " + std::to_string(DEFAULT_WAIT_SECONDS) + ")",
+                        MIN_WAIT, MAX_WAIT, "seconds");
 }
 
 // receive and verify: what they read into first, then the same options. Reading sends
@@ -84,6 +92,7 @@ template <typename Options>
 void addReadOptions(FormDefinition& f, const OptionDefinition& first, Options& o) {
     f.options.push_back(first);
     addLinkOptions(f, o.link, READ_TIMEOUT);
+    f.refuses.emplace_back("--pace", "it sends nothing (--pace paces send and DATA TRANSFER)");
     f.options.push_back(waitOption(o.waitSeconds));
     f.options.push_back(quietOption(o.quiet));
 }
@@ -140,9 +149,10 @@ FormDefinition batchForm(FormValues& v) {
     BatchOptions& o = v.batch;
     f.options.push_back(positional("IMAGE", o.image, "the image file to write to each chip"));
     f.options.push_back(numberOption("--count", o.count, "N",
-                                     "stop after N good chips, 1 to 100000 (default:\n"
-                                     "until q or the end of the input)",
-                                     1, MAX_CHIPS, "chips"));
+                                     "stop after N good chips, " + std::to_string(MIN_CHIPS) +
+                                         " to " + std::to_string(MAX_CHIPS) +
+                                         " (default:\nuntil q or the end of the input)",
+                                     MIN_CHIPS, MAX_CHIPS, "chips"));
     f.options.push_back(
         flagOption("--verify", o.verify, "have the writer read each chip back and compare"));
     f.options.push_back(

@@ -122,8 +122,13 @@ class HelpFormatter : public CLI::Formatter {
         : definitions_(definitions) {}
     std::string make_help(const CLI::App* app, std::string name,
                           CLI::AppFormatMode mode) const override {
-        return make_usage(app, name) + "\n" + make_description(app) + make_positionals(app) +
-               make_groups(app, mode) + make_subcommands(app, mode) + "\n" + make_footer(app);
+        std::string help = make_usage(app, name) + "\n" + make_description(app) +
+                           make_positionals(app) + make_groups(app, mode) +
+                           make_subcommands(app, mode);
+        // CLI11 ends a command's last group with a blank line and the program's commands
+        // without one: one blank line before the exit statuses, whichever came last.
+        help.erase(help.find_last_not_of('\n') + 1);
+        return help + "\n\n" + make_footer(app);
     }
     std::string make_usage(const CLI::App* app, std::string) const override {
         return usageOf(definitions_, app == app->get_parent() || app->get_parent() == nullptr
@@ -235,11 +240,11 @@ ParsedCommandLine fromException(const Forms& forms, const CLI::ParseError& e) {
         if (!extras.empty()) {
             const std::string& first = extras.front();
             const std::string where = form == &forms.top ? "" : " for " + form->get_name();
-            const bool readsOnly = form->get_name() == "receive" || form->get_name() == "verify";
-            if (readsOnly && first.rfind("--pace", 0) == 0) {
-                return mistakeIn(forms, form,
-                                 form->get_name() + " does not take --pace: it sends nothing " +
-                                     "(--pace paces send and DATA TRANSFER)");
+            for (const auto& [name, why] : forms.definitionOf(form).refuses) {
+                if (first == name || first.rfind(name + "=", 0) == 0) {
+                    return mistakeIn(forms, form,
+                                     form->get_name() + " does not take " + name + ": " + why);
+                }
             }
             if (first.size() > 1 && first[0] == '-') {
                 return mistakeIn(forms, form, "unknown option '" + first + "'" + where);

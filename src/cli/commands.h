@@ -14,9 +14,6 @@
 
 namespace cli {
 
-// How the writer is reached: the serial port, or an image file standing in for it.
-// Neither named (port and imageFile empty): the screens take /dev/ttyS0, the link
-// commands refuse to guess (cli/bench.h).
 // The bench's options the command line named, whatever their values: the config file and
 // ROMWRITER_PORT fill in only the rest.
 struct GivenOptions {
@@ -24,6 +21,9 @@ struct GivenOptions {
     bool backupDir = false, noBackup = false;
 };
 
+// How the writer is reached: the serial port, or an image file standing in for it.
+// Neither named (port and imageFile empty): the screens take /dev/ttyS0, the link
+// commands refuse to guess (cli/bench.h).
 struct LinkOptions {
     std::string port;
     std::string imageFile;  // non-empty: the image-file writer instead of the port
@@ -51,11 +51,14 @@ struct SendOptions {
 };
 int runSend(const SendOptions& o);
 
+// The longest wait for the writer's first byte of receive and verify, unless told.
+inline constexpr int DEFAULT_WAIT_SECONDS = 60;
+
 // romwriter receive -o OUT
 struct ReceiveOptions {
     LinkOptions link;
     std::string out;
-    int waitSeconds = 60;  // the longest wait for the first byte
+    int waitSeconds = DEFAULT_WAIT_SECONDS;  // the longest wait for the first byte
     bool quiet = false;
 };
 int runReceive(const ReceiveOptions& o);
@@ -64,7 +67,7 @@ int runReceive(const ReceiveOptions& o);
 struct VerifyOptions {
     LinkOptions link;
     std::string image;
-    int waitSeconds = 60;
+    int waitSeconds = DEFAULT_WAIT_SECONDS;
     bool quiet = false;
 };
 int runVerify(const VerifyOptions& o);

@@ -6,6 +6,7 @@
 #include "cli/exit_status.h"
 #include "cli/image_argument.h"
 #include "cli/output.h"
+#include "cli/say.h"
 #include "files/channel_list.h"
 #include "files/image_listing.h"
 #include "platform/printable_name.h"
@@ -15,10 +16,6 @@
 namespace cli {
 
 namespace {
-
-void say(std::FILE* err, const std::string& line) {
-    std::fprintf(err, "romwriter: %s\n", line.c_str());
-}
 
 // A channel of the banks in use (a bank out of use holds none, whatever copy of bank 0 it
 // carries).
@@ -94,7 +91,7 @@ int importList(const ImportOptions& o, std::size_t largestBytes, const ApplyList
     const std::vector<std::string> errors = apply(text, name, s, note);
     if (!errors.empty()) {
         reportNotWritten(err, o.input, errors, o.out);
-        return STATUS_DIFFERENT;
+        return STATUS_INPUT_ERRORS;
     }
     if (!o.quiet) {
         for (std::size_t from = 0; from < note.size();) {

@@ -10,6 +10,7 @@
 #include "cli/image_argument.h"
 #include "cli/link_session.h"
 #include "cli/output.h"
+#include "cli/say.h"
 #include "platform/printable_name.h"
 #include "platform/regular_file.h"
 #include "platform/signal_restore.h"
@@ -21,7 +22,7 @@ using platform::Status;
 namespace {
 
 int fail(int status, const Status& why) {
-    std::fprintf(stderr, "romwriter: %s\n", why.reason.data());
+    say(stderr, why.reason.data());
     return status;
 }
 
@@ -128,12 +129,12 @@ int runVerify(const VerifyOptions& o) {
     const WriterComparison compared = compareWithWriter(sent, r.image);
     if (compared.same) {
         if (!o.quiet) {
-            std::fprintf(stderr, "romwriter: %s: the writer holds the image %s sends\n",
+            sayf(stderr, "%s: the writer holds the image %s sends",
                          writer.name(), platform::PrintableName(o.image).c_str());
         }
         return STATUS_OK;
     }
-    std::fprintf(stderr, "romwriter: %s (the file's value first)\n",
+    sayf(stderr, "%s (the file's value first)",
                  differsText(writer.name(), o.image, compared.differences.size()).c_str());
     printDifferences(stdout, compared.differences);
     const int output = outputWritten();

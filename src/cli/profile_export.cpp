@@ -8,6 +8,7 @@
 #include "cli/exit_status.h"
 #include "cli/image_argument.h"
 #include "cli/output.h"
+#include "cli/say.h"
 #include "cli/sheet_export.h"
 #include "files/channel_list.h"
 #include "files/plan.h"
@@ -43,10 +44,10 @@ int runExport(const ExportOptions& o, std::FILE* out, std::FILE* err) {
     const int status =
         writeOutput(text, o.out, {o.image}, "the profile to the standard output", out, err);
     if (status == STATUS_OK && rom::fileAsTransferred(image) != image) {
-        std::fprintf(err,
-                     "romwriter: %s: bank 1's header row is not bank 0's; the profile has bank "
-                     "0's in both, as every transfer sends it\n",
-                     platform::PrintableName(o.image).c_str());
+        sayf(err,
+             "%s: bank 1's header row is not bank 0's; the profile has bank 0's in both, as "
+             "every transfer sends it",
+             platform::PrintableName(o.image).c_str());
     }
     return status;
 }

@@ -9,6 +9,7 @@
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/image_argument.h"
+#include "cli/say.h"
 #include "menu/main_menu.h"
 #include "cli/output.h"
 #include "cli/writer_connection.h"
@@ -76,12 +77,12 @@ int runScreens(const ScreenOptions& screen) {
     WriterConnection writer(options);
     const platform::Status traced = writer.startTrace();
     if (!traced.ok) {
-        std::fprintf(stderr, "romwriter: %s\n", traced.reason.data());
+        say(stderr, traced.reason.data());
         return STATUS_PORT_OR_FILE;
     }
     const platform::Status started = terminal.start();
     if (!started.ok) {
-        std::fprintf(stderr, "romwriter: %s\n", started.reason.data());
+        say(stderr, started.reason.data());
         return STATUS_PORT_OR_FILE;
     }
     // Between keys the image is made ready for a signal that ends the program to keep.

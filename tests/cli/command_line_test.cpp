@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "cli/bench.h"
+#include "cli/command_forms.h"
 
 // The expected commands name only the fields a row changes; the rest keep their defaults,
 // which is what the rows are about.
@@ -319,6 +323,78 @@ TEST(CommandLine, HelpShowsTheFormsOptionsAndStatusesWithinEightyColumns) {
     EXPECT_EQ(verifyHelp.text.find("--pace"), std::string::npos);
 }
 
+// CLI11 ends a command's options with a blank line of its own: every help, the program's
+// and each command's, has one blank line before its exit statuses, never two.
+TEST(CommandLine, EveryHelpHasOneBlankLineBeforeItsExitStatuses) {
+    cli::FormValues values;
+    for (const cli::FormDefinition& form : cli::commandForms(values)) {
+        SCOPED_TRACE(form.name.empty() ? "romwriter" : form.name);
+        std::vector<std::string> args;
+        if (!form.name.empty()) args.push_back(form.name);
+        args.push_back("--help");
+        const cli::ParsedCommandLine parsed = parseCommandLine(args);
+        ASSERT_TRUE(parsed.ok);
+        const std::string help = std::get<cli::ShowHelp>(parsed.command).text;
+        const std::size_t at = help.find("Exit status:\n");
+        ASSERT_NE(at, std::string::npos) << help;
+        ASSERT_GE(at, 3u);
+        EXPECT_EQ(help.substr(at - 2, 2), "\n\n") << help;
+        EXPECT_NE(help[at - 3], '\n') << help;
+    }
+}
+
+// A help text that says a bound or a default is made from the value the program uses: a
+// changed limit cannot leave the help behind.
+TEST(CommandLine, TheHelpSaysTheBoundsAndDefaultsTheOptionsUse) {
+    cli::FormValues values;
+    const std::vector<cli::FormDefinition> forms = cli::commandForms(values);
+    const auto oneLine = [](std::string text) {
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        return text;
+    };
+    std::set<std::string> numbers;
+    for (const cli::FormDefinition& form : forms) {
+        for (const cli::OptionDefinition& o : form.options) {
+            const std::string where = (form.name.empty() ? "romwriter" : form.name) + " " + o.name;
+            const std::string help = oneLine(o.help);
+            if (o.check == cli::ValueCheck::WHOLE_NUMBER) {
+                numbers.insert(o.name);
+                EXPECT_NE(help.find(std::to_string(o.low) + " to " + std::to_string(o.high)),
+                          std::string::npos)
+                    << where << ": " << help;
+                // The default the help names is the value the options start with.
+                const long start = std::visit(
+                    [](auto* target) -> long {
+                        if constexpr (std::is_same_v<decltype(target), bool*> ||
+                                      std::is_same_v<decltype(target), std::string*>) {
+                            return -1;
+                        } else {
+                            return static_cast<long>(*target);
+                        }
+                    },
+                    o.target);
+                const std::size_t said = help.find("(default ");
+                if (said != std::string::npos) {
+                    EXPECT_EQ(help.substr(said, 9 + std::to_string(start).size() + 1),
+                              "(default " + std::to_string(start) + ")")
+                        << where << ": " << help;
+                }
+            }
+            if (o.name == "--port") {
+                EXPECT_NE(help.find(std::string(cli::SCREENS_DEFAULT_PORT) + " for the screens"),
+                          std::string::npos)
+                    << where << ": " << help;
+            }
+            if (o.name == "--backup-dir") {
+                EXPECT_NE(help.find("$XDG_DATA_HOME/romwriter/images"), std::string::npos) << where;
+                EXPECT_NE(help.find("~/.local/share/romwriter/images"), std::string::npos) << where;
+            }
+        }
+    }
+    EXPECT_EQ(numbers, (std::set<std::string>{"--count", "--pace", "--passes", "--read-timeout",
+                                              "--wait"}));
+}
+
 TEST(CommandLine, MistakesGiveOneLineNamingTheOptionAndTheFormsUsage) {
     struct Case {
         std::vector<std::string> args;
@@ -389,6 +465,10 @@ TEST(CommandLine, MistakesGiveOneLineNamingTheOptionAndTheFormsUsage) {
          "usage: romwriter verify"},
         {{"receive", "-o", "x", "--pace=5"},
          "receive does not take --pace: it sends nothing",
+         "usage: romwriter receive"},
+        // Only --pace itself is refused so: another word that begins so is unknown.
+        {{"receive", "-o", "x", "--paced", "5"},
+         "unknown option '--paced' for receive",
          "usage: romwriter receive"},
         {{"export"}, "IMAGE", "usage: romwriter export"},
         {{"import", "p.toml"}, "-o", "usage: romwriter import"},

@@ -257,7 +257,7 @@ TEST(CsvImport, ThousandsOfErrorsAreToldAsTheFirstTwentyAndACount) {
         const std::string plan = dir.write("plan.csv", text);
         const std::string out = dir.file("out.img");
         const Outcome r = import(options(plan, out, "", "V", "5"));
-        EXPECT_EQ(r.status, cli::STATUS_DIFFERENT);
+        EXPECT_EQ(r.status, cli::STATUS_INPUT_ERRORS);
         std::vector<std::string> lines;
         std::istringstream in(r.err);
         for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -276,7 +276,7 @@ TEST(CsvImport, NothingWrittenOnAnError) {
     const std::string out = dir.file("out.img");
     const std::string bad = dir.write("bad.csv", HEADER + "1,1,150.0025,,,,,,,,\n");
     Outcome r = import(options(bad, out, "", "V", "5"));
-    EXPECT_EQ(r.status, cli::STATUS_DIFFERENT);
+    EXPECT_EQ(r.status, cli::STATUS_INPUT_ERRORS);
     EXPECT_NE(r.err.find("1 error; "), std::string::npos) << r.err;
     EXPECT_FALSE(exists(out));
 
@@ -284,7 +284,7 @@ TEST(CsvImport, NothingWrittenOnAnError) {
     const std::string good = dir.write("good.csv", HEADER + "1,1,150.0,,,,,,,,\n");
     ASSERT_EQ(import(options(good, out, "", "V", "5")).status, 0);
     const std::string before = dumpCsv(out);
-    EXPECT_EQ(import(options(bad, out, "", "V", "5")).status, cli::STATUS_DIFFERENT);
+    EXPECT_EQ(import(options(bad, out, "", "V", "5")).status, cli::STATUS_INPUT_ERRORS);
     EXPECT_EQ(dumpCsv(out), before);
 }
 

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <variant>
@@ -403,6 +404,47 @@ TEST(ProfileRoundTrip, ImportGivesWhatSendPutsInTheWriter) {
         ASSERT_TRUE(e.parsed) << joined(e.errors) << e.text;
         const cli::TransferImage sent = cli::prepareTransfer(image);
         EXPECT_EQ(e.back, rom::imageAsHeld(sent.image, sent.twoBanks)) << e.text;
+    }
+}
+
+// The comments of a table stand in one column, the narrowest values and the widest
+// alike, so a technician reads down one column.
+TEST(ProfileExport, TheCommentsOfATableLineUp) {
+    files::Profile narrow;  // every time off, one-digit values, a short raw key
+    narrow.saveOnTimeMs = 50;
+    narrow.noToneDelayMs = 0;
+    narrow.autoResetS = 0;
+    narrow.raw = {{0, 3, 0x01}};
+    files::Profile wide;  // four-digit times, BUSYCH's delay, the longest raw key
+    wide.batterySave = true;
+    wide.saveOnTimeMs = 2000;
+    wide.saveOffTimeMs = 2000;
+    wide.resumeTimeS = 500;
+    wide.busych = true;
+    wide.priDelayTenthsS = 255;
+    wide.noToneDelayMs = 2000;
+    wide.autoResetS = 30;
+    wide.twoBanks = true;
+    wide.raw = {{0, 3, 0x01}, {1, 255, 0xFF}};
+    for (const files::Profile* p : {&narrow, &wide}) {
+        SCOPED_TRACE(p == &narrow ? "narrow" : "wide");
+        const std::string text = files::profileText(*p, "radio.rom");
+        std::istringstream lines(text);
+        std::string table;
+        std::size_t column[2] = {std::string::npos, std::string::npos};
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("[")) table = line;
+            if (table != "[settings]" && table != "[raw]") continue;
+            if (line.starts_with("#") || line.find(" = ") == std::string::npos) continue;
+            // Every value of the two tables has its comment.
+            const std::size_t at = line.find(" # ");
+            ASSERT_NE(at, std::string::npos) << line;
+            std::size_t& first = column[table == "[raw]" ? 1 : 0];
+            if (first == std::string::npos) first = at;
+            EXPECT_EQ(at, first) << line << "\n" << text;
+        }
+        EXPECT_NE(column[0], std::string::npos) << text;
+        EXPECT_NE(column[1], std::string::npos) << text;
     }
 }
 

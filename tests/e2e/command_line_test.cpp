@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/version.h"
 #include "e2e/terminal_fixture.h"
 #include "support/temp_dir.h"
 
@@ -17,7 +18,8 @@ using testing_support::TempDir;
 TEST(CommandLine, VersionAndHelpGoToStandardOutputWithStatusZero) {
     const e2e::CommandRun version = runCommand("--version");
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out.rfind("romwriter ", 0), 0u) << version.out;
+    // The version CMake wrote into the program's header, as the build was configured.
+    EXPECT_EQ(version.out, std::string("romwriter ") + cli::VERSION + "\n");
     struct Case {
         const char* args;
         const char* usage;
