@@ -431,6 +431,13 @@ TEST(Receive, NoImageFromDamagedPasses) {
          cli::STATUS_INCOMPLETE,
          "/dev/ttyTEST: no two passes of bank 0 agree (changed on the line without a mark): "
          "nothing loaded"},
+        // Two banks as `send` sends them: each twice, and bank 1's copies differ.
+        {"two banks in four passes, the second bank-1 pass changed on the way",
+         changed(writerStream(image), {1680 + 40}),
+         {},
+         cli::STATUS_INCOMPLETE,
+         "/dev/ttyTEST: no two passes of bank 1 agree (changed on the line without a mark): "
+         "nothing loaded"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
