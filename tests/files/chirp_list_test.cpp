@@ -348,10 +348,10 @@ TEST(ChirpList, EveryRefusalIsToldInFileOrder) {
 }
 
 std::string fixture(const std::string& name) {
-    return std::string(ROMWRITER_SOURCE_DIR) + "/../tests/cli/chirp/" + name;
+    return std::string(ROMWRITER_SOURCE_DIR) + "/../tests/files/chirp/" + name;
 }
 
-// Lists CHIRP's own CSV writer made (tests/cli/chirp/chirp_lists.py): every column it
+// Lists CHIRP's own CSV writer made (tests/files/chirp/chirp_lists.py): every column it
 // writes, CRLF, quoted fields, Locations from 0 (with --locations-from 0) and from 1 with
 // gaps, NFM, names, comments, power. Each memory lands at its Location and every change is
 // told (TStep only when it is not the image's step, Power only when it is not the 50W CHIRP
