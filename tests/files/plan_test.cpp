@@ -1,78 +1,28 @@
-// The channel-plan import: what spreadsheets write is read, every wrong value is named
-// by line and column, nothing is written on an error, and `dump --csv` of an image
-// imported onto that image gives it back byte for byte.
+// The channel plan read onto a program: what spreadsheets write is read, every wrong value
+// is named by line and column in file order, a row left as dumped keeps its channel's
+// bytes, and the plan of an image put onto that image gives it back byte for byte. What the
+// import command says and exits with is in tests/cli/csv_import_test.cpp.
 #include "files/plan.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/stat.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli/commands.h"
-#include "cli/dump.h"
-#include "cli/exit_status.h"
-#include "platform/image_file.h"
+#include "files/channel_list.h"
 #include "program/image_state.h"
 #include "rom/channel_record.h"
+#include "rom/channel_step.h"
 #include "rom/image.h"
 #include "rom/transfer_image.h"
-#include "rom/wire.h"
 #include "support/command_text.h"
-#include "support/temp_dir.h"
 
 namespace {
 
 using testing_support::freshState;
-using testing_support::TempDir;
-using testing_support::textOf;
+using testing_support::joined;
 
 const std::string& HEADER = testing_support::PLAN_HEADER;
-
-bool exists(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
-}
-
-struct Outcome {
-    int status;
-    std::string err;
-};
-
-cli::ImportOptions options(const std::string& input, const std::string& out,
-                           const std::string& base, const std::string& range,
-                           const std::string& step) {
-    cli::ImportOptions o;
-    o.input = input;
-    o.out = out;
-    o.base = base;
-    // As the command line checks and passes them.
-    if (!range.empty()) o.range = range == "V" ? rom::RANGE_CHOICE_V : rom::RANGE_CHOICE_U;
-    if (!step.empty()) o.step = rom::stepOfKhz(std::stod(step)).value();
-    return o;
-}
-
-Outcome import(const cli::ImportOptions& o) {
-    std::FILE* err = std::tmpfile();
-    const int status = cli::runImport(o, err);
-    Outcome r{status, textOf(err)};
-    std::fclose(err);
-    return r;
-}
-
-std::string dumpCsv(const std::string& image) {
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    EXPECT_EQ(cli::dumpImageFile(image, true, out, err), 0) << textOf(err);
-    std::string text = textOf(out);
-    std::fclose(out);
-    std::fclose(err);
-    return text;
-}
 
 std::vector<std::string> apply(const std::string& text,
                                program::ProgramState s = freshState(true,
@@ -241,80 +191,6 @@ TEST(CsvImport, EveryErrorIsReportedInFileOrder) {
     EXPECT_NE(errors[3].find(":4:16:"), std::string::npos);
 }
 
-// A file that is no plan gives an error on every row: the first twenty are told, then
-// how many more, then the count.
-TEST(CsvImport, ThousandsOfErrorsAreToldAsTheFirstTwentyAndACount) {
-    struct Case {
-        int rows;
-        const char* more;  // nullptr: no such line
-    } cases[] = {
-        {20, nullptr}, {21, "1 more error not shown"}, {10000, "9980 more errors not shown"}};
-    TempDir dir;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.rows);
-        std::string text = HEADER;
-        for (int k = 0; k < c.rows; ++k) text += "x,1,150.0,,,,,,,,\n";
-        const std::string plan = dir.write("plan.csv", text);
-        const std::string out = dir.file("out.img");
-        const Outcome r = import(options(plan, out, "", "V", "5"));
-        EXPECT_EQ(r.status, cli::STATUS_INPUT_ERRORS);
-        std::vector<std::string> lines;
-        std::istringstream in(r.err);
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        ASSERT_EQ(lines.size(), c.more != nullptr ? 22U : 21U) << r.err;
-        EXPECT_EQ(lines[19], "romwriter: " + plan + ":21:1: CH NO.: not a channel number 1..36");
-        if (c.more != nullptr) {
-            EXPECT_EQ(lines[20], "romwriter: " + plan + ": " + c.more);
-        }
-        EXPECT_EQ(lines.back(), "romwriter: " + plan + ": " + std::to_string(c.rows) + " errors; " +
-                                    out + " not written");
-    }
-}
-
-TEST(CsvImport, NothingWrittenOnAnError) {
-    TempDir dir;
-    const std::string out = dir.file("out.img");
-    const std::string bad = dir.write("bad.csv", HEADER + "1,1,150.0025,,,,,,,,\n");
-    Outcome r = import(options(bad, out, "", "V", "5"));
-    EXPECT_EQ(r.status, cli::STATUS_INPUT_ERRORS);
-    EXPECT_NE(r.err.find("1 error; "), std::string::npos) << r.err;
-    EXPECT_FALSE(exists(out));
-
-    // An existing output stays as it was.
-    const std::string good = dir.write("good.csv", HEADER + "1,1,150.0,,,,,,,,\n");
-    ASSERT_EQ(import(options(good, out, "", "V", "5")).status, 0);
-    const std::string before = dumpCsv(out);
-    EXPECT_EQ(import(options(bad, out, "", "V", "5")).status, cli::STATUS_INPUT_ERRORS);
-    EXPECT_EQ(dumpCsv(out), before);
-}
-
-TEST(CsvImport, OptionAndFileProblems) {
-    TempDir dir;
-    const std::string plan = dir.write("plan.CSV", HEADER + "1,1,150.0,,,,,,,,\n");
-    const std::string out = dir.file("out.img");
-    struct Case {
-        const char* name;
-        cli::ImportOptions o;
-        int status;
-        const char* says;
-    } cases[] = {
-        {"a missing plan", options(dir.file("none.csv"), out, "", "V", "5"),
-         cli::STATUS_PORT_OR_FILE, "none.csv"},
-        {"a missing base", options(plan, out, dir.file("none.img"), "", ""),
-         cli::STATUS_PORT_OR_FILE, "none.img"},
-        {"a base that is no image",
-         options(plan, out, dir.write("x.img", std::string(512, '\0')), "", ""),
-         cli::STATUS_NOT_AN_IMAGE, "x.img"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Outcome r = import(c.o);
-        EXPECT_EQ(r.status, c.status);
-        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
-        EXPECT_FALSE(exists(out));
-    }
-}
-
 // Plans for every range and offered step, with and without bank 1, made into images;
 // then each image's dump imported onto it, and the plan imported again from scratch.
 TEST(CsvImport, DumpOfAnImageImportedOntoItGivesItBack) {
@@ -337,117 +213,76 @@ TEST(CsvImport, DumpOfAnImageImportedOntoItGivesItBack) {
         {"U 6.25 kHz, two banks", "U", "6.25",
          HEADER + "1,1,450.0125,,,,,,,,\n2,2,864.14375,,OFF,,,,,,\n30,60,470.00625,,,,,,,,\n"},
     };
-    TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string plan = dir.write("plan.csv", c.plan);
-        const std::string first = dir.file("first.img");
-        const Outcome made = import(options(plan, first, "", c.range, c.step));
-        ASSERT_EQ(made.status, 0) << made.err;
+        const rom::ChannelStep step = rom::stepOfKhz(std::stod(c.step)).value();
+        program::ProgramState made = freshState(c.range == std::string("V"), step);
+        const std::vector<std::string> madeErrors =
+            files::applyChannelPlan(c.plan, "plan.csv", made);
+        ASSERT_TRUE(madeErrors.empty()) << joined(madeErrors);
+        const rom::RomImage image = made.romImage;
         // The step chosen is the one its divider bytes say, as DATA READ reads it back.
         program::ProgramState read;
-        rom::RomImage image{};
-        ASSERT_TRUE(platform::readImageFile(first.c_str(), image).ok);
         program::acceptImage(read, image);
-        EXPECT_EQ(read.stepIndex, rom::stepOfKhz(std::stod(c.step)).value());
+        EXPECT_EQ(read.stepIndex, step);
 
-        const std::string dumped = dir.write("dumped.csv", dumpCsv(first));
-        const std::string again = dir.file("again.img");
-        const Outcome back = import(options(dumped, again, first, "", ""));
-        ASSERT_EQ(back.status, 0) << back.err;
-        rom::RomImage a{}, b{};
-        ASSERT_TRUE(platform::readImageFile(first.c_str(), a).ok);
-        ASSERT_TRUE(platform::readImageFile(again.c_str(), b).ok);
-        EXPECT_EQ(a, b);
-        EXPECT_EQ(rom::bank1InUse(a), c.plan.find("\n19,") != std::string::npos ||
-                                          c.plan.find("\n20,") != std::string::npos ||
-                                          c.plan.find("\n30,") != std::string::npos);
+        // The plan dump --csv prints of the image, onto the image.
+        const std::string dumped = files::planText(files::channelListOfImage(image));
+        program::ProgramState onto;
+        program::acceptImage(onto, image);
+        const std::vector<std::string> backErrors =
+            files::applyChannelPlan(dumped, "dumped.csv", onto);
+        ASSERT_TRUE(backErrors.empty()) << joined(backErrors);
+        EXPECT_EQ(onto.romImage, image);
+        EXPECT_EQ(rom::bank1InUse(image), c.plan.find("\n19,") != std::string::npos ||
+                                              c.plan.find("\n20,") != std::string::npos ||
+                                              c.plan.find("\n30,") != std::string::npos);
     }
 }
 
 // A channel the screens cannot enter (a 2.5 kHz record whose reference reads 0, a tone
 // code no row has, the spare flag) comes back as it was when its row is left as dumped.
 TEST(CsvImport, AChannelLeftAsDumpedKeepsItsBytes) {
-    TempDir dir;
     program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_2_5);
     rom::ChannelRecord odd = {0x00, 0x00, 0x75, 0x30, 0x27, 0x60,
                               0xEA, 0x30, 0x5A, 0xC0, 0x7F, 0x21};
     rom::writeRecord(s.romImage, 2, odd);
     s.romImage.headerByte(rom::header::ID) = rom::IMAGE_ID;
     s.romImage.bank[1] = s.romImage.bank[0];
-    const std::string base = dir.file("base.img");
-    ASSERT_TRUE(platform::writeImageFile(base.c_str(), s.romImage).ok);
-    const std::string csv = dumpCsv(base);
+    const std::string csv = files::planText(files::channelListOfImage(s.romImage));
     ASSERT_NE(csv.find("UNDEFINED"), std::string::npos) << csv;
     ASSERT_NE(csv.find("CODE5A"), std::string::npos) << csv;
 
-    const std::string out = dir.file("out.img");
-    const Outcome r = import(options(dir.write("plan.csv", csv), out, base, "", ""));
-    ASSERT_EQ(r.status, 0) << r.err;
-    rom::RomImage written{};
-    ASSERT_TRUE(platform::readImageFile(out.c_str(), written).ok);
-    EXPECT_EQ(rom::readRecord(written, 2), odd);
+    program::ProgramState onto;
+    program::acceptImage(onto, s.romImage);
+    const std::vector<std::string> errors = files::applyChannelPlan(csv, "plan.csv", onto);
+    ASSERT_TRUE(errors.empty()) << joined(errors);
+    EXPECT_EQ(rom::readRecord(onto.romImage, 2), odd);
 }
-
-// The plan is the whole list: a stored channel it leaves out is emptied, and with no
-// channel above 18 left bank 1 goes out of use.
-TEST(CsvImport, ChannelsThePlanLeavesOutAreEmptied) {
-    TempDir dir;
-    const std::string base = dir.file("base.img");
-    const std::string plan = dir.write(
-        "plan.csv", HEADER + "1,1,150.0,,,,,,,,\n2,2,151.0,,,,,,,,ON\n25,25,152.0,,,,,,,,\n");
-    ASSERT_EQ(import(options(plan, base, "", "V", "5")).status, 0);
-
-    const std::string out = dir.file("out.img");
-    const Outcome r =
-        import(options(dir.write("fewer.csv", HEADER + "1,1,150.0,,,,,,,,\n"), out, base, "", ""));
-    ASSERT_EQ(r.status, 0) << r.err;
-    rom::RomImage image{};
-    ASSERT_TRUE(platform::readImageFile(out.c_str(), image).ok);
-    EXPECT_FALSE(rom::bank1InUse(image));
-    EXPECT_EQ(rom::countStoredChannels(image, true), 2) << "channel 1, once in each bank half";
-    EXPECT_FALSE(rom::slotStored(image, 1));
-    EXPECT_EQ(image.headerByte(rom::header::PRIORITY_CHANNEL), 0) << "its priority went with it";
-    EXPECT_EQ(dumpCsv(out), HEADER + "1,1,150.00000,NOTONE,150.00000,NOTONE,OFF,OFF,OFF,OFF,OFF\n");
-    EXPECT_NE(r.err.find(": CH 2, CH 25 of "), std::string::npos) << r.err;
-
-    // CH 25 is told emptied with bank 1, though CH 7's copy now lies where bank 1 held it.
-    const Outcome seven = import(options(dir.write("seven.csv", HEADER + "7,7,157.0,,,,,,,,\n"),
-                                         dir.file("seven.img"), base, "", ""));
-    ASSERT_EQ(seven.status, 0) << seven.err;
-    EXPECT_NE(seven.err.find(": CH 1, CH 2, CH 25 of "), std::string::npos) << seven.err;
-}
-
 
 // With one bank in use, bank 1 holds bank 0 again: CH 19's bytes there are CH 1's. A row
 // for CH 19 showing what CH 1 shows is entered, never taken for CH 1's record, its spare
 // flag bit included.
 TEST(CsvImport, ChannelNineteenOntoAOneBankBaseIsNotChannelOne) {
-    TempDir dir;
     const std::string row = "150.00000,NOTONE,150.00000,NOTONE,ON,ON,ON,ON,OFF\n";
-    const std::string base = dir.file("base.img");
-    ASSERT_EQ(import(options(dir.write("one.csv", HEADER + "1,1," + row), base, "", "V", "5"))
-                  .status,
-              0);
-    rom::RomImage oneBank{};
-    ASSERT_TRUE(platform::readImageFile(base.c_str(), oneBank).ok);
+    program::ProgramState made = freshState(true, rom::ChannelStep::KHZ_5);
+    ASSERT_TRUE(files::applyChannelPlan(HEADER + "1,1," + row, "one.csv", made).empty());
+    rom::RomImage oneBank = made.romImage;
     ASSERT_FALSE(rom::bank1InUse(oneBank));
     // Record byte 11 holds the switches; 0x20 is the spare flag no screen sets.
     for (int bank = 0; bank < rom::BANK_COUNT; ++bank)
         oneBank.at(bank, rom::recordByteOffset(0, 11)) |= 0x20;
-    ASSERT_TRUE(platform::writeImageFile(base.c_str(), oneBank).ok);
 
-    const std::string plan = dir.write("plan.csv", HEADER + "1,1," + row + "19,19," + row);
-    const std::string onto = dir.file("onto.img");
-    const std::string fresh = dir.file("fresh.img");
-    const Outcome r = import(options(plan, onto, base, "", ""));
-    ASSERT_EQ(r.status, 0) << r.err;
-    ASSERT_EQ(import(options(plan, fresh, "", "V", "5")).status, 0);
-    rom::RomImage a{}, b{};
-    ASSERT_TRUE(platform::readImageFile(onto.c_str(), a).ok);
-    ASSERT_TRUE(platform::readImageFile(fresh.c_str(), b).ok);
-    EXPECT_EQ(rom::readRecord(a, 18), rom::readRecord(b, 18));
-    EXPECT_EQ(rom::readRecord(a, 0), rom::readRecord(oneBank, 0)) << "CH 1 is kept as it was";
+    const std::string plan = HEADER + "1,1," + row + "19,19," + row;
+    program::ProgramState onto;
+    program::acceptImage(onto, oneBank);
+    const std::vector<std::string> errors = files::applyChannelPlan(plan, "plan.csv", onto);
+    ASSERT_TRUE(errors.empty()) << joined(errors);
+    program::ProgramState fresh = freshState(true, rom::ChannelStep::KHZ_5);
+    ASSERT_TRUE(files::applyChannelPlan(plan, "plan.csv", fresh).empty());
+    EXPECT_EQ(rom::readRecord(onto.romImage, 18), rom::readRecord(fresh.romImage, 18));
+    EXPECT_EQ(rom::readRecord(onto.romImage, 0), rom::readRecord(oneBank, 0))
+        << "CH 1 is kept as it was";
 }
 
 }  // namespace
