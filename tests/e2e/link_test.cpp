@@ -23,9 +23,9 @@ using namespace std::chrono_literals;
 using e2e::Key;
 using e2e::SerialPeer;
 using e2e::TerminalSession;
+using e2e::TITLE;
 
 constexpr int PASS = 560;
-constexpr const char* TITLE = "ROM WRITER PROGRAM                        Ver 1.7";
 
 using Bank = std::array<std::uint8_t, 256>;
 
