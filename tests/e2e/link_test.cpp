@@ -71,6 +71,22 @@ rom::RomImage held(const Bank& bank0) {
     return held(bank0, bank0);
 }
 
+// The gaps between the bytes a writer received, in microseconds: those before the first
+// byte of a pass, and those inside a pass, sorted.
+struct PassGaps {
+    std::vector<double> between, inside;
+};
+PassGaps gapsOf(const std::vector<SerialPeer::TimedByte>& got) {
+    PassGaps gaps;
+    for (std::size_t i = 1; i < got.size(); ++i) {
+        const double gap =
+            std::chrono::duration<double, std::micro>(got[i].at - got[i - 1].at).count();
+        (i % PASS == 0 ? gaps.between : gaps.inside).push_back(gap);
+    }
+    std::sort(gaps.inside.begin(), gaps.inside.end());
+    return gaps;
+}
+
 // A program with range U chosen, its port on a pseudo-terminal.
 struct Link : ::testing::Test {
     SerialPeer peer;
@@ -144,17 +160,12 @@ TEST_F(Link, TransferSendsPacedPassesUntilEsc) {
 
     // Pacing: the gap after a pass (ten long pauses and a short one) against the
     // short gaps inside it.
-    std::vector<double> inside, between;
-    for (std::size_t i = 1; i < got.size(); ++i) {
-        const double gap =
-            std::chrono::duration<double, std::micro>(got[i].at - got[i - 1].at).count();
-        (i % PASS == 0 ? between : inside).push_back(gap);
-    }
-    std::sort(inside.begin(), inside.end());
-    const double median = inside[inside.size() / 2];
-    for (double gap : between) {
+    const PassGaps gaps = gapsOf(got);
+    const double median = gaps.inside[gaps.inside.size() / 2];
+    for (double gap : gaps.between) {
         EXPECT_GT(gap, 20 * std::max(median, 1.0)) << "median inside a pass " << median;
-        EXPECT_GT(gap, inside[inside.size() * 99 / 100]) << "longer than nearly every gap inside";
+        EXPECT_GT(gap, gaps.inside[gaps.inside.size() * 99 / 100])
+            << "longer than nearly every gap inside";
     }
 }
 
@@ -262,16 +273,10 @@ TEST(LinkPacing, ALongPauseIsThirtyShortOnes) {
     const std::vector<SerialPeer::TimedByte> got = peer.receive(2 * PASS + 1, 10s);
     term.press(Key::Esc);
     ASSERT_EQ(got.size(), static_cast<std::size_t>(2 * PASS + 1));
-    std::vector<double> inside, between;
-    for (std::size_t i = 1; i < got.size(); ++i) {
-        const double gap =
-            std::chrono::duration<double, std::micro>(got[i].at - got[i - 1].at).count();
-        (i % PASS == 0 ? between : inside).push_back(gap);
-    }
-    std::sort(inside.begin(), inside.end());
-    const double shortGap = inside[inside.size() / 2];
+    const PassGaps gaps = gapsOf(got);
+    const double shortGap = gaps.inside[gaps.inside.size() / 2];
     constexpr double EXPECTED = 2 + 10 * 30;
-    for (double gap : between) {
+    for (double gap : gaps.between) {
         EXPECT_GT(gap / shortGap, 0.75 * EXPECTED) << "short gap " << shortGap << " us";
         EXPECT_LT(gap / shortGap, 1.3 * EXPECTED) << "short gap " << shortGap << " us";
     }
