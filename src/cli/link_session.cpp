@@ -77,7 +77,7 @@ int passCount(const TransferImage& t, int asked) {
 }
 
 Status sendPasses(platform::WriterLink& link, platform::Pauses& pauses, const TransferImage& t,
-                  int passes, platform::Progress& progress, int& sent) {
+                  int passes, Progress& progress, int& sent) {
     sent = 0;
     for (int pass = 0; pass < passes; ++pass) {
         const int bank = t.twoBanks ? pass % 2 : 0;
@@ -99,7 +99,7 @@ Status sendToWriter(WriterConnection& writer, const TransferImage& t, int passes
     const Status opened = link.open();
     if (!opened.ok) return opened;
     const std::string to = std::string(" to ") + writer.name();
-    platform::Progress progress(err, quiet, "passes sent", passes, to.c_str());
+    Progress progress(err, quiet, "passes sent", passes, to.c_str());
     int sent = 0;
     const Status status = sendPasses(link, pauses, t, passes, progress, sent);
     // The image-file writer tells here whether it took a whole image.
@@ -115,7 +115,7 @@ ReceivedImage receiveFromWriter(WriterConnection& writer, int waitSeconds, int r
     if (!opened.ok) return failed(ReceivedImage{}, STATUS_PORT_OR_FILE, opened);
     // The line left at the end says where the image came from.
     const std::string from = std::string(" from ") + writer.name();
-    platform::Progress progress(err, quiet, "bytes received", rom::RX_STREAM_LENGTH, from.c_str());
+    Progress progress(err, quiet, "bytes received", rom::RX_STREAM_LENGTH, from.c_str());
     return receiveImage(writer.link(), writer.name(), waitSeconds, readTimeoutSeconds, progress);
 }
 
@@ -134,7 +134,7 @@ std::string differsText(const char* writer, const std::string& image, std::size_
 }
 
 ReceivedImage receiveImage(platform::WriterLink& link, const char* name, int waitSeconds,
-                           int readTimeoutSeconds, platform::Progress& progress) {
+                           int readTimeoutSeconds, Progress& progress) {
     ReceivedImage r;
     rom::RxStream stream{};
     stream.fill(rom::NO_VALUE);
@@ -193,9 +193,9 @@ ReceivedImage receiveImage(platform::WriterLink& link, const char* name, int wai
     if (decoded.passesDisagree) {
         return failed(r, STATUS_INCOMPLETE,
                       Status::failure(platform::Fault::NO_WHOLE_IMAGE, 0,
-                                      "%s: no two passes of bank 0 agree (changed on the line "
+                                      "%s: no two passes of bank %d agree (changed on the line "
                                       "without a mark): nothing loaded",
-                                      name));
+                                      name, decoded.bankInDoubt));
     }
     if (silentAfterAPass && !decoded.complete && decoded.damaged == 0) return stoppedPartWay();
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/progress.h"
 #include "cli/writer_connection.h"
 #include "files/image_listing.h"
 #include "platform/devices.h"
-#include "platform/progress.h"
 #include "platform/status.h"
 #include "platform/writer_link.h"
 #include "rom/image.h"
@@ -40,8 +40,7 @@ int passCount(const TransferImage& t, int asked);
 // `passes` passes, the banks alternating when there are two, each framed and paced as
 // the screen's transfer does it. Stops at the first byte the link refuses.
 platform::Status sendPasses(platform::WriterLink& link, platform::Pauses& pauses,
-                            const TransferImage& t, int passes, platform::Progress& progress,
-                            int& sent);
+                            const TransferImage& t, int passes, Progress& progress, int& sent);
 
 // What `send` does with the writer once the image is ready: the link opened (a port that
 // cannot be used is then the only line said), `passes` passes paced by paceMicros with
@@ -66,7 +65,7 @@ struct ReceivedImage {
 // writer in the messages. No key can cancel: there is no screen to read one from. The
 // caller opens the link (before its progress is drawn); it is closed here when done.
 ReceivedImage receiveImage(platform::WriterLink& link, const char* name, int waitSeconds,
-                           int readTimeoutSeconds, platform::Progress& progress);
+                           int readTimeoutSeconds, Progress& progress);
 
 // What `receive` and `verify` do with the writer: the link opened before the progress is
 // drawn (a port that cannot be used is the only line said), then receiveImage with its

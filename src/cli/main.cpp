@@ -11,9 +11,9 @@
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/output.h"
+#include "cli/port_listing.h"
 #include "cli/say.h"
 #include "cli/version.h"
-#include "platform/port_list.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ struct Dispatch {
         return outputWritten();
     }
     int operator()(const cli::ListPorts& o) const {
-        if (platform::printSerialPorts(stdout, o.port, o.namedBy) == 0) {
+        if (cli::printPortList(stdout, o.port, o.namedBy) == 0) {
             cli::say(stderr, "no serial ports found");
         }
         return outputWritten();

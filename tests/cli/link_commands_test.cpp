@@ -26,9 +26,9 @@
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/link_session.h"
+#include "cli/progress.h"
 #include "link/transfer.h"
 #include "platform/image_file.h"
-#include "platform/progress.h"
 #include "program/image_state.h"
 #include "rom/channel_record.h"
 #include "rom/transfer_image.h"
@@ -210,7 +210,7 @@ TEST(SendPasses, TheWriterGetsTheScreensBytesAndPauses) {
         std::string timeline;
         link.timeline = &timeline;
         pauses.timeline = &timeline;
-        platform::Progress quiet(stderr, true, "passes sent", 3);
+        cli::Progress quiet(stderr, true, "passes sent", 3);
         int sent = 0;
         const platform::Status status =
             cli::sendPasses(link, pauses, cli::prepareTransfer(file), 3, quiet, sent);
@@ -225,7 +225,7 @@ TEST(SendPasses, StopsAtTheFirstRefusedByte) {
     testing_support::RecordingLink link;
     testing_support::RecordingPauses pauses;
     link.failAfterSends = rom::PASS_LENGTH + 10;
-    platform::Progress quiet(stderr, true, "passes sent", 4);
+    cli::Progress quiet(stderr, true, "passes sent", 4);
     int sent = 0;
     const platform::Status status =
         cli::sendPasses(link, pauses, cli::prepareTransfer(radioImage(true)), 4, quiet, sent);
@@ -409,13 +409,20 @@ TEST(Receive, NoImageFromDamagedPasses) {
          cli::STATUS_INCOMPLETE,
          "/dev/ttyTEST: no two passes of bank 0 agree (changed on the line without a mark): "
          "nothing loaded"},
+        // Two banks as `send` sends them: each twice, and bank 1's copies differ.
+        {"two banks in four passes, the second bank-1 pass changed on the way",
+         changed(writerStream(image), {1680 + 40}),
+         {},
+         cli::STATUS_INCOMPLETE,
+         "/dev/ttyTEST: no two passes of bank 1 agree (changed on the line without a mark): "
+         "nothing loaded"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing_support::RecordingLink link;
         link.toReceive.assign(c.stream.begin(), c.stream.end());
         link.damagedAt = c.damagedAt;
-        platform::Progress progress(stderr, true, "bytes received", rom::RX_STREAM_LENGTH);
+        cli::Progress progress(stderr, true, "bytes received", rom::RX_STREAM_LENGTH);
         ASSERT_TRUE(link.open().ok);
         const cli::ReceivedImage r = cli::receiveImage(link, "/dev/ttyTEST", 1, 1, progress);
         EXPECT_EQ(r.status, c.status);

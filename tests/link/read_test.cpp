@@ -168,6 +168,10 @@ TEST(ReadImage, NothingLoadedWhenTheReadBringsNoImage) {
          changedOnTheWay(writerStream(writer.rom(), false), {40, 560 + 42, 1120 + 44, 1680 + 46}),
          false, -1, false, 30, "[ DATA DAMAGED ]  ",
          "NO TWO PASSES OF BANK 0 AGREE: NOTHING LOADED"},
+        // Two banks, each sent twice: bank 1's copies differ, and neither can be told right.
+        {"no two passes of bank 1 agree",
+         changedOnTheWay(writerStream(writer.rom(), true), {1680 + 46}), false, -1, false, 30,
+         "[ DATA DAMAGED ]  ", "NO TWO PASSES OF BANK 1 AGREE: NOTHING LOADED"},
         {"Esc while waiting", writerStream(writer.rom(), true), false, -1, true, 28,
          "[ DATA READ CANCELLED ]  ", "RECEIVED 0 OF 2240 BYTES"},
         {"Esc after waiting longer than the time-out",

@@ -1,6 +1,6 @@
 // Progress on stderr: a bar redrawn in place on a terminal, one line otherwise,
 // nothing when quiet.
-#include "platform/progress.h"
+#include "cli/progress.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ TEST(Progress, NotATerminalGetsOneLineAtTheEnd) {
         std::FILE* log = std::tmpfile();
         ASSERT_NE(log, nullptr);
         {
-            platform::Progress progress(log, quiet, "passes sent", 4);
+            cli::Progress progress(log, quiet, "passes sent", 4);
             for (int done = 1; done <= 3; ++done) progress.update(done);
             progress.finish(3);
         }
@@ -49,7 +49,7 @@ std::string drawnOnATerminal(Ending ending) {
     EXPECT_NE(terminal, nullptr);
     if (terminal == nullptr) return "";
     {
-        platform::Progress progress(terminal, false, "bytes received", 2240, " from /dev/ttyUSB0");
+        cli::Progress progress(terminal, false, "bytes received", 2240, " from /dev/ttyUSB0");
         for (int done = 1; done <= 1120; ++done) progress.update(done);
         if (ending == Ending::FINISH_WHOLE) progress.finishWhole(1120);
         if (ending == Ending::FINISH) progress.finish(1120);
