@@ -407,15 +407,15 @@ TEST(Receive, NoImageFromDamagedPasses) {
          changed(passesOf(oneBank, {0, 0}), {40}),
          {},
          cli::STATUS_INCOMPLETE,
-         "/dev/ttyTEST: no two passes of bank 0 agree (changed on the line without a mark): "
-         "nothing loaded"},
+         "/dev/ttyTEST: no two passes of bank 0 agree: a byte changed on the line that "
+         "parity did not catch; nothing loaded"},
         // Two banks as `send` sends them: each twice, and bank 1's copies differ.
         {"two banks in four passes, the second bank-1 pass changed on the way",
          changed(writerStream(image), {1680 + 40}),
          {},
          cli::STATUS_INCOMPLETE,
-         "/dev/ttyTEST: no two passes of bank 1 agree (changed on the line without a mark): "
-         "nothing loaded"},
+         "/dev/ttyTEST: no two passes of bank 1 agree: a byte changed on the line that "
+         "parity did not catch; nothing loaded"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
