@@ -24,7 +24,7 @@ constexpr Label READING = {30, RESULT_ROW, "[ DATA READING ]"};
 constexpr const char* WAIT_A_MOMENT = "          WAIT A MOMENT          ";
 constexpr int WAIT_LEFT = 22, WAIT_RIGHT = 54;
 constexpr Label NOT_ID = {30, RESULT_ROW, "[ NOT ID DATA ]  "};
-// The original's spelling.
+// Spelled so on purpose: the words technicians know from the bench, misspellings and all.
 constexpr Label RANGE_UNMATCHED = {28, RESULT_ROW, "[ FREQ RENGE UNMACHED ]  "};
 constexpr Label END_OF_READ = {28, RESULT_ROW, "[ END OF DATA READ ]"};
 // The ways a read can end without an image, in the style of the messages above.
