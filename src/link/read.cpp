@@ -80,7 +80,8 @@ void showNoImage(program::Program& p, const ReceivedStream& r, const DecodedImag
             if (decoded.passesDisagree) {
                 writeResult(con, DAMAGED);
                 std::snprintf(detail, sizeof detail,
-                              "NO TWO PASSES OF BANK 0 AGREE: NOTHING LOADED");
+                              "NO TWO PASSES OF BANK %d AGREE: NOTHING LOADED",
+                              decoded.bankInDoubt);
                 break;
             }
             if (decoded.damaged > 0) {
