@@ -1,11 +1,15 @@
-// The man page's reference sections and the bash completion, written from the forms
-// (cli/command_forms.h): each option with its value's name and help, each form's usage
-// and exit statuses, the values --format and --range take, where a file name is wanted.
+// The man page's reference sections, the README's tables of exit statuses and the bash
+// completion, written from the forms (cli/command_forms.h): each option with its value's
+// name and help, each form's usage and exit statuses, the values --format and --range
+// take, where a file name is wanted.
 #include "cli/form_docs.h"
 
 #include <cctype>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
+#include <span>
 #include <sstream>
 #include <vector>
 
@@ -15,15 +19,38 @@ namespace cli {
 
 namespace {
 
-constexpr std::string_view MADE = ".\\\" made: ";
-constexpr std::string_view MADE_END = ".\\\" made: end";
-constexpr std::string_view BY_HAND = ".\\\" by hand: ";
-constexpr std::string_view BY_HAND_END = ".\\\" by hand: end";
 constexpr std::string_view PROGRAM = "romwriter ";
 
 bool startsWith(std::string_view text, std::string_view head) {
     return text.substr(0, head.size()) == head;
 }
+
+bool endsWith(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+// How a document marks its made sections and the words by hand inside them: a comment
+// line of its own language, "made: NAME" or "by hand: KEY" between `open` and `close`.
+struct Markup {
+    std::string_view open;
+    std::string_view close;
+
+    // The NAME of a "WHAT: NAME" line, or nothing for any other line.
+    std::optional<std::string> named(std::string_view line, std::string_view what) const {
+        const std::string head = std::string(open) + std::string(what) + ": ";
+        if (!startsWith(line, head) || !endsWith(line, close) ||
+            line.size() < head.size() + close.size())
+            return std::nullopt;
+        return std::string(line.substr(head.size(), line.size() - head.size() - close.size()));
+    }
+    std::string line(std::string_view what, std::string_view name) const {
+        return std::string(open) + std::string(what) + ": " + std::string(name) +
+               std::string(close);
+    }
+};
+
+constexpr Markup ROFF = {".\\\" ", ""};
+constexpr Markup MARKDOWN = {"<!-- ", " -->"};
 
 bool isAlnum(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) != 0;
@@ -139,17 +166,20 @@ using ByHand = std::map<std::string, std::string>;
 // Writes an entry's words by hand after it, marked so that the next making keeps them.
 class Writer {
   public:
-    Writer(const ByHand& byHand, std::set<std::string>& used) : byHand_(byHand), used_(used) {}
+    Writer(const Markup& markup, const ByHand& byHand, std::set<std::string>& used)
+        : markup_(markup), byHand_(byHand), used_(used) {}
     void line(const std::string& text) { out_ += text + "\n"; }
     void byHand(const std::string& key) {
         const auto found = byHand_.find(key);
         if (found == byHand_.end()) return;
         used_.insert(key);
-        out_ += std::string(BY_HAND) + key + "\n" + found->second + std::string(BY_HAND_END) + "\n";
+        out_ += markup_.line("by hand", key) + "\n" + found->second +
+                markup_.line("by hand", "end") + "\n";
     }
     std::string text() const { return out_; }
 
   private:
+    const Markup& markup_;
     const ByHand& byHand_;
     std::set<std::string>& used_;
     std::string out_;
@@ -222,7 +252,7 @@ std::string synopsisLine(std::string_view form, const std::set<std::string>& com
     return out;
 }
 
-std::string synopsis(const std::vector<FormDefinition>& forms, Writer& w) {
+void synopsis(const std::vector<FormDefinition>& forms, Writer& w) {
     std::set<std::string> commands;
     for (const FormDefinition& f : forms) {
         if (!f.name.empty()) commands.insert(f.name);
@@ -253,7 +283,6 @@ std::string synopsis(const std::vector<FormDefinition>& forms, Writer& w) {
     w.line(".in");
     w.line(".ad");
     w.line(".hy");
-    return w.text();
 }
 
 void optionEntry(Writer& w, const std::string& tag, const std::string& help,
@@ -264,7 +293,7 @@ void optionEntry(Writer& w, const std::string& tag, const std::string& help,
     w.byHand(key);
 }
 
-std::string options(const std::vector<FormDefinition>& forms, Writer& w) {
+void options(const std::vector<FormDefinition>& forms, Writer& w) {
     for (const FormDefinition& f : forms) {
         const std::string title = formTitle(f);
         w.line(".SS \"" + title + "\"");
@@ -279,10 +308,9 @@ std::string options(const std::vector<FormDefinition>& forms, Writer& w) {
                         HELP_TEXT, title + " " + flag.substr(comma + 1));
         }
     }
-    return w.text();
 }
 
-std::string exitStatus(const std::vector<FormDefinition>& forms, Writer& w) {
+void exitStatus(const std::vector<FormDefinition>& forms, Writer& w) {
     for (const StatusMeaning& s : forms.front().statuses) {
         const std::string number = std::to_string(static_cast<int>(s.status));
         w.line(".TP");
@@ -302,25 +330,53 @@ std::string exitStatus(const std::vector<FormDefinition>& forms, Writer& w) {
         }
         w.line(".PD");
     }
-    return w.text();
 }
 
-std::string madeSection(std::string_view name, const ByHand& byHand, std::set<std::string>& used,
-                        bool& known) {
-    FormValues values;
-    const std::vector<FormDefinition> forms = commandForms(values);
-    Writer w(byHand, used);
-    known = true;
-    if (name == "synopsis") return synopsis(forms, w);
-    if (name == "options") return options(forms, w);
-    if (name == "exit status") return exitStatus(forms, w);
-    known = false;
-    return "";
+// A meaning as a Markdown table's cell: the options it names as code, a bar escaped.
+std::string markdownText(std::string_view text) {
+    std::string out;
+    for (std::size_t at = 0; at < text.size();) {
+        if (optionStarts(text, at)) {
+            std::size_t end = at;
+            while (end < text.size() && (isAlnum(text[end]) || text[end] == '-')) ++end;
+            out += "`" + std::string(text.substr(at, end - at)) + "`";
+            at = end;
+            continue;
+        }
+        if (text[at] == '|') out += '\\';
+        out += text[at++];
+    }
+    return out;
 }
 
-}  // namespace
+// Blank lines around it: a renderer then takes neither marker for a row of the table.
+void statusTable(Writer& w, const std::string& heading, std::span<const StatusMeaning> statuses) {
+    w.line("");
+    w.line("| Status | " + heading + " |");
+    w.line("|---|---|");
+    for (const StatusMeaning& s : statuses) {
+        w.line("| " + std::to_string(static_cast<int>(s.status)) + " | " +
+               markdownText(oneLine(s.meaning)) + " |");
+    }
+    w.line("");
+}
 
-RemadePage remadeManPage(std::string_view page) {
+// Makes the section of that name into the writer; false when no section has that name.
+using SectionMaker = std::function<bool(std::string_view name, Writer& w)>;
+
+// What a document is made of: its markup, its sections and those it must hold.
+struct MadeDocument {
+    const Markup& markup;
+    SectionMaker make;
+    std::string_view known;  // the sections it may hold, for the message naming another
+    std::vector<std::string_view> wanted;
+};
+
+// The document with each made section made anew and its words by hand kept.
+RemadePage remade(std::string_view page, const MadeDocument& document) {
+    const Markup& markup = document.markup;
+    const std::string madeEnd = markup.line("made", "end");
+    const std::string byHandEnd = markup.line("by hand", "end");
     RemadePage result;
     std::vector<std::string> lines;
     std::istringstream in{std::string(page)};
@@ -330,54 +386,53 @@ RemadePage remadeManPage(std::string_view page) {
     std::vector<std::string> unused;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
-        if (!startsWith(line, MADE) || line == MADE_END) {
+        const std::optional<std::string> name = markup.named(line, "made");
+        if (!name || line == madeEnd) {
             result.text += line + "\n";
             continue;
         }
-        const std::string name = line.substr(MADE.size());
         const std::size_t start = i;
         ByHand byHand;
-        for (++i; i < lines.size() && lines[i] != MADE_END; ++i) {
-            if (!startsWith(lines[i], BY_HAND) || lines[i] == BY_HAND_END) continue;
-            const std::string key = lines[i].substr(BY_HAND.size());
+        for (++i; i < lines.size() && lines[i] != madeEnd; ++i) {
+            const std::optional<std::string> key = markup.named(lines[i], "by hand");
+            if (!key || lines[i] == byHandEnd) continue;
             std::string words;
-            for (++i; i < lines.size() && lines[i] != BY_HAND_END && lines[i] != MADE_END; ++i)
+            for (++i; i < lines.size() && lines[i] != byHandEnd && lines[i] != madeEnd; ++i)
                 words += lines[i] + "\n";
-            if (i == lines.size() || lines[i] != BY_HAND_END) {
+            if (i == lines.size() || lines[i] != byHandEnd) {
                 result.error = "line " + std::to_string(start + 1) + ": the words by hand for " +
-                               key + " have no `.\\\" by hand: end`";
+                               *key + " have no `" + byHandEnd + "`";
                 return result;
             }
-            if (!byHand.emplace(key, words).second) {
-                result.error = "the words by hand for " + key + " are there twice";
+            if (!byHand.emplace(*key, words).second) {
+                result.error = "the words by hand for " + *key + " are there twice";
                 return result;
             }
         }
         if (i == lines.size()) {
-            result.error = "line " + std::to_string(start + 1) + ": made: " + name +
-                           " has no `.\\\" made: end`";
+            result.error = "line " + std::to_string(start + 1) + ": made: " + *name +
+                           " has no `" + madeEnd + "`";
             return result;
         }
-        bool known = false;
         std::set<std::string> usedHere;
-        const std::string made = madeSection(name, byHand, usedHere, known);
-        if (!known) {
+        Writer w(markup, byHand, usedHere);
+        if (!document.make(*name, w)) {
             result.error = "line " + std::to_string(start + 1) + ": no section is made as '" +
-                           name + "' (synopsis, options, exit status)";
+                           *name + "' (" + std::string(document.known) + ")";
             return result;
         }
-        if (!sections.insert(name).second) {
-            result.error = "made: " + name + " is there twice";
+        if (!sections.insert(*name).second) {
+            result.error = "made: " + *name + " is there twice";
             return result;
         }
         for (const auto& [key, words] : byHand) {
-            if (usedHere.count(key) == 0) unused.push_back(name + ": " + key);
+            if (usedHere.count(key) == 0) unused.push_back(*name + ": " + key);
         }
-        result.text += line + "\n" + made + std::string(MADE_END) + "\n";
+        result.text += line + "\n" + w.text() + madeEnd + "\n";
     }
-    for (std::string_view wanted : {"synopsis", "options", "exit status"}) {
+    for (std::string_view wanted : document.wanted) {
         if (sections.count(std::string(wanted)) == 0) {
-            result.error = "no `.\\\" made: " + std::string(wanted) + "` section";
+            result.error = "no `" + markup.line("made", wanted) + "` section";
             return result;
         }
     }
@@ -389,6 +444,58 @@ RemadePage remadeManPage(std::string_view page) {
     }
     result.ok = true;
     return result;
+}
+
+std::vector<FormDefinition> allForms() {
+    FormValues values;
+    return commandForms(values);
+}
+
+}  // namespace
+
+RemadePage remadeManPage(std::string_view page) {
+    const std::vector<FormDefinition> forms = allForms();
+    const MadeDocument manPage = {
+        ROFF,
+        [&](std::string_view name, Writer& w) {
+            if (name == "synopsis") {
+                synopsis(forms, w);
+            } else if (name == "options") {
+                options(forms, w);
+            } else if (name == "exit status") {
+                exitStatus(forms, w);
+            } else {
+                return false;
+            }
+            return true;
+        },
+        "synopsis, options, exit status",
+        {"synopsis", "options", "exit status"}};
+    return remade(page, manPage);
+}
+
+RemadePage remadeReadme(std::string_view readme) {
+    constexpr std::string_view STATUS = "exit status";
+    const std::vector<FormDefinition> forms = allForms();
+    const MadeDocument readmeTables = {
+        MARKDOWN,
+        [&](std::string_view name, Writer& w) {
+            if (name == STATUS) {
+                statusTable(w, "Meaning", forms.front().statuses);
+                return true;
+            }
+            if (!startsWith(name, std::string(STATUS) + " ")) return false;
+            const std::string_view command = name.substr(STATUS.size() + 1);
+            for (std::size_t k = 1; k < forms.size(); ++k) {
+                if (forms[k].name != command) continue;
+                statusTable(w, forms[k].name, forms[k].statuses);
+                return true;
+            }
+            return false;
+        },
+        "exit status, exit status COMMAND",
+        {STATUS}};
+    return remade(readme, readmeTables);
 }
 
 namespace {

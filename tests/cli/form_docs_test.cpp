@@ -1,6 +1,7 @@
-// The man page's SYNOPSIS, OPTIONS and EXIT STATUS and the bash completion, held to the
-// command line's forms: the files in the tree are what the forms make, the page shows each
-// form's usage, options and statuses and renders without a warning, and the completion
+// The man page's SYNOPSIS, OPTIONS and EXIT STATUS, the README's tables of exit statuses
+// and the bash completion, held to the command line's forms: the files in the tree are
+// what the forms make, the page shows each form's usage, options and statuses and renders
+// without a warning, the README's tables each form's statuses, and the completion
 // completes what a technician types in a real bash.
 #include "cli/form_docs.h"
 
@@ -27,6 +28,7 @@ using testing_support::ToolRun;
 const std::string TREE = std::filesystem::path(ROMWRITER_SOURCE_DIR).parent_path().string();
 const std::string MAN_PAGE = TREE + "/docs/romwriter.1";
 const std::string COMPLETION = TREE + "/completion/romwriter.bash";
+const std::string README = TREE + "/README.md";
 const std::string REMAKE = std::string("cmake --build ") + ROMWRITER_BUILD_DIR + " --target docs";
 
 std::string readFile(const std::string& name) {
@@ -177,6 +179,12 @@ TEST(FormDocs, TheFilesInTheTreeAreWhatTheFormsMake) {
              EXPECT_TRUE(remade.ok) << remade.error;
              return remade.text;
          }},
+        {README,
+         [](const std::string& readme) {
+             const cli::RemadePage remade = cli::remadeReadme(readme);
+             EXPECT_TRUE(remade.ok) << remade.error;
+             return remade.text;
+         }},
         {COMPLETION, [](const std::string&) { return cli::bashCompletion(); }},
     };
     for (const Case& c : cases) {
@@ -284,6 +292,137 @@ TEST(FormDocs, MakingThePageAnewKeepsTheWordsByHandOrSaysWhyNot) {
     }
 }
 
+const cli::FormDefinition& formNamed(const std::vector<cli::FormDefinition>& all,
+                                     const std::string& name) {
+    return *std::find_if(all.begin(), all.end(),
+                         [&](const cli::FormDefinition& f) { return f.name == name; });
+}
+
+// The README's made tables, read as a reader of the Markdown sees them: by the section's
+// name ("exit status", "exit status batch"), each row's status and its meaning as text.
+struct ReadmeTable {
+    std::string name;
+    std::vector<std::string> header;
+    std::vector<std::pair<std::string, std::string>> rows;
+};
+
+std::vector<std::string> cells(const std::string& row) {
+    std::vector<std::string> found;
+    std::string cell;
+    for (std::size_t at = 1; at < row.size(); ++at) {
+        if (row[at] == '\\' && at + 1 < row.size() && row[at + 1] == '|') {
+            cell += row[++at];
+        } else if (row[at] == '|') {
+            found.push_back(squeezed(cell));
+            cell.clear();
+        } else if (row[at] != '`') {
+            cell += row[at];
+        }
+    }
+    return found;
+}
+
+std::vector<ReadmeTable> readmeTables(const std::string& readme) {
+    const std::string open = "<!-- made: ";
+    std::vector<ReadmeTable> tables;
+    bool inside = false;
+    std::istringstream lines(readme);
+    for (std::string line; std::getline(lines, line);) {
+        if (line == "<!-- made: end -->") {
+            inside = false;
+        } else if (line.rfind(open, 0) == 0) {
+            tables.push_back({line.substr(open.size(), line.size() - open.size() - 4), {}, {}});
+            inside = true;
+        } else if (inside && line.rfind("|", 0) == 0) {
+            const std::vector<std::string> row = cells(line);
+            ReadmeTable& table = tables.back();
+            if (table.header.empty()) {
+                table.header = row;
+            } else if (row.size() == 2 && row[0].find_first_not_of("-") != std::string::npos) {
+                table.rows.emplace_back(row[0], row[1]);
+            }
+        } else if (inside && !line.empty()) {
+            ADD_FAILURE() << "in the README's made " << tables.back().name << ": " << line;
+        }
+    }
+    return tables;
+}
+
+std::vector<std::pair<std::string, std::string>> statusRows(const cli::FormDefinition& f) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (const cli::StatusMeaning& s : f.statuses)
+        rows.emplace_back(std::to_string(static_cast<int>(s.status)), squeezed(s.meaning));
+    return rows;
+}
+
+TEST(FormDocs, TheReadmesTablesShowTheirFormsStatuses) {
+    const std::vector<cli::FormDefinition> all = forms();
+    const std::vector<ReadmeTable> tables = readmeTables(readFile(README));
+    ASSERT_FALSE(tables.empty());
+    bool everyStatus = false;
+    for (const ReadmeTable& table : tables) {
+        SCOPED_TRACE(table.name);
+        // "exit status": every status, as the program's own help gives them.
+        const std::string command =
+            table.name == "exit status" ? "" : table.name.substr(std::string("exit status ").size());
+        everyStatus = everyStatus || command.empty();
+        ASSERT_TRUE(std::any_of(all.begin(), all.end(),
+                                [&](const cli::FormDefinition& f) { return f.name == command; }));
+        EXPECT_EQ(table.header.size(), 2u);
+        EXPECT_EQ(table.rows, statusRows(formNamed(all, command)));
+    }
+    EXPECT_TRUE(everyStatus) << "the README has no table of every exit status";
+}
+
+TEST(FormDocs, MakingTheReadmeAnewWritesItsTablesOrSaysWhyNot) {
+    const std::string before = "# romwriter\n\nWords before.\n\n";
+    const std::string readme = before +
+                               "<!-- made: exit status -->\nstale\n<!-- made: end -->\n\n"
+                               "Words between.\n\n<!-- made: exit status send -->\n"
+                               "<!-- made: end -->\nWords after.\n";
+    const cli::RemadePage remade = cli::remadeReadme(readme);
+    ASSERT_TRUE(remade.ok) << remade.error;
+    EXPECT_EQ(remade.text.find("stale"), std::string::npos);
+    EXPECT_EQ(remade.text.rfind(before, 0), 0u);
+    EXPECT_NE(remade.text.find("<!-- made: end -->\n\nWords between.\n"), std::string::npos);
+    EXPECT_NE(remade.text.find("<!-- made: end -->\nWords after.\n"), std::string::npos);
+    EXPECT_EQ(cli::remadeReadme(remade.text).text, remade.text);
+    // Each table is its own form's: send ends with no 4, which every status has.
+    const std::vector<ReadmeTable> tables = readmeTables(remade.text);
+    ASSERT_EQ(tables.size(), 2u);
+    EXPECT_EQ(tables[0].rows, statusRows(forms().front()));
+    EXPECT_EQ(tables[1].rows, statusRows(formNamed(forms(), "send")));
+
+    struct Case {
+        const char* name;
+        std::string readme;
+        std::string error;  // a part of the error
+    };
+    const std::string everyStatus = "<!-- made: exit status -->\n<!-- made: end -->\n";
+    const std::vector<Case> cases = {
+        {"a table of a command no form has",
+         everyStatus + "<!-- made: exit status sned -->\n<!-- made: end -->\n",
+         "'exit status sned'"},
+        {"a made section the forms do not make",
+         everyStatus + "<!-- made: options -->\n<!-- made: end -->\n", "'options'"},
+        {"a table without its end", "<!-- made: exit status -->\n## Source layout\n",
+         "exit status has no"},
+        {"no table of every status",
+         "<!-- made: exit status batch -->\n<!-- made: end -->\n", "made: exit status -->"},
+        {"a table twice", everyStatus + everyStatus, "is there twice"},
+        {"words by hand, which no table keeps",
+         "<!-- made: exit status -->\n<!-- by hand: status 3 -->\nMore.\n"
+         "<!-- by hand: end -->\n<!-- made: end -->\n",
+         "exit status: status 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const cli::RemadePage r = cli::remadeReadme(c.readme);
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+    }
+}
+
 // The words readline hands the completion for a line typed: split at blanks and around
 // "=", the last one the word being completed ("" after a blank).
 std::vector<std::string> wordsTyped(const std::string& line) {
@@ -322,12 +461,6 @@ ToolRun completed(const std::string& folder, const std::string& line) {
 std::vector<std::string> sorted(std::vector<std::string> words) {
     std::sort(words.begin(), words.end());
     return words;
-}
-
-const cli::FormDefinition& formNamed(const std::vector<cli::FormDefinition>& all,
-                                     const std::string& name) {
-    return *std::find_if(all.begin(), all.end(),
-                         [&](const cli::FormDefinition& f) { return f.name == name; });
 }
 
 // A form's long options, as `--<TAB>` offers them, less those given.
