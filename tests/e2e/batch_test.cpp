@@ -480,8 +480,8 @@ TEST(BatchCommand, TheLogAndTheTallyAgreeWhateverTheDisk) {
     NEED_TOOLS("bash");
     const struct Case {
         const char* name;
-        int runs;          // begun at once on the one log
-        int sizeLimit;     // KiB, the shell's file size limit; 0: none
+        int runs;       // begun at once on the one log
+        int sizeLimit;  // KiB, the shell's file size limit; 0: none
         int status;
     } cases[] = {
         {"the disk full after some chips", 1, 2, 3},
@@ -493,13 +493,14 @@ TEST(BatchCommand, TheLogAndTheTallyAgreeWhateverTheDisk) {
         const std::string file = dir.file("radio.rom");
         const std::string log = dir.file("fleet.csv");
         writeBytes(file, radioImage(false));
-        std::string script = c.sizeLimit > 0 ? "ulimit -f " + std::to_string(c.sizeLimit) + "; "
-                                             : "";
+        std::string script =
+            c.sizeLimit > 0 ? "ulimit -f " + std::to_string(c.sizeLimit) + "; " : "";
         for (int r = 0; r < c.runs; ++r) {
-            script += "env -u ROMWRITER_PORT XDG_CONFIG_HOME=/nonexistent/romwriter-tests \"$0\" "
-                      "batch \"$1\" --image \"$1." +
-                      std::to_string(r) +
-                      "\" --count 20 --pace 0 --quiet --log \"$2\" <\"$3\" & runs+=($!); ";
+            script +=
+                "env -u ROMWRITER_PORT XDG_CONFIG_HOME=/nonexistent/romwriter-tests \"$0\" "
+                "batch \"$1\" --image \"$1." +
+                std::to_string(r) +
+                "\" --count 20 --pace 0 --quiet --log \"$2\" <\"$3\" & runs+=($!); ";
         }
         script += "s=0; for r in \"${runs[@]}\"; do wait $r || s=$?; done; exit $s";
         const std::string answers = dir.write("answers", std::string(30, '\n'));
@@ -521,8 +522,7 @@ TEST(BatchCommand, TheLogAndTheTallyAgreeWhateverTheDisk) {
         EXPECT_EQ(static_cast<int>(rows.size()), tallied) << run.err << text;
         for (const LogRow& row : rows) EXPECT_EQ(row.result, "written") << text;
         if (c.sizeLimit > 0) {
-            EXPECT_NE(run.err.find("cannot write " + log + ": File too large\n"),
-                      std::string::npos)
+            EXPECT_NE(run.err.find("cannot write " + log + ": File too large\n"), std::string::npos)
                 << run.err;
         }
     }

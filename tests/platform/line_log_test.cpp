@@ -9,7 +9,6 @@
 #include <sys/stat.h>
 
 #include <csignal>
-
 #include <fstream>
 #include <iterator>
 #include <string>
