@@ -14,8 +14,7 @@ namespace {
 
 bool sameValues(const platform::BackupName& a, const platform::BackupName& b) {
     return a.year == b.year && a.month == b.month && a.day == b.day && a.hour == b.hour &&
-           a.minute == b.minute && a.second == b.second && a.number == b.number &&
-           a.kind == b.kind;
+           a.minute == b.minute && a.second == b.second && a.number == b.number && a.kind == b.kind;
 }
 
 }  // namespace

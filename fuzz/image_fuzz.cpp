@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "cli/chirp_commands.h"
-#include "files/chirp_list.h"
 #include "cli/dump.h"
 #include "cli/output.h"
+#include "files/chirp_list.h"
 #include "files/image_listing.h"
 #include "files/profile.h"
 #include "image_bytes.h"

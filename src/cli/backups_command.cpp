@@ -82,16 +82,15 @@ int runBackups(const BackupsOptions& o, std::FILE* out, std::FILE* err) {
         if (error == ENOENT && !o.backupDir.empty()) {
             // A folder named on the command line or in the config: a typing mistake, not
             // a bench that has kept nothing yet.
-            sayf(err, "%s: the backup folder does not exist",
-                         shownFolder.c_str());
+            sayf(err, "%s: the backup folder does not exist", shownFolder.c_str());
             return STATUS_PORT_OR_FILE;
         }
         // ENOTDIR: a file where the folder (or one above it) should be; said in the
         // words the backups themselves use, not the C library's.
         sayf(err, "%s: %s", shownFolder.c_str(),
-                     error == ENOENT    ? "no backups yet"
-                     : error == ENOTDIR ? "not a folder"
-                                        : std::strerror(error));
+             error == ENOENT    ? "no backups yet"
+             : error == ENOTDIR ? "not a folder"
+                                : std::strerror(error));
         return error == ENOENT && !o.last ? STATUS_OK : STATUS_PORT_OR_FILE;
     }
     const std::vector<platform::ListedBackup>& backups = listing.backups();
@@ -113,11 +112,10 @@ int runBackups(const BackupsOptions& o, std::FILE* out, std::FILE* err) {
                 return outputReached(out, err, "to standard output") ? STATUS_OK
                                                                      : STATUS_PORT_OR_FILE;
             }
-            sayf(err, "%s: %s; passed over",
-                         platform::PrintableName(base + backup->file).c_str(), what.text.c_str());
+            sayf(err, "%s: %s; passed over", platform::PrintableName(base + backup->file).c_str(),
+                 what.text.c_str());
         }
-        sayf(err, "%s: no backup in the folder is a whole image",
-                     shownFolder.c_str());
+        sayf(err, "%s: no backup in the folder is a whole image", shownFolder.c_str());
         return STATUS_PORT_OR_FILE;
     }
     rom::RomImage before{};

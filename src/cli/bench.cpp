@@ -13,8 +13,8 @@ namespace {
 
 // The command line's value, else the file's, else the default.
 template <typename Value>
-Chosen<Value> choose(bool given, const Value& commandLine, const files::ConfigEntry& entry, const Value& fromFile,
-                     const Value& otherwise) {
+Chosen<Value> choose(bool given, const Value& commandLine, const files::ConfigEntry& entry,
+                     const Value& fromFile, const Value& otherwise) {
     if (given) return {commandLine, Origin::COMMAND_LINE};
     if (entry.set) return {fromFile, Origin::CONFIG_FILE, entry.line};
     return {otherwise, Origin::DEFAULT};
@@ -41,12 +41,11 @@ BenchSettings chooseBenchSettings(const LinkOptions& link, const std::string& ba
     s.readTimeoutSeconds = choose<int>(
         given.readTimeout, link.readTimeoutSeconds, file.readTimeoutSeconds,
         static_cast<int>(file.readTimeoutSeconds.number), platform::DEFAULT_READ_TIMEOUT);
-    s.backupDir = choose(given.backupDir, backupDir, file.backupDir, file.backupDir.text,
-                         defaultBackupDir);
+    s.backupDir =
+        choose(given.backupDir, backupDir, file.backupDir, file.backupDir.text, defaultBackupDir);
     // --backup-dir asks for backups as plainly as --no-backup refuses them.
     const bool commandLineSays = given.backupDir || given.noBackup;
-    s.backups =
-        choose<bool>(commandLineSays, !noBackup, file.backups, file.backups.flag, true);
+    s.backups = choose<bool>(commandLineSays, !noBackup, file.backups, file.backups.flag, true);
     return s;
 }
 

@@ -16,10 +16,10 @@ inline constexpr const char* SCREENS_DEFAULT_PORT = "/dev/ttyS0";
 // Where an effective value came from: decided on here, worded only where `romwriter config`
 // shows it (cli/bench_command.cpp).
 enum class Origin {
-    NOTHING,          // nothing set it: a link command with no writer named
+    NOTHING,  // nothing set it: a link command with no writer named
     COMMAND_LINE,
-    ENVIRONMENT,      // ROMWRITER_PORT
-    CONFIG_FILE,      // at `line` of the config file
+    ENVIRONMENT,  // ROMWRITER_PORT
+    CONFIG_FILE,  // at `line` of the config file
     DEFAULT,
     SCREENS_DEFAULT,  // the port the screens fall back to
 };

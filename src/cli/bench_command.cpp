@@ -7,11 +7,11 @@
 #include <variant>
 
 #include "cli/bench.h"
+#include "cli/exit_status.h"
+#include "cli/output.h"
+#include "cli/run_screens.h"
 #include "cli/say.h"
 #include "files/config_file.h"
-#include "cli/exit_status.h"
-#include "cli/run_screens.h"
-#include "cli/output.h"
 #include "platform/image_backup.h"
 #include "platform/printable_name.h"
 
@@ -138,8 +138,7 @@ int runConfig(std::FILE* out, std::FILE* err) {
         {files::KEY_READ_TIMEOUT, std::to_string(s.readTimeoutSeconds.value),
          s.readTimeoutSeconds.origin, s.readTimeoutSeconds.line},
         {files::KEY_BACKUP_DIR, s.backupDir.value, s.backupDir.origin, s.backupDir.line},
-        {files::KEY_BACKUPS, s.backups.value ? "true" : "false", s.backups.origin,
-         s.backups.line},
+        {files::KEY_BACKUPS, s.backups.value ? "true" : "false", s.backups.origin, s.backups.line},
     };
     for (const auto& row : rows) {
         const std::string value = row.value.empty() ? "(none)" : row.value;

@@ -25,8 +25,7 @@ int exportChirp(const ExportOptions& o, std::FILE* out, std::FILE* err) {
     // What the list written does not hold; nothing to say when none was written.
     if (status != STATUS_OK) return status;
     const std::string name = platform::PrintableName(o.image).c_str();
-    for (const std::string& w : warnings)
-        sayf(err, "%s: %s", name.c_str(), w.c_str());
+    for (const std::string& w : warnings) sayf(err, "%s: %s", name.c_str(), w.c_str());
     return status;
 }
 

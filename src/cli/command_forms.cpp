@@ -75,10 +75,11 @@ OptionDefinition formatOption(std::string& value, std::string formats, std::stri
 }
 
 void addLinkOptions(FormDefinition& form, LinkOptions& link, unsigned parts) {
-    form.options.push_back(nameOption("--port", link.port, "DEVICE",
-                                      std::string("the serial device of the ROM writer (default:\n"
-                                                  "ROMWRITER_PORT, the config file's port, then\n") +
-                                          SCREENS_DEFAULT_PORT + " for the screens only)"));
+    form.options.push_back(
+        nameOption("--port", link.port, "DEVICE",
+                   std::string("the serial device of the ROM writer (default:\n"
+                               "ROMWRITER_PORT, the config file's port, then\n") +
+                       SCREENS_DEFAULT_PORT + " for the screens only)"));
     form.options.back().given = &GivenOptions::port;
     form.options.push_back(nameOption("--image", link.imageFile, "FILE",
                                       "use an image file as the ROM writer (512 bytes)"));

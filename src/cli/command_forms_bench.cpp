@@ -1,7 +1,7 @@
 // The forms of the bench's commands: backups and config.
-#include "cli/command_forms.h"
-
 #include <string>
+
+#include "cli/command_forms.h"
 
 namespace cli {
 

@@ -114,8 +114,7 @@ ParsedCommandLine chosenImport(const FormValues& v) {
             importOptionsMistake(o.format, !o.base.empty(), onto, placingOption(o));
         // Named as runImport names it when the content told the format.
         if (!wrong.empty()) {
-            return mistake(platform::PrintableName(o.input).c_str() + (": " + wrong),
-                           IMPORT_USAGE);
+            return mistake(platform::PrintableName(o.input).c_str() + (": " + wrong), IMPORT_USAGE);
         }
     }
     if (!v.importRange.empty()) {
@@ -125,9 +124,9 @@ ParsedCommandLine chosenImport(const FormValues& v) {
         }
         const std::optional<rom::ChannelStep> step = offeredStep(*o.range, v.importStepKhz);
         if (!step) {
-            return mistake("--step " + v.importStepKhz + ": " +
-                               rom::offeredStepsText(*o.range, "or").data(),
-                           IMPORT_USAGE);
+            return mistake(
+                "--step " + v.importStepKhz + ": " + rom::offeredStepsText(*o.range, "or").data(),
+                IMPORT_USAGE);
         }
         o.step = *step;
     }
@@ -189,8 +188,8 @@ FormDefinition importForm(FormValues& v) {
                                    "(default 1: Location L is CH NO. L)"));
     f.options.push_back(nameOption("--base", v.import.base, "IMAGE",
                                    "a list: put the channels on this image's settings"));
-    f.options.push_back(nameOption("--range", v.importRange, "U|V",
-                                   "a list without --base: the frequency range"));
+    f.options.push_back(
+        nameOption("--range", v.importRange, "U|V", "a list without --base: the frequency range"));
     f.options.push_back(nameOption("--step", v.importStepKhz, "KHZ",
                                    "a list without --base: the channel step in kHz"));
     f.options.push_back(formatOption(v.import.format, "profile|plan|chirp",

@@ -1,7 +1,7 @@
 // The forms of the link commands: send, receive, verify and batch.
-#include "cli/command_forms.h"
-
 #include <string>
+
+#include "cli/command_forms.h"
 
 namespace cli {
 

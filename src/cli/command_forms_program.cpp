@@ -1,8 +1,8 @@
 // The program's own form: the screens' options, and --dump, --list-ports and --version,
 // which print and exit.
-#include "cli/command_forms.h"
-
 #include <string>
+
+#include "cli/command_forms.h"
 
 namespace cli {
 
@@ -62,10 +62,9 @@ FormDefinition programForm(FormValues& v) {
     addLinkOptions(f, v.screens.link, PACE | READ_TIMEOUT);
     f.options.push_back(
         nameOption("--load", v.screens.loadFile, "IMAGE", "start with this image file in memory"));
-    f.options.push_back(
-        nameOption("--backup-dir", v.screens.backupDir, "DIR",
-                   std::string("keep the backups of reads and transfers in DIR\n") +
-                       BACKUP_DIR_DEFAULT));
+    f.options.push_back(nameOption(
+        "--backup-dir", v.screens.backupDir, "DIR",
+        std::string("keep the backups of reads and transfers in DIR\n") + BACKUP_DIR_DEFAULT));
     f.options.back().given = &GivenOptions::backupDir;
     f.options.push_back(flagOption("--no-backup", v.screens.noBackup, "keep no backups"));
     f.options.back().given = &GivenOptions::noBackup;
@@ -74,8 +73,8 @@ FormDefinition programForm(FormValues& v) {
     // --dump and --list-ports print and exit: the screens' options would mean nothing.
     std::vector<std::string> screenOptions;
     for (const OptionDefinition& o : f.options) screenOptions.push_back(o.name);
-    f.options.push_back(nameOption("--dump", v.dumpImage, "IMAGE",
-                                   "print an image file for a person and exit"));
+    f.options.push_back(
+        nameOption("--dump", v.dumpImage, "IMAGE", "print an image file for a person and exit"));
     f.options.push_back(flagOption("--csv", v.dumpCsv, "with --dump: the channels as CSV"));
     f.needs.emplace_back("--csv", "--dump");
     f.options.push_back(flagOption("--list-ports", v.listPorts,
@@ -98,7 +97,8 @@ FormDefinition programForm(FormValues& v) {
                                 ? ListPorts{}
                                 : ListPorts{values.screens.link.port, "--port"});
         }
-        if (!values.dumpImage.empty()) return accepted(DumpOptions{values.dumpImage, values.dumpCsv});
+        if (!values.dumpImage.empty())
+            return accepted(DumpOptions{values.dumpImage, values.dumpCsv});
         return accepted(values.screens);
     };
     return f;

@@ -270,12 +270,12 @@ ParsedCommandLine fromException(const Forms& forms, const CLI::ParseError& e) {
         // only at the head of its message, so the form's options are held against that
         // head rather than a word being cut out of it.
         // A flag's override names it without its dashes ("version was given ...").
-        const std::string_view head =
-            std::string_view(message).substr(std::min(message.find_first_not_of('-'), message.size()));
+        const std::string_view head = std::string_view(message).substr(
+            std::min(message.find_first_not_of('-'), message.size()));
         for (const CLI::Option* option : form->get_options()) {
             const std::string shown = option->get_name();
-            const std::string_view bare =
-                std::string_view(shown).substr(std::min(shown.find_first_not_of('-'), shown.size()));
+            const std::string_view bare = std::string_view(shown).substr(
+                std::min(shown.find_first_not_of('-'), shown.size()));
             if (bare.empty() || head.substr(0, bare.size()) != bare) continue;
             const char after = head.size() > bare.size() ? head[bare.size()] : ':';
             if (after != ':' && after != ' ') continue;
@@ -294,11 +294,10 @@ ParsedCommandLine fromException(const Forms& forms, const CLI::ParseError& e) {
             if (given->count() == 0) continue;
             const std::set<CLI::Option*> excluded = given->get_excludes();
             for (const CLI::Option* other : options) {
-                if (other->count() != 0 &&
-                    excluded.count(const_cast<CLI::Option*>(other)) != 0) {
-                    return mistakeIn(forms, form,
-                                     given->get_name() + " cannot be used with " +
-                                         other->get_name());
+                if (other->count() != 0 && excluded.count(const_cast<CLI::Option*>(other)) != 0) {
+                    return mistakeIn(
+                        forms, form,
+                        given->get_name() + " cannot be used with " + other->get_name());
                 }
             }
         }
@@ -345,7 +344,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     // The bench options of the form that was parsed, each by its own definition.
     const CLI::App* form = forms.chosenForm();
     for (const OptionDefinition& o : forms.definitionOf(form).options) {
-        if (o.given != nullptr && form->get_option(o.name)->count() > 0) result.given.*o.given = true;
+        if (o.given != nullptr && form->get_option(o.name)->count() > 0)
+            result.given.*o.given = true;
     }
     return result;
 }

@@ -29,9 +29,9 @@ using Command = std::variant<ScreenOptions, DumpOptions, SendOptions, ReceiveOpt
 struct ParsedCommandLine {
     bool ok = false;
     Command command;
-    std::string error;               // one line, without the program name
-    std::string usage;               // the usage of the form the mistake was made in
-    GivenOptions given;              // the bench's options the command's form was given
+    std::string error;   // one line, without the program name
+    std::string usage;   // the usage of the form the mistake was made in
+    GivenOptions given;  // the bench's options the command's form was given
 };
 
 // args without the program name. Never runs anything and never prints.

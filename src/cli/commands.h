@@ -106,7 +106,7 @@ inline constexpr std::string_view FORMAT_SHEET = "sheet";      // the printable 
 struct ExportOptions {
     std::string image;
     std::string out;
-    std::string format;  // one of the FORMAT_ names; empty: the profile
+    std::string format;   // one of the FORMAT_ names; empty: the profile
     std::string title{};  // the sheet's heading; empty: the image file's name
 };
 int runExport(const ExportOptions& o, std::FILE* out, std::FILE* err);

@@ -7,8 +7,8 @@
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/image_argument.h"
-#include "files/image_listing.h"
 #include "cli/output.h"
+#include "files/image_listing.h"
 #include "platform/printable_name.h"
 
 namespace cli {

@@ -410,8 +410,8 @@ RemadePage remade(std::string_view page, const MadeDocument& document) {
             }
         }
         if (i == lines.size()) {
-            result.error = "line " + std::to_string(start + 1) + ": made: " + *name +
-                           " has no `" + madeEnd + "`";
+            result.error = "line " + std::to_string(start + 1) + ": made: " + *name + " has no `" +
+                           madeEnd + "`";
             return result;
         }
         std::set<std::string> usedHere;
@@ -455,46 +455,46 @@ std::vector<FormDefinition> allForms() {
 
 RemadePage remadeManPage(std::string_view page) {
     const std::vector<FormDefinition> forms = allForms();
-    const MadeDocument manPage = {
-        ROFF,
-        [&](std::string_view name, Writer& w) {
-            if (name == "synopsis") {
-                synopsis(forms, w);
-            } else if (name == "options") {
-                options(forms, w);
-            } else if (name == "exit status") {
-                exitStatus(forms, w);
-            } else {
-                return false;
-            }
-            return true;
-        },
-        "synopsis, options, exit status",
-        {"synopsis", "options", "exit status"}};
+    const MadeDocument manPage = {ROFF,
+                                  [&](std::string_view name, Writer& w) {
+                                      if (name == "synopsis") {
+                                          synopsis(forms, w);
+                                      } else if (name == "options") {
+                                          options(forms, w);
+                                      } else if (name == "exit status") {
+                                          exitStatus(forms, w);
+                                      } else {
+                                          return false;
+                                      }
+                                      return true;
+                                  },
+                                  "synopsis, options, exit status",
+                                  {"synopsis", "options", "exit status"}};
     return remade(page, manPage);
 }
 
 RemadePage remadeReadme(std::string_view readme) {
     constexpr std::string_view STATUS = "exit status";
     const std::vector<FormDefinition> forms = allForms();
-    const MadeDocument readmeTables = {
-        MARKDOWN,
-        [&](std::string_view name, Writer& w) {
-            if (name == STATUS) {
-                statusTable(w, "Meaning", forms.front().statuses);
-                return true;
-            }
-            if (!startsWith(name, std::string(STATUS) + " ")) return false;
-            const std::string_view command = name.substr(STATUS.size() + 1);
-            for (std::size_t k = 1; k < forms.size(); ++k) {
-                if (forms[k].name != command) continue;
-                statusTable(w, forms[k].name, forms[k].statuses);
-                return true;
-            }
-            return false;
-        },
-        "exit status, exit status COMMAND",
-        {STATUS}};
+    const MadeDocument readmeTables = {MARKDOWN,
+                                       [&](std::string_view name, Writer& w) {
+                                           if (name == STATUS) {
+                                               statusTable(w, "Meaning", forms.front().statuses);
+                                               return true;
+                                           }
+                                           if (!startsWith(name, std::string(STATUS) + " "))
+                                               return false;
+                                           const std::string_view command =
+                                               name.substr(STATUS.size() + 1);
+                                           for (std::size_t k = 1; k < forms.size(); ++k) {
+                                               if (forms[k].name != command) continue;
+                                               statusTable(w, forms[k].name, forms[k].statuses);
+                                               return true;
+                                           }
+                                           return false;
+                                       },
+                                       "exit status, exit status COMMAND",
+                                       {STATUS}};
     return remade(readme, readmeTables);
 }
 

@@ -128,14 +128,14 @@ int runImport(const ImportOptions& o, std::FILE* err) {
         const platform::PrintableName name(o.input);
         const bool profile = format == FORMAT_PROFILE;
         sayf(err, "%s: an image file, not %s: make %s with 'romwriter export %s %s' first",
-            name.c_str(),
-            profile                 ? "a profile"
-            : format == FORMAT_PLAN ? "a channel plan"
-                                    : "a CHIRP list",
-            profile ? "its profile" : "its list", name.c_str(),
-            profile                 ? "-o PROFILE"
-            : format == FORMAT_PLAN ? "--format plan -o PLAN.csv"
-                                    : "--format chirp -o LIST.csv");
+             name.c_str(),
+             profile                 ? "a profile"
+             : format == FORMAT_PLAN ? "a channel plan"
+                                     : "a CHIRP list",
+             profile ? "its profile" : "its list", name.c_str(),
+             profile                 ? "-o PROFILE"
+             : format == FORMAT_PLAN ? "--format plan -o PLAN.csv"
+                                     : "--format chirp -o LIST.csv");
         return STATUS_INPUT_ERRORS;
     }
     if (format == FORMAT_SHEET) {

@@ -129,13 +129,13 @@ int runVerify(const VerifyOptions& o) {
     const WriterComparison compared = compareWithWriter(sent, r.image);
     if (compared.same) {
         if (!o.quiet) {
-            sayf(stderr, "%s: the writer holds the image %s sends",
-                         writer.name(), platform::PrintableName(o.image).c_str());
+            sayf(stderr, "%s: the writer holds the image %s sends", writer.name(),
+                 platform::PrintableName(o.image).c_str());
         }
         return STATUS_OK;
     }
     sayf(stderr, "%s (the file's value first)",
-                 differsText(writer.name(), o.image, compared.differences.size()).c_str());
+         differsText(writer.name(), o.image, compared.differences.size()).c_str());
     printDifferences(stdout, compared.differences);
     const int output = outputWritten();
     return output != STATUS_OK ? output : STATUS_DIFFERENT;

@@ -23,8 +23,7 @@ namespace cli {
 bool outputReached(std::FILE* out, std::FILE* err, const char* what) {
     if (std::fflush(out) == 0 && std::ferror(out) == 0) return true;
     const int error = errno;
-    sayf(err, "cannot write %s: %s", what,
-                 std::strerror(error != 0 ? error : EIO));
+    sayf(err, "cannot write %s: %s", what, std::strerror(error != 0 ? error : EIO));
     return false;
 }
 
@@ -36,11 +35,11 @@ void reportNotWritten(std::FILE* err, const std::string& input,
     const std::size_t told = std::min(errors.size(), MOST_ERRORS_TOLD);
     for (std::size_t k = 0; k < told; ++k) say(err, errors[k]);
     if (errors.size() > told) {
-        sayf(err, "%s: %zu more error%s not shown", name.c_str(),
-                     errors.size() - told, errors.size() - told == 1 ? "" : "s");
+        sayf(err, "%s: %zu more error%s not shown", name.c_str(), errors.size() - told,
+             errors.size() - told == 1 ? "" : "s");
     }
     sayf(err, "%s: %zu error%s; %s not written", name.c_str(), errors.size(),
-                 errors.size() == 1 ? "" : "s", platform::PrintableName(out).c_str());
+         errors.size() == 1 ? "" : "s", platform::PrintableName(out).c_str());
 }
 
 namespace {
@@ -84,9 +83,8 @@ bool outputAllowed(const std::string& output, std::initializer_list<std::string>
     const std::vector<std::string> backupFolders = {
         data.found.ok ? data.path.data() : "",
         read.ok && read.file.backupDir.set ? read.file.backupDir.text : "", backupDir};
-    const platform::Status allowed =
-        platform::checkOutput(output, use,
-                              {inputs, otherOutputs, port, config, backupFolders}, header);
+    const platform::Status allowed = platform::checkOutput(
+        output, use, {inputs, otherOutputs, port, config, backupFolders}, header);
     if (allowed.ok) return true;
     say(err, allowed.reason.data());
     return false;
@@ -127,9 +125,9 @@ void reportImageWritten(const std::string& output, const rom::RomImage& image, s
     program::ProgramState s;
     program::acceptImage(s, image);
     sayf(err, "%s: %u channel%s, bank 1 %s",
-        namesStandardOutput(output) ? "standard output" : platform::PrintableName(output).c_str(),
-        unsigned{s.storedChannelCount}, s.storedChannelCount == 1 ? "" : "s",
-        s.twoBanks() ? "in use" : "not in use");
+         namesStandardOutput(output) ? "standard output" : platform::PrintableName(output).c_str(),
+         unsigned{s.storedChannelCount}, s.storedChannelCount == 1 ? "" : "s",
+         s.twoBanks() ? "in use" : "not in use");
 }
 
 void printDifferences(std::FILE* out, const std::vector<files::ValueDifference>& differences) {

@@ -29,8 +29,7 @@ platform::WriterLink& WriterConnection::link() {
 }
 
 void WriterConnection::reportTraceFailure(std::FILE* err) const {
-    if (trace_.traceFailure()[0] != '\0')
-        say(err, trace_.traceFailure());
+    if (trace_.traceFailure()[0] != '\0') say(err, trace_.traceFailure());
 }
 
 }  // namespace cli

@@ -102,8 +102,8 @@ ConfigRead parseConfig(std::string_view text, const std::string& name) {
         root = toml::parse(text, name);
     } catch (const toml::parse_error& e) {
         result.ok = false;
-        result.error = at(name, static_cast<int>(e.source().begin.line),
-                          tomlErrorText(e.description()));
+        result.error =
+            at(name, static_cast<int>(e.source().begin.line), tomlErrorText(e.description()));
         return result;
     }
     for (auto&& [key, node] : root) {

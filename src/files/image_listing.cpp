@@ -248,9 +248,8 @@ void listSettings(Listing& l, const ProgramState& s, const rom::RomImage& image)
         const rom::UndecodedBytes undecoded = rom::undecodedBytes(image);
         l.setting(TX_TIME, restoredTime(format("%.1f min", w.txTime() / 10.0), !undecoded.txTime,
                                         h::TX_TIME, txTime));
-        l.setting(TX_INHIBIT_TIME, restoredTime(format("%d s", w.txInhTime()),
-                                                !undecoded.txInhibit, h::TX_INHIBIT_TIME,
-                                                txInhibit));
+        l.setting(TX_INHIBIT_TIME, restoredTime(format("%d s", w.txInhTime()), !undecoded.txInhibit,
+                                                h::TX_INHIBIT_TIME, txInhibit));
     } else {
         l.byteUnless(0, h::TX_INHIBIT_TIME, 0);
     }

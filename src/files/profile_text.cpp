@@ -125,29 +125,31 @@ void writeSettings(Writer& w, const Profile& p) {
     w.line("# The radio-wide settings, in the units of their editors on the main menu.");
     w.line("[settings]");
     setting(w, formatted("battery_save = %s", boolText(p.batterySave)),
-              "BATTERY SAVE; the three times count only when on");
+            "BATTERY SAVE; the three times count only when on");
     setting(w, formatted("save_on_time_ms = %d", p.saveOnTimeMs), "50..2000 in steps of 50");
     setting(w, formatted("save_off_time_ms = %d", p.saveOffTimeMs), "200..2000 in steps of 50");
     setting(w, formatted("resume_time_s = %d", p.resumeTimeS), "0..500 in steps of 2");
     setting(w, formatted("tx_time_min = %s", decimalTenths(p.txTimeTenthsMin).c_str()),
-              "TIME OUT TIMER: 0.5..8.5 in steps of 0.5");
+            "TIME OUT TIMER: 0.5..8.5 in steps of 0.5");
     setting(w, formatted("tx_inh_time_s = %d", p.txInhTimeS), "2..500 in steps of 2");
     setting(w, formatted("scan_resume_s = %s", decimalTenths(p.scanResumeTenthsS).c_str()),
-              "SCAN RESUME: 0.0..10.0 in steps of 0.2");
+            "SCAN RESUME: 0.0..10.0 in steps of 0.2");
     setting(w, formatted("scan_speed_ms = %d", rom::SCAN_SPEED_MS[p.scanSpeedChoice]),
-              "SCAN SPEED: 30, 40, 50 or 100");
+            "SCAN SPEED: 30, 40, 50 or 100");
     setting(w, formatted("dw_pause = \"%s\"", p.busych ? "BUSYCH" : "PRICH"),
-              "DW PAUSE: \"PRICH\" or \"BUSYCH\"");
+            "DW PAUSE: \"PRICH\" or \"BUSYCH\"");
     if (p.busych) {
         setting(w, formatted("pri_delay_s = %s", decimalTenths(p.priDelayTenthsS).c_str()),
-                  "BUSYCH's PRI DELAY: 0.0..25.0 in steps of 0.1");
+                "BUSYCH's PRI DELAY: 0.0..25.0 in steps of 0.1");
     }
-    setting(w, p.noToneDelayMs == 0 ? std::string("no_tone_delay_ms = \"off\"")
-                                   : formatted("no_tone_delay_ms = %d", p.noToneDelayMs),
-              "NO TONE DELAY: \"off\" or 50..2000 in steps of 50");
-    setting(w, p.autoResetS == 0 ? std::string("auto_reset_s = \"off\"")
-                                : formatted("auto_reset_s = %d", p.autoResetS),
-              "AUTO RESET: \"off\" or 2..30 in steps of 2");
+    setting(w,
+            p.noToneDelayMs == 0 ? std::string("no_tone_delay_ms = \"off\"")
+                                 : formatted("no_tone_delay_ms = %d", p.noToneDelayMs),
+            "NO TONE DELAY: \"off\" or 50..2000 in steps of 50");
+    setting(w,
+            p.autoResetS == 0 ? std::string("auto_reset_s = \"off\"")
+                              : formatted("auto_reset_s = %d", p.autoResetS),
+            "AUTO RESET: \"off\" or 2..30 in steps of 2");
 }
 
 void writeChannel(Writer& w, const ProfileChannel& c) {

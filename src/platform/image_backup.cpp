@@ -75,8 +75,10 @@ int writeTemporary(const char* folder, const char* bytes, std::size_t length, Ba
         if (fd < 0) return errno;
         const bool written = writeAll(fd, bytes, length) && ::fsync(fd) == 0;
         int error = errno;
-        if (::close(fd) != 0 && written) error = errno;
-        else if (written) return 0;
+        if (::close(fd) != 0 && written)
+            error = errno;
+        else if (written)
+            return 0;
         ::unlink(temp.data());
         return error;
     }

@@ -57,7 +57,8 @@ Status readImageFile(const char* path, rom::RomImage& rom, std::time_t* modified
 }
 
 Status imageSizeFault(long long size) {
-    return Status::failure(Fault::NOT_AN_IMAGE_FILE, 0, "not an image file: it has %lld bytes, not %d", size, IMAGE_FILE_SIZE);
+    return Status::failure(Fault::NOT_AN_IMAGE_FILE, 0,
+                           "not an image file: it has %lld bytes, not %d", size, IMAGE_FILE_SIZE);
 }
 
 Status imageContentFault(const rom::RomImage& image) {
@@ -65,11 +66,13 @@ Status imageContentFault(const rom::RomImage& image) {
         case rom::ImageFault::NONE:
             break;
         case rom::ImageFault::NO_MARK:
-            return Status::failure(Fault::NO_IMAGE_MARK, 0, "no image mark: byte 15 is 0x%02X, not 0x%02X",
+            return Status::failure(Fault::NO_IMAGE_MARK, 0,
+                                   "no image mark: byte 15 is 0x%02X, not 0x%02X",
                                    image.headerByte(rom::header::ID), rom::IMAGE_ID);
         case rom::ImageFault::UNKNOWN_RANGE:
             return Status::failure(
-                Fault::UNKNOWN_RANGE, 0, "no known frequency range: byte 14 is 0x%02X, not 0x%02X (U) or 0x%02X (V)",
+                Fault::UNKNOWN_RANGE, 0,
+                "no known frequency range: byte 14 is 0x%02X, not 0x%02X (U) or 0x%02X (V)",
                 image.headerByte(rom::header::RANGE), rom::RANGE_U, rom::RANGE_V);
     }
     return Status::success();

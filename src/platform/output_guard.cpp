@@ -113,10 +113,9 @@ Status checkOutput(const std::string& output, OutputUse use, const KeptFiles& ke
         if (!S_ISREG(info.st_mode)) return notRegularFile(path, info.st_mode);
         if (use == OutputUse::WRITER_IMAGE && info.st_size != IMAGE_FILE_SIZE) {
             // In the words readImageFile uses for it, and why that matters here.
-            return Status::failure(Fault::NOT_AN_IMAGE_FILE, 0,
-                                   "%s is %s, and an image would replace it", name.c_str(),
-                                   imageSizeFault(static_cast<long long>(info.st_size))
-                                       .reason.data());
+            return Status::failure(
+                Fault::NOT_AN_IMAGE_FILE, 0, "%s is %s, and an image would replace it",
+                name.c_str(), imageSizeFault(static_cast<long long>(info.st_size)).reason.data());
         }
         if (use == OutputUse::APPENDED && info.st_size > 0 && !beginsAsATrace(path)) {
             return Status::failure(Fault::NOT_A_TRACE, 0,

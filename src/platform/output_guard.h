@@ -24,8 +24,8 @@ enum class OutputUse {
 struct KeptFiles {
     std::vector<std::string> inputs;   // the command's inputs
     std::vector<std::string> outputs;  // its other outputs
-    std::string port;                 // the writer's serial port
-    std::string config;               // the config file
+    std::string port;                  // the writer's serial port
+    std::string config;                // the config file
     // Where backups are kept: only the backup writer names files there, so no output
     // may be made in them, under any name, whether its file is there yet or not.
     std::vector<std::string> backupFolders;

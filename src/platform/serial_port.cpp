@@ -275,8 +275,8 @@ Status SerialPort::open() {
     if (::tcgetattr(fd, &original) != 0) {
         const int error = errno;
         if (error == ENOTTY || error == EINVAL) {
-            return giveUp(
-                Status::failure(Fault::NOT_A_PORT, error, "%s is not a serial port", shown_.c_str()));
+            return giveUp(Status::failure(Fault::NOT_A_PORT, error, "%s is not a serial port",
+                                          shown_.c_str()));
         }
         return giveUp(failedWith("cannot read the line settings", error));
     }
@@ -304,9 +304,8 @@ Status SerialPort::open() {
     }
     if (::cfgetospeed(&applied) != B9600 ||
         (applied.c_cflag & static_cast<tcflag_t>(CSIZE)) != static_cast<tcflag_t>(CS8)) {
-        return giveUp(
-            Status::failure(Fault::NOT_A_PORT, 0, "%s does not take 9600 baud, 8 data bits",
-                            shown_.c_str()));
+        return giveUp(Status::failure(Fault::NOT_A_PORT, 0,
+                                      "%s does not take 9600 baud, 8 data bits", shown_.c_str()));
     }
 
     int lines = TIOCM_DTR | TIOCM_RTS;

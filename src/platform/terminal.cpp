@@ -53,8 +53,7 @@ Status unknownTerminal() {
     if (name == nullptr || *name == '\0') {
         return Status::failure(Fault::TERMINAL, 0, "cannot use this terminal: TERM is not set");
     }
-    return Status::failure(Fault::TERMINAL, 0,
-                           "terminal '%s' is not known here (is TERM right?)",
+    return Status::failure(Fault::TERMINAL, 0, "terminal '%s' is not known here (is TERM right?)",
                            PrintableName(name).c_str());
 }
 

@@ -58,8 +58,7 @@ Status TraceLink::openTrace(const char* path) {
         std::snprintf(reason.data(), reason.size(), "%s", std::strerror(error));
         reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
         return Status::failure(Fault::SYSTEM, error, "cannot open the trace file %s: %s",
-                               PrintableName(path).c_str(),
-                               reason.data());
+                               PrintableName(path).c_str(), reason.data());
     }
     note(clock_.nowMicros(), "trace of %s", label_.data());
     return Status::success();

@@ -25,7 +25,8 @@ UserPath joined(const char* variable, const char* base, const char* middle, cons
         std::snprintf(p.path.data(), p.path.size(), "%.*s/%s%s", baseLength, base, middle, below);
     if (length < 0 || static_cast<std::size_t>(length) >= p.path.size()) {
         p.path.fill('\0');
-        p.found = Status::failure(Fault::BAD_NAME, ENAMETOOLONG, "%s gives too long a name", variable);
+        p.found =
+            Status::failure(Fault::BAD_NAME, ENAMETOOLONG, "%s gives too long a name", variable);
     }
     return p;
 }
@@ -45,8 +46,8 @@ UserPath userPath(UserFolder folder, const char* below, const UserEnvironment& e
     UserPath none;
     none.noHome = true;
     if (env.home != nullptr && env.home[0] != '\0') {
-        none.found =
-            Status::failure(Fault::NO_FOLDER, 0, "HOME (%s) is not an absolute path", PrintableName(env.home).c_str());
+        none.found = Status::failure(Fault::NO_FOLDER, 0, "HOME (%s) is not an absolute path",
+                                     PrintableName(env.home).c_str());
     } else {
         none.found = Status::failure(Fault::NO_FOLDER, 0, "HOME is not set");
     }

@@ -54,8 +54,8 @@ std::string describe(const Command& command) {
         std::string operator()(const cli::BatchOptions& o) const {
             return "batch " + o.image + " " + link(o.link) + " count=" + std::to_string(o.count) +
                    " verify=" + std::to_string(o.verify) + " log=" + o.log +
-                   " passes=" + std::to_string(o.passes) + " wait=" + std::to_string(o.waitSeconds) +
-                   " quiet=" + std::to_string(o.quiet);
+                   " passes=" + std::to_string(o.passes) +
+                   " wait=" + std::to_string(o.waitSeconds) + " quiet=" + std::to_string(o.quiet);
         }
         std::string operator()(const cli::ExportOptions& o) const {
             return "export " + o.image + " -o " + o.out + " format=" + o.format;
@@ -153,9 +153,9 @@ TEST(CommandLine, EachFormGivesItsCommandAndOptions) {
          {"batch", "a.rom"},
          BatchOptions{.link = defaults, .image = "a.rom"}},
         {"batch with every option",
-         {"batch", "a.rom", "--count", "40", "--verify", "--log", "fleet.csv", "--port", "/dev/p",
-          "--passes", "3", "--pace", "2000", "--wait", "5", "--read-timeout", "7", "--trace", "t",
-          "--quiet"},
+         {"batch",  "a.rom",          "--count",  "40",      "--verify", "--log",  "fleet.csv",
+          "--port", "/dev/p",         "--passes", "3",       "--pace",   "2000",   "--wait",
+          "5",      "--read-timeout", "7",        "--trace", "t",        "--quiet"},
          BatchOptions{.link = {.port = "/dev/p",
                                .paceMicros = 2000,
                                .readTimeoutSeconds = 7,
@@ -224,10 +224,10 @@ TEST(CommandLine, EachFormGivesItsCommandAndOptions) {
          {"--list-ports", "--port", "/dev/ttyUSB0"},
          ListPorts{"/dev/ttyUSB0", "--port"}},
         {"--version", {"--version"}, ShowVersion{}},
-        {"a command's --version, before its arguments are missed", {"send", "--version"},
+        {"a command's --version, before its arguments are missed",
+         {"send", "--version"},
          ShowVersion{}},
-        {"--version after a command's arguments", {"import", "p.toml", "--version"},
-         ShowVersion{}},
+        {"--version after a command's arguments", {"import", "p.toml", "--version"}, ShowVersion{}},
         {"--help wins over the other options", {"--image", "x.rom", "--help"}, ShowHelp{}},
         {"a command's --help", {"send", "--help"}, ShowHelp{}},
     };
@@ -293,8 +293,8 @@ TEST(CommandLine, HelpShowsTheFormsOptionsAndStatusesWithinEightyColumns) {
           "\n  0    the profile, plan, CHIRP list or sheet written", "the output not written"},
          {"the profile not written", "\n  1    ", "\n  4    "}},
         {{"import", "--help"},
-         {"usage: romwriter import PROFILE -o IMAGE", "--range U|V", "--quiet", "--format profile|plan|chirp",
-          "\n  1    "},
+         {"usage: romwriter import PROFILE -o IMAGE", "--range U|V", "--quiet",
+          "--format profile|plan|chirp", "\n  1    "},
          {"\n  4    ", "\n  5    ", "\n  130  "}},
         {{"diff", "--help"},
          {"usage: romwriter diff A B", "\n  1    the images differ"},
@@ -391,8 +391,8 @@ TEST(CommandLine, TheHelpSaysTheBoundsAndDefaultsTheOptionsUse) {
             }
         }
     }
-    EXPECT_EQ(numbers, (std::set<std::string>{"--count", "--pace", "--passes", "--read-timeout",
-                                              "--wait"}));
+    EXPECT_EQ(numbers,
+              (std::set<std::string>{"--count", "--pace", "--passes", "--read-timeout", "--wait"}));
 }
 
 TEST(CommandLine, MistakesGiveOneLineNamingTheOptionAndTheFormsUsage) {
@@ -554,8 +554,8 @@ TEST(CommandLine, MistakesGiveOneLineNamingTheOptionAndTheFormsUsage) {
 // them: each option there is in the usage with its value's name, and each option the
 // usage names is one the form takes.
 TEST(CommandLine, EachFormsUsageNamesExactlyItsOptions) {
-    const std::vector<std::string> commands = {"",       "dump",   "send", "receive",
-                                               "verify", "batch",  "export", "import",
+    const std::vector<std::string> commands = {"",       "dump",    "send",   "receive",
+                                               "verify", "batch",   "export", "import",
                                                "diff",   "backups", "config"};
     for (const std::string& command : commands) {
         SCOPED_TRACE(command.empty() ? "romwriter" : command);

@@ -16,10 +16,10 @@
 #include <utility>
 #include <vector>
 
-#include "cli/exit_status.h"
-#include "menu/main_menu.h"
 #include "channels/channel_screen.h"
 #include "channels/channel_store.h"
+#include "cli/exit_status.h"
+#include "menu/main_menu.h"
 #include "platform/image_file_link.h"
 #include "rom/image.h"
 #include "support/temp_dir.h"

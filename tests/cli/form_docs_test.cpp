@@ -363,8 +363,9 @@ TEST(FormDocs, TheReadmesTablesShowTheirFormsStatuses) {
     for (const ReadmeTable& table : tables) {
         SCOPED_TRACE(table.name);
         // "exit status": every status, as the program's own help gives them.
-        const std::string command =
-            table.name == "exit status" ? "" : table.name.substr(std::string("exit status ").size());
+        const std::string command = table.name == "exit status"
+                                        ? ""
+                                        : table.name.substr(std::string("exit status ").size());
         everyStatus = everyStatus || command.empty();
         ASSERT_TRUE(std::any_of(all.begin(), all.end(),
                                 [&](const cli::FormDefinition& f) { return f.name == command; }));
@@ -407,8 +408,8 @@ TEST(FormDocs, MakingTheReadmeAnewWritesItsTablesOrSaysWhyNot) {
          everyStatus + "<!-- made: options -->\n<!-- made: end -->\n", "'options'"},
         {"a table without its end", "<!-- made: exit status -->\n## Source layout\n",
          "exit status has no"},
-        {"no table of every status",
-         "<!-- made: exit status batch -->\n<!-- made: end -->\n", "made: exit status -->"},
+        {"no table of every status", "<!-- made: exit status batch -->\n<!-- made: end -->\n",
+         "made: exit status -->"},
         {"a table twice", everyStatus + everyStatus, "is there twice"},
         {"words by hand, which no table keeps",
          "<!-- made: exit status -->\n<!-- by hand: status 3 -->\nMore.\n"

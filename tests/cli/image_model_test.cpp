@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "files/plan.h"
+#include "channels/channel_screen_fixture.h"
 #include "cli/dump.h"
 #include "files/image_listing.h"
+#include "files/plan.h"
 #include "files/profile.h"
-#include "channels/channel_screen_fixture.h"
 #include "platform/image_file.h"
 #include "program/image_state.h"
 #include "rom/channel_record.h"

@@ -527,7 +527,7 @@ TEST(Verify, TheWritersImageAgainstTheFile) {
         const char* name;
         rom::RomImage writerHolds;
         int status;
-        std::string listed;  // on stdout, diff's lines: the file's value first
+        std::string listed;      // on stdout, diff's lines: the file's value first
         bool sentFirst = false;  // the writer holds what `send` of the file gave it
     };
     const Case cases[] = {

@@ -11,11 +11,11 @@
 
 #include "cli/exit_status.h"
 #include "cli/image_argument.h"
-#include "menu/main_menu.h"
 #include "cli/run_screens.h"
 #include "link/read.h"
-#include "platform/image_file.h"
+#include "menu/main_menu.h"
 #include "menu/menu_screen.h"
+#include "platform/image_file.h"
 #include "program/image_state.h"
 #include "program/screen.h"
 #include "rom/channel_record.h"

@@ -110,7 +110,8 @@ TEST(CommandLine, ListPortsSaysWhereAPortNotThereWasNamed) {
         {"--list-ports",
          {"ROMWRITER_PORT=/dev/romwriter-env", "XDG_CONFIG_HOME=" + config.path.string()},
          "ROMWRITER_PORT /dev/romwriter-env"},
-        {"--list-ports", {"XDG_CONFIG_HOME=" + config.path.string()},
+        {"--list-ports",
+         {"XDG_CONFIG_HOME=" + config.path.string()},
          "the configured port /dev/romwriter-file"},
     };
     for (const Case& c : cases) {
@@ -118,7 +119,8 @@ TEST(CommandLine, ListPortsSaysWhereAPortNotThereWasNamed) {
         EXPECT_EQ(run.status, 0) << c.args << "\n" << run.err;
         EXPECT_TRUE(run.out.ends_with(std::string("\n") + c.lastLine + " is not among them\n") ||
                     run.out == std::string(c.lastLine) + " is not among them\n")
-            << c.args << "\n" << run.out;
+            << c.args << "\n"
+            << run.out;
     }
 }
 

@@ -46,7 +46,6 @@ using e2e::values;
 using e2e::writeBytes;
 using e2e::writerStream;
 
-
 TEST(SendCommand, TheWriterGetsEachBankInUseTwice) {
     for (bool twoBanks : {false, true}) {
         SCOPED_TRACE(twoBanks ? "two banks" : "one bank");
@@ -335,12 +334,12 @@ TEST(FileCommands, TwoOutputsNamingOneFileAreRefused) {
         const char* name;
         std::string args;
     } cases[] = {
-        {"receive's image and its trace",
-         "receive -o " + dir.file("out.rom") + " --image " + dir.file("radio.rom") + " --trace " +
-             other + " --quiet"},
-        {"the image-file writer and the trace of a send",
-         "send " + dir.file("radio.rom") + " --image " + dir.file("out.rom") + " --trace " + other +
-             " --quiet"},
+        {"receive's image and its trace", "receive -o " + dir.file("out.rom") + " --image " +
+                                              dir.file("radio.rom") + " --trace " + other +
+                                              " --quiet"},
+        {"the image-file writer and the trace of a send", "send " + dir.file("radio.rom") +
+                                                              " --image " + dir.file("out.rom") +
+                                                              " --trace " + other + " --quiet"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

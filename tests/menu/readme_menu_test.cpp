@@ -31,18 +31,20 @@ std::vector<std::string> readmeMainMenu() {
     return lines;
 }
 
-std::string trimmed(const std::string& s) { return s.substr(0, s.find_last_not_of(' ') + 1); }
+std::string trimmed(const std::string& s) {
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+}
 
 TEST(ReadmeMainMenu, IsTheScreenAfterRangeVStep5AndOneChannel) {
     const std::vector<std::string> picture = readmeMainMenu();
     ASSERT_GE(picture.size(), 20u) << "no picture of the main menu under \"What you see\"";
 
     TestProgram t;
-    t.keys.add({key::Enter, key::Right, key::Enter});                // FREQ RANGE: V
-    t.keys.add({key::Right, key::Enter, key::Right, key::Enter});    // MINIMUM CH STEP: 5
-    t.keys.add({key::Down, key::Down, key::Down, key::Enter});       // CH DATA
+    t.keys.add({key::Enter, key::Right, key::Enter});              // FREQ RANGE: V
+    t.keys.add({key::Right, key::Enter, key::Right, key::Enter});  // MINIMUM CH STEP: 5
+    t.keys.add({key::Down, key::Down, key::Down, key::Enter});     // CH DATA
     t.keys.add({key::Enter, key::Down, key::Enter, key::text("150.0"), key::Enter});
-    t.keys.add({key::Down, key::Enter, key::Enter});                 // Tx FREQ = Rx FREQ
+    t.keys.add({key::Down, key::Enter, key::Enter});                        // Tx FREQ = Rx FREQ
     t.keys.add({key::Down, key::Down, key::Down, key::Right, key::Enter});  // CH STORE
     t.keys.add({key::Esc, key::Esc});
     t.run([](program::Program& p) { menu::runMainMenu(p); });

@@ -102,8 +102,9 @@ TEST(OutputGuard, RefusesWhatAnOutputMustNeverBe) {
          dir.file("fifo") + ": not a regular file but a named pipe"},
         {"the writer's port for a log", port, OutputUse::LOG,
          "cannot write " + port + ": the ROM writer's port"},
-        {"a log from before", dir.write("fleet.csv", header + "\n2027-01-04T10:15:03+01:00,1,"
-                                                              "radio.rom,ab,written,\n"),
+        {"a log from before",
+         dir.write("fleet.csv", header + "\n2027-01-04T10:15:03+01:00,1,"
+                                         "radio.rom,ab,written,\n"),
          OutputUse::LOG, ""},
         {"a log saved with CRLF", dir.write("crlf.csv", header + "\r\n"), OutputUse::LOG, ""},
         {"a log of nothing but its header", dir.write("header.csv", header), OutputUse::LOG, ""},

@@ -16,8 +16,8 @@
 
 namespace {
 
-using platform::Status;
 using platform::ReceiveOutcome;
+using platform::Status;
 using platform::TraceLink;
 
 // 2026-12-22 01:00:00 UTC; each test moves the hands itself.
