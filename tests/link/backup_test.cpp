@@ -1,6 +1,7 @@
 // The backups DATA READ and DATA TRANSFER make, through a recording store: one per
 // accepted read and per transfer, of the right kind and image, the row that says where
-// it went, and a store that fails costing neither the read nor the transfer.
+// it went, and a store that fails costing neither the read nor the transfer. The image
+// read or sent is no unsent work until it is edited again.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -13,6 +14,7 @@
 #include "link/transfer.h"
 #include "platform/image_backup.h"
 #include "platform/image_file_link.h"
+#include "program/unsent_image.h"
 #include "rom/channel_record.h"
 #include "rom/transfer_image.h"
 #include "rom/wire.h"
@@ -90,6 +92,9 @@ TEST(ReadBackup, AnAcceptedReadIsSavedOnceAsRead) {
     EXPECT_TRUE(t.coloured(1, ROW, 80, platform::LIGHT_GREY, platform::BLACK));
     EXPECT_EQ(t.text(28, 20, 20), "[ END OF DATA READ ]");
     EXPECT_EQ(t.text(22, 25, 35), PROMPT);
+    EXPECT_FALSE(program::hasUnsentChanges(t.state)) << "the image read is the writer's";
+    t.state.romImage.headerByte(rom::header::SCAN_RESUME) = 0x30;
+    EXPECT_TRUE(program::hasUnsentChanges(t.state)) << "an edit after the read";
 }
 
 TEST(ReadBackup, AFailingStoreIsAWarningAndTheImageIsStillLoaded) {
@@ -136,6 +141,7 @@ TEST(ReadBackup, NothingIsSavedForAReadThatIsRefused) {
         t.run(readImage);
         EXPECT_TRUE(t.backup.saves.empty()) << c.name;
         EXPECT_EQ(backupRow(t), "") << c.name;
+        EXPECT_TRUE(program::hasUnsentChanges(t.state)) << c.name << ": the work is still unsent";
     }
 }
 
@@ -160,6 +166,8 @@ TEST(TransferBackup, SavedOnceWhenEveryBankInUseHasGoneOut) {
         ASSERT_EQ(t.link.sent.size(), static_cast<std::size_t>(c.passes * rom::PASS_LENGTH))
             << c.name;
         ASSERT_EQ(t.backup.saves.size(), c.saves) << c.name;
+        // Sent whole, the image is what the writer holds; until then it is still unsent.
+        EXPECT_EQ(program::hasUnsentChanges(t.state), c.saves == 0) << c.name;
         if (c.saves == 0) {
             EXPECT_EQ(backupRow(t), "") << c.name;
             continue;
