@@ -43,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (platform::makeBackupName(t, name.number, name.kind, made, sizeof made) == 0) std::abort();
     platform::BackupName back;
     if (!platform::parseBackupName(made, back) || !sameValues(back, name)) std::abort();
-    const bool todaysForm = file.size() > 18 && file[18] == '-';
+    // Today's form: two digits, or three from 100 on, after the time.
+    const bool todaysForm = (file.size() > 18 && file[18] == '-') ||
+                            (name.number >= 100 && file.size() > 19 && file[19] == '-');
     if (todaysForm && file != made) std::abort();
     return 0;
 }

@@ -38,9 +38,7 @@ bool throughEveryCommand(const std::uint8_t* data) {
     program::acceptImage(s, image);
     for (int slot = 0; slot < rom::SLOT_COUNT; ++slot) files::channelFields(s, slot);
 
-    std::vector<std::string> warnings;
-    std::string olderChirp;
-    files::chirpListOfImage(image, warnings, olderChirp);
+    files::chirpListOfImage(image);
 
     const std::string text = files::profileText(files::profileOfImage(image), "image.rom");
     files::Profile again;

@@ -31,6 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const rom::DecodedImage decoded = rom::decodeStream(stream, previous);
     if (decoded.valuesUsed < 0 || decoded.valuesUsed > rom::RX_STREAM_LENGTH) std::abort();
     if (decoded.damaged < 0 || decoded.damaged > rom::RX_STREAM_LENGTH) std::abort();
+    if (decoded.passesDisagree && (decoded.complete || !(decoded.banks == previous))) {
+        std::abort();
+    }
     if (!decoded.complete) {
         if (!(decoded.banks == previous) && decoded.damaged > 0) std::abort();
         return 0;

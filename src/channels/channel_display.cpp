@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "program/field_text.h"
+#include "program/screen.h"
 #include "rom/tones.h"
 
 namespace channels {
@@ -67,16 +68,6 @@ void useChannelWindow(program::Program& p) {
     p.con.window(1, 2, SCREEN_COLUMNS, SCREEN_ROWS);
 }
 
-void useNormalColours(program::Program& p) {
-    p.con.textColor(LIGHT_GREY);
-    p.con.textBackground(BLACK);
-}
-
-void useHighlightColours(program::Program& p) {
-    p.con.textColor(BLACK);
-    p.con.textBackground(LIGHT_GREY);
-}
-
 void drawField(program::Program& p, int k) {
     Console& con = p.con;
     const ChannelWork& w = p.state.channelWork;
@@ -129,14 +120,14 @@ void drawSwitch(program::Program& p, int k) {
 }
 
 void highlightField(program::Program& p, int k) {
-    useHighlightColours(p);
+    program::useHighlightColours(p);
     drawField(p, k);
-    useNormalColours(p);
+    program::useNormalColours(p);
     useChannelWindow(p);
 }
 
 void unhighlightField(program::Program& p, int k) {
-    useNormalColours(p);
+    program::useNormalColours(p);
     drawField(p, k);
     useChannelWindow(p);
 }

@@ -50,7 +50,5 @@ void drawChInd(program::Program& p);
 
 // The channel screen's own window: everything below the title bar.
 void useChannelWindow(program::Program& p);
-void useNormalColours(program::Program& p);
-void useHighlightColours(program::Program& p);
 
 }  // namespace channels

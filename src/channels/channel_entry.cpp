@@ -6,6 +6,7 @@
 #include "channels/channel_display.h"
 #include "platform/keys.h"
 #include "program/image_state.h"
+#include "program/screen.h"
 #include "rom/channel_rules.h"
 #include "rom/image.h"
 #include "rom/synthesizer.h"
@@ -64,7 +65,7 @@ void dropTransmitFrequency(program::Program& p) {
 DividerPair dividersWithBar(program::Program& p, double f, bool receive) {
     const rom::SynthesizerSettings synth = synthesizerSettings(p.state);
     if (!dividersPerChannel(synth.step)) return halfDividers(f, receive, synth);
-    useHighlightColours(p);
+    program::useHighlightColours(p);
     showBottomBar(p, "          WAIT A MOMENT           ");
     const DividerPair pair = halfDividers(f, receive, synth);
     if (pair.main == 0) {
@@ -74,7 +75,7 @@ DividerPair dividersWithBar(program::Program& p, double f, bool receive) {
         messagePause(p);
     }
     showBottomBar(p, "   PRESS ESCAPE KEY TO MAIN MENU .  ");
-    useNormalColours(p);
+    program::useNormalColours(p);
     useChannelWindow(p);
     return pair;
 }
@@ -151,7 +152,7 @@ void enterFrequencyText(program::Program& p, int k) {
 }
 
 void refuseFrequencyEntry(program::Program& p, FreqText& text) {
-    useNormalColours(p);
+    program::useNormalColours(p);
     writeOnChannelScreen(p, 20, MESSAGE_ROW, "DATA MISTAKE");
     text = blankFreqText();
     messagePause(p);

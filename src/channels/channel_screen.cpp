@@ -20,10 +20,7 @@ using namespace platform;
 
 namespace {
 
-struct Label {
-    int column, row;
-    const char* text;
-};
+using program::Label;
 
 constexpr std::array<Label, 3> OVERVIEW_LABELS = {{
     {28, 16, "CH NO."},
@@ -45,16 +42,11 @@ constexpr std::array<Label, 8> SCREEN_LABELS = {{
 constexpr const char* ESCAPE_BAR = "   PRESS ESCAPE KEY TO MAIN MENU .  ";
 constexpr const char* STORE_MESSAGE_BLANKS = "                              ";
 
-void writeOnScreen(Console& con, const Label& label) {
-    con.textMode();
-    con.writeAt(label.column, label.row, label.text);
-}
-
 void drawOverviewCell(program::Program& p, int left, int row, bool highlighted) {
     if (highlighted) {
-        useHighlightColours(p);
+        program::useHighlightColours(p);
     } else {
-        useNormalColours(p);
+        program::useNormalColours(p);
     }
     p.con.window(left, row, left + 4, row);
     p.con.clearWindow();
@@ -154,7 +146,7 @@ void runChannelData(program::Program& p) {
         editChannel(p);
 
         recountStoredChannels(p.state);
-        useNormalColours(p);
+        program::useNormalColours(p);
         useChannelWindow(p);
         con.clearWindow();
         program::drawMainScreen(p);
@@ -165,8 +157,7 @@ void runChannelData(program::Program& p) {
 int chooseChannel(program::Program& p) {
     program::showKeyHelp(p, program::HELP_CHANNEL_SCREEN);
     program::drawFramedBox(p, 22, 14, 56, 22, GREEN);
-    useNormalColours(p);
-    for (const Label& label : OVERVIEW_LABELS) writeOnScreen(p.con, label);
+    for (const Label& label : OVERVIEW_LABELS) program::writeOnScreen(p, label);
     drawOverviewValues(p);
     for (;;) {
         const int key = p.keys.readKey();
@@ -202,15 +193,15 @@ void drawOverviewValues(program::Program& p) {
 
 void drawChannelScreen(program::Program& p) {
     Console& con = p.con;
-    useNormalColours(p);
+    program::useNormalColours(p);
     useChannelWindow(p);
     con.clearWindow();
-    for (const Label& label : SCREEN_LABELS) writeOnScreen(con, label);
-    useHighlightColours(p);
+    for (const Label& label : SCREEN_LABELS) program::writeOnScreen(p, label);
+    program::useHighlightColours(p);
     con.window(22, 23, 56, 23);
     con.clearWindow();
     con.write(ESCAPE_BAR);
-    useNormalColours(p);
+    program::useNormalColours(p);
     useChannelWindow(p);
 }
 
@@ -247,7 +238,7 @@ void editChannel(program::Program& p) {
 
 void chooseChannelNumber(program::Program& p) {
     p.state.workValues.editState() = program::EDIT_CH_NO;
-    useNormalColours(p);
+    program::useNormalColours(p);
     drawChNoChoice(p);
     for (;;) {
         const int key = p.keys.readKey();
@@ -256,7 +247,7 @@ void chooseChannelNumber(program::Program& p) {
             const int c = currentChannel(p);
             currentChannel(p) =
                 static_cast<std::int16_t>(key == KEY_LEFT ? previousChannel(c) : nextChannel(c));
-            useNormalColours(p);
+            program::useNormalColours(p);
             drawChNoChoice(p);
             // Whatever was changed and not stored is dropped here.
             loadChannel(p);
@@ -270,7 +261,7 @@ void chooseChannelNumber(program::Program& p) {
 void chooseChIndNumber(program::Program& p) {
     std::int16_t& number = p.state.workValues.chIndEdit();
     p.state.workValues.editState() = program::EDIT_CH_IND;
-    useNormalColours(p);
+    program::useNormalColours(p);
     drawChInd(p);
     for (;;) {
         const int key = p.keys.readKey();
@@ -298,7 +289,7 @@ void storeAndGoOn(program::Program& p) {
     storeChannel(p);
     currentChannel(p) = static_cast<std::int16_t>(nextChannel(currentChannel(p)));
     messagePause(p);
-    useNormalColours(p);
+    program::useNormalColours(p);
     useChannelWindow(p);
     p.con.writeAt(22, 21, STORE_MESSAGE_BLANKS);
     p.state.workValues.chIndEdit() = storedChIndOfCurrent(p);

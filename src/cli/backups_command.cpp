@@ -10,6 +10,7 @@
 #include "cli/exit_status.h"
 #include "cli/output.h"
 #include "cli/run_screens.h"
+#include "cli/say.h"
 #include "platform/backup_listing.h"
 #include "platform/image_backup.h"
 #include "platform/image_file.h"
@@ -71,7 +72,7 @@ Description describe(const platform::BackupListing& listing, const platform::Lis
 int runBackups(const BackupsOptions& o, std::FILE* out, std::FILE* err) {
     const platform::BackupFolder folder = backupFolderFor(o.backupDir);
     if (!folder.found.ok) {
-        std::fprintf(err, "romwriter: %s\n", folder.found.reason.data());
+        say(err, folder.found.reason.data());
         return STATUS_PORT_OR_FILE;
     }
     const platform::PrintableName shownFolder(folder.path.data());
@@ -81,13 +82,13 @@ int runBackups(const BackupsOptions& o, std::FILE* out, std::FILE* err) {
         if (error == ENOENT && !o.backupDir.empty()) {
             // A folder named on the command line or in the config: a typing mistake, not
             // a bench that has kept nothing yet.
-            std::fprintf(err, "romwriter: %s: the backup folder does not exist\n",
+            sayf(err, "%s: the backup folder does not exist",
                          shownFolder.c_str());
             return STATUS_PORT_OR_FILE;
         }
         // ENOTDIR: a file where the folder (or one above it) should be; said in the
         // words the backups themselves use, not the C library's.
-        std::fprintf(err, "romwriter: %s: %s\n", shownFolder.c_str(),
+        sayf(err, "%s: %s", shownFolder.c_str(),
                      error == ENOENT    ? "no backups yet"
                      : error == ENOTDIR ? "not a folder"
                                         : std::strerror(error));
@@ -95,7 +96,7 @@ int runBackups(const BackupsOptions& o, std::FILE* out, std::FILE* err) {
     }
     const std::vector<platform::ListedBackup>& backups = listing.backups();
     if (backups.empty()) {
-        std::fprintf(err, "romwriter: %s: no backups in the folder\n", shownFolder.c_str());
+        sayf(err, "%s: no backups in the folder", shownFolder.c_str());
         return o.last ? STATUS_PORT_OR_FILE : STATUS_OK;
     }
     const std::string base = std::string(folder.path.data()) +
@@ -112,10 +113,10 @@ int runBackups(const BackupsOptions& o, std::FILE* out, std::FILE* err) {
                 return outputReached(out, err, "to standard output") ? STATUS_OK
                                                                      : STATUS_PORT_OR_FILE;
             }
-            std::fprintf(err, "romwriter: %s: %s; passed over\n",
+            sayf(err, "%s: %s; passed over",
                          platform::PrintableName(base + backup->file).c_str(), what.text.c_str());
         }
-        std::fprintf(err, "romwriter: %s: no backup in the folder is a whole image\n",
+        sayf(err, "%s: no backup in the folder is a whole image",
                      shownFolder.c_str());
         return STATUS_PORT_OR_FILE;
     }

@@ -5,26 +5,19 @@
 #include <cstdio>
 
 #include "cli/exit_status.h"
+#include "cli/say.h"
 
 namespace cli {
 
 namespace {
 
-constexpr const char* COMMAND_LINE = "command line";
-constexpr const char* DEFAULT = "default";
-
-std::string fileOrigin(const files::ConfigFile& file, const files::ConfigEntry& entry) {
-    return file.name + ":" + std::to_string(entry.line);
-}
-
 // The command line's value, else the file's, else the default.
 template <typename Value>
-Chosen<Value> choose(bool given, const Value& commandLine, const files::ConfigFile& file,
-                     const files::ConfigEntry& entry, const Value& fromFile,
+Chosen<Value> choose(bool given, const Value& commandLine, const files::ConfigEntry& entry, const Value& fromFile,
                      const Value& otherwise) {
-    if (given) return {commandLine, COMMAND_LINE};
-    if (entry.set) return {fromFile, fileOrigin(file, entry)};
-    return {otherwise, DEFAULT};
+    if (given) return {commandLine, Origin::COMMAND_LINE};
+    if (entry.set) return {fromFile, Origin::CONFIG_FILE, entry.line};
+    return {otherwise, Origin::DEFAULT};
 }
 
 }  // namespace
@@ -35,25 +28,25 @@ BenchSettings chooseBenchSettings(const LinkOptions& link, const std::string& ba
                                   const std::string& defaultBackupDir) {
     BenchSettings s;
     if (given.port || given.image) {
-        s.port = {given.image ? link.imageFile : link.port, COMMAND_LINE};
+        s.port = {given.image ? link.imageFile : link.port, Origin::COMMAND_LINE};
     } else if (envPort != nullptr && envPort[0] != '\0') {
-        s.port = {envPort, "ROMWRITER_PORT"};
+        s.port = {envPort, Origin::ENVIRONMENT};
     } else if (file.port.set) {
-        s.port = {file.port.text, fileOrigin(file, file.port)};
+        s.port = {file.port.text, Origin::CONFIG_FILE, file.port.line};
     } else if (screens) {
-        s.port = {SCREENS_DEFAULT_PORT, "default, the screens only"};
+        s.port = {SCREENS_DEFAULT_PORT, Origin::SCREENS_DEFAULT};
     }
-    s.paceMicros = choose<long>(given.pace, link.paceMicros, file, file.paceMicros,
+    s.paceMicros = choose<long>(given.pace, link.paceMicros, file.paceMicros,
                                 file.paceMicros.number, platform::DEFAULT_PACE_MICROS);
     s.readTimeoutSeconds = choose<int>(
-        given.readTimeout, link.readTimeoutSeconds, file, file.readTimeoutSeconds,
+        given.readTimeout, link.readTimeoutSeconds, file.readTimeoutSeconds,
         static_cast<int>(file.readTimeoutSeconds.number), platform::DEFAULT_READ_TIMEOUT);
-    s.backupDir = choose(given.backupDir, backupDir, file, file.backupDir, file.backupDir.text,
+    s.backupDir = choose(given.backupDir, backupDir, file.backupDir, file.backupDir.text,
                          defaultBackupDir);
     // --backup-dir asks for backups as plainly as --no-backup refuses them.
     const bool commandLineSays = given.backupDir || given.noBackup;
     s.backups =
-        choose<bool>(commandLineSays, !noBackup, file, file.backups, file.backups.flag, true);
+        choose<bool>(commandLineSays, !noBackup, file.backups, file.backups.flag, true);
     return s;
 }
 
@@ -65,11 +58,10 @@ void applyBenchSettings(const BenchSettings& chosen, const GivenOptions& given, 
 
 int requireWriter(const LinkOptions& link, const char* command, std::FILE* err) {
     if (!link.port.empty() || !link.imageFile.empty()) return STATUS_OK;
-    std::fprintf(err,
-                 "romwriter: %s: no writer named: give --port DEVICE (see romwriter "
-                 "--list-ports) or --image FILE, or set ROMWRITER_PORT or port in the config "
-                 "file\n",
-                 command);
+    sayf(err,
+         "%s: no writer named: give --port DEVICE (see romwriter --list-ports) or --image "
+         "FILE, or set ROMWRITER_PORT or port in the config file",
+         command);
     return STATUS_USAGE;
 }
 

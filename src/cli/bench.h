@@ -13,12 +13,22 @@ namespace cli {
 
 inline constexpr const char* SCREENS_DEFAULT_PORT = "/dev/ttyS0";
 
-// One effective value; origin "command line", "ROMWRITER_PORT", "FILE:LINE" or
-// "default"; an empty origin means nothing set it.
+// Where an effective value came from: decided on here, worded only where `romwriter config`
+// shows it (cli/bench_command.cpp).
+enum class Origin {
+    NOTHING,          // nothing set it: a link command with no writer named
+    COMMAND_LINE,
+    ENVIRONMENT,      // ROMWRITER_PORT
+    CONFIG_FILE,      // at `line` of the config file
+    DEFAULT,
+    SCREENS_DEFAULT,  // the port the screens fall back to
+};
+
 template <typename Value>
 struct Chosen {
     Value value{};
-    std::string origin;
+    Origin origin = Origin::NOTHING;
+    int line = 0;  // the config file's line, for CONFIG_FILE
 };
 
 struct BenchSettings {

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "cli/bench.h"
+#include "cli/say.h"
 #include "files/config_file.h"
 #include "cli/exit_status.h"
 #include "cli/run_screens.h"
@@ -28,6 +29,25 @@ std::string defaultBackupDir() {
     return folder.found.ok ? folder.path.data() : "";
 }
 
+// What `romwriter config` says of where a value came from.
+std::string originText(Origin origin, int line, const std::string& configName) {
+    switch (origin) {
+        case Origin::COMMAND_LINE:
+            return "command line";
+        case Origin::ENVIRONMENT:
+            return "ROMWRITER_PORT";
+        case Origin::CONFIG_FILE:
+            return configName + ":" + std::to_string(line);
+        case Origin::DEFAULT:
+            return "default";
+        case Origin::SCREENS_DEFAULT:
+            return "default, the screens only";
+        case Origin::NOTHING:
+            break;
+    }
+    return "";
+}
+
 BenchSettings settingsFor(const LinkOptions& link, const std::string& backupDir, bool noBackup,
                           const GivenOptions& given, const files::ConfigFile& file, bool screens) {
     return chooseBenchSettings(link, backupDir, noBackup, given, std::getenv("ROMWRITER_PORT"),
@@ -41,13 +61,14 @@ int prepareBench(Command& command, const GivenOptions& given, std::FILE* err) {
                       std::holds_alternative<SendOptions>(command) ||
                       std::holds_alternative<ReceiveOptions>(command) ||
                       std::holds_alternative<VerifyOptions>(command) ||
+                      std::holds_alternative<BatchOptions>(command) ||
                       std::holds_alternative<ConfigOptions>(command) ||
                       std::holds_alternative<BackupsOptions>(command) ||
                       std::holds_alternative<ListPorts>(command);
     if (!uses) return STATUS_OK;
     const files::ConfigRead config = files::readConfigFile(theConfigFile());
     if (!config.ok) {
-        std::fprintf(err, "romwriter: %s\n", config.error.c_str());
+        say(err, config.error);
         return STATUS_USAGE;
     }
     return std::visit(
@@ -62,7 +83,8 @@ int prepareBench(Command& command, const GivenOptions& given, std::FILE* err) {
                 if (o.noBackup) o.backupDir.clear();
             } else if constexpr (std::is_same_v<T, SendOptions> ||
                                  std::is_same_v<T, ReceiveOptions> ||
-                                 std::is_same_v<T, VerifyOptions>) {
+                                 std::is_same_v<T, VerifyOptions> ||
+                                 std::is_same_v<T, BatchOptions>) {
                 applyBenchSettings(settingsFor(o.link, "", false, given, config.file, false), given,
                                    o.link);
             } else if constexpr (std::is_same_v<T, ListPorts>) {
@@ -74,9 +96,9 @@ int prepareBench(Command& command, const GivenOptions& given, std::FILE* err) {
                 const Chosen port = settingsFor(link, "", false, named, config.file, false).port;
                 o.port = port.value;
                 // Only the config file's port is "the configured port".
-                o.namedBy = port.origin == "command line"     ? "--port"
-                            : port.origin == "ROMWRITER_PORT" ? "ROMWRITER_PORT"
-                                                              : "";
+                o.namedBy = port.origin == Origin::COMMAND_LINE  ? "--port"
+                            : port.origin == Origin::ENVIRONMENT ? "ROMWRITER_PORT"
+                                                                 : "";
             } else if constexpr (std::is_same_v<T, BackupsOptions>) {
                 if (o.backupDir.empty() && config.file.backupDir.set) {
                     o.backupDir = config.file.backupDir.text;
@@ -91,7 +113,7 @@ int runConfig(std::FILE* out, std::FILE* err) {
     const platform::UserPath location = theConfigFile();
     const files::ConfigRead config = files::readConfigFile(location);
     if (!config.ok) {
-        std::fprintf(err, "romwriter: %s\n", config.error.c_str());
+        say(err, config.error);
         return STATUS_USAGE;
     }
     const BenchSettings s =
@@ -105,20 +127,26 @@ int runConfig(std::FILE* out, std::FILE* err) {
     }
     // The values become text here only, for the person reading them.
     const struct {
-        const char* key;
+        std::string_view key;
         std::string value;
-        const std::string& origin;
+        Origin origin;
+        int line;
     } rows[] = {
-        {"port", s.port.value, s.port.origin},
-        {"pace_us", std::to_string(s.paceMicros.value), s.paceMicros.origin},
-        {"read_timeout_s", std::to_string(s.readTimeoutSeconds.value), s.readTimeoutSeconds.origin},
-        {"backup_dir", s.backupDir.value, s.backupDir.origin},
-        {"backups", s.backups.value ? "true" : "false", s.backups.origin},
+        {files::KEY_PORT, s.port.value, s.port.origin, s.port.line},
+        {files::KEY_PACE, std::to_string(s.paceMicros.value), s.paceMicros.origin,
+         s.paceMicros.line},
+        {files::KEY_READ_TIMEOUT, std::to_string(s.readTimeoutSeconds.value),
+         s.readTimeoutSeconds.origin, s.readTimeoutSeconds.line},
+        {files::KEY_BACKUP_DIR, s.backupDir.value, s.backupDir.origin, s.backupDir.line},
+        {files::KEY_BACKUPS, s.backups.value ? "true" : "false", s.backups.origin,
+         s.backups.line},
     };
     for (const auto& row : rows) {
         const std::string value = row.value.empty() ? "(none)" : row.value;
-        std::fprintf(out, "%s = %s (%s)\n", row.key, platform::PrintableName(value).c_str(),
-                     platform::PrintableName(row.origin).c_str());
+        const std::string origin = originText(row.origin, row.line, file);
+        std::fprintf(out, "%.*s = %s (%s)\n", static_cast<int>(row.key.size()), row.key.data(),
+                     platform::PrintableName(value).c_str(),
+                     platform::PrintableName(origin).c_str());
     }
     return outputReached(out, err, "to standard output") ? STATUS_OK : STATUS_PORT_OR_FILE;
 }

@@ -6,6 +6,7 @@
 #include "cli/exit_status.h"
 #include "cli/image_argument.h"
 #include "cli/output.h"
+#include "cli/say.h"
 #include "files/chirp_list.h"
 #include "platform/printable_name.h"
 
@@ -15,17 +16,17 @@ int exportChirp(const ExportOptions& o, std::FILE* out, std::FILE* err) {
     rom::RomImage image;
     const int readStatus = readImageArgument(o.image.c_str(), image, err);
     if (readStatus != STATUS_OK) return readStatus;
-    std::vector<std::string> warnings;
-    std::string olderChirp;
-    const std::string text = files::chirpListOfImage(image, warnings, olderChirp);
-    if (!olderChirp.empty()) warnings.push_back(olderChirp);
+    const files::ChirpListText list = files::chirpListOfImage(image);
+    std::vector<std::string> warnings = list.warnings;
+    if (!list.olderChirp.empty()) warnings.push_back(list.olderChirp);
+    if (!list.notCarried.empty()) warnings.push_back(list.notCarried);
     const int status =
-        writeOutput(text, o.out, {o.image}, "the list to the standard output", out, err);
+        writeOutput(list.text, o.out, {o.image}, "the list to the standard output", out, err);
     // What the list written does not hold; nothing to say when none was written.
     if (status != STATUS_OK) return status;
     const std::string name = platform::PrintableName(o.image).c_str();
     for (const std::string& w : warnings)
-        std::fprintf(err, "romwriter: %s: %s\n", name.c_str(), w.c_str());
+        sayf(err, "%s: %s", name.c_str(), w.c_str());
     return status;
 }
 

@@ -7,17 +7,17 @@
 namespace cli {
 
 int importChirp(const ImportOptions& o, std::FILE* err) {
-    ApplyList apply = [](std::string_view text, std::string_view name, program::ProgramState& s,
-                         std::string& notes) {
-        return files::applyChirpList(text, name, s, notes);
-    };
-    if (o.fill) {
-        apply = [](std::string_view text, std::string_view name, program::ProgramState& s,
-                   std::string& notes) {
-            return files::applyChirpList(text, name, s, notes, files::ChirpPlacing::FILL);
-        };
-    }
-    return importList(o, files::LARGEST_LIST_BYTES, apply, err);
+    const files::ChirpPlacing placing = o.fill ? files::ChirpPlacing::FILL
+                                        : o.locationsFrom == 0
+                                            ? files::ChirpPlacing::LOCATIONS_FROM_0
+                                            : files::ChirpPlacing::LOCATIONS;
+    return importList(
+        o, files::LARGEST_LIST_BYTES,
+        [placing](std::string_view text, std::string_view name, program::ProgramState& s,
+                  std::string& notes) {
+            return files::applyChirpList(text, name, s, notes, placing);
+        },
+        err);
 }
 
 }  // namespace cli

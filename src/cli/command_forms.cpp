@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "cli/bench.h"
 #include "platform/link_limits.h"
 #include "platform/printable_name.h"
 
@@ -16,6 +17,7 @@ std::vector<FormDefinition> commandForms(FormValues& v) {
     forms.push_back(sendForm(v));
     forms.push_back(receiveForm(v));
     forms.push_back(verifyForm(v));
+    forms.push_back(batchForm(v));
     forms.push_back(exportForm(v));
     forms.push_back(importForm(v));
     forms.push_back(diffForm(v));
@@ -65,22 +67,23 @@ OptionDefinition positional(std::string name, std::string& value, std::string he
     return o;
 }
 
-OptionDefinition formatOption(std::string& value, std::string help) {
+OptionDefinition formatOption(std::string& value, std::string formats, std::string help) {
     OptionDefinition o =
-        option("--format", "profile|plan|chirp", std::move(help), ValueCheck::FORMAT);
+        option("--format", std::move(formats), std::move(help), ValueCheck::FORMAT);
     o.target = &value;
     return o;
 }
 
 void addLinkOptions(FormDefinition& form, LinkOptions& link, unsigned parts) {
     form.options.push_back(nameOption("--port", link.port, "DEVICE",
-                                      "the serial device of the ROM writer (default:\n"
-                                      "ROMWRITER_PORT, the config file's port, then\n"
-                                      "/dev/ttyS0 for the screens only)"));
+                                      std::string("the serial device of the ROM writer (default:\n"
+                                                  "ROMWRITER_PORT, the config file's port, then\n") +
+                                          SCREENS_DEFAULT_PORT + " for the screens only)"));
     form.options.back().given = &GivenOptions::port;
     form.options.push_back(nameOption("--image", link.imageFile, "FILE",
                                       "use an image file as the ROM writer (512 bytes)"));
     form.options.back().given = &GivenOptions::image;
+    form.options.back().check = ValueCheck::FILE_NAME;
     form.excludes.emplace_back("--port", "--image");
     if ((parts & PACE) != 0) {
         form.options.push_back(numberOption(
@@ -103,6 +106,7 @@ void addLinkOptions(FormDefinition& form, LinkOptions& link, unsigned parts) {
     }
     form.options.push_back(nameOption("--trace", link.traceFile, "FILE",
                                       "append a timestamped hex trace of the traffic"));
+    form.options.back().check = ValueCheck::FILE_NAME;
 }
 
 ParsedCommandLine accepted(Command command) {

@@ -28,10 +28,12 @@ struct FormValues {
     SendOptions send;
     ReceiveOptions receive;
     VerifyOptions verify;
+    BatchOptions batch;
     ExportOptions exportProfile;
     ImportOptions import;
     std::string importRange;  // as typed; the import form's check reads them
     std::string importStepKhz;
+    std::string importLocationsFrom;  // as typed; 0 or 1
     DiffOptions diff;
     BackupsOptions backups;
 };
@@ -40,8 +42,9 @@ struct FormValues {
 enum class ValueCheck {
     NONE,          // a flag
     NOT_EMPTY,     // a name: an empty one would reach open() as ""
+    FILE_NAME,     // a name, and not "-", which is standard output for -o only
     WHOLE_NUMBER,  // decimal digits only, low to high
-    FORMAT,        // profile, plan or chirp, in any case
+    FORMAT,        // one of the formats the value's name lists, in any case
 };
 
 struct OptionDefinition {
@@ -69,6 +72,8 @@ struct FormDefinition {
     std::vector<OptionDefinition> options;                      // in the order of the help
     std::vector<std::pair<std::string, std::string>> excludes;  // each way
     std::vector<std::pair<std::string, std::string>> needs;     // first needs second
+    // An option of other forms that this one refuses, and why, said with the refusal.
+    std::vector<std::pair<std::string, std::string>> refuses;
     const char* usage = "";
     std::span<const StatusMeaning> statuses;
     // The command, or the one-line mistake (ok false) that no single option shows.
@@ -84,6 +89,7 @@ FormDefinition dumpForm(FormValues& v);
 FormDefinition sendForm(FormValues& v);
 FormDefinition receiveForm(FormValues& v);
 FormDefinition verifyForm(FormValues& v);
+FormDefinition batchForm(FormValues& v);
 FormDefinition exportForm(FormValues& v);
 FormDefinition importForm(FormValues& v);
 FormDefinition diffForm(FormValues& v);
@@ -110,7 +116,8 @@ OptionDefinition numberOption(std::string name, Number& value, std::string value
     return o;
 }
 OptionDefinition positional(std::string name, std::string& value, std::string help);
-OptionDefinition formatOption(std::string& value, std::string help);
+// --format, taking the formats named in `formats` ("profile|plan|chirp"), in any case.
+OptionDefinition formatOption(std::string& value, std::string formats, std::string help);
 
 // The same options, with the same meaning, for the screens and the link commands.
 enum LinkParts : unsigned { PACE = 1, READ_TIMEOUT = 2 };
@@ -119,6 +126,12 @@ void addLinkOptions(FormDefinition& form, LinkOptions& link, unsigned parts);
 ParsedCommandLine accepted(Command command);
 // A mistake in the form named: one line, and the form's usage.
 ParsedCommandLine mistake(const std::string& message, const char* usage);
+
+// Where --backup-dir points when not given: the screens' and the listing's help say it alike.
+inline constexpr const char* BACKUP_DIR_DEFAULT =
+    "(default: the config's backup_dir, else\n"
+    "$XDG_DATA_HOME/romwriter/images, or\n"
+    "~/.local/share/romwriter/images when that is unset)";
 
 // Exit statuses more than one form ends with.
 inline constexpr StatusMeaning INTERRUPTED = {

@@ -1,6 +1,8 @@
 // The forms of the bench's commands: backups and config.
 #include "cli/command_forms.h"
 
+#include <string>
+
 namespace cli {
 
 namespace {
@@ -27,8 +29,7 @@ FormDefinition backupsForm(FormValues& v) {
     f.options.push_back(
         flagOption("--last", v.backups.last, "print only the newest whole image's path"));
     f.options.push_back(nameOption("--backup-dir", v.backups.backupDir, "DIR",
-                                   "the folder to list (default: the config's backup_dir,\n"
-                                   "else $XDG_DATA_HOME/romwriter/images)"));
+                                   std::string("the folder to list\n") + BACKUP_DIR_DEFAULT));
     f.chosen = [](FormValues& values) { return accepted(values.backups); };
     return f;
 }

@@ -1,12 +1,18 @@
-// The forms of the link commands: send, receive and verify.
+// The forms of the link commands: send, receive, verify and batch.
 #include "cli/command_forms.h"
+
+#include <string>
 
 namespace cli {
 
 namespace {
 
+constexpr long MIN_WAIT = 1;
 constexpr long MAX_WAIT = 86400;
+constexpr long MIN_PASSES = 1;
 constexpr long MAX_PASSES = 1000;
+constexpr long MIN_CHIPS = 1;
+constexpr long MAX_CHIPS = 100000;
 
 constexpr StatusMeaning DAMAGED_OR_SHORT = {
     STATUS_INCOMPLETE,
@@ -47,14 +53,37 @@ constexpr StatusMeaning VERIFY_STATUSES[] = {
     INTERRUPTED,
 };
 
+constexpr StatusMeaning BATCH_STATUSES[] = {
+    {STATUS_OK,
+     "--count good chips made; without --count, q or the end of\n"
+     "the input ended it"},
+    {STATUS_DIFFERENT, "q or the end of the input came before --count good chips"},
+    NO_WRITER,
+    {STATUS_PORT_OR_FILE,
+     "the image, the port, the image-file writer, the log or the\n"
+     "trace could not be used"},
+    NOT_AN_IMAGE,
+    {STATUS_INTERRUPTED, "Ctrl-C (SIGTERM 143, SIGHUP 129): tally said, port put back"},
+};
+
+OptionDefinition passesOption(int& passes) {
+    return numberOption("--passes", passes, "N",
+                        "send N passes, " + std::to_string(MIN_PASSES) + " to " +
+                            std::to_string(MAX_PASSES) +
+                            " (default: until each\nbank in use has gone out twice)",
+                        MIN_PASSES, MAX_PASSES, "passes");
+}
+
 OptionDefinition quietOption(bool& quiet) {
     return flagOption("--quiet", quiet, "no progress on standard error");
 }
 
 OptionDefinition waitOption(int& waitSeconds) {
     return numberOption("--wait", waitSeconds, "SECONDS",
-                        "the longest wait for the writer's first byte,\n1 to 86400 (default 60)",
-                        1, MAX_WAIT, "seconds");
+                        "the longest wait for the writer's first byte,\n" +
+                            std::to_string(MIN_WAIT) + " to " + std::to_string(MAX_WAIT) +
+                            " (default " + std::to_string(DEFAULT_WAIT_SECONDS) + ")",
+                        MIN_WAIT, MAX_WAIT, "seconds");
 }
 
 // receive and verify: what they read into first, then the same options. Reading sends
@@ -63,6 +92,7 @@ template <typename Options>
 void addReadOptions(FormDefinition& f, const OptionDefinition& first, Options& o) {
     f.options.push_back(first);
     addLinkOptions(f, o.link, READ_TIMEOUT);
+    f.refuses.emplace_back("--pace", "it sends nothing (--pace paces send and DATA TRANSFER)");
     f.options.push_back(waitOption(o.waitSeconds));
     f.options.push_back(quietOption(o.quiet));
 }
@@ -77,10 +107,7 @@ FormDefinition sendForm(FormValues& v) {
     f.statuses = SEND_STATUSES;
     f.options.push_back(positional("IMAGE", v.send.image, "the image file to send"));
     addLinkOptions(f, v.send.link, PACE);
-    f.options.push_back(numberOption("--passes", v.send.passes, "N",
-                                     "send N passes, 1 to 1000 (default: until each\n"
-                                     "bank in use has gone out twice)",
-                                     1, MAX_PASSES, "passes"));
+    f.options.push_back(passesOption(v.send.passes));
     f.options.push_back(quietOption(v.send.quiet));
     f.chosen = [](FormValues& values) { return accepted(values.send); };
     return f;
@@ -108,6 +135,33 @@ FormDefinition verifyForm(FormValues& v) {
     addReadOptions(f, positional("IMAGE", v.verify.image, "the image file to compare with"),
                    v.verify);
     f.chosen = [](FormValues& values) { return accepted(values.verify); };
+    return f;
+}
+
+FormDefinition batchForm(FormValues& v) {
+    FormDefinition f = form("batch", "write one image to chip after chip, with a log");
+    f.usage =
+        "usage: romwriter batch IMAGE [--count N] [--verify] [--log FILE]\n"
+        "                       [--port DEVICE | --image FILE] [--passes N]\n"
+        "                       [--pace MICROSECONDS] [--wait SECONDS]\n"
+        "                       [--read-timeout SECONDS] [--trace FILE] [--quiet]\n";
+    f.statuses = BATCH_STATUSES;
+    BatchOptions& o = v.batch;
+    f.options.push_back(positional("IMAGE", o.image, "the image file to write to each chip"));
+    f.options.push_back(numberOption("--count", o.count, "N",
+                                     "stop after N good chips, " + std::to_string(MIN_CHIPS) +
+                                         " to " + std::to_string(MAX_CHIPS) +
+                                         " (default:\nuntil q or the end of the input)",
+                                     MIN_CHIPS, MAX_CHIPS, "chips"));
+    f.options.push_back(
+        flagOption("--verify", o.verify, "have the writer read each chip back and compare"));
+    f.options.push_back(
+        nameOption("--log", o.log, "FILE", "add a CSV row for each chip's result to FILE"));
+    addLinkOptions(f, o.link, PACE | READ_TIMEOUT);
+    f.options.push_back(passesOption(o.passes));
+    f.options.push_back(waitOption(o.waitSeconds));
+    f.options.push_back(quietOption(o.quiet));
+    f.chosen = [](FormValues& values) { return accepted(values.batch); };
     return f;
 }
 

@@ -2,6 +2,8 @@
 // which print and exit.
 #include "cli/command_forms.h"
 
+#include <string>
+
 namespace cli {
 
 namespace {
@@ -58,10 +60,10 @@ FormDefinition programForm(FormValues& v) {
     addLinkOptions(f, v.screens.link, PACE | READ_TIMEOUT);
     f.options.push_back(
         nameOption("--load", v.screens.loadFile, "IMAGE", "start with this image file in memory"));
-    f.options.push_back(nameOption("--backup-dir", v.screens.backupDir, "DIR",
-                                   "keep the backups of reads and transfers in DIR\n"
-                                   "(default: the config's backup_dir, else\n"
-                                   "$XDG_DATA_HOME/romwriter/images)"));
+    f.options.push_back(
+        nameOption("--backup-dir", v.screens.backupDir, "DIR",
+                   std::string("keep the backups of reads and transfers in DIR\n") +
+                       BACKUP_DIR_DEFAULT));
     f.options.back().given = &GivenOptions::backupDir;
     f.options.push_back(flagOption("--no-backup", v.screens.noBackup, "keep no backups"));
     f.options.back().given = &GivenOptions::noBackup;

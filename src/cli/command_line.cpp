@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string_view>
 
 #include "cli/command_forms.h"
@@ -63,20 +64,45 @@ CLI::Validator notEmpty() {
         "");
 }
 
-// --format: one of the formats, in any case.
-CLI::Validator knownFormat() {
+// A file the program writes or stands in for the writer: "-" would quietly make a file of
+// that name, where -o takes it for standard output.
+CLI::Validator fileName() {
     return CLI::Validator(
-        [](std::string& text) -> std::string {
+        [](const std::string& text) -> std::string {
+            if (text.empty()) return "the value is empty";
+            return text == "-" ? "'-' names no file here: only -o takes it" : "";
+        },
+        "");
+}
+
+// --format: one of the formats `formats` lists ("profile|plan|chirp"), in any case; a format
+// of another command is named as one `command` does not take.
+CLI::Validator knownFormat(const std::string& formats, const std::string& command) {
+    return CLI::Validator(
+        [formats, command](std::string& text) -> std::string {
             std::string lower = text;
-            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            for (std::string_view known : {FORMAT_PROFILE, FORMAT_PLAN, FORMAT_CHIRP}) {
-                if (lower == known) {
+            for (char& c : lower)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            std::vector<std::string> known;
+            std::istringstream names(formats);
+            for (std::string name; std::getline(names, name, '|');) known.push_back(name);
+            std::string list;
+            for (std::size_t i = 0; i < known.size(); ++i) {
+                if (known[i] == lower) {
                     text = lower;
                     return "";
                 }
+                list += (i == 0 ? "" : i + 1 == known.size() ? " or " : ", ") + known[i];
             }
-            return "'" + text + "' is not a format: profile, plan or chirp" +
-                   (lower == "csv" ? " (a plan and a CHIRP list are both CSV)" : "");
+            bool elsewhere = false;
+            for (std::string_view any : {FORMAT_PROFILE, FORMAT_PLAN, FORMAT_CHIRP, FORMAT_SHEET})
+                elsewhere = elsewhere || lower == any;
+            const bool sheet = formats.find(FORMAT_SHEET) != std::string::npos;
+            return "'" + text + "' is not a format" + (elsewhere ? " " + command + " takes" : "") +
+                   ": " + list +
+                   (lower == "csv"             ? " (a plan and a CHIRP list are both CSV)"
+                    : lower == "html" && sheet ? " (the channel sheet is HTML)"
+                                               : "");
         },
         "");
 }
@@ -96,8 +122,13 @@ class HelpFormatter : public CLI::Formatter {
         : definitions_(definitions) {}
     std::string make_help(const CLI::App* app, std::string name,
                           CLI::AppFormatMode mode) const override {
-        return make_usage(app, name) + "\n" + make_description(app) + make_positionals(app) +
-               make_groups(app, mode) + make_subcommands(app, mode) + "\n" + make_footer(app);
+        std::string help = make_usage(app, name) + "\n" + make_description(app) +
+                           make_positionals(app) + make_groups(app, mode) +
+                           make_subcommands(app, mode);
+        // CLI11 ends a command's last group with a blank line and the program's commands
+        // without one: one blank line before the exit statuses, whichever came last.
+        help.erase(help.find_last_not_of('\n') + 1);
+        return help + "\n\n" + make_footer(app);
     }
     std::string make_usage(const CLI::App* app, std::string) const override {
         return usageOf(definitions_, app == app->get_parent() || app->get_parent() == nullptr
@@ -132,11 +163,14 @@ CLI::Option* addOption(CLI::App& form, const OptionDefinition& definition) {
         case ValueCheck::NOT_EMPTY:
             o->check(notEmpty());
             break;
+        case ValueCheck::FILE_NAME:
+            o->check(fileName());
+            break;
         case ValueCheck::WHOLE_NUMBER:
             o->transform(wholeNumber(definition.low, definition.high, definition.unit));
             break;
         case ValueCheck::FORMAT:
-            o->type_name("FORMAT")->transform(knownFormat());
+            o->type_name("FORMAT")->transform(knownFormat(definition.valueName, form.get_name()));
             break;
     }
     if (definition.required) o->required();
@@ -206,11 +240,11 @@ ParsedCommandLine fromException(const Forms& forms, const CLI::ParseError& e) {
         if (!extras.empty()) {
             const std::string& first = extras.front();
             const std::string where = form == &forms.top ? "" : " for " + form->get_name();
-            const bool readsOnly = form->get_name() == "receive" || form->get_name() == "verify";
-            if (readsOnly && first.rfind("--pace", 0) == 0) {
-                return mistakeIn(forms, form,
-                                 form->get_name() + " does not take --pace: it sends nothing " +
-                                     "(--pace paces send and DATA TRANSFER)");
+            for (const auto& [name, why] : forms.definitionOf(form).refuses) {
+                if (first == name || first.rfind(name + "=", 0) == 0) {
+                    return mistakeIn(forms, form,
+                                     form->get_name() + " does not take " + name + ": " + why);
+                }
             }
             if (first.size() > 1 && first[0] == '-') {
                 return mistakeIn(forms, form, "unknown option '" + first + "'" + where);
@@ -231,16 +265,24 @@ ParsedCommandLine fromException(const Forms& forms, const CLI::ParseError& e) {
     }
     const std::string message = e.what();
     if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr) {
-        // "--pace: 1 required MICROSECONDS missing", "version was given a disallowed flag
-        // override": said plainly, from the option itself.
-        const std::string name = message.substr(0, message.find_first_of(": "));
-        for (const std::string& candidate : {name, "--" + name, "-" + name}) {
-            const CLI::Option* option = form->get_option_no_throw(candidate);
-            if (option == nullptr) continue;
+        // "--pace: 1 required MICROSECONDS missing", "--version was given a disallowed flag
+        // override": said plainly, from the option itself. CLI11 keeps the option's name
+        // only at the head of its message, so the form's options are held against that
+        // head rather than a word being cut out of it.
+        // A flag's override names it without its dashes ("version was given ...").
+        const std::string_view head =
+            std::string_view(message).substr(std::min(message.find_first_not_of('-'), message.size()));
+        for (const CLI::Option* option : form->get_options()) {
+            const std::string shown = option->get_name();
+            const std::string_view bare =
+                std::string_view(shown).substr(std::min(shown.find_first_not_of('-'), shown.size()));
+            if (bare.empty() || head.substr(0, bare.size()) != bare) continue;
+            const char after = head.size() > bare.size() ? head[bare.size()] : ':';
+            if (after != ':' && after != ' ') continue;
             if (option->get_expected_max() == 0)
-                return mistakeIn(forms, form, candidate + " takes no value");
+                return mistakeIn(forms, form, shown + " takes no value");
             return mistakeIn(forms, form,
-                             candidate + " needs a value (" + option->get_option_text() + ")");
+                             shown + " needs a value (" + option->get_option_text() + ")");
         }
     }
     if (dynamic_cast<const CLI::ExcludesError*>(&e) != nullptr) {

@@ -23,7 +23,7 @@ struct ShowHelp {
 // What to run: one of the commands with its options, or one of the three answers that
 // print and exit.
 using Command = std::variant<ScreenOptions, DumpOptions, SendOptions, ReceiveOptions, VerifyOptions,
-                             ExportOptions, ImportOptions, DiffOptions, ConfigOptions,
+                             BatchOptions, ExportOptions, ImportOptions, DiffOptions, ConfigOptions,
                              BackupsOptions, ListPorts, ShowVersion, ShowHelp>;
 
 struct ParsedCommandLine {

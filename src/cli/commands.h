@@ -14,9 +14,6 @@
 
 namespace cli {
 
-// How the writer is reached: the serial port, or an image file standing in for it.
-// Neither named (port and imageFile empty): the screens take /dev/ttyS0, the link
-// commands refuse to guess (cli/bench.h).
 // The bench's options the command line named, whatever their values: the config file and
 // ROMWRITER_PORT fill in only the rest.
 struct GivenOptions {
@@ -24,6 +21,9 @@ struct GivenOptions {
     bool backupDir = false, noBackup = false;
 };
 
+// How the writer is reached: the serial port, or an image file standing in for it.
+// Neither named (port and imageFile empty): the screens take /dev/ttyS0, the link
+// commands refuse to guess (cli/bench.h).
 struct LinkOptions {
     std::string port;
     std::string imageFile;  // non-empty: the image-file writer instead of the port
@@ -51,11 +51,14 @@ struct SendOptions {
 };
 int runSend(const SendOptions& o);
 
+// The longest wait for the writer's first byte of receive and verify, unless told.
+inline constexpr int DEFAULT_WAIT_SECONDS = 60;
+
 // romwriter receive -o OUT
 struct ReceiveOptions {
     LinkOptions link;
     std::string out;
-    int waitSeconds = 60;  // the longest wait for the first byte
+    int waitSeconds = DEFAULT_WAIT_SECONDS;  // the longest wait for the first byte
     bool quiet = false;
 };
 int runReceive(const ReceiveOptions& o);
@@ -64,10 +67,25 @@ int runReceive(const ReceiveOptions& o);
 struct VerifyOptions {
     LinkOptions link;
     std::string image;
-    int waitSeconds = 60;
+    int waitSeconds = DEFAULT_WAIT_SECONDS;
     bool quiet = false;
 };
 int runVerify(const VerifyOptions& o);
+
+// romwriter batch IMAGE: the image written to chip after chip, each read back with
+// --verify, a line on err and a log row for each chip's result, the tally at the end. The
+// technician's answers come a line at a time from `in`.
+struct BatchOptions {
+    LinkOptions link;
+    std::string image;
+    int count = 0;  // good chips to make; 0: until q or the end of the input
+    bool verify = false;
+    std::string log;  // the CSV log rows are added to; empty: none
+    int passes = 0;   // as send's
+    int waitSeconds = 60;
+    bool quiet = false;  // no progress; the prompts and results are still said
+};
+int runBatch(const BatchOptions& o, std::FILE* in, std::FILE* err);
 
 // romwriter dump IMAGE [--csv], and romwriter --dump IMAGE [--csv]
 struct DumpOptions {
@@ -80,13 +98,16 @@ int runDump(const DumpOptions& o, std::FILE* out, std::FILE* err);
 inline constexpr std::string_view FORMAT_PROFILE = "profile";  // the TOML profile
 inline constexpr std::string_view FORMAT_PLAN = "plan";        // the CSV dump --csv prints
 inline constexpr std::string_view FORMAT_CHIRP = "chirp";      // CHIRP's generic CSV
+inline constexpr std::string_view FORMAT_SHEET = "sheet";      // the printable page (export only)
 
-// romwriter export IMAGE [-o FILE] [--format profile|plan|chirp]; without -o the text goes
-// to stdout. Without --format it is the profile (the command line refuses a .csv name).
+// romwriter export IMAGE [-o FILE] [--format profile|plan|chirp|sheet] [--title TEXT];
+// without -o the text goes to stdout. Without --format it is the profile (the command
+// line refuses a .csv or .html name).
 struct ExportOptions {
     std::string image;
     std::string out;
     std::string format;  // one of the FORMAT_ names; empty: the profile
+    std::string title{};  // the sheet's heading; empty: the image file's name
 };
 int runExport(const ExportOptions& o, std::FILE* out, std::FILE* err);
 
@@ -101,15 +122,21 @@ struct ImportOptions {
     // A list without --base: the range and a step it offers, both checked by the command line.
     std::optional<rom::FreqRange> range;
     rom::ChannelStep step = rom::ChannelStep::KHZ_5;
-    bool quiet = false;   // no line saying what was written
-    std::string format;   // one of the FORMAT_ names; empty: by the content
-    bool fill = false;    // a CHIRP list's memories into CH NO. 1, 2, ... in file order
+    bool quiet = false;     // no notes, no line saying what was written (never the base's changes)
+    std::string format;     // one of the FORMAT_ names; empty: by the content
+    bool fill = false;      // a CHIRP list's memories into CH NO. 1, 2, ... in file order
+    int locationsFrom = 1;  // a CHIRP list: the Location that is CH NO. 1 (0 or 1)
 };
 int runImport(const ImportOptions& o, std::FILE* err);
 // What is wrong with a format's options (a list needs a base or a range, a profile takes
-// neither, --fill only a CHIRP list), "" when nothing is: base is --base given, onto any
-// of --base, --range, --step.
-std::string importOptionsMistake(std::string_view format, bool base, bool onto, bool fill);
+// neither, --fill and --locations-from only a CHIRP list), "" when nothing is: base is
+// --base given, onto any of --base, --range, --step; placed either of --fill and
+// --locations-from, by the name given ("--fill").
+std::string importOptionsMistake(std::string_view format, bool base, bool onto,
+                                 std::string_view placed);
+// "--fill" or "--locations-from" when o places a CHIRP list's memories otherwise than by
+// Location L into CH NO. L, else "".
+std::string_view placingOption(const ImportOptions& o);
 // Whether the name ends in .csv, in any case: a channel plan or a CHIRP list.
 bool hasCsvName(std::string_view name);
 

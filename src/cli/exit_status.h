@@ -7,7 +7,8 @@ namespace cli {
 
 enum ExitStatus : int {
     STATUS_OK = 0,            // done; verify and diff: the images are the same
-    STATUS_DIFFERENT = 1,     // verify and diff: differences found; import: the input has errors
+    STATUS_DIFFERENT = 1,     // verify and diff: differences found
+    STATUS_INPUT_ERRORS = 1,  // import: the input has errors (each one told)
     STATUS_USAGE = 2,         // a wrong option or value (diff: any trouble)
     STATUS_PORT_OR_FILE = 3,  // a port, terminal or file could not be used
     STATUS_NO_ANSWER = 4,     // the writer sent nothing

@@ -2,19 +2,21 @@
 #include "cli/image_argument.h"
 
 #include "cli/exit_status.h"
+#include "cli/say.h"
 #include "platform/image_file.h"
 
 namespace cli {
 
-int readImageArgument(const char* path, rom::RomImage& image, std::FILE* err) {
-    const platform::Status read = platform::readImageFile(path, image);
+int readImageArgument(const char* path, rom::RomImage& image, std::FILE* err,
+                      std::time_t* modified) {
+    const platform::Status read = platform::readImageFile(path, image, modified);
     if (!read.ok) {
-        std::fprintf(err, "romwriter: %s\n", read.reason.data());
+        say(err, read.reason.data());
         return STATUS_PORT_OR_FILE;
     }
     const platform::Status accepted = platform::checkImageContent(path, image);
     if (!accepted.ok) {
-        std::fprintf(err, "romwriter: %s\n", accepted.reason.data());
+        say(err, accepted.reason.data());
         return STATUS_NOT_AN_IMAGE;
     }
     return STATUS_OK;

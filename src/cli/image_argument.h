@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <ctime>
 
 #include "rom/image.h"
 
@@ -10,6 +11,8 @@ namespace cli {
 
 // 0, or the exit status with one line on err naming the file: 3 when it cannot be read
 // or is not a 512-byte regular file, 6 when it has no image mark or no known range.
-int readImageArgument(const char* path, rom::RomImage& image, std::FILE* err);
+// With modified, also when the file was last written.
+int readImageArgument(const char* path, rom::RomImage& image, std::FILE* err,
+                      std::time_t* modified = nullptr);
 
 }  // namespace cli

@@ -14,6 +14,7 @@
 #include "cli/exit_status.h"
 #include "cli/output.h"
 #include "cli/profile_import.h"
+#include "cli/say.h"
 #include "files/chirp_list.h"
 #include "files/csv_rows.h"
 #include "files/image_listing.h"
@@ -62,8 +63,15 @@ std::string_view formatOfContent(const std::string& path, platform::Status& unre
 
 }  // namespace
 
-std::string importOptionsMistake(std::string_view format, bool base, bool onto, bool fill) {
-    if (fill && format != FORMAT_CHIRP) return "--fill goes with a CHIRP list only";
+std::string_view placingOption(const ImportOptions& o) {
+    if (o.fill) return "--fill";
+    return o.locationsFrom != 1 ? "--locations-from" : "";
+}
+
+std::string importOptionsMistake(std::string_view format, bool base, bool onto,
+                                 std::string_view placed) {
+    if (!placed.empty() && format != FORMAT_CHIRP)
+        return std::string(placed) + " goes with a CHIRP list only";
     const bool list = format != FORMAT_PROFILE;
     if (list == onto) return "";
     const std::string what = format == FORMAT_CHIRP ? "a CHIRP list"
@@ -87,15 +95,13 @@ int runImport(const ImportOptions& o, std::FILE* err) {
     platform::Status unread;
     const std::string_view format = o.format.empty() ? formatOfContent(o.input, unread) : o.format;
     if (format.empty()) {
-        std::fprintf(err, "romwriter: %s\n", unread.reason.data());
+        say(err, unread.reason.data());
         return STATUS_PORT_OR_FILE;
     }
     if (isImageFile(o.input)) {
         const platform::PrintableName name(o.input);
         const bool profile = format == FORMAT_PROFILE;
-        std::fprintf(
-            err,
-            "romwriter: %s: an image file, not %s: make %s with 'romwriter export %s %s' first\n",
+        sayf(err, "%s: an image file, not %s: make %s with 'romwriter export %s %s' first",
             name.c_str(),
             profile                 ? "a profile"
             : format == FORMAT_PLAN ? "a channel plan"
@@ -104,13 +110,13 @@ int runImport(const ImportOptions& o, std::FILE* err) {
             profile                 ? "-o PROFILE"
             : format == FORMAT_PLAN ? "--format plan -o PLAN.csv"
                                     : "--format chirp -o LIST.csv");
-        return STATUS_DIFFERENT;
+        return STATUS_INPUT_ERRORS;
     }
-    const std::string wrong = importOptionsMistake(format, !o.base.empty(),
-                                                   !o.base.empty() || o.range.has_value(), o.fill);
+    const std::string wrong = importOptionsMistake(
+        format, !o.base.empty(), !o.base.empty() || o.range.has_value(), placingOption(o));
     if (!wrong.empty()) {
-        std::fprintf(err, "romwriter: %s: %s\n%s", platform::PrintableName(o.input).c_str(),
-                     wrong.c_str(), formUsage("import").c_str());
+        sayf(err, "%s: %s", platform::PrintableName(o.input).c_str(), wrong.c_str());
+        std::fputs(formUsage("import").c_str(), err);
         return STATUS_USAGE;
     }
     if (!imageOutputAllowed(o.out, {o.input, o.base}, err)) return STATUS_PORT_OR_FILE;

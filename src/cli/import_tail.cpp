@@ -6,7 +6,9 @@
 #include "cli/exit_status.h"
 #include "cli/image_argument.h"
 #include "cli/output.h"
+#include "cli/say.h"
 #include "files/channel_list.h"
+#include "files/image_listing.h"
 #include "platform/printable_name.h"
 #include "platform/whole_file.h"
 #include "program/image_state.h"
@@ -15,19 +17,42 @@ namespace cli {
 
 namespace {
 
-void say(std::FILE* err, const std::string& line) {
-    std::fprintf(err, "romwriter: %s\n", line.c_str());
+// A channel of the banks in use (a bank out of use holds none, whatever copy of bank 0 it
+// carries).
+bool held(const files::ListedChannel& c) {
+    return c.listed && c.stored;
 }
 
-// The slots of the banks in use that hold channels (none for a fresh program). A bank out
-// of use holds none, whatever copy of bank 0 it carries.
-std::vector<int> storedSlots(const program::ProgramState& s) {
-    std::vector<int> stored;
-    const files::ChannelList list = files::channelListOf(s);
+// What the import did to the base's channels, always said, whatever --quiet: each change to
+// a channel it kept, as `diff BASE OUT` words it, then the ones it emptied.
+void tellBaseChanges(const ImportOptions& o, const rom::RomImage& base,
+                     const files::ChannelList& was, const program::ProgramState& s,
+                     const std::string& name, std::FILE* err) {
+    const files::ChannelList now = files::channelListOf(s);
+    bool changed = false;
+    std::string emptied;
     for (int slot = 0; slot < rom::SLOT_COUNT; ++slot) {
-        if (list.at(slot).listed && list.at(slot).stored) stored.push_back(slot);
+        const files::ListedChannel& before = was.at(slot);
+        const files::ListedChannel& after = now.at(slot);
+        if (!held(before)) continue;
+        if (!held(after)) {
+            emptied += (emptied.empty() ? "CH " : ", CH ") + std::to_string(slot + 1);
+            continue;
+        }
+        changed = changed || before.record != after.record || before.chInd != after.chInd ||
+                  before.priority != after.priority;
     }
-    return stored;
+    // The listing costs what a diff does: it is spent only where a kept channel changed.
+    if (changed) {
+        for (const files::ValueDifference& d : files::compareImages(base, s.romImage)) {
+            if (d.slot >= 0 && held(was.at(d.slot)) && held(now.at(d.slot)))
+                say(err, name + ": " + files::differenceText(d));
+        }
+    }
+    if (!emptied.empty()) {
+        say(err,
+            name + ": " + emptied + " of " + platform::PrintableName(o.base).c_str() + " emptied");
+    }
 }
 
 }  // namespace
@@ -48,7 +73,8 @@ int startingState(const ImportOptions& o, program::ProgramState& s, std::FILE* e
     return STATUS_OK;
 }
 
-int importList(const ImportOptions& o, std::size_t largestBytes, ApplyList apply, std::FILE* err) {
+int importList(const ImportOptions& o, std::size_t largestBytes, const ApplyList& apply,
+               std::FILE* err) {
     program::ProgramState s;
     const int started = startingState(o, s, err);
     if (started != STATUS_OK) return started;
@@ -59,12 +85,13 @@ int importList(const ImportOptions& o, std::size_t largestBytes, ApplyList apply
         return STATUS_PORT_OR_FILE;
     }
     const std::string name = platform::PrintableName(o.input).c_str();
-    const std::vector<int> baseChannels = storedSlots(s);
+    const files::ChannelList was = files::channelListOf(s);
+    const rom::RomImage base = s.romImage;
     std::string note;
     const std::vector<std::string> errors = apply(text, name, s, note);
     if (!errors.empty()) {
         reportNotWritten(err, o.input, errors, o.out);
-        return STATUS_DIFFERENT;
+        return STATUS_INPUT_ERRORS;
     }
     if (!o.quiet) {
         for (std::size_t from = 0; from < note.size();) {
@@ -74,18 +101,9 @@ int importList(const ImportOptions& o, std::size_t largestBytes, ApplyList apply
         }
     }
     const int written = writeImageOutput(s.romImage, o.out, err);
-    if (written != STATUS_OK || o.quiet) return written;
-    // What the base held and the image written no longer does: work the list undid.
-    std::string emptied;
-    const std::vector<int> stored = storedSlots(s);
-    for (const int slot : baseChannels) {
-        if (std::find(stored.begin(), stored.end(), slot) != stored.end()) continue;
-        emptied += (emptied.empty() ? "CH " : ", CH ") + std::to_string(slot + 1);
-    }
-    if (!emptied.empty()) {
-        say(err,
-            name + ": " + emptied + " of " + platform::PrintableName(o.base).c_str() + " emptied");
-    }
+    if (written != STATUS_OK) return written;
+    tellBaseChanges(o, base, was, s, name, err);
+    if (o.quiet) return STATUS_OK;
     reportImageWritten(o.out, s.romImage, err);
     return STATUS_OK;
 }

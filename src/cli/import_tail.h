@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,11 +22,14 @@ int startingState(const ImportOptions& o, program::ProgramState& s, std::FILE* e
 
 // Puts the list in `text` onto s; the errors ("NAME:LINE:COLUMN: FIELD: reason"), or none
 // with s.romImage the image to write and `note` ("" or lines worth telling, one each) set.
-using ApplyList = std::vector<std::string> (*)(std::string_view text, std::string_view name,
-                                               program::ProgramState& s, std::string& note);
+using ApplyList = std::function<std::vector<std::string>(
+    std::string_view text, std::string_view name, program::ProgramState& s, std::string& note)>;
 
 // Reads o.input (at most `largestBytes`) and applies it to the starting state (o.base or
-// o.range); writes o.out only when nothing was refused. The command's exit status.
-int importList(const ImportOptions& o, std::size_t largestBytes, ApplyList apply, std::FILE* err);
+// o.range); writes o.out only when nothing was refused. Onto a base, every change to one of
+// its channels is then told in diff's words, and the ones emptied, --quiet or not. The
+// command's exit status.
+int importList(const ImportOptions& o, std::size_t largestBytes, const ApplyList& apply,
+               std::FILE* err);
 
 }  // namespace cli

@@ -8,18 +8,12 @@
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/image_argument.h"
-#include "files/image_listing.h"
 #include "cli/link_session.h"
 #include "cli/output.h"
-#include "platform/pauses.h"
+#include "cli/say.h"
 #include "platform/printable_name.h"
-#include "platform/progress.h"
 #include "platform/regular_file.h"
 #include "platform/signal_restore.h"
-#include "platform/sleep_clock.h"
-#include "platform/whole_file.h"
-#include "rom/stream.h"
-#include "rom/transfer_image.h"
 
 namespace cli {
 
@@ -28,7 +22,7 @@ using platform::Status;
 namespace {
 
 int fail(int status, const Status& why) {
-    std::fprintf(stderr, "romwriter: %s\n", why.reason.data());
+    say(stderr, why.reason.data());
     return status;
 }
 
@@ -48,20 +42,8 @@ ReceivedImage receiveWithProgress(WriterConnection& writer, const LinkOptions& l
         r.why = traced;
         return r;
     }
-    // Opened before the bar is drawn: a port that cannot be used is the only line said.
-    const Status opened = writer.link().open();
-    if (!opened.ok) {
-        ReceivedImage r;
-        r.status = STATUS_PORT_OR_FILE;
-        r.why = opened;
-        return r;
-    }
-    // The line left at the end says where the image came from.
-    const std::string from = std::string(" from ") + writer.name();
-    platform::Progress progress(stderr, quiet, "bytes received", rom::RX_STREAM_LENGTH,
-                                from.c_str());
     ReceivedImage r =
-        receiveImage(writer.link(), writer.name(), waitSeconds, link.readTimeoutSeconds, progress);
+        receiveFromWriter(writer, waitSeconds, link.readTimeoutSeconds, quiet, stderr);
     writer.reportTraceFailure(stderr);
     return r;
 }
@@ -74,11 +56,6 @@ Status imageFileReadable(const LinkOptions& link) {
     const platform::FileDescriptor file =
         platform::openRegularFileForReading(link.imageFile.c_str(), why);
     return file.valid() ? Status::success() : why;
-}
-
-// The serial port the outputs must keep off; none when the image-file writer stands in.
-std::string writerPort(const LinkOptions& link) {
-    return link.imageFile.empty() ? link.port : "";
 }
 
 int outputWritten() {
@@ -96,33 +73,18 @@ int runSend(const SendOptions& o) {
     const TransferImage transfer = prepareTransfer(file);
     // The image-file writer's FILE is replaced by what the passes carry: never an input,
     // and never a file that holds anything but an image.
-    if (!outputAllowed(o.link.traceFile, {o.image, o.link.imageFile}, stderr,
-                       platform::OutputUse::APPENDED, writerPort(o.link)) ||
+    if (!outputAllowed(o.link.traceFile, {o.image}, stderr, platform::OutputUse::APPENDED,
+                       writerPort(o.link), "", {o.link.imageFile}) ||
         !outputAllowed(o.link.imageFile, {o.image}, stderr, platform::OutputUse::WRITER_IMAGE))
         return STATUS_PORT_OR_FILE;
-    if (!o.link.imageFile.empty()) {
-        const Status writable = platform::checkFileWritable(o.link.imageFile.c_str());
-        if (!writable.ok) return fail(STATUS_PORT_OR_FILE, writable);
-    }
+    const Status writable = imageFileWritable(o.link);
+    if (!writable.ok) return fail(STATUS_PORT_OR_FILE, writable);
 
     WriterConnection writer(o.link);
     const Status traced = writer.startTrace();
     if (!traced.ok) return fail(STATUS_PORT_OR_FILE, traced);
-    platform::WriterLink& link = writer.link();
-    platform::SleepClock clock;
-    platform::TimedPauses pauses(clock, o.link.paceMicros);
-    const int passes = o.passes > 0 ? o.passes : defaultPassCount(transfer);
-
-    const Status opened = link.open();
-    if (!opened.ok) return fail(STATUS_PORT_OR_FILE, opened);
-    const std::string to = std::string(" to ") + writer.name();
-    platform::Progress progress(stderr, o.quiet, "passes sent", passes, to.c_str());
-    int sent = 0;
-    const Status status = sendPasses(link, pauses, transfer, passes, progress, sent);
-    // The image-file writer tells here whether it took a whole image.
-    const Status taken = status.ok ? link.finishTransfer() : status;
-    link.close();
-    progress.finish(sent);
+    const Status taken = sendToWriter(writer, transfer, passCount(transfer, o.passes),
+                                      o.link.paceMicros, o.quiet, stderr);
     writer.reportTraceFailure(stderr);
     if (!taken.ok) return fail(STATUS_PORT_OR_FILE, taken);
     return STATUS_OK;
@@ -133,8 +95,8 @@ int runReceive(const ReceiveOptions& o) {
     restorePortOnSignals();
     // Told before the writer is waited for, not after the technician has run the read.
     if (!imageOutputAllowed(o.out, {o.link.imageFile}, stderr, writerPort(o.link)) ||
-        !outputAllowed(o.link.traceFile, {o.link.imageFile, o.out}, stderr,
-                       platform::OutputUse::APPENDED, writerPort(o.link)))
+        !outputAllowed(o.link.traceFile, {o.link.imageFile}, stderr, platform::OutputUse::APPENDED,
+                       writerPort(o.link), "", {o.out}))
         return STATUS_PORT_OR_FILE;
     const Status usable = imageFileReadable(o.link);
     if (!usable.ok) return fail(STATUS_PORT_OR_FILE, usable);
@@ -154,7 +116,6 @@ int runVerify(const VerifyOptions& o) {
     const int readStatus = readImageArgument(o.image.c_str(), file, stderr);
     if (readStatus != STATUS_OK) return readStatus;
     const TransferImage sent = prepareTransfer(file);
-    const rom::RomImage expected = rom::imageAsHeld(sent.image, sent.twoBanks);
     if (!outputAllowed(o.link.traceFile, {o.image, o.link.imageFile}, stderr,
                        platform::OutputUse::APPENDED, writerPort(o.link)))
         return STATUS_PORT_OR_FILE;
@@ -165,20 +126,17 @@ int runVerify(const VerifyOptions& o) {
     const ReceivedImage r = receiveWithProgress(writer, o.link, o.waitSeconds, o.quiet);
     if (r.status != STATUS_OK) return fail(r.status, r.why);
 
-    const platform::PrintableName image(o.image);
-    if (r.image == expected) {
+    const WriterComparison compared = compareWithWriter(sent, r.image);
+    if (compared.same) {
         if (!o.quiet) {
-            std::fprintf(stderr, "romwriter: %s: the writer holds the image %s sends\n",
-                         writer.name(), image.c_str());
+            sayf(stderr, "%s: the writer holds the image %s sends",
+                         writer.name(), platform::PrintableName(o.image).c_str());
         }
         return STATUS_OK;
     }
-    const std::vector<files::ValueDifference> found = files::compareImages(expected, r.image);
-    std::fprintf(stderr,
-                 "romwriter: %s: the writer's image differs from %s in %zu place%s (the "
-                 "file's value first)\n",
-                 writer.name(), image.c_str(), found.size(), found.size() == 1 ? "" : "s");
-    printDifferences(stdout, found);
+    sayf(stderr, "%s (the file's value first)",
+                 differsText(writer.name(), o.image, compared.differences.size()).c_str());
+    printDifferences(stdout, compared.differences);
     const int output = outputWritten();
     return output != STATUS_OK ? output : STATUS_DIFFERENT;
 }

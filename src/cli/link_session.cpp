@@ -9,7 +9,10 @@
 #include "cli/exit_status.h"
 #include "link/paced_pass.h"
 #include "platform/image_file.h"
+#include "platform/pauses.h"
 #include "platform/printable_name.h"
+#include "platform/sleep_clock.h"
+#include "platform/whole_file.h"
 #include "program/image_state.h"
 #include "program/program_state.h"
 #include "rom/transfer_image.h"
@@ -45,6 +48,15 @@ ReceivedImage failed(ReceivedImage r, int status, const Status& why) {
 
 }  // namespace
 
+std::string writerPort(const LinkOptions& link) {
+    return link.imageFile.empty() ? link.port : "";
+}
+
+Status imageFileWritable(const LinkOptions& link) {
+    return link.imageFile.empty() ? Status::success()
+                                  : platform::checkFileWritable(link.imageFile.c_str());
+}
+
 TransferImage prepareTransfer(const rom::RomImage& file) {
     // The state is large, and the commands are not the screens: the heap is fine here.
     const auto state = std::make_unique<program::ProgramState>();
@@ -60,8 +72,12 @@ int defaultPassCount(const TransferImage& t) {
     return t.twoBanks ? 4 : 2;
 }
 
+int passCount(const TransferImage& t, int asked) {
+    return asked > 0 ? asked : defaultPassCount(t);
+}
+
 Status sendPasses(platform::WriterLink& link, platform::Pauses& pauses, const TransferImage& t,
-                  int passes, platform::Progress& progress, int& sent) {
+                  int passes, Progress& progress, int& sent) {
     sent = 0;
     for (int pass = 0; pass < passes; ++pass) {
         const int bank = t.twoBanks ? pass % 2 : 0;
@@ -75,8 +91,50 @@ Status sendPasses(platform::WriterLink& link, platform::Pauses& pauses, const Tr
     return Status::success();
 }
 
+Status sendToWriter(WriterConnection& writer, const TransferImage& t, int passes, long paceMicros,
+                    bool quiet, std::FILE* err) {
+    platform::WriterLink& link = writer.link();
+    platform::SleepClock clock;
+    platform::TimedPauses pauses(clock, paceMicros);
+    const Status opened = link.open();
+    if (!opened.ok) return opened;
+    const std::string to = std::string(" to ") + writer.name();
+    Progress progress(err, quiet, "passes sent", passes, to.c_str());
+    int sent = 0;
+    const Status status = sendPasses(link, pauses, t, passes, progress, sent);
+    // The image-file writer tells here whether it took a whole image.
+    const Status taken = status.ok ? link.finishTransfer() : status;
+    link.close();
+    progress.finish(sent);
+    return taken;
+}
+
+ReceivedImage receiveFromWriter(WriterConnection& writer, int waitSeconds, int readTimeoutSeconds,
+                                bool quiet, std::FILE* err) {
+    const Status opened = writer.link().open();
+    if (!opened.ok) return failed(ReceivedImage{}, STATUS_PORT_OR_FILE, opened);
+    // The line left at the end says where the image came from.
+    const std::string from = std::string(" from ") + writer.name();
+    Progress progress(err, quiet, "bytes received", rom::RX_STREAM_LENGTH, from.c_str());
+    return receiveImage(writer.link(), writer.name(), waitSeconds, readTimeoutSeconds, progress);
+}
+
+WriterComparison compareWithWriter(const TransferImage& sent, const rom::RomImage& held) {
+    const rom::RomImage expected = rom::imageAsHeld(sent.image, sent.twoBanks);
+    WriterComparison c;
+    c.same = held == expected;
+    if (!c.same) c.differences = files::compareImages(expected, held);
+    return c;
+}
+
+std::string differsText(const char* writer, const std::string& image, std::size_t places) {
+    return std::string(writer) + ": the writer's image differs from " +
+           platform::PrintableName(image).c_str() + " in " + std::to_string(places) + " place" +
+           (places == 1 ? "" : "s");
+}
+
 ReceivedImage receiveImage(platform::WriterLink& link, const char* name, int waitSeconds,
-                           int readTimeoutSeconds, platform::Progress& progress) {
+                           int readTimeoutSeconds, Progress& progress) {
     ReceivedImage r;
     rom::RxStream stream{};
     stream.fill(rom::NO_VALUE);
@@ -131,6 +189,13 @@ ReceivedImage receiveImage(platform::WriterLink& link, const char* name, int wai
         progress.finishWhole(r.received);
     } else {
         progress.finish(r.received);
+    }
+    if (decoded.passesDisagree) {
+        return failed(r, STATUS_INCOMPLETE,
+                      Status::failure(platform::Fault::NO_WHOLE_IMAGE, 0,
+                                      "%s: no two passes of bank 0 agree (changed on the line "
+                                      "without a mark): nothing loaded",
+                                      name));
     }
     if (silentAfterAPass && !decoded.complete && decoded.damaged == 0) return stoppedPartWay();
 

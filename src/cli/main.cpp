@@ -11,7 +11,9 @@
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/output.h"
-#include "platform/port_list.h"
+#include "cli/port_listing.h"
+#include "cli/say.h"
+#include "cli/version.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ struct Dispatch {
     int operator()(const cli::SendOptions& o) const { return cli::runSend(o); }
     int operator()(const cli::ReceiveOptions& o) const { return cli::runReceive(o); }
     int operator()(const cli::VerifyOptions& o) const { return cli::runVerify(o); }
+    int operator()(const cli::BatchOptions& o) const { return cli::runBatch(o, stdin, stderr); }
     int operator()(const cli::ExportOptions& o) const { return cli::runExport(o, stdout, stderr); }
     int operator()(const cli::ImportOptions& o) const { return cli::runImport(o, stderr); }
     int operator()(const cli::DiffOptions& o) const { return cli::runDiff(o, stdout, stderr); }
@@ -39,12 +42,12 @@ struct Dispatch {
         return outputWritten();
     }
     int operator()(const cli::ShowVersion&) const {
-        std::printf("romwriter %s\n", ROMWRITER_VERSION);
+        std::printf("romwriter %s\n", cli::VERSION);
         return outputWritten();
     }
     int operator()(const cli::ListPorts& o) const {
-        if (platform::printSerialPorts(stdout, o.port, o.namedBy) == 0) {
-            std::fputs("romwriter: no serial ports found\n", stderr);
+        if (cli::printPortList(stdout, o.port, o.namedBy) == 0) {
+            cli::say(stderr, "no serial ports found");
         }
         return outputWritten();
     }
@@ -60,14 +63,15 @@ int main(int argc, char** argv) {
         cli::ParsedCommandLine parsed =
             cli::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
         if (!parsed.ok) {
-            std::fprintf(stderr, "romwriter: %s\n%s", parsed.error.c_str(), parsed.usage.c_str());
+            cli::say(stderr, parsed.error);
+            std::fputs(parsed.usage.c_str(), stderr);
             return cli::STATUS_USAGE;
         }
         const int bench = cli::prepareBench(parsed.command, parsed.given, stderr);
         if (bench != cli::STATUS_OK) return bench;
         return std::visit(Dispatch{}, parsed.command);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "romwriter: stopped by an internal error: %s\n", e.what());
+        cli::sayf(stderr, "stopped by an internal error: %s", e.what());
         return cli::STATUS_PORT_OR_FILE;
     }
 }

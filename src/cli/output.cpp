@@ -8,7 +8,9 @@
 #include <cstring>
 
 #include "cli/exit_status.h"
+#include "cli/say.h"
 #include "files/config_file.h"
+#include "platform/image_backup.h"
 #include "platform/image_file.h"
 #include "platform/printable_name.h"
 #include "platform/same_file.h"
@@ -21,7 +23,7 @@ namespace cli {
 bool outputReached(std::FILE* out, std::FILE* err, const char* what) {
     if (std::fflush(out) == 0 && std::ferror(out) == 0) return true;
     const int error = errno;
-    std::fprintf(err, "romwriter: cannot write %s: %s\n", what,
+    sayf(err, "cannot write %s: %s", what,
                  std::strerror(error != 0 ? error : EIO));
     return false;
 }
@@ -32,12 +34,12 @@ void reportNotWritten(std::FILE* err, const std::string& input,
     // A file that is no list at all gives an error on every line: the first ones show
     // what is wrong, thousands more would only hide it.
     const std::size_t told = std::min(errors.size(), MOST_ERRORS_TOLD);
-    for (std::size_t k = 0; k < told; ++k) std::fprintf(err, "romwriter: %s\n", errors[k].c_str());
+    for (std::size_t k = 0; k < told; ++k) say(err, errors[k]);
     if (errors.size() > told) {
-        std::fprintf(err, "romwriter: %s: %zu more error%s not shown\n", name.c_str(),
+        sayf(err, "%s: %zu more error%s not shown", name.c_str(),
                      errors.size() - told, errors.size() - told == 1 ? "" : "s");
     }
-    std::fprintf(err, "romwriter: %s: %zu error%s; %s not written\n", name.c_str(), errors.size(),
+    sayf(err, "%s: %zu error%s; %s not written", name.c_str(), errors.size(),
                  errors.size() == 1 ? "" : "s", platform::PrintableName(out).c_str());
 }
 
@@ -51,9 +53,9 @@ bool namesStandardOutput(const std::string& output) {
 // 512 bytes of binary would only garble a terminal; a pipe or a file takes them.
 bool standardOutputTakesImage(std::FILE* err) {
     if (::isatty(STDOUT_FILENO) == 0) return true;
-    std::fprintf(err,
-                 "romwriter: cannot write the image to standard output: a terminal "
-                 "(redirect it, or name a file with -o)\n");
+    say(err,
+        "cannot write the image to standard output: a terminal (redirect it, or name a file "
+        "with -o)");
     return false;
 }
 
@@ -66,15 +68,27 @@ bool imageOutputAllowed(const std::string& output, std::initializer_list<std::st
 }
 
 bool outputAllowed(const std::string& output, std::initializer_list<std::string> inputs,
-                   std::FILE* err, platform::OutputUse use, const std::string& port) {
+                   std::FILE* err, platform::OutputUse use, const std::string& port,
+                   const std::string& backupDir, std::initializer_list<std::string> otherOutputs,
+                   std::string_view header) {
     // Only -o may name standard output: a trace there would be drawn over the screens.
     if (output.empty() || (use == platform::OutputUse::REPLACED && namesStandardOutput(output)))
         return true;
-    const platform::UserPath location = files::configFileLocation(platform::userEnvironment());
+    const platform::UserEnvironment environment = platform::userEnvironment();
+    const platform::UserPath location = files::configFileLocation(environment);
     const std::string config = location.found.ok ? location.path.data() : "";
-    const platform::Status allowed = platform::checkOutput(output, use, {inputs, port, config});
+    // Backups kept under any of the bench's settings, whichever this run uses: a config
+    // file that cannot be read names no folder of its own.
+    const platform::BackupFolder data = platform::defaultBackupFolder(environment);
+    const files::ConfigRead read = files::readConfigFile(location);
+    const std::vector<std::string> backupFolders = {
+        data.found.ok ? data.path.data() : "",
+        read.ok && read.file.backupDir.set ? read.file.backupDir.text : "", backupDir};
+    const platform::Status allowed =
+        platform::checkOutput(output, use,
+                              {inputs, otherOutputs, port, config, backupFolders}, header);
     if (allowed.ok) return true;
-    std::fprintf(err, "romwriter: %s\n", allowed.reason.data());
+    say(err, allowed.reason.data());
     return false;
 }
 
@@ -89,7 +103,7 @@ int writeOutput(const std::string& text, const std::string& output,
     const platform::Status written =
         platform::replaceFile(output.c_str(), text.data(), text.size());
     if (!written.ok) {
-        std::fprintf(err, "romwriter: %s\n", written.reason.data());
+        say(err, written.reason.data());
         return STATUS_PORT_OR_FILE;
     }
     return STATUS_OK;
@@ -99,7 +113,7 @@ int writeImageOutput(const rom::RomImage& image, const std::string& output, std:
     if (!namesStandardOutput(output)) {
         const platform::Status written = platform::writeImageFile(output.c_str(), image);
         if (written.ok) return STATUS_OK;
-        std::fprintf(err, "romwriter: %s\n", written.reason.data());
+        say(err, written.reason.data());
         return STATUS_PORT_OR_FILE;
     }
     if (!standardOutputTakesImage(err)) return STATUS_PORT_OR_FILE;
@@ -112,22 +126,15 @@ int writeImageOutput(const rom::RomImage& image, const std::string& output, std:
 void reportImageWritten(const std::string& output, const rom::RomImage& image, std::FILE* err) {
     program::ProgramState s;
     program::acceptImage(s, image);
-    std::fprintf(
-        err, "romwriter: %s: %u channel%s, bank 1 %s\n",
+    sayf(err, "%s: %u channel%s, bank 1 %s",
         namesStandardOutput(output) ? "standard output" : platform::PrintableName(output).c_str(),
         unsigned{s.storedChannelCount}, s.storedChannelCount == 1 ? "" : "s",
         s.twoBanks() ? "in use" : "not in use");
 }
 
 void printDifferences(std::FILE* out, const std::vector<files::ValueDifference>& differences) {
-    const auto shown = [](const std::string& value) {
-        return value.empty() ? "(none)" : value.c_str();
-    };
-    for (const files::ValueDifference& d : differences) {
-        std::fprintf(out, "%s  %s -> %s", d.name.c_str(), shown(d.a), shown(d.b));
-        if (!d.note.empty()) std::fprintf(out, "  (%s)", d.note.c_str());
-        std::fputc('\n', out);
-    }
+    for (const files::ValueDifference& d : differences)
+        std::fprintf(out, "%s\n", files::differenceText(d).c_str());
 }
 
 }  // namespace cli

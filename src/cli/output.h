@@ -1,12 +1,13 @@
 // A command's outputs: whether what it printed reached its reader (a full disk or a
 // closed pipe must not pass for success), and that no output file is one of its inputs,
-// the writer's port or the config file.
+// the writer's port, the config file or a file in the backup folder.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/image_listing.h"
@@ -30,13 +31,17 @@ void reportNotWritten(std::FILE* err, const std::string& input,
 inline constexpr const char* STANDARD_OUTPUT = "-";
 
 // Whether the output file may be written, as platform/output_guard.h decides: none of
-// the inputs (empty ones skipped), not the writer's port (`port`, empty: none) nor the
-// config file, no pipe or device. An empty name is no output; for -o, "-" and names of
-// standard output are standard output. Otherwise one line on err and false, and nothing
-// may be sent or written.
+// the inputs nor of the command's other outputs (empty names skipped), not the writer's
+// port (`port`, empty: none) nor the config file, nothing in a backup folder (the data
+// folder's, the config file's backup_dir and `backupDir`, the screens' own), no pipe or
+// device. An empty name is no output; for -o, "-" and names of standard output are
+// standard output. Otherwise one line on err and false, and nothing may be sent or written.
+// A LOG that holds anything must begin with the line `header`.
 bool outputAllowed(const std::string& output, std::initializer_list<std::string> inputs,
                    std::FILE* err, platform::OutputUse use = platform::OutputUse::REPLACED,
-                   const std::string& port = "");
+                   const std::string& port = "", const std::string& backupDir = "",
+                   std::initializer_list<std::string> otherOutputs = {},
+                   std::string_view header = {});
 
 // outputAllowed for an image (-o of import and receive): standard output only when it is
 // no terminal.
@@ -61,7 +66,8 @@ void reportImageWritten(const std::string& output, const rom::RomImage& image, s
 
 // One line each, in the dump's terms, the first image's value before the arrow:
 // "CH 4  Rx FREQ  155.67500 -> 155.68000", "BANK 0 BYTE 14  0x81 -> 0x80"; "(none)" for
-// a value one image does not hold. diff and verify both print them so.
+// a value one image does not hold. diff and verify both print them so, and batch says
+// the first of them in a chip's failure.
 void printDifferences(std::FILE* out, const std::vector<files::ValueDifference>& differences);
 
 }  // namespace cli

@@ -1,5 +1,6 @@
-// romwriter export IMAGE [-o FILE] [--format profile|plan|chirp]: an image told as the
-// profile a technician edits, as the channel plan dump --csv prints, or as a CHIRP list.
+// romwriter export IMAGE [-o FILE] [--format profile|plan|chirp|sheet]: an image told as
+// the profile a technician edits, as the channel plan dump --csv prints, as a CHIRP list
+// or as the channel sheet to print.
 #include <cstdio>
 
 #include "cli/chirp_commands.h"
@@ -7,6 +8,8 @@
 #include "cli/exit_status.h"
 #include "cli/image_argument.h"
 #include "cli/output.h"
+#include "cli/say.h"
+#include "cli/sheet_export.h"
 #include "files/channel_list.h"
 #include "files/plan.h"
 #include "files/profile.h"
@@ -31,6 +34,7 @@ int exportPlan(const ExportOptions& o, std::FILE* out, std::FILE* err) {
 int runExport(const ExportOptions& o, std::FILE* out, std::FILE* err) {
     if (o.format == FORMAT_CHIRP) return exportChirp(o, out, err);
     if (o.format == FORMAT_PLAN) return exportPlan(o, out, err);
+    if (o.format == FORMAT_SHEET) return exportSheet(o, out, err);
     rom::RomImage image;
     const int readStatus = readImageArgument(o.image.c_str(), image, err);
     if (readStatus != STATUS_OK) return readStatus;
@@ -40,10 +44,10 @@ int runExport(const ExportOptions& o, std::FILE* out, std::FILE* err) {
     const int status =
         writeOutput(text, o.out, {o.image}, "the profile to the standard output", out, err);
     if (status == STATUS_OK && rom::fileAsTransferred(image) != image) {
-        std::fprintf(err,
-                     "romwriter: %s: bank 1's header row is not bank 0's; the profile has bank "
-                     "0's in both, as every transfer sends it\n",
-                     platform::PrintableName(o.image).c_str());
+        sayf(err,
+             "%s: bank 1's header row is not bank 0's; the profile has bank 0's in both, as "
+             "every transfer sends it",
+             platform::PrintableName(o.image).c_str());
     }
     return status;
 }

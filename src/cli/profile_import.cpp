@@ -7,6 +7,7 @@
 
 #include "cli/exit_status.h"
 #include "cli/output.h"
+#include "cli/say.h"
 #include "files/profile.h"
 #include "platform/printable_name.h"
 #include "platform/whole_file.h"
@@ -25,14 +26,14 @@ int importProfile(const ImportOptions& o, std::FILE* err) {
     const platform::Status read =
         platform::readTextFile(o.input.c_str(), text, LARGEST_PROFILE_BYTES);
     if (!read.ok) {
-        std::fprintf(err, "romwriter: %s\n", read.reason.data());
+        say(err, read.reason.data());
         return STATUS_PORT_OR_FILE;
     }
     files::Profile profile;
     std::vector<std::string> errors;
     if (!files::parseProfile(text, platform::PrintableName(o.input).c_str(), profile, errors)) {
         reportNotWritten(err, o.input, errors, o.out);
-        return STATUS_DIFFERENT;
+        return STATUS_INPUT_ERRORS;
     }
     const rom::RomImage image = files::buildProfileImage(profile);
     const int written = writeImageOutput(image, o.out, err);

@@ -9,6 +9,7 @@
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/image_argument.h"
+#include "cli/say.h"
 #include "menu/main_menu.h"
 #include "cli/output.h"
 #include "cli/writer_connection.h"
@@ -60,10 +61,12 @@ int runScreens(const ScreenOptions& screen) {
     }
     // DATA TRANSFER replaces the image-file writer's FILE: refused now, not after the work.
     const std::string port = options.imageFile.empty() ? options.port : "";
-    if (!outputAllowed(options.traceFile, {screen.loadFile, options.imageFile}, stderr,
-                       platform::OutputUse::APPENDED, port) ||
+    // The image-file writer's FILE is read by DATA READ and written by DATA TRANSFER: for
+    // the trace, another output, which may be one file with it before either is made.
+    if (!outputAllowed(options.traceFile, {screen.loadFile}, stderr, platform::OutputUse::APPENDED,
+                       port, screen.backupDir, {options.imageFile}) ||
         !outputAllowed(options.imageFile, {screen.loadFile}, stderr,
-                       platform::OutputUse::WRITER_IMAGE))
+                       platform::OutputUse::WRITER_IMAGE, "", screen.backupDir))
         return STATUS_PORT_OR_FILE;
     platform::SystemBackupClock backupClock;
     platform::FolderBackup backups(backupFolderFor(screen.backupDir), backupClock);
@@ -74,12 +77,12 @@ int runScreens(const ScreenOptions& screen) {
     WriterConnection writer(options);
     const platform::Status traced = writer.startTrace();
     if (!traced.ok) {
-        std::fprintf(stderr, "romwriter: %s\n", traced.reason.data());
+        say(stderr, traced.reason.data());
         return STATUS_PORT_OR_FILE;
     }
     const platform::Status started = terminal.start();
     if (!started.ok) {
-        std::fprintf(stderr, "romwriter: %s\n", started.reason.data());
+        say(stderr, started.reason.data());
         return STATUS_PORT_OR_FILE;
     }
     // Between keys the image is made ready for a signal that ends the program to keep.
@@ -94,7 +97,13 @@ int runScreens(const ScreenOptions& screen) {
                              writer.link(),
                              options.readTimeoutSeconds,
                              screen.noBackup ? nullptr : &backups};
-    const int status = menu::runMainMenu(program, screen.loadFile.empty() ? nullptr : &loaded);
+    int status = STATUS_OK;
+    try {
+        status = menu::runMainMenu(program, screen.loadFile.empty() ? nullptr : &loaded);
+    } catch (const platform::LeaveAsked&) {
+        // Asked for at the message for a larger terminal, from any screen: END's way out.
+        writer.link().close();
+    }
     platform::releaseUnsentImage();
     terminal.stop(true);
     // Shown now, on the terminal given back: the screens have no place for it.

@@ -1,6 +1,7 @@
 // Choosing the writer link and its trace.
 #include "cli/writer_connection.h"
 
+#include "cli/say.h"
 #include "platform/printable_name.h"
 
 namespace cli {
@@ -29,7 +30,7 @@ platform::WriterLink& WriterConnection::link() {
 
 void WriterConnection::reportTraceFailure(std::FILE* err) const {
     if (trace_.traceFailure()[0] != '\0')
-        std::fprintf(err, "romwriter: %s\n", trace_.traceFailure());
+        say(err, trace_.traceFailure());
 }
 
 }  // namespace cli

@@ -6,6 +6,7 @@
 
 #include "program/image_state.h"
 #include "rom/channel_record.h"
+#include "rom/shown_frequency.h"
 
 namespace files {
 
@@ -76,12 +77,11 @@ long long shownUnits(double value, int decimals) {
 }
 
 double shownMhz(double mhz) {
-    // Both exact below 2^53, so the quotient is the double nearest the decimal shown.
-    return static_cast<double>(shownUnits(mhz, FREQUENCY_DECIMALS)) / 1e5;
+    return rom::frequencyAsShown(mhz).mhz();
 }
 
 bool sameShownFrequency(double a, double b) {
-    return shownUnits(a, FREQUENCY_DECIMALS) == shownUnits(b, FREQUENCY_DECIMALS);
+    return rom::frequencyAsShown(a) == rom::frequencyAsShown(b);
 }
 
 bool sameShownTone(double a, double b) {

@@ -48,8 +48,8 @@ ChannelList channelListOfImage(const rom::RomImage& image);
 void storeChannelList(program::ProgramState& s, const ChannelList& list, bool whole);
 
 // A value as the CH DATA screen shows it, in units of its last decimal, rounded as printf
-// rounds the exact value: a frequency to five decimals (%8.5lf, 10 Hz), a tone to one
-// (%6.1f).
+// rounds the exact value: a tone to one decimal (%6.1f). A frequency's five decimals are
+// rom::frequencyAsShown's.
 long long shownUnits(double value, int decimals);
 inline constexpr int FREQUENCY_DECIMALS = 5;
 inline constexpr int TONE_DECIMALS = 1;

@@ -9,6 +9,7 @@
 #include "files/chirp_list.h"
 #include "files/list_rules.h"
 #include "files/refusals.h"
+#include "files/suggestions.h"
 #include "platform/printable_name.h"
 #include "program/image_state.h"
 #include "rom/channel_record.h"
@@ -74,14 +75,16 @@ rom::ChannelEntry entryOf(const ChirpChannel& c, const rom::ChannelWork& base) {
 // The channel rules' refusals, told at the cells the values came from.
 void tellRefusals(const rom::ChannelCheck& check, const ChirpChannel& c, rom::ChannelStep step,
                   Refusals& errors) {
-    const auto reason = [&](const rom::FieldVerdict& v, long long hz) -> std::string {
+    const auto reason = [&](const rom::FieldVerdict& v, const CsvCell& at,
+                            long long hz) -> std::string {
         if (v.verdict == rom::Verdict::OFF_GRID) return offGridRefusal(hz, step);
-        if (v.verdict == rom::Verdict::NO_SUCH_TONE) return toneRefusal(v.value);
+        if (v.verdict == rom::Verdict::NO_SUCH_TONE) return toneRefusal(at.text, v.value);
         return rom::reasonText(v).data();
     };
     const auto tell = [&](const rom::FieldVerdict& v, const CsvCell& at, const std::string& field,
                           const std::string& prefix, long long hz) {
-        if (!v.accepted()) errors.add(at.line, at.column, field + ": " + prefix + reason(v, hz));
+        if (!v.accepted())
+            errors.add(at.line, at.column, field + ": " + prefix + reason(v, at, hz));
     };
     tell(check.rxFrequency, c.rxCell, "Frequency", "", c.rxHz);
     tell(check.txFrequency, c.txCell, c.txField,
@@ -107,8 +110,10 @@ class LeftOut {
             const int at = columns_.at.at(static_cast<std::size_t>(column));
             if (at < 0 || static_cast<std::size_t>(at) >= row.size()) continue;
             const std::string& v = row[static_cast<std::size_t>(at)].text;
-            // A step that is the image's own is not lost.
+            // A step that is the image's own is not lost, nor the power CHIRP writes for a
+            // memory of none.
             if (column == CHIRP_TSTEP && isStepText(v, step_)) continue;
+            if (column == CHIRP_POWER && v == CHIRP_NO_POWER) continue;
             if (!v.empty()) held_[static_cast<std::size_t>(at)] = true;
         }
         for (int at : columns_.unknown) {
@@ -125,7 +130,10 @@ class LeftOut {
         for (std::size_t k = 0; k < held_.size(); ++k) {
             if (!held_[k]) continue;
             if (count++ > 0) names += ", ";
-            names += platform::PrintableName(header_[k].text).c_str();
+            // A spreadsheet leaves the names of trailing columns empty.
+            names += header_[k].text.empty()
+                         ? "column " + std::to_string(header_[k].column)
+                         : std::string(platform::PrintableName(header_[k].text).c_str());
         }
         if (count == 0) return "";
         return names + ": not kept, this radio has no place for " + (count == 1 ? "it" : "them");
@@ -168,11 +176,12 @@ std::string filledNote(const std::vector<long long>& numbers) {
 }
 
 // The Locations rule: which slot each memory goes into, the refusals of a Location that
-// has none, and the one line that says which numbering was taken.
+// has none, and the one line that says where the memories went when it is not Location L
+// into CH NO. L.
 class Placer {
   public:
-    Placer(ChirpPlacing placing, long long lowestLocation)
-        : placing_(placing), shift_(lowestLocation == 0 ? 1 : 0) {}
+    explicit Placer(ChirpPlacing placing)
+        : placing_(placing), shift_(placing == ChirpPlacing::LOCATIONS_FROM_0 ? 1 : 0) {}
 
     // The slot of the k-th memory in file order; -1 (refused) when it has none.
     int slotOf(std::size_t k, const ChirpChannel& channel, Refusals& errors) {
@@ -190,16 +199,23 @@ class Placer {
             return -1;
         }
         if (channel.location < 0) return -1;  // refused as it was read
+        if (channel.location == 0 && shift_ == 0) {
+            // Never guessed from the other Locations: a list CHIRP began at 0 and one edited
+            // to begin there would otherwise each move every channel by one.
+            errors.add(at.line, at.column,
+                       "Location 0: there is no CH NO. 0; --locations-from 0 takes Location L as "
+                       "CH NO. L + 1");
+            return -1;
+        }
         const long long chNo = channel.location + shift_;
         if (chNo > rom::SLOT_COUNT) {
-            // Counted from 0, Location 36 is CH NO. 37: "36 is past CH NO. 36" would read
-            // wrong. A Location of more digits than are read has no CH NO. worth naming.
+            // From 0, Location 36 is CH NO. 37: "36 is past CH NO. 36" would read wrong. A
+            // Location of more digits than are read has no CH NO. worth naming.
             const bool named = shift_ == 1 && at.text == std::to_string(channel.location);
-            const std::string where =
-                named ? " is CH NO. " + std::to_string(chNo) +
-                            " (the Locations number from 0), past CH NO. 36"
-                      : std::string(" is past CH NO. 36") +
-                            (shift_ == 1 ? " (the Locations number from 0)" : "");
+            const std::string where = named ? " is CH NO. " + std::to_string(chNo) +
+                                                  " (--locations-from 0), past CH NO. 36"
+                                            : std::string(" is past CH NO. 36") +
+                                                  (shift_ == 1 ? " (--locations-from 0)" : "");
             errors.add(at.line, at.column,
                        "Location: " + location + where + "; Location " +
                            std::to_string(rom::SLOT_COUNT - shift_) + " is the last that fits");
@@ -215,13 +231,11 @@ class Placer {
         return slot;
     }
 
-    // Said once: the numbering taken, or with --fill where the Locations went.
+    // Said once: the shift --locations-from 0 made, or with --fill where the Locations went.
     std::string note() const {
         if (placing_ == ChirpPlacing::FILL) return filledNote(filled_);
-        if (memories_ == 0) return "";
-        return shift_ == 1
-                   ? "the Locations number from 0, as CHIRP's own: Location L is CH NO. L + 1"
-                   : "the Locations number from 1: Location L is CH NO. L";
+        if (memories_ == 0 || shift_ == 0) return "";
+        return "--locations-from 0: Location L is CH NO. L + 1";
     }
 
   private:
@@ -231,6 +245,14 @@ class Placer {
     std::vector<long long> filled_;
     std::size_t memories_ = 0;
 };
+
+// "CH NO. 3, 5", the channels of the slots given, ascending.
+std::string chNoList(std::vector<int> slots) {
+    std::sort(slots.begin(), slots.end());
+    std::string chNos;
+    for (int slot : slots) chNos += (chNos.empty() ? "" : ", ") + std::to_string(slot + 1);
+    return "CH NO. " + chNos;
+}
 
 }  // namespace
 
@@ -254,10 +276,13 @@ std::vector<std::string> applyChirpList(std::string_view text, std::string_view 
         errors.add(twice->line, twice->column, repeatedColumnText(header, *twice));
         return errors.lines();
     }
+    // A column CHIRP's reader does not know by the name given goes unread by it.
+    const std::vector<ChirpRefusal> misnamed = misnamedChirpColumns(header);
+    for (const ChirpRefusal& f : misnamed) errors.add(f.line, f.column, f.text);
+    if (!misnamed.empty()) return errors.lines();
     const ChirpColumns columns = chirpColumnsOf(header);
     LeftOut left(header, columns, s.stepIndex);
 
-    // Every row read first: where a memory goes can hang on the lowest Location.
     struct Memory {
         ChirpChannel channel;
         bool read = false;
@@ -265,9 +290,13 @@ std::vector<std::string> applyChirpList(std::string_view text, std::string_view 
     std::vector<Memory> memories;
     for (std::size_t r = 1; r < rows.size(); ++r) {
         const CsvRow& row = rows[r];
-        if (row.size() != header.size()) {
-            // CHIRP's reader drops a short row; a long one holds a value no column names.
-            const CsvCell& at = row.size() > header.size() ? row[header.size()] : row.front();
+        // CHIRP's reader drops a short row; a long one holds a value no column names,
+        // unless its cells past the header are empty, as a spreadsheet may leave them.
+        const auto past = std::find_if(
+            row.begin() + static_cast<std::ptrdiff_t>(std::min(row.size(), header.size())),
+            row.end(), [](const CsvCell& c) { return !c.text.empty(); });
+        if (row.size() < header.size() || past != row.end()) {
+            const CsvCell& at = row.size() > header.size() ? *past : row.front();
             errors.add(at.line, at.column, fieldCountText(row.size(), header.size()));
             continue;
         }
@@ -279,15 +308,11 @@ std::vector<std::string> applyChirpList(std::string_view text, std::string_view 
         memories.push_back(std::move(m));
     }
 
-    long long lowest = -1;
-    for (const Memory& m : memories) {
-        if (m.channel.location >= 0 && (lowest < 0 || m.channel.location < lowest))
-            lowest = m.channel.location;
-    }
-    Placer placer(placing, lowest);
+    Placer placer(placing);
     const ChannelList base = channelListOf(s);
     std::vector<PlacedWork> works;
     std::vector<int> narrowSlots;
+    std::vector<std::string> droppedTones;
     for (std::size_t k = 0; k < memories.size(); ++k) {
         const ChirpChannel& channel = memories[k].channel;
         const int slot = placer.slotOf(k, channel, errors);
@@ -301,18 +326,21 @@ std::vector<std::string> applyChirpList(std::string_view text, std::string_view 
         check.work.channelSwitch[rom::SPARE_FLAG] = slotBase.channelSwitch[rom::SPARE_FLAG];
         works.push_back({slot, check.work});
         if (channel.narrow) narrowSlots.push_back(slot);
+        if (!channel.droppedTxTone.empty()) {
+            droppedTones.push_back(chNoList({slot}) + ": Duplex off drops the transmit tone " +
+                                   platform::PrintableName(channel.droppedTxTone).c_str() +
+                                   " Hz of " + channel.droppedTxToneField +
+                                   ", as a channel that does not transmit has none");
+        }
     }
     if (!errors.empty()) return errors.lines();
     storeChannels(s, works);
 
     std::vector<std::string> lines = {placer.note()};
-    if (!narrowSlots.empty()) {
-        std::sort(narrowSlots.begin(), narrowSlots.end());
-        std::string chNos;
-        for (int slot : narrowSlots)
-            chNos += (chNos.empty() ? "" : ", ") + std::to_string(slot + 1);
-        lines.push_back("CH NO. " + chNos + ": Mode NFM stored as FM, the one mode of this radio");
-    }
+    if (!narrowSlots.empty())
+        lines.push_back(chNoList(narrowSlots) +
+                        ": Mode NFM stored as FM, the one mode of this radio");
+    lines.insert(lines.end(), droppedTones.begin(), droppedTones.end());
     lines.push_back(left.text());
     notes.clear();
     for (const std::string& line : lines) {

@@ -1,6 +1,8 @@
-// CHIRP's columns read into this radio's channel values and written back from them. The
-// frequencies stay whole hertz so a shift adds up exactly; a tone stays as written until
-// the channel rules look it up in the radio's table.
+// CHIRP's columns read into this radio's channel values and written back from them. Each
+// column is held to what CHIRP's own CSV reader takes (its words in its case, its numbers),
+// so a row CHIRP would drop is refused here too. The frequencies stay whole hertz so a
+// shift adds up exactly; a tone stays as written until the channel rules look it up in the
+// radio's table.
 #include "files/chirp_list.h"
 
 #include <algorithm>
@@ -8,8 +10,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <span>
 
 #include "files/profile.h"
+#include "files/suggestions.h"
 #include "platform/printable_name.h"
 #include "rom/setting_rules.h"
 #include "rom/tones.h"
@@ -24,6 +28,27 @@ constexpr std::string_view UNUSED_DTCS_CODE = "023";
 constexpr std::string_view UNUSED_DTCS_POLARITY = "NN";
 constexpr std::string_view UNUSED_CROSS_MODE = "Tone->Tone";
 
+// The words CHIRP's reader takes in each column it compares word for word, in its case.
+// Mode is the list of the CHIRP of Debian 12, which later ones extend: a mode only a later
+// one knows is dropped by that one.
+constexpr std::string_view DUPLEXES[] = {"", "+", "-", "split", "off"};
+constexpr std::string_view TONE_MODES[] = {"", "Tone", "TSQL", "DTCS", "DTCS-R", "TSQL-R", "Cross"};
+constexpr std::string_view CROSS_MODES[] = {"Tone->Tone", "DTCS->", "->DTCS",     "Tone->DTCS",
+                                            "DTCS->Tone", "->Tone", "DTCS->DTCS", "Tone->"};
+constexpr std::string_view MODES[] = {"WFM", "FM",  "NFM",  "AM",    "NAM", "DV",   "USB",
+                                      "LSB", "CW",  "RTTY", "DIG",   "PKT", "NCW",  "NCWR",
+                                      "CWR", "P25", "Auto", "RTTYR", "FSK", "FSKR", "DMR"};
+constexpr std::string_view DTCS_POLARITIES[] = {"NN", "NR", "RN", "RR"};
+constexpr std::string_view SKIPS[] = {"", "S", "P"};
+// The tones CHIRP's reader of Debian 12 takes, used or not (a later one takes any between
+// 50 and 300 Hz): its 50 standard tones and its ten extra ones.
+constexpr double CHIRP_TONES[] = {
+    67.0,  69.3,  71.9,  74.4,  77.0,  79.7,  82.5,  85.4,  88.5,  91.5,  94.8,  97.4,
+    100.0, 103.5, 107.2, 110.9, 114.8, 118.8, 123.0, 127.3, 131.8, 136.5, 141.3, 146.2,
+    151.4, 156.7, 159.8, 162.2, 165.5, 167.9, 171.3, 173.8, 177.3, 179.9, 183.5, 186.2,
+    189.9, 192.8, 196.6, 199.5, 203.5, 206.5, 210.7, 218.1, 225.7, 229.1, 233.6, 241.8,
+    250.3, 254.1, 56.0,  57.0,  58.0,  59.0,  60.0,  61.0,  62.0,  62.5,  63.0,  64.0};
+
 // Nine digits of MHz already reach far past anything the radio makes.
 constexpr std::size_t LONGEST_MHZ_DIGITS = 9;
 constexpr int HZ_DECIMALS = 6;
@@ -32,9 +57,19 @@ std::string quoted(std::string_view v) {
     return "'" + std::string(platform::PrintableName(v).c_str()) + "'";
 }
 
+// A value as a refusal names it: quoted as written, so a space CHIRP's reader would see
+// shows; an empty one as empty.
+std::string shown(std::string_view v) {
+    return v.empty() ? "empty" : quoted(v);
+}
+
 bool allDigits(std::string_view d) {
     return std::all_of(d.begin(), d.end(),
                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+bool isOneOf(std::string_view v, std::span<const std::string_view> words) {
+    return std::find(words.begin(), words.end(), v) != words.end();
 }
 
 enum class HzText { WHOLE_HZ, NOT_A_NUMBER, PAST_HZ };
@@ -65,16 +100,27 @@ bool parseTone(std::string_view v, double& hz) {
     return parseNumber(v, hz) && hz > 0.0;
 }
 
+// A DTCS code as CHIRP reads one: a whole number whose digits are octal, 0 to 777.
+bool isDtcsCode(std::string_view v) {
+    if (v.empty() || !allDigits(v)) return false;
+    const std::size_t first = std::min(v.find_first_not_of('0'), v.size());
+    const std::string_view digits = v.substr(first);
+    return digits.size() <= 3 &&
+           std::all_of(digits.begin(), digits.end(), [](char c) { return c <= '7'; });
+}
+
+// A power as CHIRP reads one: watts, a number with a W or w after it or none.
+bool isPower(std::string_view v) {
+    std::string_view number = v;
+    if (!number.empty() && (number.back() == 'W' || number.back() == 'w')) number.remove_suffix(1);
+    while (!number.empty() && number.back() == ' ') number.remove_suffix(1);
+    double watts = 0.0;
+    return parseNumber(number, watts);
+}
+
 std::string toneText(int row) {
     char text[16];
     std::snprintf(text, sizeof text, "%.1f", rom::CtcssToneTable.at(static_cast<std::size_t>(row)));
-    return text;
-}
-
-// "146.525", "146.5", "146.0": the grid frequency a technician would type.
-std::string shortMhzText(long long hz) {
-    std::string text = mhzText(hz);
-    while (text.back() == '0' && text[text.size() - 2] != '.') text.pop_back();
     return text;
 }
 
@@ -84,12 +130,23 @@ class RowReader {
         : row_(row), columns_(columns), refusals_(refusals) {}
 
     CsvCell cell(int column) const { return cellOf(row_, columns_, column); }
+    bool present(int column) const { return columns_.at.at(static_cast<std::size_t>(column)) >= 0; }
 
     void refuse(const CsvCell& at, int column, const std::string& reason) {
         refusals_.push_back(
             {at.line, at.column,
              std::string(CHIRP_COLUMNS.at(static_cast<std::size_t>(column))) + ": " + reason});
         ok = false;
+    }
+
+    // A column CHIRP compares word for word; false (refused) when its value as written is
+    // none of the words.
+    bool word(int column, std::span<const std::string_view> words, const std::string& expected) {
+        if (!present(column)) return true;
+        const CsvCell c = cell(column);
+        if (isOneOf(c.written, words)) return true;
+        refuse(c, column, shown(c.written) + ": " + expected + " expected");
+        return false;
     }
 
     // A frequency column as whole hertz; false (refused) when it is none.
@@ -99,6 +156,11 @@ class RowReader {
             refuse(c, column, std::string("no ") + what);
             return false;
         }
+        return frequencyText(c, column, hz, what);
+    }
+
+    // The same of a cell that holds some text.
+    bool frequencyText(const CsvCell& c, int column, long long& hz, const char* what) {
         const HzText read = parseHz(c.text, hz);
         if (read == HzText::PAST_HZ) {
             refuse(c, column, quoted(c.text) + ": more than six decimals, finer than 1 Hz");
@@ -107,19 +169,6 @@ class RowReader {
             refuse(c, column, quoted(c.text) + " is not " + article + what + " in MHz");
         }
         return read == HzText::WHOLE_HZ;
-    }
-
-    bool tone(int column, double& hz) {
-        const CsvCell c = cell(column);
-        if (c.text.empty()) {
-            refuse(c, column, "no tone");
-            return false;
-        }
-        if (!parseTone(c.text, hz)) {
-            refuse(c, column, quoted(c.text) + " is not a tone in Hz");
-            return false;
-        }
-        return true;
     }
 
     bool ok = true;
@@ -155,26 +204,33 @@ void readFrequencies(RowReader& r, ChirpChannel& ch) {
     if (r.frequency(CHIRP_FREQUENCY, ch.rxHz, "frequency") && ch.rxHz == 0) {
         r.refuse(ch.rxCell, CHIRP_FREQUENCY, "no frequency");
     }
-    const CsvCell duplex = r.cell(CHIRP_DUPLEX);
-    const std::string& d = duplex.text;
     ch.txCell = ch.rxCell;
     ch.txField = CHIRP_COLUMNS[CHIRP_FREQUENCY];
     ch.txHz = ch.rxHz;
-    if (d.empty()) return;
-    if (sameText(d, "off")) {
+    const std::string d = r.cell(CHIRP_DUPLEX).written;
+    const bool duplexRead = r.word(CHIRP_DUPLEX, DUPLEXES, "empty, +, -, split or off");
+    const bool plus = d == "+", minus = d == "-", split = d == "split";
+    // CHIRP reads the Offset of every memory, so one that is no frequency drops the row
+    // even where the Duplex leaves it unused; empty it reads as 0.
+    const CsvCell offsetCell = r.cell(CHIRP_OFFSET);
+    const char* what = split ? "transmit frequency" : "offset";
+    long long offset = 0;
+    const bool offsetRead =
+        offsetCell.text.empty() || r.frequencyText(offsetCell, CHIRP_OFFSET, offset, what);
+    if (!duplexRead) return;
+    if (d == "off") {
         ch.transmits = false;
         ch.txHz = 0;
         return;
     }
-    const bool plus = d == "+", minus = d == "-", split = sameText(d, "split");
-    if (!plus && !minus && !split) {
-        r.refuse(duplex, CHIRP_DUPLEX, quoted(d) + ": empty, +, -, split or off expected");
+    if (!plus && !minus && !split) return;
+    ch.txCell = offsetCell;
+    ch.txField = CHIRP_COLUMNS[CHIRP_OFFSET];
+    if (offsetCell.text.empty()) {
+        r.refuse(offsetCell, CHIRP_OFFSET, std::string("no ") + what);
         return;
     }
-    ch.txCell = r.cell(CHIRP_OFFSET);
-    ch.txField = CHIRP_COLUMNS[CHIRP_OFFSET];
-    long long offset = 0;
-    if (!r.frequency(CHIRP_OFFSET, offset, split ? "transmit frequency" : "offset")) return;
+    if (!offsetRead) return;
     if (split) {
         ch.txHz = offset;
         if (offset == 0) {
@@ -192,74 +248,181 @@ void readFrequencies(RowReader& r, ChirpChannel& ch) {
     }
 }
 
+// One of the tone columns as CHIRP reads it: with only one of the two in the header, that
+// one stands for both, as CHIRP takes it.
+struct ToneCell {
+    CsvCell cell;
+    int column = -1;  // -1: neither column is in the header
+    double hz = 0.0;
+    bool number = false;     // a tone in Hz
+    bool chirpTone = false;  // one of the tones CHIRP's reader takes
+};
+
+ToneCell toneCell(const RowReader& r, int column) {
+    const int other = column == CHIRP_R_TONE_FREQ ? CHIRP_C_TONE_FREQ : CHIRP_R_TONE_FREQ;
+    ToneCell t;
+    t.column = r.present(column) ? column : r.present(other) ? other : -1;
+    if (t.column < 0) return t;
+    t.cell = r.cell(t.column);
+    t.number = parseTone(t.cell.text, t.hz);
+    t.chirpTone = t.number && std::find(std::begin(CHIRP_TONES), std::end(CHIRP_TONES), t.hz) !=
+                                  std::end(CHIRP_TONES);
+    return t;
+}
+
+// Every tone cell CHIRP reads must hold a tone of its list, whether the memory uses it or
+// not. A tone used is left to the channel rules, which name the radio's nearest.
+void checkToneCell(RowReader& r, const ToneCell& t, bool used) {
+    if (t.column < 0 || t.chirpTone) return;
+    if (t.cell.text.empty()) {
+        r.refuse(t.cell, t.column,
+                 used ? "no tone"
+                      : "empty; CHIRP's reader wants a tone here even where unused (it writes " +
+                            std::string(UNUSED_TONE) + ")");
+    } else if (!t.number) {
+        r.refuse(t.cell, t.column, quoted(t.cell.text) + " is not a tone in Hz");
+    } else if (used) {
+        // A tone the channel rules take (within their tolerance) is still one CHIRP drops.
+        r.refuse(t.cell, t.column, toneRefusal(t.cell.text, t.hz));
+    } else {
+        r.refuse(t.cell, t.column,
+                 "no tone of " + std::string(platform::PrintableName(t.cell.text).c_str()) +
+                     " Hz in CHIRP's list, whose reader drops the row even where the tone is "
+                     "unused; " +
+                     std::string(UNUSED_TONE) + " would do");
+    }
+}
+
 constexpr const char* NO_DTCS = ": this radio has CTCSS tones only, no DTCS; ";
 
+// A column's name; `otherwise` names it where the header has neither tone column.
+std::string columnName(int column, int otherwise) {
+    return std::string(CHIRP_COLUMNS.at(static_cast<std::size_t>(column < 0 ? otherwise : column)));
+}
+
 void readTones(RowReader& r, ChirpChannel& ch) {
-    const CsvCell mode = r.cell(CHIRP_TONE);
-    const std::string& m = mode.text;
+    const ToneCell rTone = toneCell(r, CHIRP_R_TONE_FREQ);
+    const ToneCell cTone = toneCell(r, CHIRP_C_TONE_FREQ);
+    bool rUsed = false, cUsed = false;
     const auto transmitTone = [&] {
-        ch.txToneCell = r.cell(CHIRP_R_TONE_FREQ);
-        ch.txToneField = CHIRP_COLUMNS[CHIRP_R_TONE_FREQ];
-        r.tone(CHIRP_R_TONE_FREQ, ch.txToneHz);
+        rUsed = true;
+        ch.txToneCell = rTone.cell;
+        ch.txToneField = columnName(rTone.column, CHIRP_R_TONE_FREQ);
+        ch.txToneHz = rTone.hz;
     };
     const auto receiveTone = [&] {
-        ch.rxToneCell = r.cell(CHIRP_C_TONE_FREQ);
-        ch.rxToneField = CHIRP_COLUMNS[CHIRP_C_TONE_FREQ];
-        r.tone(CHIRP_C_TONE_FREQ, ch.rxToneHz);
+        cUsed = true;
+        ch.rxToneCell = cTone.cell;
+        ch.rxToneField = columnName(cTone.column, CHIRP_C_TONE_FREQ);
+        ch.rxToneHz = cTone.hz;
     };
-    if (m.empty()) return;
-    if (sameText(m, "Tone")) {
+    const CsvCell mode = r.cell(CHIRP_TONE);
+    const std::string& m = mode.written;
+    const CsvCell cross = r.cell(CHIRP_CROSS_MODE);
+    const bool crossRead = r.word(CHIRP_CROSS_MODE, CROSS_MODES, "Tone->Tone, Tone-> or ->Tone");
+    if (!r.word(CHIRP_TONE, TONE_MODES, "empty, Tone, TSQL or Cross")) {
+        // Not read; the tone cells are still judged as CHIRP judges them.
+    } else if (m == "Tone") {
         transmitTone();
-    } else if (sameText(m, "TSQL")) {
+    } else if (m == "TSQL") {
         receiveTone();
         ch.txToneHz = ch.rxToneHz;
         ch.txToneCell = ch.rxToneCell;
         ch.txToneField = ch.rxToneField;
-    } else if (sameText(m, "DTCS") || sameText(m, "DTCS-R")) {
+    } else if (m == "DTCS" || m == "DTCS-R") {
         r.refuse(mode, CHIRP_TONE, m + NO_DTCS + std::string("Tone, TSQL or Cross would do"));
-    } else if (sameText(m, "TSQL-R")) {
+    } else if (m == "TSQL-R") {
         r.refuse(mode, CHIRP_TONE,
                  "TSQL-R: this radio has no reverse tone squelch; TSQL or Cross would do");
-    } else if (sameText(m, "Cross")) {
-        const CsvCell cross = r.cell(CHIRP_CROSS_MODE);
-        const std::string c = cross.text.empty() ? std::string(UNUSED_CROSS_MODE) : cross.text;
-        std::string upper = c;
-        for (char& x : upper) x = static_cast<char>(std::toupper(static_cast<unsigned char>(x)));
-        if (upper.find("DTCS") != std::string::npos) {
+    } else if (m == "Cross" && crossRead) {
+        // Lists of 18 columns have no CrossMode: CHIRP reads Tone->Tone then.
+        const std::string c =
+            r.present(CHIRP_CROSS_MODE) ? cross.written : std::string(UNUSED_CROSS_MODE);
+        if (c.find("DTCS") != std::string::npos) {
             r.refuse(cross, CHIRP_CROSS_MODE,
                      quoted(c) + NO_DTCS + std::string("Tone->Tone, Tone-> or ->Tone would do"));
-        } else if (sameText(c, "Tone->Tone")) {
+        } else if (c == "Tone->Tone") {
             transmitTone();
             receiveTone();
-        } else if (sameText(c, "Tone->")) {
+        } else if (c == "Tone->") {
             transmitTone();
-        } else if (sameText(c, "->Tone")) {
-            receiveTone();
         } else {
-            r.refuse(cross, CHIRP_CROSS_MODE,
-                     quoted(c) + ": Tone->Tone, Tone-> or ->Tone expected");
+            receiveTone();
         }
+    }
+    if (cTone.column == rTone.column) {
+        // One column standing for both is told once.
+        checkToneCell(r, rTone, rUsed || cUsed);
     } else {
-        r.refuse(mode, CHIRP_TONE, quoted(m) + ": empty, Tone, TSQL or Cross expected");
+        checkToneCell(r, rTone, rUsed);
+        checkToneCell(r, cTone, cUsed);
     }
     // The screen has no transmit tone for a channel that does not transmit.
+    if (!ch.transmits && rUsed && ch.txToneHz != 0.0) {
+        ch.droppedTxTone = ch.txToneCell.text;
+        ch.droppedTxToneField = ch.txToneField;
+    }
     if (!ch.transmits) ch.txToneHz = 0.0;
+}
+
+// The columns this radio has no place for, held to what CHIRP's reader takes all the same.
+void readOtherColumns(RowReader& r) {
+    const auto code = [&](int column) {
+        if (!r.present(column)) return;
+        const CsvCell c = r.cell(column);
+        if (!isDtcsCode(c.text)) {
+            r.refuse(c, column,
+                     shown(c.text) + ": a DTCS code of octal digits expected (CHIRP writes " +
+                         std::string(UNUSED_DTCS_CODE) + " where it is unused)");
+        }
+    };
+    code(CHIRP_DTCS_CODE);
+    code(CHIRP_RX_DTCS_CODE);
+    r.word(CHIRP_DTCS_POLARITY, DTCS_POLARITIES, "NN, NR, RN or RR");
+    r.word(CHIRP_SKIP, SKIPS, "empty, S or P");
+    if (r.present(CHIRP_TSTEP)) {
+        const CsvCell step = r.cell(CHIRP_TSTEP);
+        double khz = 0.0;
+        if (!parseNumber(step.text, khz))
+            r.refuse(step, CHIRP_TSTEP, shown(step.text) + ": a step in kHz expected");
+    }
+    if (r.present(CHIRP_POWER)) {
+        const CsvCell power = r.cell(CHIRP_POWER);
+        if (!isPower(power.text)) {
+            r.refuse(power, CHIRP_POWER,
+                     shown(power.text) + ": watts expected (CHIRP writes " +
+                         std::string(CHIRP_NO_POWER) + " for a memory of no power of its own)");
+        }
+    }
+}
+
+void readMode(RowReader& r, ChirpChannel& ch) {
+    if (!r.present(CHIRP_MODE)) return;
+    const CsvCell mode = r.cell(CHIRP_MODE);
+    if (!r.word(CHIRP_MODE, MODES, "FM or NFM")) return;
+    ch.narrow = mode.written == "NFM";
+    if (mode.written != "FM" && !ch.narrow) {
+        r.refuse(mode, CHIRP_MODE,
+                 quoted(mode.written) + ": this radio has FM only; FM or NFM would do");
+    }
 }
 
 }  // namespace
 
 bool isChirpHeader(const CsvRow& header) {
-    const ChirpColumns c = chirpColumnsOf(header);
-    return c.at[CHIRP_LOCATION] >= 0 && c.at[CHIRP_FREQUENCY] >= 0;
+    const auto names = [&](std::string_view column) {
+        return std::any_of(header.begin(), header.end(),
+                           [&](const CsvCell& c) { return sameText(c.text, column); });
+    };
+    return names(CHIRP_COLUMNS[CHIRP_LOCATION]) && names(CHIRP_COLUMNS[CHIRP_FREQUENCY]);
 }
 
 ChirpColumns chirpColumnsOf(const CsvRow& header) {
     ChirpColumns c;
     c.at.fill(-1);
     for (int k = 0; k < static_cast<int>(header.size()); ++k) {
-        const std::string& name = header[static_cast<std::size_t>(k)].text;
-        const auto known = std::find_if(CHIRP_COLUMNS.begin(), CHIRP_COLUMNS.end(),
-                                        [&](std::string_view n) { return sameText(n, name); });
+        const std::string& name = header[static_cast<std::size_t>(k)].written;
+        const auto known = std::find(CHIRP_COLUMNS.begin(), CHIRP_COLUMNS.end(), name);
         if (known == CHIRP_COLUMNS.end()) {
             c.unknown.push_back(k);
             continue;
@@ -268,6 +431,20 @@ ChirpColumns chirpColumnsOf(const CsvRow& header) {
         if (at < 0) at = k;
     }
     return c;
+}
+
+std::vector<ChirpRefusal> misnamedChirpColumns(const CsvRow& header) {
+    std::vector<ChirpRefusal> misnamed;
+    for (const CsvCell& cell : header) {
+        const auto known = std::find_if(CHIRP_COLUMNS.begin(), CHIRP_COLUMNS.end(),
+                                        [&](std::string_view n) { return sameText(n, cell.text); });
+        if (known == CHIRP_COLUMNS.end() || *known == cell.written) continue;
+        misnamed.push_back({cell.line, cell.column,
+                            "the header's " + quoted(cell.written) +
+                                " is no column CHIRP's reader knows; " + quoted(*known) +
+                                " would do"});
+    }
+    return misnamed;
 }
 
 CsvCell cellOf(const CsvRow& row, const ChirpColumns& columns, int column) {
@@ -289,41 +466,14 @@ bool readChirpRow(const CsvRow& row, const ChirpColumns& columns, ChirpChannel& 
     readLocation(r, channel);
     readFrequencies(r, channel);
     readTones(r, channel);
-    const CsvCell mode = r.cell(CHIRP_MODE);
-    channel.narrow = sameText(mode.text, "NFM");
-    if (!mode.text.empty() && !sameText(mode.text, "FM") && !channel.narrow) {
-        r.refuse(mode, CHIRP_MODE,
-                 quoted(mode.text) + ": this radio has FM only; FM or NFM would do");
-    }
+    readMode(r, channel);
+    readOtherColumns(r);
     return r.ok;
 }
 
 bool isStepText(std::string_view text, rom::ChannelStep step) {
     double khz = 0.0;
     return parseTone(text, khz) && std::fabs(khz * 1000.0 - rom::stepFacts(step).gridHz) < 1e-3;
-}
-
-std::string toneRefusal(double hz) {
-    std::array<int, rom::NO_TONE_ROW> rows{};
-    for (int k = 0; k < rom::NO_TONE_ROW; ++k) rows.at(static_cast<std::size_t>(k)) = k;
-    const auto distance = [hz](int row) {
-        return std::fabs(rom::CtcssToneTable.at(static_cast<std::size_t>(row)) - hz);
-    };
-    std::partial_sort(rows.begin(), rows.begin() + 2, rows.end(),
-                      [&](int a, int b) { return distance(a) < distance(b); });
-    const int low = std::min(rows[0], rows[1]), high = std::max(rows[0], rows[1]);
-    char value[32];
-    std::snprintf(value, sizeof value, "%.1f", hz);
-    return std::string("no tone of ") + value + " Hz in this radio; " + toneText(low) + " or " +
-           toneText(high) + " would do";
-}
-
-std::string offGridRefusal(long long hz, rom::ChannelStep step) {
-    const rom::StepFacts& facts = rom::stepFacts(step);
-    const long long stepHz = facts.gridHz;
-    const long long below = hz / stepHz * stepHz;
-    return std::string("not on the ") + std::string(facts.khzText) + " kHz grid; " +
-           shortMhzText(below) + " or " + shortMhzText(below + stepHz) + " would do";
 }
 
 std::string mhzText(long long hz) {
@@ -401,6 +551,8 @@ std::string chirpRowLine(const ChirpRowValues& v, rom::ChannelStep channelStep) 
     fields[CHIRP_CROSS_MODE] = cross;
     fields[CHIRP_MODE] = "FM";
     fields[CHIRP_TSTEP] = step;
+    // CHIRP's own writer never leaves Power empty, and its later readers drop a row that does.
+    fields[CHIRP_POWER] = CHIRP_NO_POWER;
     std::string line;
     for (std::size_t c = 0; c < fields.size(); ++c) {
         if (c > 0) line += ',';

@@ -47,15 +47,28 @@ enum ChirpColumn : int {
     CHIRP_DVCODE,
 };
 
+// A value refused, at its cell: "FIELD: reason".
+struct ChirpRefusal {
+    int line = 0;
+    int column = 0;
+    std::string text;
+};
+
 // Where each column stands in a list's header row (-1: absent), and its unknown columns.
 struct ChirpColumns {
     std::array<int, CHIRP_COLUMNS.size()> at{};
     std::vector<int> unknown;  // positions of columns CHIRP does not write
 };
 
-// A header is CHIRP's when it names Location and Frequency (any case).
+// A header is CHIRP's when it names Location and Frequency (any case, so that a header
+// CHIRP would misread is told as such rather than taken for another format).
 bool isChirpHeader(const CsvRow& header);
+// CHIRP's reader knows a column only by its exact name: one written in another case or
+// with spaces around it is unknown to it, and so to this reader.
 ChirpColumns chirpColumnsOf(const CsvRow& header);
+// The header cells naming a CHIRP column as CHIRP's reader would not know it ("frequency",
+// " Tone"), each with what to write instead.
+std::vector<ChirpRefusal> misnamedChirpColumns(const CsvRow& header);
 
 // One memory as this radio takes it. Frequencies in Hz, exact as the list wrote them.
 struct ChirpChannel {
@@ -70,19 +83,16 @@ struct ChirpChannel {
     // The cells each value came from, so a refusal of it points there.
     CsvCell rxCell, txCell, rxToneCell, txToneCell;
     std::string txField = "Frequency", rxToneField, txToneField;
+    // Duplex off with a transmit tone: that tone as written and its column, dropped.
+    std::string droppedTxTone, droppedTxToneField;
 };
 
-// A value refused, at its cell: "FIELD: reason".
-struct ChirpRefusal {
-    int line = 0;
-    int column = 0;
-    std::string text;
-};
-
-// Reads one memory row. False with its refusals added when a value cannot be read (an empty
-// Location or one that is no number, as CHIRP's own reader drops such rows) or names
-// something this radio has none of (DTCS, reverse tone squelch, a mode other than FM).
-// The tones are not judged against the radio's table here; the channel rules do that.
+// Reads one memory row. False with its refusals added when a value is one CHIRP's own
+// reader drops the row for (its values, in its case, in every column it reads, used or
+// not: a Duplex `Off`, a Mode `fm`, an empty DtcsCode, an unused tone not in its list) or
+// names something this radio has none of (DTCS, reverse tone squelch, a mode other than
+// FM). A tone in use that CHIRP takes is judged against the radio's table by the channel
+// rules, not here.
 bool readChirpRow(const CsvRow& row, const ChirpColumns& columns, ChirpChannel& channel,
                   std::vector<ChirpRefusal>& refusals);
 
@@ -92,10 +102,9 @@ CsvCell cellOf(const CsvRow& row, const ChirpColumns& columns, int column);
 // Whether a TStep value (kHz) is this channel step.
 bool isStepText(std::string_view text, rom::ChannelStep step);
 
-// "no tone of 69.3 Hz; 67.0 or 71.9 would do": the radio's two tones nearest to hz.
-std::string toneRefusal(double hz);
-// "not on the 5 kHz grid; 146.52 or 146.525 would do".
-std::string offGridRefusal(long long hz, rom::ChannelStep step);
+// What CHIRP writes as the Power of a memory that has none of its own, and reads back as
+// none: the list says nothing of a power then.
+inline constexpr std::string_view CHIRP_NO_POWER = "50W";
 
 // The frequency as the CH DATA screen reads the same digits typed (MHz).
 double mhzOfHz(long long hz);
@@ -119,9 +128,10 @@ std::string chirpRowLine(const ChirpRowValues& values, rom::ChannelStep step);
 // CHIRP's lists run to a thousand memories; anything this large is not one.
 inline constexpr std::size_t LARGEST_LIST_BYTES = 1 << 20;
 
-// Where the memories go: Location L into CH NO. L (L + 1 when the lowest Location is 0,
-// CHIRP's own numbering), or with --fill into CH NO. 1, 2, ... in file order.
-enum class ChirpPlacing { LOCATIONS, FILL };
+// Where the memories go, by one rule whatever the file holds: Location L into CH NO. L
+// (a Location 0 refused), with --locations-from 0 into CH NO. L + 1, or with --fill into
+// CH NO. 1, 2, ... in file order.
+enum class ChirpPlacing { LOCATIONS, LOCATIONS_FROM_0, FILL };
 
 // Puts the list's memories into their channels of s (the base accepted as DATA READ
 // accepts it, or a fresh program with range and step chosen); stored channels the list
@@ -134,12 +144,20 @@ std::vector<std::string> applyChirpList(std::string_view text, std::string_view 
                                         program::ProgramState& s, std::string& notes,
                                         ChirpPlacing placing = ChirpPlacing::LOCATIONS);
 
-// The image's stored channels as a CHIRP list, LF line ends. A channel whose bytes the
-// list cannot give back is written as the CH DATA screen shows it, or left out when it
-// shows no frequency; `warnings` says which, one line each. `olderChirp` names the
-// channels a CHIRP of 18 columns would read otherwise ("" when none).
-std::string chirpListOfImage(const rom::RomImage& image, std::vector<std::string>& warnings,
-                             std::string& olderChirp);
+// The image's stored channels as a CHIRP list, and what it says of them.
+struct ChirpListText {
+    std::string text;  // LF line ends
+    // A channel whose bytes the list cannot give back, written as the CH DATA screen shows
+    // it (a tone code no row has left out), or left out when it shows no frequency: one line
+    // each.
+    std::vector<std::string> warnings;
+    // The channels a CHIRP of 18 columns would read otherwise ("" when none).
+    std::string olderChirp;
+    // What the image holds that no CHIRP list can ("" when nothing): "CH 4: Tx TIMER,
+    // BUSY LOCK OUT; CH 2: PRIORITY; CH IND of CH 5-9: not in a CHIRP list (...)".
+    std::string notCarried;
+};
+ChirpListText chirpListOfImage(const rom::RomImage& image);
 
 // An offset beyond this is written as split (Offset then the transmit frequency): other
 // tools offer repeater shifts only up to about this much.

@@ -33,25 +33,25 @@ std::string readEntry(std::string_view key, const toml::node& n, ConfigEntry& en
     entry.set = true;
     entry.line = lineOf(n);
     const std::string k(key);
-    if (key == "port" || key == "backup_dir") {
+    if (key == KEY_PORT || key == KEY_BACKUP_DIR) {
         const auto* text = n.as_string();
         if (text == nullptr) return k + " must be a string in quotes";
         entry.text = text->get();
         if (entry.text.empty()) return k + " is empty";
         if (entry.text.find('\0') != std::string::npos) return k + " holds a NUL character";
-        if (key == "backup_dir" && entry.text[0] != '/') {
-            return "backup_dir must be an absolute path (no ~ or relative name): '" +
+        if (key == KEY_BACKUP_DIR && entry.text[0] != '/') {
+            return k + " must be an absolute path (no ~ or relative name): '" +
                    std::string(platform::PrintableName(entry.text).c_str()) + "'";
         }
         return "";
     }
-    if (key == "backups") {
+    if (key == KEY_BACKUPS) {
         const auto* flag = n.as_boolean();
-        if (flag == nullptr) return "backups must be true or false";
+        if (flag == nullptr) return k + " must be true or false";
         entry.flag = flag->get();
         return "";
     }
-    const bool pace = key == "pace_us";
+    const bool pace = key == KEY_PACE;
     const long low = pace ? platform::MIN_PACE_MICROS : platform::MIN_READ_TIMEOUT;
     const long high = pace ? platform::MAX_PACE_MICROS : platform::MAX_READ_TIMEOUT;
     const auto* number = n.as_integer();
@@ -66,11 +66,9 @@ std::string readEntry(std::string_view key, const toml::node& n, ConfigEntry& en
 }
 
 ConfigEntry* entryFor(ConfigFile& file, std::string_view key) {
-    if (key == "port") return &file.port;
-    if (key == "pace_us") return &file.paceMicros;
-    if (key == "read_timeout_s") return &file.readTimeoutSeconds;
-    if (key == "backup_dir") return &file.backupDir;
-    if (key == "backups") return &file.backups;
+    for (const ConfigKey& known : CONFIG_KEYS) {
+        if (key == known.name) return &(file.*known.entry);
+    }
     return nullptr;
 }
 
@@ -84,6 +82,14 @@ std::string notAFolderOnTheWay(std::string part) {
         if (::stat(part.c_str(), &info) == 0) return S_ISDIR(info.st_mode) ? "" : part;
     }
     return "";
+}
+
+std::string keyNames() {
+    std::string names;
+    for (const ConfigKey& known : CONFIG_KEYS) {
+        names += (names.empty() ? "" : ", ") + std::string(known.name);
+    }
+    return names;
 }
 
 }  // namespace
@@ -106,7 +112,7 @@ ConfigRead parseConfig(std::string_view text, const std::string& name) {
             entry == nullptr
                 ? "unknown key '" +
                       std::string(platform::PrintableName(std::string(key.str())).c_str()) +
-                      "' (the keys are port, pace_us, read_timeout_s, backup_dir, backups)"
+                      "' (the keys are " + keyNames() + ")"
                 : readEntry(key.str(), node, *entry);
         if (!reason.empty()) {
             result.ok = false;

@@ -3,6 +3,7 @@
 // The reader is a pure function of the text, so a fuzz target can call it.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,25 @@ struct ConfigFile {
     bool exists = false;
     ConfigEntry port, paceMicros, readTimeoutSeconds, backupDir, backups;
 };
+
+// The keys, named here only: the reader, its "unknown key" message and `romwriter config`.
+inline constexpr std::string_view KEY_PORT = "port";
+inline constexpr std::string_view KEY_PACE = "pace_us";
+inline constexpr std::string_view KEY_READ_TIMEOUT = "read_timeout_s";
+inline constexpr std::string_view KEY_BACKUP_DIR = "backup_dir";
+inline constexpr std::string_view KEY_BACKUPS = "backups";
+
+struct ConfigKey {
+    std::string_view name;
+    ConfigEntry ConfigFile::*entry;
+};
+inline constexpr std::array<ConfigKey, 5> CONFIG_KEYS = {{
+    {KEY_PORT, &ConfigFile::port},
+    {KEY_PACE, &ConfigFile::paceMicros},
+    {KEY_READ_TIMEOUT, &ConfigFile::readTimeoutSeconds},
+    {KEY_BACKUP_DIR, &ConfigFile::backupDir},
+    {KEY_BACKUPS, &ConfigFile::backups},
+}};
 
 struct ConfigRead {
     bool ok = true;

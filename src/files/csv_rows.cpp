@@ -22,16 +22,33 @@ struct Position {
 
 // What libcsv's callbacks build: the rows, each field with where it began.
 struct Splitter {
+    std::string_view text;
+    std::size_t at = 0;  // the byte libcsv is given
     std::vector<CsvRow> rows;
     CsvRow current;
     Position fieldStart;
+    std::size_t fieldStartByte = 0;
     bool startPending = true;
 };
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// libcsv drops the spaces around an unquoted field, so the field as written is taken from
+// the text itself; a quoted one is libcsv's, its quotes and doubled quotes undone.
+std::string writtenField(const Splitter& s, std::string_view parsed) {
+    if (s.startPending) return "";  // the row ended before the field began: it is empty
+    const std::string_view raw = s.text.substr(s.fieldStartByte, s.at - s.fieldStartByte);
+    if (raw.size() >= 2 && raw.front() == '"' && raw.back() == '"') return std::string(parsed);
+    return std::string(raw);
+}
 
 void onField(void* text, std::size_t length, void* data) {
     auto& s = *static_cast<Splitter*>(data);
     CsvCell cell;
     if (text != nullptr) cell.text.assign(static_cast<const char*>(text), length);
+    cell.written = writtenField(s, cell.text);
     cell.line = s.fieldStart.line;
     cell.column = s.fieldStart.column;
     s.current.push_back(std::move(cell));
@@ -48,8 +65,8 @@ void onRowEnd(int, void* data) {
 constexpr std::string_view BOM = "\xEF\xBB\xBF";
 
 std::string_view trimmed(std::string_view v) {
-    while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
-    while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
+    while (!v.empty() && isBlank(v.front())) v.remove_prefix(1);
+    while (!v.empty() && isBlank(v.back())) v.remove_suffix(1);
     return v;
 }
 
@@ -110,11 +127,13 @@ bool splitCsvRows(std::string_view text, std::vector<CsvRow>& rows, CsvFault& fa
     }
     csv_set_delim(&parser, static_cast<unsigned char>(separator));
     Splitter s;
+    s.text = text;
     Position at;
     bool ok = true;
     for (const char c : text) {
         if (s.startPending && c != '\r' && c != '\n') {
             s.fieldStart = at;
+            s.fieldStartByte = s.at;
             s.startPending = false;
         }
         if (csv_parse(&parser, &c, 1, onField, onRowEnd, &s) != 1) {
@@ -131,6 +150,7 @@ bool splitCsvRows(std::string_view text, std::vector<CsvRow>& rows, CsvFault& fa
         } else if ((static_cast<unsigned char>(c) & 0xC0U) != 0x80U) {
             ++at.column;  // UTF-8 continuation bytes are part of the character before
         }
+        ++s.at;
     }
     if (ok && csv_fini(&parser, onField, onRowEnd, &s) != 0) {
         fault = {at.line, at.column, "a quoted field is not closed"};

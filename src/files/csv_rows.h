@@ -10,6 +10,9 @@ namespace files {
 
 struct CsvCell {
     std::string text;  // without the spaces and tabs around it
+    // As the file holds it between the separators, spaces and all (the quotes of a quoted
+    // field taken off): what a reader that compares words exactly, as CHIRP's does, sees.
+    std::string written;
     int line = 0;
     int column = 0;  // in characters, counted from 1
 };

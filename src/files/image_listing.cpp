@@ -408,19 +408,19 @@ std::vector<ValueDifference> compareImages(const rom::RomImage& a, const rom::Ro
     const std::vector<ListedValue> la = listImageValues(a);
     const std::vector<ListedValue> lb = listImageValues(b);
     std::vector<ValueDifference> differences;
-    const auto differ = [&](const std::string& name, const std::string& x, const std::string& y) {
-        if (x != y) differences.push_back({name, x, y, ""});
+    const auto differ = [&](const ListedValue& v, const std::string& x, const std::string& y) {
+        if (x != y) differences.push_back({v.name, x, y, "", v.slot});
     };
     std::size_t i = 0, j = 0;
     while (i < la.size() || j < lb.size()) {
         if (j == lb.size() || (i < la.size() && la[i].order < lb[j].order)) {
-            if (!onlyAnEmptySlot(la[i])) differ(la[i].name, la[i].value, otherSide(la[i], b));
+            if (!onlyAnEmptySlot(la[i])) differ(la[i], la[i].value, otherSide(la[i], b));
             ++i;
         } else if (i == la.size() || lb[j].order < la[i].order) {
-            if (!onlyAnEmptySlot(lb[j])) differ(lb[j].name, otherSide(lb[j], a), lb[j].value);
+            if (!onlyAnEmptySlot(lb[j])) differ(lb[j], otherSide(lb[j], a), lb[j].value);
             ++j;
         } else {
-            differ(la[i].name, la[i].value, lb[j].value);
+            differ(la[i], la[i].value, lb[j].value);
             ++i;
             ++j;
         }
@@ -428,6 +428,13 @@ std::vector<ValueDifference> compareImages(const rom::RomImage& a, const rom::Ro
     // The listing tells every two images apart; should it ever not, the bytes still do.
     if (differences.empty() && !(a == b)) return byteDifferences(a, b);
     return differences;
+}
+
+std::string differenceText(const ValueDifference& d) {
+    const auto shown = [](const std::string& value) { return value.empty() ? "(none)" : value; };
+    std::string text = d.name + "  " + shown(d.a) + " -> " + shown(d.b);
+    if (!d.note.empty()) text += "  (" + d.note + ")";
+    return text;
 }
 
 }  // namespace files

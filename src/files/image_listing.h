@@ -62,10 +62,14 @@ struct ValueDifference {
     std::string a;  // the value in the first image ("" where it has none)
     std::string b;
     std::string note;  // said after the line where set: images of different ranges
+    int slot = -1;     // a channel's field or record byte: its slot, 0..35
 };
 // The values that differ between a and b, in the order listImageValues gives them.
 // Images of different ranges (nothing then means the same) give the FREQ RANGE line
 // with a note, then every byte that differs ("BANK 0 BYTE 14", "0x81", "0x80").
 std::vector<ValueDifference> compareImages(const rom::RomImage& a, const rom::RomImage& b);
+// One difference as diff words it: "CH 4  Rx FREQ  155.67500 -> 155.68000", "(none)" for a
+// value one image lacks, the note after it in brackets.
+std::string differenceText(const ValueDifference& d);
 
 }  // namespace files

@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 
 #include "files/csv_rows.h"
 #include "files/image_listing.h"
 #include "files/list_rules.h"
 #include "files/refusals.h"
+#include "files/suggestions.h"
 #include "rom/channel_record.h"
 #include "rom/channel_rules.h"
 #include "rom/tones.h"
@@ -251,6 +253,16 @@ class PlanReader {
         return true;
     }
 
+    // Why a value was refused, with what would do where the radio has values near it (the
+    // grid frequencies either side, the nearest tone), as a CHIRP list's refusal says it.
+    static std::string suggestion(const Row& row, int column, const rom::FieldVerdict& v) {
+        if (v.verdict == rom::Verdict::NO_SUCH_TONE)
+            return toneRefusal(row[static_cast<std::size_t>(column)].text, v.value);
+        if (v.verdict == rom::Verdict::OFF_GRID)
+            return offGridRefusal(std::llround(v.value * 1e6), v.step);
+        return rom::reasonText(v).data();
+    }
+
     void enterChannel(const Row& row, const std::array<bool, 5>& on, PlannedChannel& out) {
         rom::ChannelEntry e;
         bool readable = frequency(row, COL_RX_FREQ, e.rxFrequency);
@@ -291,7 +303,7 @@ class PlanReader {
         for (const auto& [verdict, column] : fields) {
             if (verdict.accepted()) continue;
             // An empty Tx FREQ stands for the receive frequency: say so when that is refused.
-            std::string reason = rom::reasonText(verdict).data();
+            std::string reason = suggestion(row, column, verdict);
             if (column == COL_TX_FREQ && tx.empty())
                 reason += " (the receive frequency, as Tx FREQ is empty)";
             fail(row, column, reason);

@@ -1,6 +1,6 @@
-// A radio's whole set-up as values a technician reads and edits (the profile), how an
-// image is built from them as the screens build it, and how an image is told as them.
-// The text form (TOML) lives in profile_text.cpp and profile_import.cpp.
+// A radio's whole set-up as values a technician reads and edits (the profile): built into an
+// image as the screens build one and told back from one (profile_build.cpp), written as TOML
+// (profile_text.cpp) and read from it (profile_parse.cpp).
 #pragma once
 
 #include <cstdint>

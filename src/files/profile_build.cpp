@@ -2,7 +2,6 @@
 // values the screens show, with raw bytes for whatever those values cannot make.
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 #include "files/channel_list.h"
 #include "files/list_rules.h"
@@ -15,6 +14,7 @@
 #include "rom/setting_rules.h"
 #include "rom/setting_writers.h"
 #include "rom/settings_codes.h"
+#include "rom/shown_frequency.h"
 #include "rom/stored_record.h"
 #include "rom/synthesizer.h"
 #include "rom/transfer_image.h"
@@ -334,10 +334,8 @@ Profile profileOfImage(const RomImage& file) {
 }
 
 std::string frequencyText(double mhz) {
-    char text[32];
-    // As the CH DATA screen shows it (%8.5lf), without the padding.
-    std::snprintf(text, sizeof text, "%.5f", mhz);
-    return text;
+    // As the CH DATA screen shows it, without the padding.
+    return rom::frequencyAsShown(mhz).text().data();
 }
 
 }  // namespace files

@@ -26,8 +26,31 @@ class Writer {
         text += '\n';
     }
     void blank() { text += '\n'; }
+    // A value and its comment: the comments of one table stand in one column, whatever
+    // the values' widths.
+    void commented(const std::string& assignment, const char* note, std::size_t column) {
+        text += assignment;
+        text.append(assignment.size() < column ? column - assignment.size() : 1, ' ');
+        text += "# ";
+        text += note;
+        text += '\n';
+    }
     std::string text;
 };
+
+// Where the comments of [settings] and of [raw] begin: past the longest value each holds.
+constexpr std::size_t SETTING_COMMENT_COLUMN = 29;  // no_tone_delay_ms = 2000
+constexpr std::size_t RAW_COMMENT_COLUMN = 16;      // "1.255" = 0xFF
+
+std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string formatted(const char* format, ...) {
+    char buffer[128];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return buffer;
+}
 
 // A comment broken between words into lines of at most 80 columns, each opened with "# ".
 void comment(Writer& w, const std::string& text) {
@@ -94,39 +117,37 @@ std::string rawByteName(int bank, int offset) {
     return "unused";
 }
 
+void setting(Writer& w, const std::string& assignment, const char* note) {
+    w.commented(assignment, note, SETTING_COMMENT_COLUMN);
+}
+
 void writeSettings(Writer& w, const Profile& p) {
     w.line("# The radio-wide settings, in the units of their editors on the main menu.");
     w.line("[settings]");
-    w.line("battery_save = %s          # BATTERY SAVE; the three times count only when on",
-           boolText(p.batterySave));
-    w.line("save_on_time_ms = %d        # 50..2000 in steps of 50", p.saveOnTimeMs);
-    w.line("save_off_time_ms = %d       # 200..2000 in steps of 50", p.saveOffTimeMs);
-    w.line("resume_time_s = %d            # 0..500 in steps of 2", p.resumeTimeS);
-    w.line("tx_time_min = %s            # TIME OUT TIMER: 0.5..8.5 in steps of 0.5",
-           decimalTenths(p.txTimeTenthsMin).c_str());
-    w.line("tx_inh_time_s = %d            # 2..500 in steps of 2", p.txInhTimeS);
-    w.line("scan_resume_s = %s          # SCAN RESUME: 0.0..10.0 in steps of 0.2",
-           decimalTenths(p.scanResumeTenthsS).c_str());
-    w.line("scan_speed_ms = %d           # SCAN SPEED: 30, 40, 50 or 100",
-           rom::SCAN_SPEED_MS[p.scanSpeedChoice]);
-    w.line("dw_pause = \"%s\"           # DW PAUSE: \"PRICH\" or \"BUSYCH\"",
-           p.busych ? "BUSYCH" : "PRICH");
+    setting(w, formatted("battery_save = %s", boolText(p.batterySave)),
+              "BATTERY SAVE; the three times count only when on");
+    setting(w, formatted("save_on_time_ms = %d", p.saveOnTimeMs), "50..2000 in steps of 50");
+    setting(w, formatted("save_off_time_ms = %d", p.saveOffTimeMs), "200..2000 in steps of 50");
+    setting(w, formatted("resume_time_s = %d", p.resumeTimeS), "0..500 in steps of 2");
+    setting(w, formatted("tx_time_min = %s", decimalTenths(p.txTimeTenthsMin).c_str()),
+              "TIME OUT TIMER: 0.5..8.5 in steps of 0.5");
+    setting(w, formatted("tx_inh_time_s = %d", p.txInhTimeS), "2..500 in steps of 2");
+    setting(w, formatted("scan_resume_s = %s", decimalTenths(p.scanResumeTenthsS).c_str()),
+              "SCAN RESUME: 0.0..10.0 in steps of 0.2");
+    setting(w, formatted("scan_speed_ms = %d", rom::SCAN_SPEED_MS[p.scanSpeedChoice]),
+              "SCAN SPEED: 30, 40, 50 or 100");
+    setting(w, formatted("dw_pause = \"%s\"", p.busych ? "BUSYCH" : "PRICH"),
+              "DW PAUSE: \"PRICH\" or \"BUSYCH\"");
     if (p.busych) {
-        w.line("pri_delay_s = %s           # BUSYCH's PRI DELAY: 0.0..25.0 in steps of 0.1",
-               decimalTenths(p.priDelayTenthsS).c_str());
+        setting(w, formatted("pri_delay_s = %s", decimalTenths(p.priDelayTenthsS).c_str()),
+                  "BUSYCH's PRI DELAY: 0.0..25.0 in steps of 0.1");
     }
-    if (p.noToneDelayMs == 0) {
-        w.line("no_tone_delay_ms = \"off\"    # NO TONE DELAY: \"off\" or 50..2000 in steps of 50");
-    } else {
-        w.line("no_tone_delay_ms = %d       # NO TONE DELAY: \"off\" or 50..2000 in steps of 50",
-               p.noToneDelayMs);
-    }
-    if (p.autoResetS == 0) {
-        w.line("auto_reset_s = \"off\"        # AUTO RESET: \"off\" or 2..30 in steps of 2");
-    } else {
-        w.line("auto_reset_s = %d            # AUTO RESET: \"off\" or 2..30 in steps of 2",
-               p.autoResetS);
-    }
+    setting(w, p.noToneDelayMs == 0 ? std::string("no_tone_delay_ms = \"off\"")
+                                   : formatted("no_tone_delay_ms = %d", p.noToneDelayMs),
+              "NO TONE DELAY: \"off\" or 50..2000 in steps of 50");
+    setting(w, p.autoResetS == 0 ? std::string("auto_reset_s = \"off\"")
+                                : formatted("auto_reset_s = %d", p.autoResetS),
+              "AUTO RESET: \"off\" or 2..30 in steps of 2");
 }
 
 void writeChannel(Writer& w, const ProfileChannel& c) {
@@ -203,8 +224,8 @@ std::string profileText(const Profile& p, const std::string& source) {
         w.line("# is read from, and stands only beside that byte.");
         w.line("[raw]");
         for (const RawByte& b : p.raw) {
-            w.line("\"%d.%d\" = 0x%02X  # %s", b.bank, b.offset, b.value,
-                   rawByteName(b.bank, b.offset).c_str());
+            w.commented(formatted("\"%d.%d\" = 0x%02X", b.bank, b.offset, b.value),
+                        rawByteName(b.bank, b.offset).c_str(), RAW_COMMENT_COLUMN);
         }
     }
     return w.text;

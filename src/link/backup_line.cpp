@@ -7,6 +7,7 @@
 
 #include "link/result_screen.h"
 #include "platform/printable_name.h"
+#include "program/screen.h"
 
 namespace writerlink {
 
@@ -53,18 +54,13 @@ void drawBackupLine(program::Program& p, const BackupLine& line) {
     if (text.empty()) return;
     Console& con = p.con;
     con.textMode();
-    con.textBackground(BLACK);
-    con.textColor(LIGHT_GREY);
+    program::useNormalColours(p);
     con.gotoxy(1, BACKUP_ROW);
     con.clearToEol();
     // A backup that failed stands out: the technician should know the image is not kept.
-    if (line.failed) {
-        con.textBackground(LIGHT_GREY);
-        con.textColor(BLACK);
-    }
+    if (line.failed) program::useHighlightColours(p);
     writeCentred(con, BACKUP_ROW, text);
-    con.textBackground(BLACK);
-    con.textColor(LIGHT_GREY);
+    program::useNormalColours(p);
 }
 
 }  // namespace writerlink

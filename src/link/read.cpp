@@ -50,13 +50,11 @@ void drawWaitScreen(program::Program& p) {
     Console& con = p.con;
     program::clearScreen(p);
     writeResult(con, READING);
-    con.textBackground(LIGHT_GREY);
-    con.textColor(BLACK);
+    program::useHighlightColours(p);
     con.window(WAIT_LEFT, PROMPT_ROW, WAIT_RIGHT, PROMPT_ROW);
     con.clearWindow();
     con.write(WAIT_A_MOMENT);
-    con.textBackground(BLACK);
-    con.textColor(LIGHT_GREY);
+    program::useNormalColours(p);
 }
 
 // A read that brought no image: what went wrong, the detail, and nothing loaded.
@@ -79,6 +77,12 @@ void showNoImage(program::Program& p, const ReceivedStream& r, const DecodedImag
                           r.received, RX_STREAM_LENGTH, p.readTimeoutSeconds);
             break;
         case ReceivedStream::Outcome::FULL:
+            if (decoded.passesDisagree) {
+                writeResult(con, DAMAGED);
+                std::snprintf(detail, sizeof detail,
+                              "NO TWO PASSES OF BANK 0 AGREE: NOTHING LOADED");
+                break;
+            }
             if (decoded.damaged > 0) {
                 writeResult(con, DAMAGED);
                 std::snprintf(detail, sizeof detail,

@@ -27,8 +27,7 @@ void writeCentred(Console& con, int row, std::string_view text) {
 void showDetail(program::Program& p, const char* text) {
     Console& con = p.con;
     con.textMode();
-    con.textColor(LIGHT_GREY);
-    con.textBackground(BLACK);
+    program::useNormalColours(p);
     for (int row = DETAIL_ROW; row <= DETAIL_ROW + 1; ++row) {
         con.gotoxy(1, row);
         con.clearToEol();

@@ -52,8 +52,7 @@ bool refusedByMainLoop(const ProgramState& s, int k) {
 bool confirmBox(Program& p, int item) {
     Console& con = p.con;
     drawFramedBox(p, 22, 14, 56, 22, GREEN);
-    con.textColor(LIGHT_GREY);
-    con.textBackground(BLACK);
+    useNormalColours(p);
     con.textMode();
     con.writeAt(24, 17, "   IF YOU ARE READY,   ");
     con.writeAt(

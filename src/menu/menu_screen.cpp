@@ -14,11 +14,6 @@ using namespace platform;
 
 namespace {
 
-struct Label {
-    int column, row;
-    const char* text;
-};
-
 constexpr std::array<Label, 4> ACTION_LABELS = {{
     {28, 14, "[    CH DATA    ]"},
     {28, 16, "[ DATA TRANSFER ]"},
@@ -47,21 +42,24 @@ constexpr std::array<Neighbours, MENU_ITEM_COUNT> MENU_NEIGHBOURS = {{
     {ITEM_DATA_READ, ITEM_END, ITEM_DATA_READ, ITEM_END},
 }};
 
-void drawItemValue(Program& p, int k, int background, int foreground) {
+void drawItemValue(Program& p, int k, bool highlighted) {
+    if (highlighted) {
+        useHighlightColours(p);
+    } else {
+        useNormalColours(p);
+    }
     Console& con = p.con;
-    con.textBackground(background);
     const int column = MenuItemColumn.at(k);
     const int row = MenuItemRow.at(k);
     con.window(column, row, column + rom::VALUE_TEXT_WIDTH - 1, row);
     con.clearWindow();
-    con.textColor(foreground);
     con.print("%6s", p.state.valueText[k].data());
 }
 
 }  // namespace
 
 void drawActionLabels(Program& p) {
-    for (const Label& label : ACTION_LABELS) p.con.writeAt(label.column, label.row, label.text);
+    for (const Label& label : ACTION_LABELS) writeOnScreen(p, label);
 }
 
 void redrawMainScreen(Program& p) {
@@ -72,11 +70,11 @@ void redrawMainScreen(Program& p) {
 }
 
 void highlightItem(Program& p, int k) {
-    drawItemValue(p, k, LIGHT_GREY, BLACK);
+    drawItemValue(p, k, true);
 }
 
 void unhighlightItem(Program& p, int k) {
-    drawItemValue(p, k, BLACK, LIGHT_GREY);
+    drawItemValue(p, k, false);
 }
 
 int navigateMenu(Program& p, int k) {

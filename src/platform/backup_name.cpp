@@ -94,8 +94,16 @@ bool parseBackupName(const char* file, BackupName& name) {
     }
     const char* rest = file + 16;
     std::size_t restLength = length - 16 - SUFFIX_LENGTH;
-    const int number = restLength > 3 && rest[2] == '-' ? digits(rest, 2) : -1;
-    if (number >= 1) {
+    // Two digits, or three from 100 on (each number has one name, as numberTaken asks).
+    const std::size_t width = restLength > 3 && rest[2] == '-'   ? 2
+                              : restLength > 4 && rest[3] == '-' ? 3
+                                                                 : 0;
+    const int number = width > 0 ? digits(rest, width) : -1;
+    if (width == 3 && number >= 100) {
+        n.number = number;
+        rest += 4;
+        restLength -= 4;
+    } else if (width == 2 && number >= 1) {
         n.number = number;
         rest += 3;
         restLength -= 3;

@@ -14,9 +14,10 @@ enum class BackupKind { READ, SENT, UNSENT };
 // "read", "sent", "unsent".
 const char* backupKindName(BackupKind kind);
 
-// Two digits within one second keep every name the same width, so the names sort by
-// time even where a locale's collation skips the punctuation; more is a runaway clock.
-inline constexpr int MOST_BACKUPS_IN_ONE_SECOND = 99;
+// Two digits within one second keep the names one width, so ls sorts them by time even
+// where a locale's collation skips the punctuation. A third digit (100 up) still sorts
+// after every earlier second: a mass hang-up of many screens at once must not lose work.
+inline constexpr int MOST_BACKUPS_IN_ONE_SECOND = 999;
 
 // What a backup's name says.
 struct BackupName {
@@ -26,9 +27,9 @@ struct BackupName {
     BackupKind kind = BackupKind::READ;
 };
 
-// The name for the time, number (1 to 99) and kind, with its terminating NUL, written
-// into out; the length, or 0 when it does not fit in size. Without snprintf, so the
-// signal handler names its backup this way too.
+// The name for the time, number (1 to 999: two digits, three from 100) and kind, with its
+// terminating NUL, written into out; the length, or 0 when it does not fit in size. Without
+// snprintf, so the signal handler names its backup this way too.
 std::size_t makeBackupName(const std::tm& t, int number, BackupKind kind, char* out,
                            std::size_t size);
 

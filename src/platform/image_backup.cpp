@@ -32,10 +32,12 @@ BackupFolder folderOf(const char* format, const char* base, const char* below) {
     return folder;
 }
 
-// folder/, ready for a name.
+// folder/, ready for a name: one slash however many the folder was given with
+// (--backup-dir kept/ or kept//), so the row and the listing show one name for a file.
 void folderPart(PlainText& path, const char* folder) {
-    const std::size_t length = std::strlen(folder);
-    path.text(folder);
+    std::size_t length = std::strlen(folder);
+    while (length > 1 && folder[length - 1] == '/') --length;
+    for (std::size_t k = 0; k < length; ++k) path.character(folder[k]);
     if (length == 0 || folder[length - 1] != '/') path.text("/");
 }
 

@@ -35,10 +35,10 @@ Status writeImageFile(const char* path, const rom::RomImage& rom) {
     return replaceFile(path, reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-Status readImageFile(const char* path, rom::RomImage& rom) {
+Status readImageFile(const char* path, rom::RomImage& rom, std::time_t* modified) {
     Status why;
     off_t size = 0;
-    const FileDescriptor file = openRegularFileForReading(path, why, &size);
+    const FileDescriptor file = openRegularFileForReading(path, why, &size, modified);
     if (!file.valid()) return why;
     if (size != IMAGE_FILE_SIZE) {
         return Status::failure(Fault::NOT_AN_IMAGE_FILE, 0, "%s is %s", PrintableName(path).c_str(),

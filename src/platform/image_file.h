@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 
 #include "platform/status.h"
 #include "rom/image.h"
@@ -20,8 +21,8 @@ ImageFileBytes imageFileBytes(const rom::RomImage& image);
 void imageOfFileBytes(const std::uint8_t* bytes, rom::RomImage& image);
 
 // A regular file of exactly 512 bytes, opened without ever blocking (a FIFO or a device
-// is refused, not waited on).
-Status readImageFile(const char* path, rom::RomImage& image);
+// is refused, not waited on). With modified, also when the file read was last written.
+Status readImageFile(const char* path, rom::RomImage& image, std::time_t* modified = nullptr);
 
 // Whole or not at all: a temporary file beside the target (.NAME.romwriter-XXXXXX),
 // fsync, a rename over the target, fsync of the directory. A symbolic link is written

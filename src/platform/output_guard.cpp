@@ -45,13 +45,40 @@ bool beginsAsATrace(const char* path) {
     return true;
 }
 
+// Whether the file's first line is `header` (ended by LF, CRLF or the end of the file):
+// rows are only ever added under their own header, so a mistyped --log cannot turn an
+// image, a profile or another CSV into something its reader no longer takes.
+bool beginsWithLine(const char* path, std::string_view header) {
+    Status why;
+    const FileDescriptor file = openRegularFileForReading(path, why);
+    std::string start(header.size() + 2, '\0');
+    if (!file.valid()) return false;
+    std::size_t got = 0;
+    while (got < start.size()) {
+        const ssize_t n = ::read(file.get(), start.data() + got, start.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    start.resize(got);
+    if (start.compare(0, header.size(), header) != 0 || got < header.size()) return false;
+    const std::string_view end = std::string_view(start).substr(header.size());
+    return end.empty() || end[0] == '\n' || end == "\r\n" || end == "\r";
+}
+
 }  // namespace
 
-Status checkOutput(const std::string& output, OutputUse use, const KeptFiles& kept) {
+Status checkOutput(const std::string& output, OutputUse use, const KeptFiles& kept,
+                   std::string_view header) {
     const char* path = output.c_str();
     for (const std::string& input : kept.inputs) {
         if (input.empty()) continue;
         const Status distinct = checkNotTheInput(path, input.c_str());
+        if (!distinct.ok) return distinct;
+    }
+    for (const std::string& other : kept.outputs) {
+        if (other.empty()) continue;
+        const Status distinct = checkNotAnotherOutput(path, other.c_str());
         if (!distinct.ok) return distinct;
     }
     const PrintableName name(output);
@@ -63,14 +90,24 @@ Status checkOutput(const std::string& output, OutputUse use, const KeptFiles& ke
         return Status::failure(Fault::SAME_FILE, 0, "cannot write %s: the config file",
                                name.c_str());
     }
+    for (const std::string& folder : kept.backupFolders) {
+        if (!folder.empty() && inFolder(path, folder.c_str())) {
+            return Status::failure(Fault::SAME_FILE, 0,
+                                   "cannot write %s: in the backup folder, which holds backups "
+                                   "only",
+                                   name.c_str());
+        }
+    }
     // A name that is not there yet is for the writer to tell. A link to nothing is refused
     // for every output alike: the trace's open() would follow it and make its target.
     struct stat info {};
-    const bool there = ::stat(path, &info) == 0;
-    if (!there && errno == ENOENT && ::lstat(path, &info) == 0) {
-        return Status::failure(Fault::BAD_NAME, ENOENT,
-                               "cannot write %s: a symbolic link to a file that is not there",
-                               name.c_str());
+    bool there = false;
+    for (int look = 1; look <= LOOKS_AT_A_NAME; ++look) {
+        there = ::stat(path, &info) == 0;
+        if (there || errno != ENOENT) break;
+        const MissingName now = lookAgain(path);
+        if (now == MissingName::LINK_TO_NOTHING) return linkToNothing(path);
+        if (now == MissingName::NOTHING) break;
     }
     if (there) {
         if (!S_ISREG(info.st_mode)) return notRegularFile(path, info.st_mode);
@@ -87,9 +124,15 @@ Status checkOutput(const std::string& output, OutputUse use, const KeptFiles& ke
                                    "a trace",
                                    name.c_str());
         }
+        if (use == OutputUse::LOG && info.st_size > 0 && !beginsWithLine(path, header)) {
+            return Status::failure(Fault::NOT_A_LOG, 0,
+                                   "cannot add to %s: its first line is not the log's header "
+                                   "%.*s",
+                                   name.c_str(), static_cast<int>(header.size()), header.data());
+        }
     }
     // The image-file writer tells a file it cannot write when it is sent to, as the screens
-    // may only read from it.
+    // may only read from it; a log, when it is opened, before anything is sent.
     return use == OutputUse::REPLACED ? checkFileWritable(path) : Status::success();
 }
 

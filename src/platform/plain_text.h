@@ -17,6 +17,11 @@ class PlainText {
         end();
         return *this;
     }
+    PlainText& character(char c) {
+        put(c);
+        end();
+        return *this;
+    }
     // In decimal, 0 or more, with zeros in front up to width digits.
     PlainText& number(long value, int width = 1) {
         char digits[24];

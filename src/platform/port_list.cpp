@@ -10,9 +10,9 @@
 //
 // Names come from the adapter first (a USB device's manufacturer and product strings),
 // then from udev's hardware database by its ids, which also names PCI cards. The by-id
-// name and the other links exist only where udev is running and made them. Every text
-// udev gives (an adapter's strings are whatever its maker wrote) is printed through
-// PrintableName.
+// name and the other links exist only where udev is running and made them. The texts are
+// udev's as they stand (an adapter's strings are whatever its maker wrote): the listing
+// (cli/port_listing.h) makes them printable.
 #include "platform/port_list.h"
 
 #include <dirent.h>
@@ -25,10 +25,8 @@
 #include <cctype>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
-
-#include "platform/printable_name.h"
+#include <string_view>
 
 namespace platform {
 
@@ -45,14 +43,6 @@ constexpr UartName UART_NAMES[] = {
     {1, "8250"},    {2, "16450"}, {3, "16550"},   {4, "16550A"}, {6, "16650"},
     {7, "16650V2"}, {8, "16750"}, {10, "16C950"}, {11, "16654"}, {12, "16850"},
 };
-
-// The PC's COM ports by their standard I/O address.
-struct ComPort {
-    const char* address;
-    const char* name;
-};
-constexpr ComPort COM_PORTS[] = {
-    {"0x3F8", "COM1"}, {"0x2F8", "COM2"}, {"0x3E8", "COM3"}, {"0x2E8", "COM4"}};
 
 struct UdevDeleter {
     void operator()(udev* u) const { udev_unref(u); }
@@ -215,55 +205,6 @@ bool naturalLess(std::string_view a, std::string_view b) {
     return a.size() - i < b.size() - j;
 }
 
-// A text from udev or the command line as it may go to a terminal.
-std::string printable(std::string_view text) {
-    return PrintableName(text).c_str();
-}
-
-// The first line of a port: its node, then the name a person knows it by and the details
-// that tell ports apart.
-std::string describe(const SerialPortInfo& port) {
-    std::string line = printable(port.node);
-    const std::string maker = printable(port.vendor);
-    const std::string product = printable(port.model);
-    const bool makerInProduct = !maker.empty() && product.starts_with(maker);
-    std::string name;
-    if (!maker.empty() && !makerInProduct) name = maker + (product.empty() ? "" : " ");
-    name += product;
-
-    std::vector<std::string> details;
-    if (!port.driver.empty()) details.push_back(printable(port.driver));
-    if (!port.vendorId.empty()) {
-        details.push_back(port.bus + " " + printable(port.vendorId) + ":" +
-                          printable(port.modelId));
-    }
-    if (!port.serialNumber.empty()) details.push_back("serial " + printable(port.serialNumber));
-    if (!port.uart.empty()) details.push_back(port.uart + " UART");
-    if (!port.ioPort.empty()) {
-        std::string io = "I/O port " + printable(port.ioPort);
-        for (const ComPort& c : COM_PORTS) {
-            if (::strcasecmp(c.address, port.ioPort.c_str()) == 0)
-                io += std::string(" (") + c.name + ")";
-        }
-        details.push_back(io);
-    }
-    if (name.empty() && details.empty()) return line;
-    line += "  " + name;
-    std::string joined;
-    for (const std::string& d : details) joined += (joined.empty() ? "" : ", ") + d;
-    if (joined.empty()) return line;
-    return line + (name.empty() ? joined : " (" + joined + ")");
-}
-
-bool names(const SerialPortInfo& port, std::string_view configured,
-           std::string_view configuredNode) {
-    if (!configured.empty() && (configured == port.node ||
-                                std::ranges::find(port.links, configured) != port.links.end())) {
-        return true;
-    }
-    return !configuredNode.empty() && configuredNode == port.node;
-}
-
 }  // namespace
 
 std::vector<std::string> ttysWithADevice(const std::string& sysfsRoot) {
@@ -300,36 +241,9 @@ std::vector<SerialPortInfo> findSerialPorts() {
     return ports;
 }
 
-std::string formatPortList(const std::vector<SerialPortInfo>& ports, std::string_view configured,
-                           std::string_view configuredNode, std::string_view namedBy) {
-    std::string out;
-    bool marked = false;
-    for (const SerialPortInfo& port : ports) {
-        out += describe(port);
-        if (!marked && names(port, configured, configuredNode)) {
-            out += "  <- " + std::string(namedBy.empty() ? "configured" : namedBy);
-            marked = true;
-        }
-        out += "\n";
-        if (!port.byId.empty()) out += "    " + printable(port.byId) + "\n";
-    }
-    if (!configured.empty() && !marked) {
-        out += (namedBy.empty() ? "the configured port" : std::string(namedBy)) + " " +
-               printable(configured) + " is not among them\n";
-    }
-    return out;
-}
-
-int printSerialPorts(std::FILE* out, const std::string& configured, std::string_view namedBy) {
-    const std::vector<SerialPortInfo> ports = findSerialPorts();
-    // A link of the user's own (or one udev made that it does not list) leads to the node.
+std::string resolvedPortName(const std::string& name) {
     std::array<char, PATH_MAX> node{};
-    const bool resolved =
-        !configured.empty() && ::realpath(configured.c_str(), node.data()) != nullptr;
-    const std::string listing =
-        formatPortList(ports, configured, resolved ? node.data() : "", namedBy);
-    std::fputs(listing.c_str(), out);
-    return static_cast<int>(ports.size());
+    return !name.empty() && ::realpath(name.c_str(), node.data()) != nullptr ? node.data() : "";
 }
 
 }  // namespace platform

@@ -1,10 +1,9 @@
 // The machine's serial ports for --list-ports, as udev knows them: the device node, the
-// stable /dev/serial/by-id/ name, who made the adapter, its serial number and driver.
+// stable /dev/serial/by-id/ name, who made the adapter, its serial number and driver, as
+// values (cli/port_listing.h words them).
 #pragma once
 
-#include <cstdio>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -35,17 +34,8 @@ std::vector<std::string> ttysWithADevice(const std::string& sysfsRoot);
 // found no UART (its type is 0, "unknown").
 std::vector<SerialPortInfo> findSerialPorts();
 
-// The listing: per port one line, its node and what is known of it, then its by-id name
-// on an indented line of its own. The port that `configured` names (its node, or a link
-// udev made to it), or whose node is `configuredNode` (where the name leads once
-// resolved), ends in "  <- configured", or "  <- " and `namedBy` (the option or variable
-// that named it, "--port") where one is given; a name that is none of them is said on a
-// last line, in the same words. Every name and text goes through PrintableName. Pure.
-std::string formatPortList(const std::vector<SerialPortInfo>& ports, std::string_view configured,
-                           std::string_view configuredNode = {}, std::string_view namedBy = {});
-
-// Finds the ports and prints the listing, `configured` marked as formatPortList marks it;
-// returns how many there were.
-int printSerialPorts(std::FILE* out, const std::string& configured, std::string_view namedBy);
+// Where a port's name leads once every link is followed: the node behind a by-id name or
+// a link of the user's own ("/dev/ttyUSB0"); empty when it leads nowhere.
+std::string resolvedPortName(const std::string& name);
 
 }  // namespace platform

@@ -6,10 +6,6 @@
 
 namespace platform {
 
-namespace {
-
-// Length of the valid UTF-8 sequence of a printable character at the start of s, or 0
-// when s starts with a control character or a byte that begins no valid sequence.
 std::size_t printableLength(std::string_view s) {
     const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(s[i]); };
     const std::uint8_t lead = byte(0);
@@ -39,8 +35,6 @@ std::size_t printableLength(std::string_view s) {
     if (code <= 0x9F) return 0;  // C1 controls: 0x9B alone is CSI to some terminals
     return length;
 }
-
-}  // namespace
 
 PrintableName::PrintableName(std::string_view name) {
     std::size_t at = 0;

@@ -4,9 +4,15 @@
 
 #include <array>
 #include <climits>
+#include <cstddef>
 #include <string_view>
 
 namespace platform {
+
+// The length of the valid UTF-8 sequence of a printable character at the start of s
+// (not empty), or 0 when s starts with a control character (C0, DEL, C1) or a byte that
+// begins no valid sequence: what PrintableName writes as \xHH.
+std::size_t printableLength(std::string_view s);
 
 // The name with every control character (C0, DEL, C1) and every byte that is not part of
 // valid UTF-8 written as \xHH; a backslash stays as it is. Never cut short: four

@@ -37,7 +37,8 @@ Status notRegularFile(const char* path, mode_t mode) {
                            PrintableName(path).c_str(), kindOf(mode));
 }
 
-FileDescriptor openRegularFileForReading(const char* path, Status& why, off_t* size) {
+FileDescriptor openRegularFileForReading(const char* path, Status& why, off_t* size,
+                                         std::time_t* modified) {
     struct stat info {};
     if (::stat(path, &info) != 0) {
         why = cannotRead(path, errno);
@@ -63,6 +64,7 @@ FileDescriptor openRegularFileForReading(const char* path, Status& why, off_t* s
         return {};
     }
     if (size != nullptr) *size = info.st_size;
+    if (modified != nullptr) *modified = info.st_mtime;
     why = Status::success();
     return file;
 }

@@ -1,5 +1,5 @@
-// An output that is one of the command's inputs (or another of its outputs), found by
-// device and inode, or, for files not made yet, by the place they would be made in.
+// An output that is one of the command's inputs, found by device and inode, or another of
+// its outputs, found so too or, for files not made yet, by the place they would be made in.
 #include "platform/same_file.h"
 
 #include <sys/stat.h>
@@ -26,6 +26,21 @@ std::string placeToBe(const std::string& path) {
     return std::string(resolved) + "/" + name;
 }
 
+// The folder part of a name ("." for a bare name); "" for a name that ends in a slash,
+// which names a folder, not a file in one.
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash + 1 == path.size()) return "";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool isFolder(const std::string& path, const struct stat& folder) {
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && info.st_dev == folder.st_dev &&
+           info.st_ino == folder.st_ino;
+}
+
 enum class Same { NO, EXISTING, TO_BE_MADE };
 
 Same sameFile(const char* a, const char* b) {
@@ -47,6 +62,14 @@ bool namesOneFile(const char* a, const char* b) {
     return sameFile(a, b) != Same::NO;
 }
 
+bool inFolder(const char* path, const char* folder) {
+    struct stat kept {};
+    if (::stat(folder, &kept) != 0 || !S_ISDIR(kept.st_mode)) return false;
+    if (isFolder(folderOf(path), kept)) return true;
+    char target[PATH_MAX];
+    return ::realpath(path, target) != nullptr && isFolder(folderOf(target), kept);
+}
+
 bool isStandardOutput(const char* path) {
     struct stat named {
     }, out{};
@@ -55,13 +78,15 @@ bool isStandardOutput(const char* path) {
 }
 
 Status checkNotTheInput(const char* output, const char* input) {
-    const Same same = sameFile(output, input);
-    if (same == Same::NO) return Status::success();
-    // A file not made yet is no input: two outputs name one file, and one would be lost.
-    return Status::failure(Fault::SAME_FILE, 0, "cannot write %s: the same file as the %s %s",
-                           PrintableName(output).c_str(),
-                           same == Same::EXISTING ? "input" : "output",
-                           PrintableName(input).c_str());
+    if (sameFile(output, input) != Same::EXISTING) return Status::success();
+    return Status::failure(Fault::SAME_FILE, 0, "cannot write %s: the same file as the input %s",
+                           PrintableName(output).c_str(), PrintableName(input).c_str());
+}
+
+Status checkNotAnotherOutput(const char* output, const char* other) {
+    if (sameFile(output, other) == Same::NO) return Status::success();
+    return Status::failure(Fault::SAME_FILE, 0, "cannot write %s: the same file as the output %s",
+                           PrintableName(output).c_str(), PrintableName(other).c_str());
 }
 
 }  // namespace platform

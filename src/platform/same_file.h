@@ -7,13 +7,21 @@
 namespace platform {
 
 // Fails ("cannot write OUTPUT: the same file as the input INPUT") when both names reach
-// one file, through symbolic links and other names too (same device and inode). Two names
-// of which neither exists yet are the same file when they would be made in one place
-// ("... the same file as the output OTHER").
+// one file, through symbolic links and other names too (same device and inode). An input
+// not there is no file to keep: its reader tells why it cannot be read.
 Status checkNotTheInput(const char* output, const char* input);
+
+// Fails ("... the same file as the output OTHER") when the command's two outputs reach one
+// file as above, or, neither there yet, would be made in one place: one would be lost.
+Status checkNotAnotherOutput(const char* output, const char* other);
 
 // Whether the two names reach one file as above (existing, or to be made in one place).
 bool namesOneFile(const char* a, const char* b);
+
+// Whether path is made in, or leads to a file in, the folder: its own folder or, through
+// symbolic links, its target's is that folder (one device and inode). False when the
+// folder is not there: nothing can be in it.
+bool inFolder(const char* path, const char* folder);
 
 // Whether the name reaches this program's standard output (/dev/stdout, /proc/self/fd/1),
 // which may be a pipe or a terminal rather than a file.

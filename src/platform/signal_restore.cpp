@@ -16,7 +16,8 @@
 // published last (and withdrawn first), so the handler never sees half a registration.
 // The port's lock goes with the process, its exclusive hold with its last descriptor.
 // Asked to end (SIGTERM, SIGHUP, SIGINT), the handler then keeps the image the program
-// made ready between keys, if it holds unsent changes (platform/signal_backup.h).
+// made ready between keys, if it holds unsent changes (platform/signal_backup.h), and
+// says the note the program made ready (platform/signal_note.h: a batch's tally).
 #include "platform/signal_restore.h"
 
 #include <unistd.h>
@@ -27,6 +28,7 @@
 #include <cstring>
 
 #include "platform/signal_backup.h"
+#include "platform/signal_note.h"
 
 namespace platform {
 
@@ -71,7 +73,10 @@ void restoreOnSignal(int sig) {
     }
     // A technician's work is kept when the program is asked to end, not after a crash,
     // whose state may be anything.
-    if (sig == SIGTERM || sig == SIGHUP || sig == SIGINT) keepUnsentImageOnSignal();
+    if (sig == SIGTERM || sig == SIGHUP || sig == SIGINT) {
+        keepUnsentImageOnSignal();
+        sayHeldNoteOnSignal();
+    }
     errno = errnoBefore;
     // SA_RESETHAND has put the default action back; the signal is blocked while we are
     // here, so it takes effect as the handler returns (a crash repeats its fault).
@@ -120,6 +125,17 @@ void installSignalRestore() {
         action.sa_flags = SA_RESETHAND;
         ::sigaction(sig, &action, nullptr);
     }
+}
+
+EndingSignalsHeld::EndingSignalsHeld() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, sig);
+    ::sigprocmask(SIG_BLOCK, &ending, &before_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() {
+    ::sigprocmask(SIG_SETMASK, &before_, nullptr);
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // and the serial port's settings, kept where a signal handler can reach them.
 #pragma once
 
+#include <signal.h>
 #include <termios.h>
 
 namespace platform {
@@ -19,5 +20,18 @@ void forgetPort(int fd);
 // Makes SIGTERM, SIGHUP, SIGINT, SIGQUIT and the crash signals put back what is
 // remembered and then end the program as the signal would have.
 void installSignalRestore();
+
+// While one lives, SIGINT, SIGTERM and SIGHUP wait, and take effect when it ends: what must
+// happen together (a chip's log row, its line and the tally) is never cut in two by them.
+class EndingSignalsHeld {
+  public:
+    EndingSignalsHeld();
+    ~EndingSignalsHeld();
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+  private:
+    sigset_t before_{};
+};
 
 }  // namespace platform

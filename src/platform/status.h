@@ -16,9 +16,10 @@ enum class Fault : std::uint8_t {
     BAD_NAME,           // no name given, a name too long, a link that leads nowhere
     NOT_REGULAR_FILE,   // a folder, device, pipe or the like where a file was wanted
     TOO_LARGE,          // a file larger than its reader takes
-    SAME_FILE,          // an output that is one of the command's inputs
+    SAME_FILE,          // an output that is an input, the config file or in the backup folder
     NOT_AN_IMAGE_FILE,  // not 512 bytes; the reason starts with the file's name and " is "
     NOT_A_TRACE,        // a trace's file that holds something else already
+    NOT_A_LOG,          // a log's file whose first line is not the log's header
     NO_IMAGE_MARK,
     UNKNOWN_RANGE,
     NO_SUCH_DEVICE,

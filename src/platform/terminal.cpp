@@ -26,6 +26,7 @@ namespace {
 // PC key codes (curses' own KEY_* macros take the usual names in this file).
 constexpr int PC_PREFIX = 0, PC_ENTER = 13, PC_BACKSPACE = 8;
 constexpr int PC_UP = 72, PC_DOWN = 80, PC_LEFT = 75, PC_RIGHT = 77;
+constexpr int CTRL_C = 3;  // raw mode: the key, not a signal
 
 // The sequences that give the terminal's screen back, gathered through tputs (which
 // also spells out any padding) for the signal handler, which cannot ask curses.
@@ -284,7 +285,7 @@ void Terminal::drawTooSmall() {
     char message[200];
     std::snprintf(message, sizeof message,
                   "This terminal is %d x %d. romwriter needs at least %d x %d: please enlarge it. "
-                  "Until then keys are ignored.",
+                  "Until then keys are ignored, but q or Ctrl-C ends the program as END does.",
                   COLS, LINES, SCREEN_COLUMNS, SCREEN_ROWS);
     // Wrapped at the spaces, so it reads whole in the narrowest window; a word longer
     // than a line is cut.
@@ -363,7 +364,12 @@ void Terminal::translate(int ch) {
         present();
         return;
     }
-    if (tooSmall_) return;  // the screen they would act on cannot be seen
+    if (tooSmall_) {
+        // The screen keys would act on cannot be seen, and the one that ends the program
+        // may be out of reach: q or Ctrl-C here is the way out.
+        if (ch == 'q' || ch == 'Q' || ch == CTRL_C) leaveAsked_ = true;
+        return;
+    }
     if (ch == KEY_ENTER || ch == '\r' || ch == '\n') {
         pending_.push_back(PC_ENTER);
         return;
@@ -391,6 +397,7 @@ int Terminal::readKey() {
         const int ch = getch();
         if (ch != ERR) {
             translate(ch);
+            if (leaveAsked_) throw LeaveAsked{};
             continue;
         }
         if (terminalGone()) std::raise(SIGHUP);  // nothing more can be typed
@@ -407,6 +414,7 @@ bool Terminal::keyWaiting() {
     timeout(0);
     for (int ch = getch(); ch != ERR; ch = getch()) translate(ch);
     timeout(-1);
+    if (leaveAsked_) throw LeaveAsked{};
     return !pending_.empty();
 }
 

@@ -10,9 +10,10 @@
 // included. A terminal that cannot place the cursor is refused. Colours map the PC text
 // colours onto curses colours; a terminal without colours shows light backgrounds in
 // reverse video. A terminal smaller than 80 x 25 gets a message until it is large
-// enough, and keys typed meanwhile are dropped; the size is always the terminal's own,
-// whatever LINES and COLUMNS say. The terminal is restored on every way out: a normal
-// end, SIGTERM, SIGHUP, SIGINT, SIGQUIT and the crash signals.
+// enough, and keys typed meanwhile are dropped, but for q and Ctrl-C: there they end the
+// program as END does, the one way out of a screen nobody can see. The size is always
+// the terminal's own, whatever LINES and COLUMNS say. The terminal is restored on every
+// way out: a normal end, SIGTERM, SIGHUP, SIGINT, SIGQUIT and the crash signals.
 #pragma once
 
 #include <array>
@@ -26,6 +27,11 @@
 #include "platform/status.h"
 
 namespace platform {
+
+// Thrown by the terminal's readKey and keyWaiting when q or Ctrl-C is typed at the
+// message asking for a larger terminal, from whatever screen was waiting: whoever
+// started the screens catches it and ends the program as END does.
+struct LeaveAsked {};
 
 class Terminal : public Keyboard, public Speaker, public PauseClock {
   public:
@@ -59,6 +65,7 @@ class Terminal : public Keyboard, public Speaker, public PauseClock {
     bool active_ = false;
     bool colours_ = false;
     bool tooSmall_ = false;
+    bool leaveAsked_ = false;  // q or Ctrl-C at the message asking for a larger terminal
     bool fullRedraw_ = true;
     std::uint64_t presentedVersion_ = ~std::uint64_t{0};
     std::array<Cell, SCREEN_COLUMNS * SCREEN_ROWS> shown_{};

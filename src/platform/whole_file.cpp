@@ -32,22 +32,25 @@ struct Target {
 };
 
 Status findTarget(const char* path, Target& target) {
-    if (::realpath(path, target.path.data()) != nullptr) {
-        target.exists = true;
+    for (int look = 1;; ++look) {
+        if (::realpath(path, target.path.data()) != nullptr) {
+            target.exists = true;
+            break;
+        }
+        const int error = errno;
+        if (error != ENOENT) return cannotWrite(path, error);
+        const MissingName now = lookAgain(path);
+        if (now == MissingName::LINK_TO_NOTHING) return linkToNothing(path);
+        if (now == MissingName::NOTHING || look == LOOKS_AT_A_NAME) {
+            std::snprintf(target.path.data(), target.path.size(), "%s", path);
+            break;
+        }
+    }
+    if (target.exists) {
         if (::stat(target.path.data(), &target.info) != 0) return cannotWrite(path, errno);
         if (!S_ISREG(target.info.st_mode)) return notRegularFile(path, target.info.st_mode);
         // The file keeps its owner and mode, so a file the user may not write stays as it is.
         if (::access(target.path.data(), W_OK) != 0) return cannotWrite(path, errno);
-    } else {
-        const int error = errno;
-        struct stat info {};
-        if (error != ENOENT) return cannotWrite(path, error);
-        if (::lstat(path, &info) == 0) {
-            return Status::failure(Fault::BAD_NAME, ENOENT,
-                                   "cannot write %s: a symbolic link to a file that is not there",
-                                   PrintableName(path).c_str());
-        }
-        std::snprintf(target.path.data(), target.path.size(), "%s", path);
     }
     const std::string_view full = target.path.data();
     const std::size_t slash = full.rfind('/');
@@ -68,6 +71,20 @@ Status findTarget(const char* path, Target& target) {
 Status cannotWrite(const char* path, int error) {
     return Status::failure(Fault::SYSTEM, error, "cannot write %s: %s", PrintableName(path).c_str(),
                            std::strerror(error));
+}
+
+MissingName lookAgain(const char* path) {
+    struct stat info {};
+    if (::lstat(path, &info) != 0) return MissingName::NOTHING;
+    // A link whose target was made meanwhile leads somewhere now.
+    if (S_ISLNK(info.st_mode) && ::stat(path, &info) != 0) return MissingName::LINK_TO_NOTHING;
+    return MissingName::APPEARED;
+}
+
+Status linkToNothing(const char* path) {
+    return Status::failure(Fault::BAD_NAME, ENOENT,
+                           "cannot write %s: a symbolic link to a file that is not there",
+                           PrintableName(path).c_str());
 }
 
 bool writeAll(int fd, const char* data, std::size_t length) {

@@ -21,6 +21,18 @@ Status checkFileWritable(const char* path);
 // "cannot write NAME: <strerror>".
 Status cannotWrite(const char* path, int error);
 
+// What a name that stat() or realpath() just did not find (ENOENT) is now: still nothing,
+// a new file to make; a symbolic link to nothing (refused: open() would make its target,
+// and a rename would replace the link); or a file another program made meanwhile (two
+// writing one new output at once), which the caller looks at again.
+enum class MissingName { NOTHING, LINK_TO_NOTHING, APPEARED };
+MissingName lookAgain(const char* path);
+// How often a caller looks at a name that keeps appearing before it takes it as new.
+inline constexpr int LOOKS_AT_A_NAME = 3;
+
+// "cannot write NAME: a symbolic link to a file that is not there".
+Status linkToNothing(const char* path);
+
 // Writes all of data to fd, again after an interruption or a short write; false when a
 // write failed (errno says why) or took nothing (errno left as it was).
 bool writeAll(int fd, const char* data, std::size_t length);

@@ -17,8 +17,11 @@ constexpr int cellColumn(int i) {
 }
 
 void drawCell(Program& p, int i, const ChoiceLabels& labels, bool highlighted) {
-    p.con.textColor(highlighted ? BLACK : LIGHT_GREY);
-    p.con.textBackground(highlighted ? LIGHT_GREY : BLACK);
+    if (highlighted) {
+        useHighlightColours(p);
+    } else {
+        useNormalColours(p);
+    }
     drawChoiceCell(p, i, labels);
 }
 }  // namespace

@@ -3,9 +3,12 @@
 
 #include <cstdio>
 
+#include "rom/shown_frequency.h"
 #include "rom/tones.h"
 
 namespace program {
+
+static_assert(sizeof(FieldText) >= sizeof(rom::FrequencyText));
 
 FieldText frequencyFieldText(double frequency, bool undefined) {
     FieldText text{};
@@ -16,7 +19,9 @@ FieldText frequencyFieldText(double frequency, bool undefined) {
     } else if (frequency == 0.0) {
         std::snprintf(text.data(), text.size(), "  OFF    ");
     } else {
-        std::snprintf(text.data(), text.size(), "%8.5lf", frequency);
+        // Eight wide: a frequency below 100 MHz leaves the field's ninth column blank.
+        std::snprintf(text.data(), text.size(), "%8s",
+                      rom::frequencyAsShown(frequency).text().data());
     }
     return text;
 }

@@ -7,7 +7,8 @@
 
 namespace program {
 
-using FieldText = std::array<char, 16>;
+// Room for any frequency the screen can show (rom::FrequencyText).
+using FieldText = std::array<char, 20>;
 FieldText frequencyFieldText(double frequency, bool undefined);
 FieldText toneFieldText(double tone, std::uint16_t code);
 

@@ -10,11 +10,6 @@ using namespace platform;
 
 namespace {
 
-struct Label {
-    int column, row;
-    const char* text;
-};
-
 constexpr const char* TITLE = "ROM WRITER PROGRAM                        Ver 1.7";
 
 constexpr std::array<Label, 11> SETTING_LABELS = {{
@@ -46,6 +41,22 @@ constexpr std::array<KeyHelp, 4> KEY_HELP = {{
 
 }  // namespace
 
+void useNormalColours(Program& p) {
+    p.con.textColor(LIGHT_GREY);
+    p.con.textBackground(BLACK);
+}
+
+void useHighlightColours(Program& p) {
+    p.con.textColor(BLACK);
+    p.con.textBackground(LIGHT_GREY);
+}
+
+void writeOnScreen(Program& p, const Label& label) {
+    p.con.textMode();
+    useNormalColours(p);
+    p.con.writeAt(label.column, label.row, label.text);
+}
+
 void drawMainScreen(Program& p) {
     Console& con = p.con;
     con.textMode();
@@ -54,19 +65,13 @@ void drawMainScreen(Program& p) {
     con.clearToEol();
     con.textColor(BLACK);
     con.writeAt(30, 1, TITLE);
-    con.textBackground(BLACK);
-    con.textColor(LIGHT_GREY);
-    for (const Label& label : SETTING_LABELS) {
-        con.writeAt(label.column, label.row, label.text);
-    }
+    for (const Label& label : SETTING_LABELS) writeOnScreen(p, label);
 }
 
 void clearScreen(Program& p) {
-    Console& con = p.con;
-    con.textColor(LIGHT_GREY);
-    con.textBackground(BLACK);
-    con.textMode();
-    con.clearWindow();
+    useNormalColours(p);
+    p.con.textMode();
+    p.con.clearWindow();
 }
 
 void drawMenuValues(Program& p) {
@@ -80,8 +85,7 @@ void showKeyHelp(Program& p, KeyHelpBar v) {
     if (v < 0 || v >= static_cast<int>(KEY_HELP.size())) return;
     const KeyHelp& help = KEY_HELP.at(static_cast<std::size_t>(v));
     Console& con = p.con;
-    con.textBackground(LIGHT_GREY);
-    con.textColor(BLACK);
+    useHighlightColours(p);
     con.window(help.from, 25, help.to, 25);
     con.clearWindow();
     con.writeAt(2, 1, help.text);

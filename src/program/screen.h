@@ -1,6 +1,6 @@
-// The pieces every screen is drawn from: the main screen's labels and values (which CH DATA
-// redraws too), the framed boxes, the key-help bar and the refusal beep. The menu's own
-// highlight and keys are menu/'s.
+// The pieces every screen is drawn from: the normal and highlight colours, labels, the main
+// screen's labels and values (which CH DATA redraws too), the framed boxes, the key-help bar
+// and the refusal beep. The menu's own highlight and keys are menu/'s.
 #pragma once
 
 #include <array>
@@ -14,6 +14,19 @@ inline constexpr std::array<int, MENU_ITEM_COUNT> MenuItemRow = {4,  4,  4,  7, 
                                                                  10, 10, 14, 16, 18, 20};
 inline constexpr std::array<int, MENU_ITEM_COUNT> MenuItemColumn = {20, 45, 68, 20, 45, 68, 20,
                                                                     45, 68, 46, 46, 46, 46};
+
+// Light grey on black: everything that is not under the cursor.
+void useNormalColours(Program& p);
+// Black on light grey: the item, cell or value under the cursor.
+void useHighlightColours(Program& p);
+
+// A text at its place on the screen (1-based column and row).
+struct Label {
+    int column, row;
+    const char* text;
+};
+// In normal colours; leaves the whole screen as the window.
+void writeOnScreen(Program& p, const Label& label);
 
 void drawMainScreen(Program& p);
 // The whole screen as the window, cleared in light grey on black.

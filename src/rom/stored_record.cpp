@@ -2,12 +2,11 @@
 #include "rom/stored_record.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
-#include <string_view>
 
 #include "rom/channel_record.h"
 #include "rom/channel_rules.h"
+#include "rom/shown_frequency.h"
 
 namespace rom {
 
@@ -75,19 +74,6 @@ HalfFrequency halfFrequency(double shown, bool undefined, const DividerPair& sto
     return h;
 }
 
-// The screen shows a frequency to five decimals (%8.5lf).
-std::string_view fiveDecimals(double f, std::array<char, 32>& text) {
-    const auto r =
-        std::to_chars(text.data(), text.data() + text.size(), f, std::chars_format::fixed, 5);
-    return {text.data(), static_cast<std::size_t>(r.ptr - text.data())};
-}
-
-bool sameToFiveDecimals(double a, double b) {
-    std::array<char, 32> x{};
-    std::array<char, 32> y{};
-    return fiveDecimals(a, x) == fiveDecimals(b, y);
-}
-
 }  // namespace
 
 HalfFrequency receiveFrequencyOf(const ChannelWork& decoded, const SynthesizerSettings& synth) {
@@ -102,9 +88,10 @@ HalfFrequency transmitFrequencyOf(const ChannelWork& decoded, const SynthesizerS
 
 double gridFrequencyShownAs(double given, bool receive, const SynthesizerSettings& synth) {
     if (given <= 0.0 || isOnStepGrid(given, synth.step)) return given;
+    const ShownFrequency shown = frequencyAsShown(given);
     const double g = gridPointNear(given, synth, [&](double candidate) {
         Tuning t;
-        return tuningOfEntry(candidate, receive, synth, t) && sameToFiveDecimals(t.shown, given);
+        return tuningOfEntry(candidate, receive, synth, t) && frequencyAsShown(t.shown) == shown;
     });
     return g != 0.0 ? g : given;
 }

@@ -68,6 +68,7 @@ struct Decoder {
     const RxStream& stream;
     int position = 0;
     int state = SEEKING_BANK_0;
+    bool bank1Command = false;  // the last bank taken had a bank-1 command among its values
 
     bool atEnd() const { return position >= RX_STREAM_LENGTH; }
     std::uint16_t next() { return stream.at(static_cast<std::size_t>(position++)); }
@@ -112,12 +113,14 @@ struct Decoder {
     // first block 0 (else they are skipped); with `refuseDamage` a damaged value stops it.
     BankEnd takeBank(RomBank& bank, bool seekBank0, bool refuseDamage) {
         int n = 0;
+        bank1Command = false;
         while (n < BANK_SIZE) {
             if (atEnd()) return BankEnd::STREAM_ENDED;
             if (cutShort(stream, position, n)) return BankEnd::NEXT_PASS;
             const std::uint16_t x = next();
             if (refuseDamage && isDamaged(x)) return BankEnd::DAMAGED;
             if (x > 0xFF) continue;
+            if (x == BANK_COMMAND_1) bank1Command = true;
             if (seekBank0 && followHeader(x)) continue;
             const auto byte = static_cast<std::uint8_t>(x);  // x is a byte here
             if (takeData(tagOf(byte), byte % 16, bank.at(static_cast<std::size_t>(n)))) ++n;
@@ -125,6 +128,60 @@ struct Decoder {
         return BankEnd::FILLED;
     }
 };
+
+// The whole passes of bank 0 a stream holds, in the order they came, each with the
+// position after its last pair.
+constexpr int MOST_PASSES = RX_STREAM_LENGTH / PASS_LENGTH;
+struct BankZeroPasses {
+    std::array<RomBank, MOST_PASSES> bank{};
+    std::array<int, MOST_PASSES> end{};
+    int count = 0;
+
+    void add(const RomBank& got, int endAt) {
+        if (count == MOST_PASSES) return;
+        bank.at(static_cast<std::size_t>(count)) = got;
+        end.at(static_cast<std::size_t>(count)) = endAt;
+        ++count;
+    }
+
+    // The pass bank 0 is taken from. Passes of one bank that differ had a value changed
+    // on the way without a mark (a flipped bit that kept its tag and parity), and which
+    // one is right only another copy can tell: the first pass that a later one repeats,
+    // `used` the end of that repeat. A lone pass has nothing to disagree with. -1 when
+    // no two agree.
+    int agreed(int& used) const {
+        if (count == 1) used = end.at(0);
+        if (count == 1) return 0;
+        for (int later = 1; later < count; ++later) {
+            for (int earlier = 0; earlier < later; ++earlier) {
+                if (bank.at(static_cast<std::size_t>(earlier)) !=
+                    bank.at(static_cast<std::size_t>(later))) {
+                    continue;
+                }
+                used = end.at(static_cast<std::size_t>(later));
+                return earlier;
+            }
+        }
+        return -1;
+    }
+};
+
+// Bank 0 made of two whole passes that agree, both banks holding it (one bank in use);
+// false, with the banks left as they were, when no two agree.
+bool takeAgreedBank0(const BankZeroPasses& passes, DecodedImage& out) {
+    int used = 0;
+    const int agreed = passes.agreed(used);
+    if (agreed < 0) {
+        out.passesDisagree = true;
+        return false;
+    }
+    const RomBank& bank = passes.bank.at(static_cast<std::size_t>(agreed));
+    out.banks.bank[0] = bank;
+    out.banks.bank[1] = bank;
+    out.valuesUsed = used;
+    out.complete = true;
+    return true;
+}
 
 // The 256 data pairs of the pass whose block 0 begins at `at`, taken as bank 1 is on a
 // clean stream; false when a damaged value or the next pass comes first or the stream
@@ -138,13 +195,12 @@ bool takeCleanPass(const RxStream& stream, int at, RomBank& bank, int& end) {
 
 // The stream read pass by pass, using no pass that holds a damaged value or lost some.
 void decodeWholePasses(const RxStream& stream, DecodedImage& out) {
-    RomBank bank0{};
+    BankZeroPasses bank0Passes;
     RomBank bank1{};
-    bool bank0Found = false;
     bool bank1Found = false;
     bool bank1Sent = false;   // a bank-1 pass arrived: the writer holds two banks
     bool bank0Again = false;  // a bank-0 pass right after a clean one: it holds one
-    int used = 0;
+    int bank1End = 0;
     for (int at = 0; at < RX_STREAM_LENGTH; ++at) {
         const int bank = passStartAt(stream, at);
         if (bank < 0) continue;
@@ -154,30 +210,32 @@ void decodeWholePasses(const RxStream& stream, DecodedImage& out) {
         if (!takeCleanPass(stream, at, got, end)) continue;
         if (bank == 0) {
             if (passStartAt(stream, end) == 0) bank0Again = true;
-            if (!bank0Found) {
-                bank0 = got;
-                bank0Found = true;
-                used = std::max(used, end);
-            }
+            bank0Passes.add(got, end);
         } else if (!bank1Found) {
-            used = std::max(used, end);
+            bank1End = end;
             bank1 = got;
             bank1Found = true;
         }
     }
-    out.bank0Complete = bank0Found;
+    out.bank0Complete = bank0Passes.count > 0;
     out.valuesUsed = RX_STREAM_LENGTH;
     // Both shown means a stream no writer sends; neither, that the banks in use are unknown.
-    if (!bank0Found || bank1Sent == bank0Again || (bank1Sent && !bank1Found)) return;
-    out.banks.bank[0] = bank0;
-    out.banks.bank[1] = bank1Sent ? bank1 : bank0;
-    out.valuesUsed = used;
+    if (!out.bank0Complete || bank1Sent == bank0Again || (bank1Sent && !bank1Found)) return;
+    if (!bank1Sent) {
+        takeAgreedBank0(bank0Passes, out);
+        return;
+    }
+    out.banks.bank[0] = bank0Passes.bank.at(0);
+    out.banks.bank[1] = bank1;
+    out.valuesUsed = std::max(bank0Passes.end.at(0), bank1End);
     out.complete = true;
 }
 
 // The decode as the writer's stream is read when nothing went wrong on the line: bank 0
-// from the first block 0 of a bank-0 pass, bank 1 from the pairs that follow. False when
-// a bank's pairs ran into the next pass, so that they would mix two passes.
+// from the first block 0 of a bank-0 pass, bank 1 from the pairs that follow when their
+// pass was sent as bank 1. When it was bank 0 again (one bank in use) and the two differ,
+// the passes after them settle it. False when a bank's pairs ran into the next pass, so
+// that they would mix two passes.
 bool decodeInOrder(const RxStream& stream, DecodedImage& out) {
     Decoder d{stream};
     Decoder::BankEnd taken = d.takeBank(out.banks.bank[0], true, false);
@@ -185,11 +243,37 @@ bool decodeInOrder(const RxStream& stream, DecodedImage& out) {
     out.valuesUsed = d.position;
     out.bank0Complete = taken == Decoder::BankEnd::FILLED;
     if (!out.bank0Complete) return true;
+    const int bank0End = d.position;
 
     taken = d.takeBank(out.banks.bank[1], false, false);
     if (taken == Decoder::BankEnd::NEXT_PASS) return false;
     out.valuesUsed = d.position;
     out.complete = taken == Decoder::BankEnd::FILLED;
+    // A bank-1 command in any of the pass's blocks makes it bank 1's: one command changed
+    // into 0x10 on the way must not pass bank 1 off as a copy of bank 0.
+    if (!out.complete || d.bank1Command || out.banks.bank[0] == out.banks.bank[1]) return true;
+
+    BankZeroPasses passes;
+    passes.add(out.banks.bank[0], bank0End);
+    passes.add(out.banks.bank[1], d.position);
+    while (passes.count < MOST_PASSES) {
+        RomBank next{};
+        taken = d.takeBank(next, false, false);
+        if (taken == Decoder::BankEnd::NEXT_PASS) return false;
+        if (taken != Decoder::BankEnd::FILLED) break;
+        // A bank-1 pass after bank-0 passes that disagree: no writer sends that stream.
+        if (d.bank1Command) {
+            passes.count = 0;
+            break;
+        }
+        passes.add(next, d.position);
+    }
+    out.complete = false;
+    if (passes.count == 0) {
+        out.passesDisagree = true;
+        return true;
+    }
+    takeAgreedBank0(passes, out);
     return true;
 }
 
@@ -199,7 +283,11 @@ DecodedImage decodeStream(const RxStream& stream, const RomImage& previous) {
     DecodedImage out;
     out.banks = previous;
     out.damaged = static_cast<int>(std::count_if(stream.begin(), stream.end(), isDamaged));
-    if (out.damaged == 0 && decodeInOrder(stream, out)) return out;
+    if (out.damaged == 0 && decodeInOrder(stream, out)) {
+        // Nothing of a read refused as damaged is kept, as when the line marked the damage.
+        if (out.passesDisagree) out.banks = previous;
+        return out;
+    }
     DecodedImage whole;
     whole.banks = previous;
     whole.damaged = out.damaged;

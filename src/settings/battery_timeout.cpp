@@ -46,15 +46,13 @@ constexpr Limits TIMEOUT_LIMITS[2] = {TX_TIME_RULE, TX_INHIBIT_TIME_RULE};
 
 // Clears the value area of one row in the row's colours; the value takes them.
 void startValue(program::Program& p, int from, int to, int row, bool highlighted) {
-    p.con.textColor(highlighted ? BLACK : LIGHT_GREY);
-    p.con.textBackground(highlighted ? LIGHT_GREY : BLACK);
+    if (highlighted) {
+        program::useHighlightColours(p);
+    } else {
+        program::useNormalColours(p);
+    }
     p.con.window(from, row, to, row);
     p.con.clearWindow();
-}
-
-void endValues(program::Program& p) {
-    p.con.textColor(LIGHT_GREY);
-    p.con.textBackground(BLACK);
 }
 
 // One key of an Up/Down/Left/Right editor; returns true when a value or the row changed.
@@ -91,7 +89,7 @@ void drawBatterySaveValues(program::Program& p, int row, int onTime, int offTime
         startValue(p, BATTERY_VALUE_FROM, BATTERY_VALUE_TO, BATTERY_FIRST_ROW + 2 * i, i == row);
         p.con.print("%4d", values[i]);
     }
-    endValues(p);
+    program::useNormalColours(p);
 }
 
 void editBatterySave(program::Program& p) {
@@ -111,7 +109,8 @@ void editBatterySave(program::Program& p) {
     program::showKeyHelp(p, program::HELP_ROWS_OF_TIMES);
     program::drawFramedBox(p, 22, 14, 56, BATTERY_BOX_BOTTOM, GREEN);
     for (int i = 0; i < 3; ++i) {
-        writeOnScreen(p, BATTERY_LABEL_COLUMN, BATTERY_FIRST_ROW + 2 * i, BATTERY_LABELS[i]);
+        program::writeOnScreen(
+            p, {BATTERY_LABEL_COLUMN, BATTERY_FIRST_ROW + 2 * i, BATTERY_LABELS[i]});
     }
     std::int16_t* const values[3] = {&w.saveOnTime(), &w.saveOffTime(), &w.resumeTime()};
     int row = 0;
@@ -129,7 +128,7 @@ void drawTimeOutValues(program::Program& p, int row, int txTime, int txInhTime) 
     p.con.print("%4.1f", static_cast<double>(txTime) / 10.0);
     startValue(p, TIMEOUT_VALUE_FROM, TIMEOUT_VALUE_TO, TIMEOUT_ROWS[1], row == 1);
     p.con.print("%4d", txInhTime);
-    endValues(p);
+    program::useNormalColours(p);
 }
 
 // No on/off choice here: the time-out timer is always set.
@@ -143,7 +142,7 @@ void editTimeOutTimer(program::Program& p) {
     program::showKeyHelp(p, program::HELP_ROWS_OF_TIMES);
     program::drawFramedBox(p, 22, 14, 56, TIMEOUT_BOX_BOTTOM, GREEN);
     for (int i = 0; i < 2; ++i)
-        writeOnScreen(p, TIMEOUT_LABEL_COLUMN, TIMEOUT_ROWS[i], TIMEOUT_LABELS[i]);
+        program::writeOnScreen(p, {TIMEOUT_LABEL_COLUMN, TIMEOUT_ROWS[i], TIMEOUT_LABELS[i]});
     std::int16_t* const values[2] = {&w.txTime(), &w.txInhTime()};
     int row = 0;
     drawTimeOutValues(p, row, w.txTime(), w.txInhTime());

@@ -43,8 +43,7 @@ constexpr SingleValue AUTO_RESET_ENTRY = {"AUTO RESET TIME        [sec]", 25,   
                                           AUTO_RESET_TIME_RULE,           nullptr};
 
 void drawSingleValue(program::Program& p, const SingleValue& e, std::int16_t value) {
-    p.con.textColor(LIGHT_GREY);
-    p.con.textBackground(BLACK);
+    program::useNormalColours(p);
     p.con.window(e.valueColumn, ENTRY_ROW, e.valueColumn + 3, ENTRY_ROW);
     p.con.clearWindow();
     if (e.tenths) {
@@ -59,7 +58,7 @@ void drawSingleValue(program::Program& p, const SingleValue& e, std::int16_t val
 void runSingleValueEntry(program::Program& p, const SingleValue& e, std::int16_t& value) {
     program::showKeyHelp(p, program::HELP_ONE_VALUE);
     program::drawFramedBox(p, 22, 14, 56, 20, GREEN);
-    writeOnScreen(p, e.labelColumn, ENTRY_ROW, e.label);
+    program::writeOnScreen(p, {e.labelColumn, ENTRY_ROW, e.label});
     drawSingleValue(p, e, value);
     for (int key = p.keys.readKey(); key != KEY_ENTER; key = p.keys.readKey()) {
         const std::int16_t before = value;

@@ -1,6 +1,6 @@
-// How long romwriter backups takes over a folder of 500 backups, run by hand
-// (build/tests/romwriter_benchmarks): the listing in the process, and one run of the
-// built program. Figures, not checks: the tests assert, this only measures.
+// How long romwriter backups takes over a folder of 500 backups, run by hand with the
+// other benchmarks: the listing in the process, and one run of the built program.
+// Figures, not checks: the tests assert, this only measures.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 

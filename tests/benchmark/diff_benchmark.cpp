@@ -1,6 +1,6 @@
-// How long a diff takes, run by hand (build/tests/romwriter_benchmarks): one compare of
-// two full images in the process, and one run of the built program, start-up included.
-// Figures, not checks: the tests assert, this only measures.
+// How long a diff takes, run by hand (tests/benchmark/romwriter_benchmarks of a build
+// configured with ROMWRITER_BENCHMARKS=ON): one compare of two full images in the
+// process, and one run of the built program, start-up included. Figures, not checks.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 

@@ -4,13 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include "benchmark/program_run.h"
-#include "platform/port_list.h"
+#include "cli/port_listing.h"
 
 namespace {
 
 void listPortsInTheProcess(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(platform::formatPortList(platform::findSerialPorts(), ""));
+        benchmark::DoNotOptimize(cli::formatPortList(platform::findSerialPorts(), ""));
     }
 }
 BENCHMARK(listPortsInTheProcess)->Unit(benchmark::kMillisecond);

@@ -143,106 +143,93 @@ TEST(BenchSettings, TheCommandLineThenTheEnvironmentThenTheFileThenTheDefault) {
         "port = \"/dev/file-port\"\npace_us = 2000\nread_timeout_s = 30\n"
         "backup_dir = \"/srv/radios\"\nbackups = false\n");
     const ConfigFile empty = fileOf("");
-    const std::string fileAt = std::string(NAME) + ":";
+    using cli::Origin;
+    // What one setting came to: its value as text, where it came from and the file's line.
+    struct Came {
+        std::string value;
+        Origin from;
+        int line = 0;
+    };
     const struct Case {
         const char* name;
         cli::GivenOptions given;
         const char* env;
         const ConfigFile& file;
         bool screens;
-        std::string port, portOrigin, pace, paceOrigin, timeout, dir, backups, backupsOrigin;
+        Came port, pace;
+        std::string timeout, dir;
+        Came backups;
     } cases[] = {
-        {"the command line wins",
-         {.port = true, .pace = true, .readTimeout = true, .backupDir = true},
-         "/dev/env-port",
-         full,
-         true,
-         "/dev/cli-port",
-         "command line",
-         "250",
-         "command line",
-         "3",
-         "/cli/dir",
-         "true",
-         "command line"},
-        {"--image stands for the port",
-         {.image = true},
-         "/dev/env-port",
-         full,
-         false,
-         "cli.rom",
-         "command line",
-         "2000",
-         fileAt + "2",
-         "30",
-         "/srv/radios",
-         "false",
-         fileAt + "5"},
-        {"the environment over the file",
-         {},
-         "/dev/env-port",
-         full,
-         false,
-         "/dev/env-port",
-         "ROMWRITER_PORT",
-         "2000",
-         fileAt + "2",
-         "30",
-         "/srv/radios",
-         "false",
-         fileAt + "5"},
-        {"an empty environment is none",
-         {},
-         "",
-         full,
-         false,
-         "/dev/file-port",
-         fileAt + "1",
-         "2000",
-         fileAt + "2",
-         "30",
-         "/srv/radios",
-         "false",
-         fileAt + "5"},
-        {"--no-backup over the file",
-         {.noBackup = true},
-         nullptr,
-         empty,
-         true,
-         "/dev/ttyS0",
-         "default, the screens only",
-         "1000",
-         "default",
-         "10",
-         "/default/dir",
-         "false",
-         "command line"},
-        {"the defaults, screens",
-         {},
-         nullptr,
-         empty,
-         true,
-         "/dev/ttyS0",
-         "default, the screens only",
-         "1000",
-         "default",
-         "10",
-         "/default/dir",
-         "true",
-         "default"},
-        {"the defaults, a link command: no port",
-         {},
-         nullptr,
-         empty,
-         false,
-         "",
-         "",
-         "1000",
-         "default",
-         "10",
-         "/default/dir",
-         "true",
-         "default"},
+        {.name = "the command line wins",
+         .given = {.port = true, .pace = true, .readTimeout = true, .backupDir = true},
+         .env = "/dev/env-port",
+         .file = full,
+         .screens = true,
+         .port = {"/dev/cli-port", Origin::COMMAND_LINE},
+         .pace = {"250", Origin::COMMAND_LINE},
+         .timeout = "3",
+         .dir = "/cli/dir",
+         .backups = {"true", Origin::COMMAND_LINE}},
+        {.name = "--image stands for the port",
+         .given = {.image = true},
+         .env = "/dev/env-port",
+         .file = full,
+         .screens = false,
+         .port = {"cli.rom", Origin::COMMAND_LINE},
+         .pace = {"2000", Origin::CONFIG_FILE, 2},
+         .timeout = "30",
+         .dir = "/srv/radios",
+         .backups = {"false", Origin::CONFIG_FILE, 5}},
+        {.name = "the environment over the file",
+         .given = {},
+         .env = "/dev/env-port",
+         .file = full,
+         .screens = false,
+         .port = {"/dev/env-port", Origin::ENVIRONMENT},
+         .pace = {"2000", Origin::CONFIG_FILE, 2},
+         .timeout = "30",
+         .dir = "/srv/radios",
+         .backups = {"false", Origin::CONFIG_FILE, 5}},
+        {.name = "an empty environment is none",
+         .given = {},
+         .env = "",
+         .file = full,
+         .screens = false,
+         .port = {"/dev/file-port", Origin::CONFIG_FILE, 1},
+         .pace = {"2000", Origin::CONFIG_FILE, 2},
+         .timeout = "30",
+         .dir = "/srv/radios",
+         .backups = {"false", Origin::CONFIG_FILE, 5}},
+        {.name = "--no-backup over the file",
+         .given = {.noBackup = true},
+         .env = nullptr,
+         .file = empty,
+         .screens = true,
+         .port = {"/dev/ttyS0", Origin::SCREENS_DEFAULT},
+         .pace = {"1000", Origin::DEFAULT},
+         .timeout = "10",
+         .dir = "/default/dir",
+         .backups = {"false", Origin::COMMAND_LINE}},
+        {.name = "the defaults, screens",
+         .given = {},
+         .env = nullptr,
+         .file = empty,
+         .screens = true,
+         .port = {"/dev/ttyS0", Origin::SCREENS_DEFAULT},
+         .pace = {"1000", Origin::DEFAULT},
+         .timeout = "10",
+         .dir = "/default/dir",
+         .backups = {"true", Origin::DEFAULT}},
+        {.name = "the defaults, a link command: no port",
+         .given = {},
+         .env = nullptr,
+         .file = empty,
+         .screens = false,
+         .port = {"", Origin::NOTHING},
+         .pace = {"1000", Origin::DEFAULT},
+         .timeout = "10",
+         .dir = "/default/dir",
+         .backups = {"true", Origin::DEFAULT}},
     };
     for (const Case& c : cases) {
         cli::LinkOptions link;
@@ -254,18 +241,22 @@ TEST(BenchSettings, TheCommandLineThenTheEnvironmentThenTheFileThenTheDefault) {
         const BenchSettings s =
             cli::chooseBenchSettings(link, given.backupDir ? "/cli/dir" : "", given.noBackup, given,
                                      c.env, c.file, c.screens, "/default/dir");
-        EXPECT_EQ(s.port.value, c.port) << c.name;
-        EXPECT_EQ(s.port.origin, c.portOrigin) << c.name;
-        EXPECT_EQ(std::to_string(s.paceMicros.value), c.pace) << c.name;
-        EXPECT_EQ(s.paceMicros.origin, c.paceOrigin) << c.name;
-        EXPECT_EQ(std::to_string(s.readTimeoutSeconds.value), c.timeout) << c.name;
-        EXPECT_EQ(s.backupDir.value, c.dir) << c.name;
-        EXPECT_EQ(s.backups.value ? "true" : "false", std::string(c.backups)) << c.name;
-        EXPECT_EQ(s.backups.origin, c.backupsOrigin) << c.name;
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(s.port.value, c.port.value);
+        EXPECT_EQ(s.port.origin, c.port.from);
+        EXPECT_EQ(s.port.line, c.port.line);
+        EXPECT_EQ(std::to_string(s.paceMicros.value), c.pace.value);
+        EXPECT_EQ(s.paceMicros.origin, c.pace.from);
+        EXPECT_EQ(s.paceMicros.line, c.pace.line);
+        EXPECT_EQ(std::to_string(s.readTimeoutSeconds.value), c.timeout);
+        EXPECT_EQ(s.backupDir.value, c.dir);
+        EXPECT_EQ(s.backups.value ? "true" : "false", c.backups.value);
+        EXPECT_EQ(s.backups.origin, c.backups.from);
+        EXPECT_EQ(s.backups.line, c.backups.line);
 
         cli::applyBenchSettings(s, given, link);
-        EXPECT_EQ(link.port, given.image ? "" : c.port) << c.name;
-        EXPECT_EQ(std::to_string(link.paceMicros), c.pace) << c.name;
+        EXPECT_EQ(link.port, given.image ? "" : c.port.value);
+        EXPECT_EQ(std::to_string(link.paceMicros), c.pace.value);
     }
 }
 

@@ -36,21 +36,24 @@ const std::string HEADER =
     "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
     "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\n";
 
-// A row with the columns a memory uses; the rest as CHIRP fills them.
+// A row with the columns a memory uses; the rest as CHIRP fills them (an empty cross mode
+// as CHIRP writes it, Tone->Tone).
 std::string row(const std::string& location, const std::string& frequency,
                 const std::string& duplex, const std::string& offset, const std::string& tone,
                 const std::string& rTone, const std::string& cTone, const std::string& cross,
                 const std::string& mode = "FM") {
     return location + ",," + frequency + "," + duplex + "," + offset + "," + tone + "," + rTone +
-           "," + cTone + ",023,NN,023," + cross + "," + mode + ",5.00,,,,,,,\n";
+           "," + cTone + ",023,NN,023," + (cross.empty() ? "Tone->Tone" : cross) + "," + mode +
+           ",5.00,,50W,,,,,\n";
 }
 
 using Outcome = testing_support::CommandOutput;
 
 Outcome importList(const std::string& input, const std::string& out, const std::string& base,
                    const std::string& format = "", const std::string& range = "",
-                   const std::string& step = "") {
+                   const std::string& step = "", int locationsFrom = 1) {
     cli::ImportOptions o;
+    o.locationsFrom = locationsFrom;
     o.input = input;
     o.out = out;
     o.base = base;
@@ -81,57 +84,68 @@ TEST(ChirpList, EachDuplexAndToneCaseBothWays) {
         const char* shown[4];
         std::string written;
         std::string olderChirp = "";
+        std::string notes = "";  // what the import says
     } cases[] = {
         {"simplex, no tone",
-         row("0", "146.520000", "", "0.000000", "", "88.5", "88.5", "Tone->Tone"),
+         row("1", "146.520000", "", "0.000000", "", "88.5", "88.5", "Tone->Tone"),
          {"146.52000", "NOTONE", "146.52000", "NOTONE"},
          row("1", "146.520000", "", "0.000000", "", "88.5", "88.5", "Tone->Tone")},
         {"plus, transmit tone",
-         row("0", "146.940000", "+", "0.600000", "Tone", "100.0", "88.5", ""),
+         row("1", "146.940000", "+", "0.600000", "Tone", "100.0", "88.5", ""),
          {"146.94000", "NOTONE", "147.54000", "100.0"},
          row("1", "146.940000", "+", "0.600000", "Tone", "100.0", "88.5", "Tone->Tone")},
         {"minus, TSQL takes cToneFreq",
-         row("0", "147.120000", "-", "0.600000", "TSQL", "88.5", "123.0", "Tone->Tone"),
+         row("1", "147.120000", "-", "0.600000", "TSQL", "88.5", "123.0", "Tone->Tone"),
          {"147.12000", "123.0", "146.52000", "123.0"},
          row("1", "147.120000", "-", "0.600000", "TSQL", "123.0", "123.0", "Tone->Tone")},
         {"split beyond a repeater shift",
-         row("0", "150.000000", "split", "162.000000", "", "88.5", "88.5", "Tone->Tone"),
+         row("1", "150.000000", "split", "162.000000", "", "88.5", "88.5", "Tone->Tone"),
          {"150.00000", "NOTONE", "162.00000", "NOTONE"},
          row("1", "150.000000", "split", "162.000000", "", "88.5", "88.5", "Tone->Tone")},
         {"a shift of exactly 10 MHz is still a shift",
-         row("0", "150.000000", "split", "160.000000", "", "88.5", "88.5", "Tone->Tone"),
+         row("1", "150.000000", "split", "160.000000", "", "88.5", "88.5", "Tone->Tone"),
          {"150.00000", "NOTONE", "160.00000", "NOTONE"},
          row("1", "150.000000", "+", "10.000000", "", "88.5", "88.5", "Tone->Tone")},
         {"one step past 10 MHz is split",
-         row("0", "150.000000", "-", "10.005000", "", "88.5", "88.5", "Tone->Tone"),
+         row("1", "150.000000", "-", "10.005000", "", "88.5", "88.5", "Tone->Tone"),
          {"150.00000", "NOTONE", "139.99500", "NOTONE"},
          row("1", "150.000000", "split", "139.995000", "", "88.5", "88.5", "Tone->Tone")},
         {"split within a shift is written as one",
-         row("0", "150.000000", "split", "155.000000", "", "88.5", "88.5", "Tone->Tone"),
+         row("1", "150.000000", "split", "155.000000", "", "88.5", "88.5", "Tone->Tone"),
          {"150.00000", "NOTONE", "155.00000", "NOTONE"},
          row("1", "150.000000", "+", "5.000000", "", "88.5", "88.5", "Tone->Tone")},
         {"off, receive tone only: TSQL, which every CHIRP reads alike",
-         row("0", "162.550000", "off", "0.000000", "Cross", "88.5", "131.8", "->Tone"),
+         row("1", "162.550000", "off", "0.000000", "Cross", "88.5", "131.8", "->Tone"),
          {"162.55000", "131.8", "OFF", "NOTONE"},
          row("1", "162.550000", "off", "0.000000", "TSQL", "131.8", "131.8", "Tone->Tone")},
-        {"off drops a transmit tone",
-         row("0", "162.550000", "off", "0", "Tone", "100.0", "88.5", ""),
+        {"off drops a transmit tone, and says so",
+         row("1", "162.550000", "off", "0", "Tone", "100.0", "88.5", ""),
          {"162.55000", "NOTONE", "OFF", "NOTONE"},
-         row("1", "162.550000", "off", "0.000000", "", "88.5", "88.5", "Tone->Tone")},
+         row("1", "162.550000", "off", "0.000000", "", "88.5", "88.5", "Tone->Tone"),
+         "",
+         "CH NO. 1: Duplex off drops the transmit tone 100.0 Hz of rToneFreq, as a channel that "
+         "does not transmit has none"},
+        {"off drops the transmit tone of Cross Tone->Tone, and says so",
+         row("1", "162.550000", "off", "0", "Cross", "103.5", "107.2", "Tone->Tone"),
+         {"162.55000", "107.2", "OFF", "NOTONE"},
+         row("1", "162.550000", "off", "0.000000", "TSQL", "107.2", "107.2", "Tone->Tone"),
+         "",
+         "CH NO. 1: Duplex off drops the transmit tone 103.5 Hz of rToneFreq, as a channel that "
+         "does not transmit has none"},
         {"Cross Tone->Tone, two tones",
-         row("0", "150.000000", "", "0", "Cross", "103.5", "107.2", "Tone->Tone"),
+         row("1", "150.000000", "", "0", "Cross", "103.5", "107.2", "Tone->Tone"),
          {"150.00000", "107.2", "150.00000", "103.5"},
          row("1", "150.000000", "", "0.000000", "Cross", "103.5", "107.2", "Tone->Tone")},
         {"Cross Tone->Tone, one tone is TSQL",
-         row("0", "150.000000", "", "0", "Cross", "103.5", "103.5", "Tone->Tone"),
+         row("1", "150.000000", "", "0", "Cross", "103.5", "103.5", "Tone->Tone"),
          {"150.00000", "103.5", "150.00000", "103.5"},
          row("1", "150.000000", "", "0.000000", "TSQL", "103.5", "103.5", "Tone->Tone")},
         {"Cross Tone-> is a transmit tone",
-         row("0", "150.000000", "", "0", "Cross", "103.5", "88.5", "Tone->"),
+         row("1", "150.000000", "", "0", "Cross", "103.5", "88.5", "Tone->"),
          {"150.00000", "NOTONE", "150.00000", "103.5"},
          row("1", "150.000000", "", "0.000000", "Tone", "103.5", "88.5", "Tone->Tone")},
         {"Cross ->Tone while transmitting, which an older CHIRP reads otherwise",
-         row("0", "150.000000", "-", "1.000000", "Cross", "88.5", "250.3", "->Tone"),
+         row("1", "150.000000", "-", "1.000000", "Cross", "88.5", "250.3", "->Tone"),
          {"150.00000", "250.3", "149.00000", "NOTONE"},
          row("1", "150.000000", "-", "1.000000", "Cross", "88.5", "250.3", "->Tone"),
          "CH NO. 1: a receive tone only, written as Tone Cross with CrossMode ->Tone; a CHIRP "
@@ -144,6 +158,7 @@ TEST(ChirpList, EachDuplexAndToneCaseBothWays) {
         const std::vector<std::string> errors =
             files::applyChirpList(HEADER + c.memory, "list.csv", s, notes);
         ASSERT_TRUE(errors.empty()) << joined(errors);
+        EXPECT_EQ(notes, c.notes);
         program::ProgramState read;
         program::acceptImage(read, s.romImage);
         const files::ChannelFields f = files::channelFields(read, 0);
@@ -152,21 +167,20 @@ TEST(ChirpList, EachDuplexAndToneCaseBothWays) {
         EXPECT_EQ(f[3], c.shown[2]);
         EXPECT_EQ(f[4], c.shown[3]);
 
-        std::vector<std::string> warnings;
-        std::string olderChirp;
-        const std::string list = files::chirpListOfImage(s.romImage, warnings, olderChirp);
-        EXPECT_EQ(list, HEADER + c.written);
-        EXPECT_TRUE(warnings.empty()) << joined(warnings);
-        EXPECT_EQ(olderChirp, c.olderChirp);
+        const files::ChirpListText list = files::chirpListOfImage(s.romImage);
+        EXPECT_EQ(list.text, HEADER + c.written);
+        EXPECT_TRUE(list.warnings.empty()) << joined(list.warnings);
+        EXPECT_EQ(list.olderChirp, c.olderChirp);
         program::ProgramState again = freshState(true, rom::ChannelStep::KHZ_5);
-        ASSERT_TRUE(files::applyChirpList(list, "back.csv", again, notes).empty());
+        ASSERT_TRUE(files::applyChirpList(list.text, "back.csv", again, notes).empty());
         EXPECT_EQ(again.romImage, s.romImage);
     }
 }
 
 // Each is refused at its cell, naming what would do, and nothing is stored: what this radio
-// cannot do, and every row CHIRP's own reader drops (a short row, no Location, a Location
-// that is no number, a seventh decimal).
+// cannot do, a Location that is no channel, and rows CHIRP's own reader drops (a short row,
+// no Location, a Location that is no number, a seventh decimal, a header CHIRP misreads;
+// ChirpList.ValuesChirpDropsAreRefusedAtTheirCells has the rest).
 TEST(ChirpList, EachRefusalNamesLineColumnAndWhatWouldDo) {
     const auto memories = [](int from, int count) {
         std::string rows;
@@ -185,59 +199,89 @@ TEST(ChirpList, EachRefusalNamesLineColumnAndWhatWouldDo) {
          "list.csv:1:1: the first row must be CHIRP's header"},
         {"a column named twice", "Location,Frequency,Mode,frequency\n1,150.0,FM,151.0\n",
          "list.csv:1:25: the header names 'frequency' twice, first at column 10"},
+        {"a column CHIRP knows in another case", "Location,frequency,Mode\n1,150.0,FM\n",
+         "list.csv:1:10: the header's 'frequency' is no column CHIRP's reader knows; 'Frequency' "
+         "would do"},
+        {"a column CHIRP knows with a space before it", "Location, Frequency\n1,150.0\n",
+         "list.csv:1:10: the header's ' Frequency' is no column CHIRP's reader knows; "
+         "'Frequency' would do"},
+        // A tone as written, and the radio's nearest one, or two as near.
         {"a tone the radio lacks",
-         HEADER + row("0", "150.000000", "", "0", "Tone", "69.3", "88.5", ""),
-         "list.csv:2:23: rToneFreq: no tone of 69.3 Hz in this radio; 67.0 or 71.9 would do"},
-        {"a tone of 0.0", HEADER + row("0", "150.000000", "", "0", "Tone", "0.0", "88.5", ""),
+         HEADER + row("1", "150.000000", "", "0", "Tone", "69.3", "88.5", ""),
+         "list.csv:2:23: rToneFreq: no tone of 69.3 Hz in this radio; 67.0 would do"},
+        {"a tone a little off one of the radio's",
+         HEADER + row("1", "150.000000", "", "0", "Tone", "100.05", "88.5", ""),
+         "list.csv:2:23: rToneFreq: no tone of 100.05 Hz in this radio; 100.0 would do"},
+        {"a tone as near two of the radio's",
+         HEADER + row("1", "150.000000", "", "0", "Cross", "88.5", "69.45", "->Tone"),
+         "list.csv:2:29: cToneFreq: no tone of 69.45 Hz in this radio; 67.0 or 71.9 would do"},
+        {"a tone the channel rules would round, CHIRP's reader drops",
+         HEADER + row("1", "150.000000", "", "0", "Tone", "100.005", "88.5", ""),
+         "list.csv:2:23: rToneFreq: no tone of 100.005 Hz in this radio; 100.0 would do"},
+        {"an unused tone not in CHIRP's list",
+         HEADER + row("1", "150.000000", "", "0", "", "88.5", "100.05", ""),
+         "list.csv:2:24: cToneFreq: no tone of 100.05 Hz in CHIRP's list, whose reader drops the "
+         "row even where the tone is unused; 88.5 would do"},
+        {"a tone of 0.0", HEADER + row("1", "150.000000", "", "0", "Tone", "0.0", "88.5", ""),
          "list.csv:2:23: rToneFreq: '0.0' is not a tone in Hz"},
         {"TSQL's one tone told once",
-         HEADER + row("0", "150.000000", "", "0", "TSQL", "88.5", "159.8", ""),
-         "list.csv:2:28: cToneFreq: no tone of 159.8 Hz in this radio; 156.7 or 162.2 would do"},
-        {"DTCS", HEADER + row("0", "150.000000", "", "0", "DTCS", "88.5", "88.5", ""),
+         HEADER + row("1", "150.000000", "", "0", "TSQL", "88.5", "159.8", ""),
+         "list.csv:2:28: cToneFreq: no tone of 159.8 Hz in this radio; 162.2 would do"},
+        {"DTCS", HEADER + row("1", "150.000000", "", "0", "DTCS", "88.5", "88.5", ""),
          "list.csv:2:18: Tone: DTCS: this radio has CTCSS tones only"},
-        {"DTCS-R", HEADER + row("0", "150.000000", "", "0", "DTCS-R", "88.5", "88.5", ""),
+        {"DTCS-R", HEADER + row("1", "150.000000", "", "0", "DTCS-R", "88.5", "88.5", ""),
          "list.csv:2:18: Tone: DTCS-R: this radio has CTCSS tones only"},
         {"DTCS in a cross mode",
-         HEADER + row("0", "150.000000", "", "0", "Cross", "88.5", "88.5", "Tone->DTCS"),
+         HEADER + row("1", "150.000000", "", "0", "Cross", "88.5", "88.5", "Tone->DTCS"),
          "list.csv:2:45: CrossMode: 'Tone->DTCS': this radio has CTCSS tones only"},
         {"reverse tone squelch",
-         HEADER + row("0", "150.000000", "", "0", "TSQL-R", "88.5", "88.5", ""),
+         HEADER + row("1", "150.000000", "", "0", "TSQL-R", "88.5", "88.5", ""),
          "list.csv:2:18: Tone: TSQL-R: this radio has no reverse tone squelch"},
-        {"AM", HEADER + row("0", "150.000000", "", "0", "", "88.5", "88.5", "", "AM"),
-         "list.csv:2:41: Mode: 'AM': this radio has FM only; FM or NFM would do"},
-        {"off the grid", HEADER + row("0", "150.002500", "", "0", "", "88.5", "88.5", ""),
+        {"AM", HEADER + row("1", "150.000000", "", "0", "", "88.5", "88.5", "", "AM"),
+         "list.csv:2:51: Mode: 'AM': this radio has FM only; FM or NFM would do"},
+        {"off the grid", HEADER + row("1", "150.002500", "", "0", "", "88.5", "88.5", ""),
          "list.csv:2:4: Frequency: not on the 5 kHz grid; 150.0 or 150.005 would do"},
-        {"a seventh decimal", HEADER + row("0", "146.5250001", "", "0", "", "88.5", "88.5", ""),
+        {"a seventh decimal", HEADER + row("1", "146.5250001", "", "0", "", "88.5", "88.5", ""),
          "list.csv:2:4: Frequency: '146.5250001': more than six decimals, finer than 1 Hz"},
         {"a seventh decimal, even a zero",
-         HEADER + row("0", "146.5250000", "", "0", "", "88.5", "88.5", ""),
+         HEADER + row("1", "146.5250000", "", "0", "", "88.5", "88.5", ""),
          "list.csv:2:4: Frequency: '146.5250000': more than six decimals"},
         {"a frequency this range cannot make",
-         HEADER + row("0", "446.000000", "", "0", "", "88.5", "88.5", ""),
+         HEADER + row("1", "446.000000", "", "0", "", "88.5", "88.5", ""),
          "list.csv:2:4: Frequency: the synthesizer cannot make it in this range"},
         {"a shift off the grid",
-         HEADER + row("0", "150.000000", "+", "0.602500", "", "88.5", "88.5", ""),
+         HEADER + row("1", "150.000000", "+", "0.602500", "", "88.5", "88.5", ""),
          "list.csv:2:17: Offset: the transmit frequency 150.602500 MHz: not on the 5 kHz grid"},
         {"a shift below 0",
-         HEADER + row("0", "150.000000", "-", "150.000000", "", "88.5", "88.5", ""),
+         HEADER + row("1", "150.000000", "-", "150.000000", "", "88.5", "88.5", ""),
          "list.csv:2:17: Offset: the transmit frequency would be 0 MHz or below"},
         {"split without its transmit frequency, told once",
-         HEADER + row("0", "150.000000", "split", "0", "", "88.5", "88.5", ""),
+         HEADER + row("1", "150.000000", "split", "0", "", "88.5", "88.5", ""),
          "list.csv:2:21: Offset: split needs the transmit frequency here; Duplex off is for no "
          "transmit"},
-        {"no such Duplex", HEADER + row("0", "150.000000", "x", "0", "", "88.5", "88.5", ""),
+        {"no such Duplex", HEADER + row("1", "150.000000", "x", "0", "", "88.5", "88.5", ""),
          "list.csv:2:15: Duplex: 'x': empty, +, -, split or off expected"},
-        {"not a frequency", HEADER + row("0", "15O.0", "", "0", "", "88.5", "88.5", ""),
+        {"not a frequency", HEADER + row("1", "15O.0", "", "0", "", "88.5", "88.5", ""),
          "list.csv:2:4: Frequency: '15O.0' is not a frequency in MHz"},
-        {"no frequency", HEADER + row("0", "", "", "0", "", "88.5", "88.5", ""),
+        {"no frequency", HEADER + row("1", "", "", "0", "", "88.5", "88.5", ""),
          "list.csv:2:4: Frequency: no frequency"},
-        {"no offset", HEADER + row("0", "150.000000", "+", "", "", "88.5", "88.5", ""),
+        {"no offset", HEADER + row("1", "150.000000", "+", "", "", "88.5", "88.5", ""),
          "list.csv:2:17: Offset: no offset"},
-        {"not an offset", HEADER + row("0", "150.000000", "split", "x", "", "88.5", "88.5", ""),
+        {"not an offset", HEADER + row("1", "150.000000", "split", "x", "", "88.5", "88.5", ""),
          "list.csv:2:21: Offset: 'x' is not a transmit frequency in MHz"},
+        // The columns only the CHIRP of 21 columns reads are held to its reader.
+        {"an empty CrossMode",
+         HEADER + "1,,150.000000,,0,,88.5,88.5,023,NN,023,,FM,5.00,,50W,,,,,\n",
+         "list.csv:2:40: CrossMode: empty: Tone->Tone, Tone-> or ->Tone expected"},
+        {"an empty Power",
+         HEADER + "1,,150.000000,,0,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,,,,,,\n",
+         "list.csv:2:60: Power: empty: watts expected (CHIRP writes 50W for a memory of no power"},
+        {"an RxDtcsCode of no octal digits",
+         HEADER + "1,,150.000000,,0,,88.5,88.5,023,NN,8,Tone->Tone,FM,5.00,,50W,,,,,\n",
+         "list.csv:2:36: RxDtcsCode: '8': a DTCS code of octal digits expected"},
         {"fields past the header",
-         HEADER + "0,,150.000000,,0,,88.5,88.5,023,NN,023,,FM,5.00,,,,,,,,x\n",
-         "list.csv:2:56: 22 fields where the header has 21"},
+         HEADER + "1,,150.000000,,0,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,50W,,,,,,,x\n",
+         "list.csv:2:70: 23 fields where the header has 21"},
         {"fewer fields than the header", HEADER + fine + "2,,150.000000,,0\n",
          "list.csv:3:1: 5 fields where the header has 21"},
         {"a row of one field", HEADER + fine + "2\n",
@@ -250,14 +294,23 @@ TEST(ChirpList, EachRefusalNamesLineColumnAndWhatWouldDo) {
         {"a Location past CH NO. 36",
          HEADER + memories(1, 36) + row("37", "150.000000", "", "0", "", "88.5", "88.5", ""),
          "list.csv:38:1: Location: 37 is past CH NO. 36; Location 36 is the last that fits"},
-        {"a Location past CH NO. 36 counting from 0", HEADER + memories(0, 37),
-         "list.csv:38:1: Location: 36 is CH NO. 37 (the Locations number from 0), past CH NO. 36; "
-         "Location 35 is the last that fits"},
-        {"a Location of more digits than are read, counting from 0",
+        // Never guessed from the other Locations: a list edited to begin at 0 is refused
+        // there, and one that begins at 1 is not taken from 0 for its lowest Location.
+        {"Location 0", HEADER + memories(0, 3),
+         "list.csv:2:1: Location 0: there is no CH NO. 0; --locations-from 0 takes Location L as "
+         "CH NO. L + 1"},
+        {"Location 0 below Locations from 1", HEADER + memories(1, 3) + memories(0, 1),
+         "list.csv:5:1: Location 0: there is no CH NO. 0"},
+        {"a Location past CH NO. 36 with --locations-from 0", HEADER + memories(0, 37),
+         "list.csv:38:1: Location: 36 is CH NO. 37 (--locations-from 0), past CH NO. 36; "
+         "Location 35 is the last that fits",
+         files::ChirpPlacing::LOCATIONS_FROM_0},
+        {"a Location of more digits than are read, with --locations-from 0",
          HEADER + memories(0, 1) +
              row("123456789012345678901234", "150.000000", "", "0", "", "88.5", "88.5", ""),
-         "list.csv:3:1: Location: 123456789012345678901234 is past CH NO. 36 (the Locations "
-         "number from 0); Location 35 is the last that fits"},
+         "list.csv:3:1: Location: 123456789012345678901234 is past CH NO. 36 "
+         "(--locations-from 0); Location 35 is the last that fits",
+         files::ChirpPlacing::LOCATIONS_FROM_0},
         {"a Location given twice", HEADER + memories(3, 2) + memories(4, 1),
          "list.csv:4:1: Location: 4 is on line 3 already"},
         {"more than 36 memories with --fill", HEADER + memories(0, 37),
@@ -281,14 +334,14 @@ TEST(ChirpList, EveryRefusalIsToldInFileOrder) {
     program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5);
     std::string notes;
     const std::vector<std::string> errors = files::applyChirpList(
-        HEADER + row("0", "150.002500", "", "0", "Tone", "69.3", "88.5", "", "AM") +
-            row("1", "150.000000", "", "0", "", "88.5", "88.5", "") +
-            row("2", "15O", "-", "0.600000", "DTCS", "88.5", "88.5", ""),
+        HEADER + row("1", "150.002500", "", "0", "Tone", "69.3", "88.5", "", "AM") +
+            row("2", "150.000000", "", "0", "", "88.5", "88.5", "") +
+            row("3", "15O", "-", "0.600000", "DTCS", "88.5", "88.5", ""),
         "list.csv", s, notes);
     std::string all = joined(errors);
     ASSERT_EQ(errors.size(), 5U) << all;
     for (const char* at :
-         {"list.csv:2:4:", "list.csv:2:23:", "list.csv:2:45:", "list.csv:4:4:", "list.csv:4:19:"}) {
+         {"list.csv:2:4:", "list.csv:2:23:", "list.csv:2:55:", "list.csv:4:4:", "list.csv:4:19:"}) {
         EXPECT_NE(all.find(at), std::string::npos) << at << "\n" << all;
         all = all.substr(all.find(at));
     }
@@ -299,9 +352,10 @@ std::string fixture(const std::string& name) {
 }
 
 // Lists CHIRP's own CSV writer made (tests/cli/chirp/chirp_lists.py): every column it
-// writes, CRLF, quoted fields, Locations from 0 and from 1 with gaps, NFM, names,
-// comments, power. Each memory lands at its Location and every change is told (TStep only
-// when it is not the image's step).
+// writes, CRLF, quoted fields, Locations from 0 (with --locations-from 0) and from 1 with
+// gaps, NFM, names, comments, power. Each memory lands at its Location and every change is
+// told (TStep only when it is not the image's step, Power only when it is not the 50W CHIRP
+// writes for none).
 TEST(ChirpList, ListsChirpWroteLandAtTheirLocations) {
     struct Channel {
         int chNo;
@@ -320,25 +374,27 @@ TEST(ChirpList, ListsChirpWroteLandAtTheirLocations) {
         std::vector<std::string> notes;
         std::vector<Channel> channels;  // every channel stored
         bool twoBanks;
+        int locationsFrom = 1;
     } cases[] = {
         {"chirp-18-from-0.csv",
          "5",
-         {"the Locations number from 0, as CHIRP's own: Location L is CH NO. L + 1",
+         {"--locations-from 0: Location L is CH NO. L + 1",
           "CH NO. 3: Mode NFM stored as FM, the one mode of this radio",
           "Name, Skip, Comment: not kept, this radio has no place for them"},
          club,
-         false},
+         false,
+         0},
         {"chirp-18-from-0.csv",
          "2.5",
-         {"the Locations number from 0, as CHIRP's own: Location L is CH NO. L + 1",
+         {"--locations-from 0: Location L is CH NO. L + 1",
           "CH NO. 3: Mode NFM stored as FM, the one mode of this radio",
           "Name, TStep, Skip, Comment: not kept, this radio has no place for them"},
          club,
-         false},
+         false,
+         0},
         {"chirp-21-from-1-gaps.csv",
          "5",
-         {"the Locations number from 1: Location L is CH NO. L",
-          "Name, Power: not kept, this radio has no place for them"},
+         {"Name, Power: not kept, this radio has no place for them"},
          {{1, "145.50000", "NOTONE", "145.50000", "NOTONE"},
           {4, "146.94000", "NOTONE", "146.34000", "100.0"},
           {20, "150.00000", "131.8", "155.50000", "NOTONE"}},
@@ -348,7 +404,7 @@ TEST(ChirpList, ListsChirpWroteLandAtTheirLocations) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " at " + c.stepKhz + " kHz");
         const std::string out = dir.file("list.rom");
-        const Outcome r = importList(fixture(c.file), out, "", "", "V", c.stepKhz);
+        const Outcome r = importList(fixture(c.file), out, "", "", "V", c.stepKhz, c.locationsFrom);
         ASSERT_EQ(r.status, 0) << r.err;
         std::string said;
         for (const std::string& note : c.notes)
@@ -382,24 +438,65 @@ TEST(ChirpList, ListsChirpWroteLandAtTheirLocations) {
     std::string list;
     ASSERT_TRUE(platform::readTextFile(fixture("chirp-18-from-0.csv").c_str(), list, 1 << 20).ok);
     const std::string txt = dir.write("club.txt", list);
-    EXPECT_EQ(importList(txt, dir.file("b.rom"), "", "chirp", "V", "5").status, 0);
-    EXPECT_EQ(importList(txt, dir.file("c.rom"), "", "", "V", "5").status, 0);
+    EXPECT_EQ(importList(txt, dir.file("b.rom"), "", "chirp", "V", "5", 0).status, 0);
+    EXPECT_EQ(importList(txt, dir.file("c.rom"), "", "", "V", "5", 0).status, 0);
 }
 
 // The rows CHIRP's own reader drops from a list it saved (it says "Column number mismatch
-// on line 4", "Line 6: [number] invalid literal ...") are refused at theirs, all at once.
+// on line 4", "Line 6: [number] invalid literal ...") are refused at theirs, all at once;
+// the list numbers from 0, as CHIRP's own do.
 TEST(ChirpList, RowsChirpDropsAreRefusedAtTheirLines) {
     std::string list;
     ASSERT_TRUE(
         platform::readTextFile(fixture("chirp-refused-rows.csv").c_str(), list, 1 << 20).ok);
     program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5);
     std::string notes;
-    EXPECT_EQ(joined(files::applyChirpList(list, "edited.csv", s, notes)),
+    EXPECT_EQ(joined(files::applyChirpList(list, "edited.csv", s, notes,
+                                           files::ChirpPlacing::LOCATIONS_FROM_0)),
               joined({"edited.csv:4:1: 5 fields where the header has 18",
                       "edited.csv:5:1: Location: none; each memory needs its number",
                       "edited.csv:6:1: Location: 'A' is not a memory number (0 or more)",
                       "edited.csv:7:8: Frequency: '146.5250001': more than six decimals, finer "
                       "than 1 Hz"}));
+}
+
+// A list CHIRP saved, each row after its two memories edited in one cell to a value CHIRP's
+// own reader drops the row for (chirp_lists.py read shows it dropping each): another case,
+// a space before, an empty or unknown value, a tone or DTCS cell no memory uses. Each is
+// refused at its cell, all at once, and the rows CHIRP wrote are not.
+TEST(ChirpList, ValuesChirpDropsAreRefusedAtTheirCells) {
+    std::string list;
+    ASSERT_TRUE(
+        platform::readTextFile(fixture("chirp-values-refused.csv").c_str(), list, 1 << 20).ok);
+    program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5);
+    std::string notes;
+    EXPECT_EQ(joined(files::applyChirpList(list, "edited.csv", s, notes)),
+              joined({"edited.csv:4:20: Duplex: 'Off': empty, +, -, split or off expected",
+                      "edited.csv:5:20: Duplex: 'OFF': empty, +, -, split or off expected",
+                      "edited.csv:6:20: Duplex: 'Split': empty, +, -, split or off expected",
+                      "edited.csv:7:20: Duplex: ' -': empty, +, -, split or off expected",
+                      "edited.csv:8:31: Tone: 'tone': empty, Tone, TSQL or Cross expected",
+                      "edited.csv:9:31: Tone: 'TONE': empty, Tone, TSQL or Cross expected",
+                      "edited.csv:10:31: Tone: ' Tone': empty, Tone, TSQL or Cross expected",
+                      "edited.csv:11:55: Mode: empty: FM or NFM expected",
+                      "edited.csv:12:55: Mode: 'fm': FM or NFM expected",
+                      "edited.csv:13:55: Mode: 'FM ': FM or NFM expected",
+                      "edited.csv:14:43: cToneFreq: empty; CHIRP's reader wants a tone here even "
+                      "where unused (it writes 88.5)",
+                      "edited.csv:15:37: rToneFreq: 'abc' is not a tone in Hz",
+                      "edited.csv:16:48: DtcsCode: empty: a DTCS code of octal digits expected "
+                      "(CHIRP writes 023 where it is unused)",
+                      "edited.csv:17:48: DtcsCode: 'xyz': a DTCS code of octal digits expected "
+                      "(CHIRP writes 023 where it is unused)",
+                      "edited.csv:18:48: DtcsCode: '999': a DTCS code of octal digits expected "
+                      "(CHIRP writes 023 where it is unused)",
+                      "edited.csv:19:52: DtcsPolarity: empty: NN, NR, RN or RR expected",
+                      "edited.csv:20:52: DtcsPolarity: 'XX': NN, NR, RN or RR expected",
+                      "edited.csv:21:58: TStep: empty: a step in kHz expected",
+                      "edited.csv:22:58: TStep: 'abc': a step in kHz expected",
+                      "edited.csv:23:63: Skip: 's': empty, S or P expected",
+                      "edited.csv:24:63: Skip: 'X': empty, S or P expected",
+                      "edited.csv:25:23: Offset: 'abc' is not an offset in MHz"}));
 }
 
 // A list as large as a list is read; one byte more is refused before anything is read.
@@ -416,16 +513,17 @@ TEST(ChirpList, AListOfOneMebibyteIsReadOneByteMoreIsNot) {
     EXPECT_NE(refused.err.find("larger.csv"), std::string::npos) << refused.err;
 }
 
-// Location L is CH NO. L, or L + 1 when the lowest is 0; the numbering taken is said once.
-// With --fill the memories fill CH NO. 1, 2, ... in file order, and Locations that number
-// them otherwise are said, so a gap does not close without a word.
+// Location L is CH NO. L, whatever the lowest Location; with --locations-from 0 it is
+// CH NO. L + 1 for the whole file, said once. With --fill the memories fill CH NO. 1, 2,
+// ... in file order, and Locations that number them otherwise are said, so a gap does not
+// close without a word.
 TEST(ChirpList, MemoriesLandAtTheirLocationsOrFillWithFill) {
-    const std::string FROM_0 =
-        "the Locations number from 0, as CHIRP's own: Location L is CH NO. L + 1";
-    const std::string FROM_1 = "the Locations number from 1: Location L is CH NO. L";
+    const std::string FROM_0 = "--locations-from 0: Location L is CH NO. L + 1";
+    const std::string FROM_1 = "";
     const std::string INTO = " go into CH NO. ";
     const std::string ORDER = " (the channels fill in file order)";
     constexpr files::ChirpPlacing AT = files::ChirpPlacing::LOCATIONS,
+                                  AT_0 = files::ChirpPlacing::LOCATIONS_FROM_0,
                                   FILL = files::ChirpPlacing::FILL;
     const struct Case {
         const char* name;
@@ -434,11 +532,17 @@ TEST(ChirpList, MemoriesLandAtTheirLocationsOrFillWithFill) {
         std::vector<int> chNos;  // of the memories in file order
         std::string note;
     } cases[] = {
-        {"from 0, CHIRP's own", {"0", "1", "2"}, AT, {1, 2, 3}, FROM_0},
         {"from 1, as export writes", {"1", "2", "3"}, AT, {1, 2, 3}, FROM_1},
         {"gaps stay", {"1", "3", "20"}, AT, {1, 3, 20}, FROM_1},
-        {"from 0 with gaps", {"0", "5", "35"}, AT, {1, 6, 36}, FROM_0},
+        {"a first Location of 2 is no numbering", {"2", "3"}, AT, {2, 3}, FROM_1},
         {"out of order", {"7", "2"}, AT, {7, 2}, FROM_1},
+        {"from 0, CHIRP's own, with --locations-from 0", {"0", "1", "2"}, AT_0, {1, 2, 3}, FROM_0},
+        {"from 0 with gaps", {"0", "5", "35"}, AT_0, {1, 6, 36}, FROM_0},
+        {"--locations-from 0 shifts a list without Location 0 too",
+         {"1", "2"},
+         AT_0,
+         {2, 3},
+         FROM_0},
         {"--fill, from 0", {"0", "1", "2"}, FILL, {1, 2, 3}, ""},
         {"--fill, a gap", {"1", "3"}, FILL, {1, 2}, "Locations 1, 3" + INTO + "1, 2" + ORDER},
         {"--fill, from 5", {"5", "6"}, FILL, {1, 2}, "Locations 5, 6" + INTO + "1, 2" + ORDER},
@@ -486,12 +590,23 @@ TEST(ChirpList, MemoriesLandAtTheirLocationsOrFillWithFill) {
 // spreadsheets write, reads as the same list with commas.
 TEST(ChirpList, SeparatorsAndEmptyRowsReadAsTheCommaList) {
     const std::string list =
-        HEADER + row("0", "146.520000", "", "0.000000", "", "88.5", "88.5", "Tone->Tone") +
-        row("1", "146.940000", "-", "0.600000", "Tone", "100.0", "88.5", "Tone->Tone");
+        HEADER + row("1", "146.520000", "", "0.000000", "", "88.5", "88.5", "Tone->Tone") +
+        row("2", "146.940000", "-", "0.600000", "Tone", "100.0", "88.5", "Tone->Tone");
     const std::string emptyRow(20, ',');
     const auto remade = [](std::string text, char separator, char point) {
         for (char& c : text) c = c == ',' ? separator : c == '.' ? point : c;
         return text;
+    };
+    // Each line given more empty cells at its end; the header's from `headerEnd`.
+    const auto widened = [](const std::string& text, const std::string& headerEnd,
+                            const std::string& rowEnd) {
+        std::string wide;
+        for (std::size_t from = 0; from < text.size();) {
+            const std::size_t end = text.find('\n', from);
+            wide += text.substr(from, end - from) + (from == 0 ? headerEnd : rowEnd) + "\n";
+            from = end + 1;
+        }
+        return wide;
     };
     TempDir dir;
     const auto imported = [&](const std::string& text) {
@@ -510,10 +625,71 @@ TEST(ChirpList, SeparatorsAndEmptyRowsReadAsTheCommaList) {
         {"empty rows", emptyRow + "\n" + list + emptyRow + "\r\n" + emptyRow + "\n"},
         {"semicolons and decimal commas", remade(list + emptyRow + "\n", ';', ',')},
         {"tabs", remade(list, '\t', '.')},
+        {"a header with empty trailing column names", widened(list, ",,", ",,")},
+        {"empty cells past the header", widened(list, "", ",,")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(imported(c.text), expected);
+    }
+}
+
+// An import onto a base tells each change it makes to one of the base's channels as diff
+// words it, and the channels it empties; --quiet silences the notes and the line naming
+// the image written, never those. A CHIRP list and a channel plan alike.
+TEST(ChirpList, AnImportOntoABaseTellsEveryChangeToItsChannels) {
+    TempDir dir;
+    const std::string base = dir.file("base.rom");
+    const std::string basePlan = dir.write("base.csv", testing_support::PLAN_HEADER +
+                                                           "1,1,146.52,,,,,,,,\n"
+                                                           "2,2,146.52,,,,,,,,\n"
+                                                           "3,3,147.0,,,,,,,,ON\n"
+                                                           "4,4,146.94,,146.34,,ON,,ON,,\n");
+    ASSERT_EQ(importList(basePlan, base, "", "", "V", "5").status, 0);
+    // CH 1 as it is, CH 2 on another frequency, CH 4 no longer transmitting (so its Tx
+    // TIMER goes), CH 3 left out.
+    const std::string chirp =
+        dir.write("list.csv",
+                  "Location,Name,Frequency,Duplex,Offset\n1,CALL,146.520000,,0\n"
+                  "2,,146.940000,,0\n4,,146.940000,off,0\n");
+    const std::string plan = dir.write("plan.csv", testing_support::PLAN_HEADER +
+                                                       "1,1,146.52,,,,,,,,\n"
+                                                       "2,2,146.94,,,,,,,,\n"
+                                                       "4,4,146.94,,OFF,,,,ON,,\n");
+    const std::string out = dir.file("out.rom");
+    const auto changes = [&](const std::string& list) {
+        std::string said;
+        for (const char* change :
+             {"CH 2  Rx FREQ  146.52000 -> 146.94000", "CH 2  Tx FREQ  146.52000 -> 146.94000",
+              "CH 4  Tx FREQ  146.34000 -> OFF", "CH 4  Tx TIMER  ON -> OFF"})
+            said += "romwriter: " + list + ": " + change + "\n";
+        return said + "romwriter: " + list + ": CH 3 of " + base + " emptied\n";
+    };
+    const std::string written = "romwriter: " + out + ": 3 channels, bank 1 not in use\n";
+    const struct {
+        const char* name;
+        std::string list;
+        bool quiet;
+        std::string said;
+    } cases[] = {
+        {"a CHIRP list", chirp, false,
+         "romwriter: " + chirp + ": Name: not kept, this radio has no place for it\n" +
+             changes(chirp) + written},
+        {"a CHIRP list, --quiet", chirp, true, changes(chirp)},
+        {"a channel plan", plan, false, changes(plan) + written},
+        {"a channel plan, --quiet", plan, true, changes(plan)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cli::ImportOptions o;
+        o.input = c.list;
+        o.out = out;
+        o.base = base;
+        o.quiet = c.quiet;
+        const Outcome r = testing_support::captured(
+            [&](std::FILE*, std::FILE* err) { return cli::runImport(o, err); });
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, c.said);
     }
 }
 
@@ -662,7 +838,7 @@ struct ScreenCase {
     int stepChoice;
     std::vector<TypedChannel> channels;
     std::vector<int> chNos = {1, 3, 20};  // where each channel is typed
-    std::string exportSays = "";
+    std::vector<std::string> exportSays = {};
 };
 
 std::vector<TypedChannel> manyChannels() {
@@ -684,9 +860,9 @@ std::vector<TypedChannel> manyChannels() {
 }
 
 // A channel whose bytes the list cannot give back is written as the CH DATA screen shows it
-// (here a flag bit no field has), or, with no frequency to show (a 2.5 kHz half whose
-// reference reads 0, or whose frequency is too large to count), left out; either is said.
-// CH NO. 2 is a plain channel beside it.
+// (here a flag bit no field has, or a tone code no row has, left out), or, with no
+// frequency to show (a 2.5 kHz half whose reference reads 0, or whose frequency is too
+// large to count), left out; either is said. CH NO. 2 is a plain channel beside it.
 TEST(ChirpList, ChannelsKeptAsBytesAreWrittenAsShownOrLeftOutAndSaid) {
     const struct {
         const char* name;
@@ -710,6 +886,13 @@ TEST(ChirpList, ChannelsKeptAsBytesAreWrittenAsShownOrLeftOutAndSaid) {
          {0x00, 0x01, 0x30, 0x8E, 0x00, 0x00, 0xEA, 0x30, 0xFC, 0xC0, 0x7F, 0x81},
          "CH NO. 1: written as the screen shows it",
          "1,,150.000000,,0.000000,Cross,88.5,67.0,"},
+        // Its frequencies still go out; only the tone no row of the table has is left out.
+        {"a receive tone code no row has",
+         rom::ChannelStep::KHZ_5,
+         {0x00, 0x01, 0x30, 0x8E, 0x00, 0x00, 0xEA, 0x30, 0x5A, 0xC0, 0x7F, 0x01},
+         "CH NO. 1: written as the screen shows it, without its Rx TONE CODE5A (no tone of this "
+         "radio's table); imported again it is not the same bytes",
+         "1,,150.000000,,0.000000,,88.5,88.5,"},
     };
     // 150.0025 MHz receive only with 2.5 kHz; 150 MHz both ways with 5 kHz.
     const rom::ChannelRecord plain25 = {0x1E, 0x98, 0xEC, 0x97, 0x00, 0x02,
@@ -730,7 +913,8 @@ TEST(ChirpList, ChannelsKeptAsBytesAreWrittenAsShownOrLeftOutAndSaid) {
         const Outcome exported = exportList(base);
         ASSERT_EQ(exported.status, 0) << exported.err;
         EXPECT_NE(exported.err.find(c.said), std::string::npos) << exported.err;
-        EXPECT_EQ(exported.err.find("CH NO. 2"), std::string::npos) << exported.err;
+        for (const char* plain : {"CH NO. 2: written", "CH NO. 2: left out"})
+            EXPECT_EQ(exported.err.find(plain), std::string::npos) << exported.err;
         ASSERT_EQ(exported.out.rfind(HEADER, 0), 0U) << exported.out;
         const std::string rows = exported.out.substr(HEADER.size());
         EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), c.row[0] == '\0' ? 1 : 2) << rows;
@@ -740,6 +924,39 @@ TEST(ChirpList, ChannelsKeptAsBytesAreWrittenAsShownOrLeftOutAndSaid) {
             std::string::npos)
             << rows;
     }
+}
+
+// What the image holds and no CHIRP list can is said once, by channel: the switches (with
+// PRIORITY where its channel has some), PRIORITY, then the CH IND numbers a fresh import
+// would not give. Imported onto the image again, the list keeps them all.
+TEST(ChirpList, ExportSaysOnceWhatTheListCannotCarry) {
+    TempDir dir;
+    const std::string image = dir.file("radio.rom");
+    const std::string plan = dir.write("plan.csv", testing_support::PLAN_HEADER +
+                                                       "1,1,150.0,,,,,,,,\n"
+                                                       "2,2,151.0,,,,,,,,ON\n"
+                                                       "3,3,152.0,,,,,,,,\n"
+                                                       "4,4,153.0,,,,ON,,ON,,\n"
+                                                       "5,10,154.0,,,,,,,,\n"
+                                                       "6,11,155.0,,,,,,,,\n"
+                                                       "7,12,156.0,,,,,,,,\n"
+                                                       "8,13,157.0,,,,,,,,\n"
+                                                       "9,14,158.0,,,,,,,,\n");
+    ASSERT_EQ(importList(plan, image, "", "", "V", "5").status, 0);
+    const std::string list = dir.file("list.csv");
+    const Outcome exported = exportList(image, list);
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_EQ(exported.err,
+              "romwriter: " + image +
+                  ": CH 4: Tx TIMER, BUSY LOCK OUT; CH 2: PRIORITY; CH IND of CH 5-9: "
+                  "not in a CHIRP list (import onto this image with --base keeps "
+                  "them)\n");
+    const std::string again = dir.file("again.rom");
+    ASSERT_EQ(importList(list, again, image).status, 0);
+    rom::RomImage a{}, b{};
+    ASSERT_TRUE(platform::readImageFile(image.c_str(), a).ok);
+    ASSERT_TRUE(platform::readImageFile(again.c_str(), b).ok);
+    EXPECT_EQ(a, b);
 }
 
 // Images made on the screens at every step of both ranges, with gaps between the channels
@@ -752,31 +969,50 @@ TEST(ChirpList, ScreenImagesExportedAndImportedOntoThemselvesKeepTheirBytes) {
          settings_test::V,
          0,
          {sending("146.0075", "", 7, 7), receiving("150.0025", 11),
-          with(sending("166.3425", "150.0", 38, 17), true, true, true)}},
+          with(sending("166.3425", "150.0", 38, 17), true, true, true)},
+         {1, 3, 20},
+         {"CH 20: Tx TIMER, BUSY LOCK OUT, PRIORITY: not in a CHIRP list (import onto this image "
+          "with --base keeps them)"}},
         {"V 5 kHz",
          settings_test::V,
          1,
          {with(sending("150.005", "155.0", 3, 3), true, false, false), receiving("151.005"),
-          with(sending("160.0", "", 38, 12), false, false, true, 4)}},
+          with(sending("160.0", "", 38, 12), false, false, true, 4)},
+         {1, 3, 20},
+         {"CH 1: Tx TIMER; CH 20: PRIORITY; CH IND of CH 20: not in a CHIRP list (import onto this "
+          "image with --base keeps them)"}},
         {"V 6.25 kHz",
          settings_test::V,
          2,
          {sending("145.0125", "145.6125", 0, 5), with(sending("145.00625", ""), false, true, true),
-          receiving("147.5", 2)}},
+          receiving("147.5", 2)},
+         {1, 3, 20},
+         {"CH 3: BUSY LOCK OUT, PRIORITY: not in a CHIRP list (import onto this image with --base "
+          "keeps them)"}},
         {"U 5 kHz",
          settings_test::U,
          0,
          {with(sending("450.005", "455.005", 7, 7), true, false, false),
-          with(sending("440.0", ""), false, false, true, 3), receiving("460.0", 1)}},
+          with(sending("440.0", ""), false, false, true, 3), receiving("460.0", 1)},
+         {1, 3, 20},
+         {"CH 1: Tx TIMER; CH 3: PRIORITY; CH IND of CH 3, 20: not in a CHIRP list (import onto "
+          "this image with --base keeps them)"}},
         {"U 6.25 kHz",
          settings_test::U,
          1,
          {sending("450.0125", ""), sending("470.00625", "460.00625", 38, 30),
           receiving("864.14375", 37)}},
-        {"V 5 kHz, CH NO. 1 to 20", settings_test::V, 1, manyChannels(), first20,
-         "CH NO. 6, 11: a receive tone only, written as Tone Cross with CrossMode ->Tone; a "
-         "CHIRP whose lists have 18 columns ignores CrossMode and would transmit rToneFreq 88.5 "
-         "Hz"},
+        {"V 5 kHz, CH NO. 1 to 20",
+         settings_test::V,
+         1,
+         manyChannels(),
+         first20,
+         {"CH NO. 6, 11: a receive tone only, written as Tone Cross with CrossMode ->Tone; a "
+          "CHIRP whose lists have 18 columns ignores CrossMode and would transmit rToneFreq 88.5 "
+          "Hz",
+          "CH 2: Tx TIMER; CH 6: Tx TIMER; CH 14: Tx TIMER; CH 18: Tx TIMER; CH 20: BUSY LOCK "
+          "OUT, PRIORITY; CH IND of CH 7-20: not in a CHIRP list (import onto this image with "
+          "--base keeps them)"}},
     };
     TempDir dir;
     for (const ScreenCase& c : cases) {
@@ -801,20 +1037,17 @@ TEST(ChirpList, ScreenImagesExportedAndImportedOntoThemselvesKeepTheirBytes) {
         const std::string list = dir.file("list.csv");
         const Outcome exported = exportList(base, list);
         ASSERT_EQ(exported.status, 0) << exported.err;
-        EXPECT_EQ(exported.err,
-                  c.exportSays.empty() ? "" : "romwriter: " + base + ": " + c.exportSays + "\n");
+        std::string said;
+        for (const std::string& line : c.exportSays)
+            said += "romwriter: " + base + ": " + line + "\n";
+        EXPECT_EQ(exported.err, said);
         const std::string out = dir.file("again.rom");
         const Outcome imported = importList(list, out, base);
         ASSERT_EQ(imported.status, 0) << imported.err;
-        // The Locations line, then only the line naming what was written: nothing of an
-        // exported list is left out.
-        EXPECT_EQ(imported.err.rfind("romwriter: " + list +
-                                         ": the Locations number from 1: Location L is CH NO. L\n"
-                                         "romwriter: " + out + ": ",
-                                     0),
-                  0u)
-            << imported.err;
-        EXPECT_EQ(std::count(imported.err.begin(), imported.err.end(), '\n'), 2) << imported.err;
+        // Only the line naming what was written: nothing of an exported list is left out,
+        // and no channel of the base changes.
+        EXPECT_EQ(imported.err.rfind("romwriter: " + out + ": ", 0), 0u) << imported.err;
+        EXPECT_EQ(std::count(imported.err.begin(), imported.err.end(), '\n'), 1) << imported.err;
         rom::RomImage again{};
         ASSERT_TRUE(platform::readImageFile(out.c_str(), again).ok);
         EXPECT_EQ(again, image) << exportList(base).out;

@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "cli/bench.h"
+#include "cli/command_forms.h"
 
 // The expected commands name only the fields a row changes; the rest keep their defaults,
 // which is what the rows are about.
@@ -47,13 +51,21 @@ std::string describe(const Command& command) {
             return "verify " + o.image + " " + link(o.link) +
                    " wait=" + std::to_string(o.waitSeconds) + " quiet=" + std::to_string(o.quiet);
         }
+        std::string operator()(const cli::BatchOptions& o) const {
+            return "batch " + o.image + " " + link(o.link) + " count=" + std::to_string(o.count) +
+                   " verify=" + std::to_string(o.verify) + " log=" + o.log +
+                   " passes=" + std::to_string(o.passes) + " wait=" + std::to_string(o.waitSeconds) +
+                   " quiet=" + std::to_string(o.quiet);
+        }
         std::string operator()(const cli::ExportOptions& o) const {
             return "export " + o.image + " -o " + o.out + " format=" + o.format;
         }
         std::string operator()(const cli::ImportOptions& o) const {
             const std::string range = !o.range ? "" : (*o.range == rom::RANGE_CHOICE_V ? "V" : "U");
             return "import " + o.input + " -o " + o.out + " base=" + o.base + " range=" + range +
-                   " step=" + std::string(rom::stepFacts(o.step).khzText) + " format=" + o.format;
+                   " step=" + std::string(rom::stepFacts(o.step).khzText) + " format=" + o.format +
+                   " fill=" + std::to_string(o.fill) +
+                   " locations-from=" + std::to_string(o.locationsFrom);
         }
         std::string operator()(const cli::DiffOptions& o) const {
             return "diff " + o.a + " " + o.b;
@@ -137,6 +149,24 @@ TEST(CommandLine, EachFormGivesItsCommandAndOptions) {
         {"verify with the defaults",
          {"verify", "a.rom", "--read-timeout", "30", "--quiet"},
          VerifyOptions{.link = {.readTimeoutSeconds = 30}, .image = "a.rom", .quiet = true}},
+        {"batch with the defaults",
+         {"batch", "a.rom"},
+         BatchOptions{.link = defaults, .image = "a.rom"}},
+        {"batch with every option",
+         {"batch", "a.rom", "--count", "40", "--verify", "--log", "fleet.csv", "--port", "/dev/p",
+          "--passes", "3", "--pace", "2000", "--wait", "5", "--read-timeout", "7", "--trace", "t",
+          "--quiet"},
+         BatchOptions{.link = {.port = "/dev/p",
+                               .paceMicros = 2000,
+                               .readTimeoutSeconds = 7,
+                               .traceFile = "t"},
+                      .image = "a.rom",
+                      .count = 40,
+                      .verify = true,
+                      .log = "fleet.csv",
+                      .passes = 3,
+                      .waitSeconds = 5,
+                      .quiet = true}},
         {"export to standard output", {"export", "a.rom"}, ExportOptions{"a.rom", ""}},
         {"export to a file", {"export", "a.rom", "-o", "p.toml"}, ExportOptions{"a.rom", "p.toml"}},
         {"export a CHIRP list",
@@ -148,6 +178,10 @@ TEST(CommandLine, EachFormGivesItsCommandAndOptions) {
         {"export a profile of any name",
          {"export", "a.rom", "-o", "radio.txt", "--format", "profile"},
          ExportOptions{.image = "a.rom", .out = "radio.txt", .format = "profile"}},
+        {"export a sheet with its title into an .HTML, the format in any case",
+         {"export", "a.rom", "--format", "Sheet", "--title", "<b>Club</b>", "-o", "club.HTML"},
+         ExportOptions{
+             .image = "a.rom", .out = "club.HTML", .format = "sheet", .title = "<b>Club</b>"}},
         {"import: whether INPUT is a list is the content's to say",
          {"import", "plan.csv", "-o", "o.rom"},
          ImportOptions{.input = "plan.csv", .out = "o.rom"}},
@@ -170,6 +204,12 @@ TEST(CommandLine, EachFormGivesItsCommandAndOptions) {
                        .out = "o.rom",
                        .range = rom::RANGE_CHOICE_U,
                        .step = rom::ChannelStep::KHZ_6_25}},
+        {"import a CHIRP list numbered from 0",
+         {"import", "club.csv", "--locations-from", "0", "--base", "b.rom", "-o", "o.rom"},
+         ImportOptions{.input = "club.csv", .out = "o.rom", .base = "b.rom", .locationsFrom = 0}},
+        {"import a CHIRP list by its file order",
+         {"import", "club.csv", "--fill", "--base", "b.rom", "-o", "o.rom"},
+         ImportOptions{.input = "club.csv", .out = "o.rom", .base = "b.rom", .fill = true}},
         {"import, quietly",
          {"import", "p.toml", "-o", "a.rom", "--quiet"},
          ImportOptions{.input = "p.toml", .out = "a.rom", .quiet = true}},
@@ -241,10 +281,16 @@ TEST(CommandLine, HelpShowsTheFormsOptionsAndStatusesWithinEightyColumns) {
          {"usage: romwriter receive -o OUT", "--wait SECONDS", "-o OUT", "\n  4    ", "\n  5    "},
          {"\n  1    ", "--pace"}},
         {{"verify", "--help"}, {"usage: romwriter verify IMAGE", "--read-timeout SECONDS"}},
+        {{"batch", "--help"},
+         {"usage: romwriter batch IMAGE", "--count N", "--log FILE", "--pace MICROSECONDS",
+          "--read-timeout SECONDS", "\n  1    ", "\n  130  "},
+         {"\n  4    ", "\n  5    "}},
         // export writes plans and CHIRP lists too: its statuses speak of every output.
         {{"export", "--help"},
-         {"usage: romwriter export IMAGE [-o FILE]", "--format profile|plan|chirp",
-          "\n  0    the profile, plan or CHIRP list written", "the output not written"},
+         {"usage: romwriter export IMAGE [-o FILE]",
+          "romwriter export IMAGE --format sheet [-o FILE.html] [--title TEXT]",
+          "--format profile|plan|chirp|sheet", "--title TEXT",
+          "\n  0    the profile, plan, CHIRP list or sheet written", "the output not written"},
          {"the profile not written", "\n  1    ", "\n  4    "}},
         {{"import", "--help"},
          {"usage: romwriter import PROFILE -o IMAGE", "--range U|V", "--quiet", "--format profile|plan|chirp",
@@ -277,6 +323,78 @@ TEST(CommandLine, HelpShowsTheFormsOptionsAndStatusesWithinEightyColumns) {
     EXPECT_EQ(verifyHelp.text.find("--pace"), std::string::npos);
 }
 
+// CLI11 ends a command's options with a blank line of its own: every help, the program's
+// and each command's, has one blank line before its exit statuses, never two.
+TEST(CommandLine, EveryHelpHasOneBlankLineBeforeItsExitStatuses) {
+    cli::FormValues values;
+    for (const cli::FormDefinition& form : cli::commandForms(values)) {
+        SCOPED_TRACE(form.name.empty() ? "romwriter" : form.name);
+        std::vector<std::string> args;
+        if (!form.name.empty()) args.push_back(form.name);
+        args.push_back("--help");
+        const cli::ParsedCommandLine parsed = parseCommandLine(args);
+        ASSERT_TRUE(parsed.ok);
+        const std::string help = std::get<cli::ShowHelp>(parsed.command).text;
+        const std::size_t at = help.find("Exit status:\n");
+        ASSERT_NE(at, std::string::npos) << help;
+        ASSERT_GE(at, 3u);
+        EXPECT_EQ(help.substr(at - 2, 2), "\n\n") << help;
+        EXPECT_NE(help[at - 3], '\n') << help;
+    }
+}
+
+// A help text that says a bound or a default is made from the value the program uses: a
+// changed limit cannot leave the help behind.
+TEST(CommandLine, TheHelpSaysTheBoundsAndDefaultsTheOptionsUse) {
+    cli::FormValues values;
+    const std::vector<cli::FormDefinition> forms = cli::commandForms(values);
+    const auto oneLine = [](std::string text) {
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        return text;
+    };
+    std::set<std::string> numbers;
+    for (const cli::FormDefinition& form : forms) {
+        for (const cli::OptionDefinition& o : form.options) {
+            const std::string where = (form.name.empty() ? "romwriter" : form.name) + " " + o.name;
+            const std::string help = oneLine(o.help);
+            if (o.check == cli::ValueCheck::WHOLE_NUMBER) {
+                numbers.insert(o.name);
+                EXPECT_NE(help.find(std::to_string(o.low) + " to " + std::to_string(o.high)),
+                          std::string::npos)
+                    << where << ": " << help;
+                // The default the help names is the value the options start with.
+                const long start = std::visit(
+                    [](auto* target) -> long {
+                        if constexpr (std::is_same_v<decltype(target), bool*> ||
+                                      std::is_same_v<decltype(target), std::string*>) {
+                            return -1;
+                        } else {
+                            return static_cast<long>(*target);
+                        }
+                    },
+                    o.target);
+                const std::size_t said = help.find("(default ");
+                if (said != std::string::npos) {
+                    EXPECT_EQ(help.substr(said, 9 + std::to_string(start).size() + 1),
+                              "(default " + std::to_string(start) + ")")
+                        << where << ": " << help;
+                }
+            }
+            if (o.name == "--port") {
+                EXPECT_NE(help.find(std::string(cli::SCREENS_DEFAULT_PORT) + " for the screens"),
+                          std::string::npos)
+                    << where << ": " << help;
+            }
+            if (o.name == "--backup-dir") {
+                EXPECT_NE(help.find("$XDG_DATA_HOME/romwriter/images"), std::string::npos) << where;
+                EXPECT_NE(help.find("~/.local/share/romwriter/images"), std::string::npos) << where;
+            }
+        }
+    }
+    EXPECT_EQ(numbers, (std::set<std::string>{"--count", "--pace", "--passes", "--read-timeout",
+                                              "--wait"}));
+}
+
 TEST(CommandLine, MistakesGiveOneLineNamingTheOptionAndTheFormsUsage) {
     struct Case {
         std::vector<std::string> args;
@@ -285,8 +403,8 @@ TEST(CommandLine, MistakesGiveOneLineNamingTheOptionAndTheFormsUsage) {
     } cases[] = {
         {{"--bogus"}, "unknown option '--bogus'", "usage: romwriter [--port"},
         {{"dum", "a.rom"},
-         "'dum' is not a command: dump, send, receive, verify, export, import, diff, backups "
-         "or config",
+         "'dum' is not a command: dump, send, receive, verify, batch, export, import, diff, "
+         "backups or config",
          "usage: romwriter [--port"},
         {{"--image", "w.rom", "stray"}, "'stray' is not a command", "usage: romwriter [--port"},
         {{"--pace"}, "--pace needs a value", "usage: romwriter [--port"},
@@ -300,6 +418,16 @@ TEST(CommandLine, MistakesGiveOneLineNamingTheOptionAndTheFormsUsage) {
         {{"--read-timeout", "0"}, "--read-timeout", "usage: romwriter [--port"},
         {{"--read-timeout", "3601"}, "--read-timeout", "usage: romwriter [--port"},
         {{"--port", "a", "--image", "b"}, "--image", "usage: romwriter [--port"},
+        // "-" is standard output for -o only: elsewhere it would make a file called "-".
+        {{"--image", "-"}, "--image: '-' names no file here", "usage: romwriter [--port"},
+        {{"--trace=-"}, "--trace: '-' names no file here", "usage: romwriter [--port"},
+        {{"send", "a.rom", "--image", "-"}, "--image: '-' names no file", "usage: romwriter send"},
+        {{"receive", "-o", "-", "--image", "w.rom", "--trace", "-"},
+         "--trace: '-' names no file",
+         "usage: romwriter receive"},
+        {{"verify", "a.rom", "--image", "-"},
+         "--image: '-' names no file",
+         "usage: romwriter verify"},
         {{"--backup-dir", "d", "--no-backup"}, "--no-backup", "usage: romwriter [--port"},
         {{"--csv"}, "--csv", "usage: romwriter [--port"},
         {{"--dump", "a.rom", "--port", "x"}, "--dump", "usage: romwriter [--port"},
@@ -327,11 +455,20 @@ TEST(CommandLine, MistakesGiveOneLineNamingTheOptionAndTheFormsUsage) {
         {{"receive", "-o", "x", "--port", "a", "--image", "b"},
          "--image",
          "usage: romwriter receive"},
+        {{"batch"}, "IMAGE", "usage: romwriter batch"},
+        {{"batch", "a.rom", "--count", "0"}, "--count", "usage: romwriter batch"},
+        {{"batch", "a.rom", "--count", "100001"}, "--count", "usage: romwriter batch"},
+        {{"batch", "a.rom", "--log="}, "--log", "usage: romwriter batch"},
+        {{"batch", "a.rom", "--verify=yes"}, "--verify takes no value", "usage: romwriter batch"},
         {{"verify", "a.rom", "--pace", "5"},
          "verify does not take --pace: it sends nothing",
          "usage: romwriter verify"},
         {{"receive", "-o", "x", "--pace=5"},
          "receive does not take --pace: it sends nothing",
+         "usage: romwriter receive"},
+        // Only --pace itself is refused so: another word that begins so is unknown.
+        {{"receive", "-o", "x", "--paced", "5"},
+         "unknown option '--paced' for receive",
          "usage: romwriter receive"},
         {{"export"}, "IMAGE", "usage: romwriter export"},
         {{"import", "p.toml"}, "-o", "usage: romwriter import"},
@@ -363,12 +500,38 @@ TEST(CommandLine, MistakesGiveOneLineNamingTheOptionAndTheFormsUsage) {
         {{"export", "a.rom", "-o", "club.Csv"},
          "-o club.Csv: a CSV file is a channel plan or a CHIRP list: say which with --format "
          "plan or --format chirp",
-         "usage: romwriter export"},        {{"import", "club.txt", "--format", "chirp", "-o", "o"},
+         "usage: romwriter export"},
+        {{"import", "club.csv", "--locations-from", "2", "--base", "b", "-o", "o"},
+         "--locations-from 2: 0 or 1 expected",
+         "usage: romwriter import"},
+        {{"import", "club.csv", "--locations-from", "0", "--fill", "--base", "b", "-o", "o"},
+         "--fill",
+         "usage: romwriter import"},
+        {{"import", "p.csv", "--format", "plan", "--locations-from", "0", "--base", "b", "-o", "o"},
+         "p.csv: --locations-from goes with a CHIRP list only",
+         "usage: romwriter import"},
+        {{"import", "club.txt", "--format", "chirp", "-o", "o"},
          "a CHIRP list needs --base",
          "usage: romwriter import"},
         {{"export", "a.rom", "--format", "xml"},
-         "'xml' is not a format: profile, plan or chirp",
+         "'xml' is not a format: profile, plan, chirp or sheet",
          "usage: romwriter export"},
+        {{"export", "a.rom", "--format", "HTML"},
+         "'HTML' is not a format: profile, plan, chirp or sheet (the channel sheet is HTML)",
+         "usage: romwriter export"},
+        {{"export", "a.rom", "-o", "club.htm"},
+         "-o club.htm: an HTML file is a channel sheet: say so with --format sheet",
+         "usage: romwriter export"},
+        {{"export", "a.rom", "--format", "chirp", "--title", "Club"},
+         "--title goes with --format sheet only",
+         "usage: romwriter export"},
+        {{"export", "a.rom", "--format", "sheet", "--title", ""},
+         "--title",
+         "usage: romwriter export"},
+        // The sheet is for people: nothing reads it back.
+        {{"import", "club.html", "--format", "sheet", "-o", "o"},
+         "'sheet' is not a format import takes: profile, plan or chirp",
+         "usage: romwriter import"},
         {{"diff", "a.rom"}, "B", "usage: romwriter diff"},
         // A word after a command's own stays an argument too many, not a command.
         {{"diff", "a.rom", "b.rom", "c.rom"},
@@ -391,8 +554,9 @@ TEST(CommandLine, MistakesGiveOneLineNamingTheOptionAndTheFormsUsage) {
 // them: each option there is in the usage with its value's name, and each option the
 // usage names is one the form takes.
 TEST(CommandLine, EachFormsUsageNamesExactlyItsOptions) {
-    const std::vector<std::string> commands = {"",       "dump",   "send", "receive", "verify",
-                                               "export", "import", "diff", "backups", "config"};
+    const std::vector<std::string> commands = {"",       "dump",   "send", "receive",
+                                               "verify", "batch",  "export", "import",
+                                               "diff",   "backups", "config"};
     for (const std::string& command : commands) {
         SCOPED_TRACE(command.empty() ? "romwriter" : command);
         std::vector<std::string> args;

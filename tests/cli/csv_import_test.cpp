@@ -133,7 +133,8 @@ TEST(CsvImport, EachErrorNamesLineColumnAndField) {
         const char* name;
         std::string text;
         const char* error;
-        bool vRange = true;  // else U, both with the 5 kHz step
+        bool vRange = true;     // else U, both with the 5 kHz step
+        std::string base = "";  // a plan made into the base first
     } cases[] = {
         {"no header", "1,1,150.0,NOTONE,,NOTONE,OFF,OFF,OFF,OFF,OFF\n",
          "plan.csv:1:1: the first row must be the header "
@@ -151,6 +152,8 @@ TEST(CsvImport, EachErrorNamesLineColumnAndField) {
          "plan.csv:3:1: a quoted field is not closed"},
         {"CH NO. out of range", HEADER + "37,1,150.0,,,,,,,,\n",
          "plan.csv:2:1: CH NO.: not a channel number 1..36"},
+        {"CH NO. 0", HEADER + "0,1,150.0,,,,,,,,\n",
+         "plan.csv:2:1: CH NO.: not a channel number 1..36"},
         {"CH NO. twice", HEADER + "3,3,150.0,,,,,,,,\n3,3,150.0,,,,,,,,\n",
          "plan.csv:3:1: CH NO.: CH NO. 3 is on line 2 already"},
         {"CH IND not a number", HEADER + "1,x,150.0,,,,,,,,\n",
@@ -159,7 +162,7 @@ TEST(CsvImport, EachErrorNamesLineColumnAndField) {
         {"CH IND below an earlier channel's", HEADER + "1,50,150.0,,,,,,,,\n2,10,150.0,,,,,,,,\n",
          "plan.csv:3:3: CH IND: below the CH IND of CH NO. 1"},
         {"off the grid", HEADER + "1,1,150.0025,,,,,,,,\n",
-         "plan.csv:2:5: Rx FREQ [MHz]: not on the 5 kHz grid"},
+         "plan.csv:2:5: Rx FREQ [MHz]: not on the 5 kHz grid; 150.0 or 150.005 would do"},
         {"above the limit", HEADER + "1,1,1000.005,,,,,,,,\n",
          "plan.csv:2:5: Rx FREQ [MHz]: above 1000 MHz"},
         {"the limit itself is no frequency above it, nor too long for the box",
@@ -181,10 +184,15 @@ TEST(CsvImport, EachErrorNamesLineColumnAndField) {
          false},
         {"a Tx FREQ given is refused as itself", HEADER + "1,1,450.0,,680.0,,,,,,\n",
          "plan.csv:2:12: Tx FREQ [MHz]: the synthesizer cannot make it in this range", false},
+        // The base's receive-only channel shows OFF, not 0: a 0 is no transmit frequency there.
+        {"Tx FREQ 0 over a receive-only channel of the base", HEADER + "1,1,150.0,,0,,,,,,\n",
+         "plan.csv:2:12: Tx FREQ [MHz]: not a frequency", true, HEADER + "1,1,150.0,,OFF,,,,,,\n"},
         {"transmit off the grid", HEADER + "1,1,150.0,,150.0025,,,,,,\n",
-         "plan.csv:2:12: Tx FREQ [MHz]: not on the 5 kHz grid"},
+         "plan.csv:2:12: Tx FREQ [MHz]: not on the 5 kHz grid; 150.0 or 150.005 would do"},
         {"no such tone", HEADER + "1,1,150.0,123.4,,,,,,,\n",
-         "plan.csv:2:11: Rx TONE [Hz]: no tone of 123.4 Hz"},
+         "plan.csv:2:11: Rx TONE [Hz]: no tone of 123.4 Hz in this radio; 123.0 would do"},
+        {"a tone named as written", HEADER + "1,1,150.0,,,100.05,,,,,\n",
+         "plan.csv:2:13: Tx TONE [Hz]: no tone of 100.05 Hz in this radio; 100.0 would do"},
         {"a tone without transmit", HEADER + "1,1,150.0,,OFF,88.5,,,,,\n",
          "plan.csv:2:16: Tx TONE [Hz]: needs a transmit frequency"},
         {"Tx inh TIMER alone", HEADER + "1,1,150.0,,,,OFF,ON,,,\n",
@@ -202,8 +210,14 @@ TEST(CsvImport, EachErrorNamesLineColumnAndField) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<std::string> errors =
-            apply(c.text, freshState(c.vRange, rom::ChannelStep::KHZ_5));
+        program::ProgramState s = freshState(c.vRange, rom::ChannelStep::KHZ_5);
+        if (!c.base.empty()) {
+            ASSERT_TRUE(files::applyChannelPlan(c.base, "base.csv", s).empty());
+            program::ProgramState read;
+            program::acceptImage(read, s.romImage);
+            s = read;
+        }
+        const std::vector<std::string> errors = apply(c.text, s);
         if (c.error == nullptr) {
             EXPECT_TRUE(errors.empty());
             continue;
@@ -243,7 +257,7 @@ TEST(CsvImport, ThousandsOfErrorsAreToldAsTheFirstTwentyAndACount) {
         const std::string plan = dir.write("plan.csv", text);
         const std::string out = dir.file("out.img");
         const Outcome r = import(options(plan, out, "", "V", "5"));
-        EXPECT_EQ(r.status, cli::STATUS_DIFFERENT);
+        EXPECT_EQ(r.status, cli::STATUS_INPUT_ERRORS);
         std::vector<std::string> lines;
         std::istringstream in(r.err);
         for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -262,7 +276,7 @@ TEST(CsvImport, NothingWrittenOnAnError) {
     const std::string out = dir.file("out.img");
     const std::string bad = dir.write("bad.csv", HEADER + "1,1,150.0025,,,,,,,,\n");
     Outcome r = import(options(bad, out, "", "V", "5"));
-    EXPECT_EQ(r.status, cli::STATUS_DIFFERENT);
+    EXPECT_EQ(r.status, cli::STATUS_INPUT_ERRORS);
     EXPECT_NE(r.err.find("1 error; "), std::string::npos) << r.err;
     EXPECT_FALSE(exists(out));
 
@@ -270,7 +284,7 @@ TEST(CsvImport, NothingWrittenOnAnError) {
     const std::string good = dir.write("good.csv", HEADER + "1,1,150.0,,,,,,,,\n");
     ASSERT_EQ(import(options(good, out, "", "V", "5")).status, 0);
     const std::string before = dumpCsv(out);
-    EXPECT_EQ(import(options(bad, out, "", "V", "5")).status, cli::STATUS_DIFFERENT);
+    EXPECT_EQ(import(options(bad, out, "", "V", "5")).status, cli::STATUS_INPUT_ERRORS);
     EXPECT_EQ(dumpCsv(out), before);
 }
 
@@ -330,6 +344,12 @@ TEST(CsvImport, DumpOfAnImageImportedOntoItGivesItBack) {
         const std::string first = dir.file("first.img");
         const Outcome made = import(options(plan, first, "", c.range, c.step));
         ASSERT_EQ(made.status, 0) << made.err;
+        // The step chosen is the one its divider bytes say, as DATA READ reads it back.
+        program::ProgramState read;
+        rom::RomImage image{};
+        ASSERT_TRUE(platform::readImageFile(first.c_str(), image).ok);
+        program::acceptImage(read, image);
+        EXPECT_EQ(read.stepIndex, rom::stepOfKhz(std::stod(c.step)).value());
 
         const std::string dumped = dir.write("dumped.csv", dumpCsv(first));
         const std::string again = dir.file("again.img");

@@ -68,6 +68,8 @@ TEST(ImportCommand, TellsWhatWasWrittenOrWhyNot) {
     profileFilled.fill = true;
     cli::ImportOptions planFilled = options(planTxt, dir.file("out.rom"), "V", "5");
     planFilled.fill = true;
+    cli::ImportOptions planFromZero = options(planTxt, dir.file("out.rom"), "V", "5");
+    planFromZero.locationsFrom = 0;
     // A list that is not there, under a name that says no list.
     cli::ImportOptions missingOnto = options(dir.file("none.txt"), dir.file("out.rom"));
     missingOnto.base = dir.file("radio.rom");
@@ -86,15 +88,15 @@ TEST(ImportCommand, TellsWhatWasWrittenOrWhyNot) {
         {"a profile", options(dir.file("radio.toml"), out), cli::STATUS_OK,
          "romwriter: " + out + ": 3 channels, bank 1 in use\n"},
         {"--quiet", options(plan, out, "V", "5", true), cli::STATUS_OK, ""},
-        {"a refused plan", options(badPlan, out, "V", "5"), cli::STATUS_DIFFERENT,
+        {"a refused plan", options(badPlan, out, "V", "5"), cli::STATUS_INPUT_ERRORS,
          "romwriter: " + badPlan + ": 1 error; " + out + " not written\n"},
-        {"a refused profile", options(badProfile, out), cli::STATUS_DIFFERENT,
+        {"a refused profile", options(badProfile, out), cli::STATUS_INPUT_ERRORS,
          "romwriter: " + badProfile + ": 1 error; " + out + " not written\n"},
-        {"an image as a profile", options(dir.file("radio.rom"), out), cli::STATUS_DIFFERENT,
+        {"an image as a profile", options(dir.file("radio.rom"), out), cli::STATUS_INPUT_ERRORS,
          "romwriter: " + dir.file("radio.rom") +
              ": an image file, not a profile: make its profile with 'romwriter export " +
              dir.file("radio.rom") + " -o PROFILE' first\n"},
-        {"an image as a plan", imageAsPlan, cli::STATUS_DIFFERENT,
+        {"an image as a plan", imageAsPlan, cli::STATUS_INPUT_ERRORS,
          "romwriter: " + dir.file("radio.rom") +
              ": an image file, not a channel plan: make its list with 'romwriter export " +
              dir.file("radio.rom") + " --format plan -o PLAN.csv' first\n"},
@@ -115,6 +117,8 @@ TEST(ImportCommand, TellsWhatWasWrittenOrWhyNot) {
              ": --fill goes with a CHIRP list only\nusage: romwriter import PROFILE"},
         {"--fill with a plan", planFilled, cli::STATUS_USAGE,
          "romwriter: " + planTxt + ": --fill goes with a CHIRP list only\n"},
+        {"--locations-from with a plan", planFromZero, cli::STATUS_USAGE,
+         "romwriter: " + planTxt + ": --locations-from goes with a CHIRP list only\n"},
         {"a list that is not there", missingOnto, cli::STATUS_PORT_OR_FILE,
          "romwriter: cannot read " + dir.file("none.txt") + ": No such file or directory\n"},
     };
@@ -125,7 +129,7 @@ TEST(ImportCommand, TellsWhatWasWrittenOrWhyNot) {
         EXPECT_EQ(told.status, c.status) << told.err;
         if (c.status == cli::STATUS_USAGE) {
             EXPECT_EQ(told.err.rfind(c.err, 0), 0u) << told.err;
-        } else if (c.status == cli::STATUS_DIFFERENT &&
+        } else if (c.status == cli::STATUS_INPUT_ERRORS &&
                    c.err.find(" not written") != std::string::npos) {
             // Each error told first; the summary's shape is what is checked here.
             EXPECT_TRUE(told.err.ends_with("\n" + c.err)) << told.err;

@@ -26,9 +26,9 @@
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/link_session.h"
+#include "cli/progress.h"
 #include "link/transfer.h"
 #include "platform/image_file.h"
-#include "platform/progress.h"
 #include "program/image_state.h"
 #include "rom/channel_record.h"
 #include "rom/transfer_image.h"
@@ -232,7 +232,7 @@ TEST(SendPasses, TheWriterGetsTheScreensBytesAndPauses) {
         std::string timeline;
         link.timeline = &timeline;
         pauses.timeline = &timeline;
-        platform::Progress quiet(stderr, true, "passes sent", 3);
+        cli::Progress quiet(stderr, true, "passes sent", 3);
         int sent = 0;
         const platform::Status status =
             cli::sendPasses(link, pauses, cli::prepareTransfer(file), 3, quiet, sent);
@@ -247,7 +247,7 @@ TEST(SendPasses, StopsAtTheFirstRefusedByte) {
     testing_support::RecordingLink link;
     testing_support::RecordingPauses pauses;
     link.failAfterSends = rom::PASS_LENGTH + 10;
-    platform::Progress quiet(stderr, true, "passes sent", 4);
+    cli::Progress quiet(stderr, true, "passes sent", 4);
     int sent = 0;
     const platform::Status status =
         cli::sendPasses(link, pauses, cli::prepareTransfer(radioImage(true)), 4, quiet, sent);
@@ -390,34 +390,60 @@ TEST(Receive, WhatTheWriterSends) {
 }
 
 // A pseudo-terminal cannot carry a damaged byte, so the writer here is a double that
-// hands them out as the port reader does.
+// hands them out as the port reader does. A value changed on the way without a mark
+// (a data nibble one off) shows only against another copy of its pass.
 TEST(Receive, NoImageFromDamagedPasses) {
     const rom::RomImage image = radioImage(true);
+    const rom::RomImage oneBank = radioImage(false);
+    const auto changed = [](Bytes bytes, std::initializer_list<int> positions) {
+        for (int at : positions) bytes.at(static_cast<std::size_t>(at)) ^= 0x01;
+        return bytes;
+    };
     struct Case {
         const char* name;
+        Bytes stream;
         std::vector<int> damagedAt;
         int status;
         const char* reason;
+        rom::RomImage got{};  // the image received, when the status is 0
     } cases[] = {
-        {"one damaged byte in the first pass of bank 0", {100}, cli::STATUS_OK, ""},
+        {"one damaged byte in the first pass of bank 0",
+         writerStream(image),
+         {100},
+         cli::STATUS_OK,
+         "",
+         image},
         {"damage in every pass of bank 0",
+         writerStream(image),
          {100, 1200},
          cli::STATUS_INCOMPLETE,
          "/dev/ttyTEST: received 2240 bytes, 2 damaged on the line: nothing loaded"},
+        {"one bank, its first pass changed on the way",
+         changed(writerStream(oneBank), {40}),
+         {},
+         cli::STATUS_OK,
+         "",
+         oneBank},
+        // What `send` sends for one bank: two passes, and nothing to tell which is right.
+        {"one bank in two passes, one changed on the way",
+         changed(passesOf(oneBank, {0, 0}), {40}),
+         {},
+         cli::STATUS_INCOMPLETE,
+         "/dev/ttyTEST: no two passes of bank 0 agree (changed on the line without a mark): "
+         "nothing loaded"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing_support::RecordingLink link;
-        const Bytes stream = writerStream(image);
-        link.toReceive.assign(stream.begin(), stream.end());
+        link.toReceive.assign(c.stream.begin(), c.stream.end());
         link.damagedAt = c.damagedAt;
-        platform::Progress progress(stderr, true, "bytes received", rom::RX_STREAM_LENGTH);
+        cli::Progress progress(stderr, true, "bytes received", rom::RX_STREAM_LENGTH);
         ASSERT_TRUE(link.open().ok);
         const cli::ReceivedImage r = cli::receiveImage(link, "/dev/ttyTEST", 1, 1, progress);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(std::string(r.why.reason.data()), c.reason);
         if (c.status == cli::STATUS_OK) {
-            EXPECT_EQ(r.image, image);
+            EXPECT_EQ(r.image, c.got);
         }
     }
 }
@@ -508,11 +534,16 @@ TEST(Verify, TheWritersImageAgainstTheFile) {
     changedBank1.at(1, rom::recordByteOffset(2, 2)) ^= 0x10;
     rom::RomImage changedByte = image;
     changedByte.at(0, 253) = 0x5A;  // a byte no value names
+    // A file whose bank 1 header is not bank 0's: send writes bank 0's there, as DATA
+    // TRANSFER does, so the writer holds what the file makes, not the file's bytes.
+    rom::RomImage ownBank1Header = image;
+    ownBank1Header.at(1, rom::header::SAVE_OFF_TIME) = 24;
     struct Case {
         const char* name;
         rom::RomImage writerHolds;
         int status;
         std::string listed;  // on stdout, diff's lines: the file's value first
+        bool sentFirst = false;  // the writer holds what `send` of the file gave it
     };
     const Case cases[] = {
         {"the same image", image, cli::STATUS_OK, ""},
@@ -522,12 +553,23 @@ TEST(Verify, TheWritersImageAgainstTheFile) {
          "CH 21  Rx FREQ  375.19000 -> 395.67000\n"},
         {"a byte no value names", changedByte, cli::STATUS_DIFFERENT,
          "BANK 0 BYTE 253  0x00 -> 0x5A\n"},
+        {"after a send, a file whose bank 1 header is not bank 0's", ownBank1Header, cli::STATUS_OK,
+         "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        writeFile(dir.file("radio.rom"), image);
-        writeFile(dir.file("writer.rom"), c.writerHolds);
+        if (c.sentFirst) {
+            writeFile(dir.file("radio.rom"), c.writerHolds);
+            cli::SendOptions send;
+            send.link = fileLink(dir.file("writer.rom"));
+            send.image = dir.file("radio.rom");
+            send.quiet = true;
+            ASSERT_EQ(cli::runSend(send), cli::STATUS_OK);
+        } else {
+            writeFile(dir.file("radio.rom"), image);
+            writeFile(dir.file("writer.rom"), c.writerHolds);
+        }
         cli::VerifyOptions options;
         options.link = fileLink(dir.file("writer.rom"));
         options.image = dir.file("radio.rom");

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <variant>
@@ -159,6 +160,13 @@ const ScreenCase SCREEN_CASES[] = {
                        key::Down, key::Enter, entry("151.125"), key::repeat(key::Down, 4),
                        key::Enter, key::Right, key::Enter, key::Right, key::Enter});
          s.channel(20, receiveOnly("173.995"));
+     }},
+    // Bank 1 in use, as DATA READ leaves a two-bank image, and no channel there: two_banks
+    // alone says so.
+    {"V, 5 kHz, two banks with one channel, in bank 0", settings_test::V,
+     [](ScreenSession& s) {
+         s.channel(0, receiveOnly("150.0"));
+         s.t.state.workValues.twoBanks() = 1;
      }},
     {"V, 6.25 kHz, a channel stored then emptied", settings_test::V,
      [](ScreenSession& s) {
@@ -399,6 +407,47 @@ TEST(ProfileRoundTrip, ImportGivesWhatSendPutsInTheWriter) {
     }
 }
 
+// The comments of a table stand in one column, the narrowest values and the widest
+// alike, so a technician reads down one column.
+TEST(ProfileExport, TheCommentsOfATableLineUp) {
+    files::Profile narrow;  // every time off, one-digit values, a short raw key
+    narrow.saveOnTimeMs = 50;
+    narrow.noToneDelayMs = 0;
+    narrow.autoResetS = 0;
+    narrow.raw = {{0, 3, 0x01}};
+    files::Profile wide;  // four-digit times, BUSYCH's delay, the longest raw key
+    wide.batterySave = true;
+    wide.saveOnTimeMs = 2000;
+    wide.saveOffTimeMs = 2000;
+    wide.resumeTimeS = 500;
+    wide.busych = true;
+    wide.priDelayTenthsS = 255;
+    wide.noToneDelayMs = 2000;
+    wide.autoResetS = 30;
+    wide.twoBanks = true;
+    wide.raw = {{0, 3, 0x01}, {1, 255, 0xFF}};
+    for (const files::Profile* p : {&narrow, &wide}) {
+        SCOPED_TRACE(p == &narrow ? "narrow" : "wide");
+        const std::string text = files::profileText(*p, "radio.rom");
+        std::istringstream lines(text);
+        std::string table;
+        std::size_t column[2] = {std::string::npos, std::string::npos};
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("[")) table = line;
+            if (table != "[settings]" && table != "[raw]") continue;
+            if (line.starts_with("#") || line.find(" = ") == std::string::npos) continue;
+            // Every value of the two tables has its comment.
+            const std::size_t at = line.find(" # ");
+            ASSERT_NE(at, std::string::npos) << line;
+            std::size_t& first = column[table == "[raw]" ? 1 : 0];
+            if (first == std::string::npos) first = at;
+            EXPECT_EQ(at, first) << line << "\n" << text;
+        }
+        EXPECT_NE(column[0], std::string::npos) << text;
+        EXPECT_NE(column[1], std::string::npos) << text;
+    }
+}
+
 TEST(ProfileExport, BankOneHeaderRowIsTheOneATransferSends) {
     ScreenSession s(settings_test::V);
     s.channel(0, receiveOnly("150.0"));
@@ -578,6 +627,12 @@ TEST(ProfileImport, EveryRefusalIsAnErrorWithItsLine) {
         {"a channel in bank 1 with one bank",
          {{"ch_no = 2\nch_ind = 2", "ch_no = 20\nch_ind = 20"}},
          {"ch_no = 20|ch_no: channels 19..36 are in bank 1"}},
+        // With two banks a CH NO. past 36 is still no channel (the check is not the bank's).
+        {"ch_no 37 and 0 with two banks",
+         {{"two_banks = false", "two_banks = true"},
+          {"ch_no = 1\n", "ch_no = 0\n"},
+          {"ch_no = 2\nch_ind = 2", "ch_no = 37\nch_ind = 2"}},
+         {"ch_no = 0|ch_no: must be 1..36", "ch_no = 37|ch_no: must be 1..36"}},
         {"CH 19 is the first of bank 1",
          {{"ch_no = 2\nch_ind = 2", "ch_no = 19\nch_ind = 19"}},
          {"ch_no = 19|ch_no: channels 19..36 are in bank 1"}},

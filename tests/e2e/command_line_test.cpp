@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/version.h"
 #include "e2e/terminal_fixture.h"
 #include "support/temp_dir.h"
 
@@ -17,7 +18,8 @@ using testing_support::TempDir;
 TEST(CommandLine, VersionAndHelpGoToStandardOutputWithStatusZero) {
     const e2e::CommandRun version = runCommand("--version");
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out.rfind("romwriter ", 0), 0u) << version.out;
+    // The version CMake wrote into the program's header, as the build was configured.
+    EXPECT_EQ(version.out, std::string("romwriter ") + cli::VERSION + "\n");
     struct Case {
         const char* args;
         const char* usage;
@@ -37,15 +39,38 @@ TEST(CommandLine, VersionAndHelpGoToStandardOutputWithStatusZero) {
     }
 }
 
+// Output to a full disk is a failure, never a success: status 3 and one line naming what
+// was not written, for what the program says of itself and for every format of export.
 TEST(CommandLine, OutputThatCannotBeWrittenIsAFailure) {
+    TempDir dir;
+    dir.write("plan.csv",
+              "CH NO.,CH IND,Rx FREQ [MHz],Rx TONE [Hz],Tx FREQ [MHz],Tx TONE [Hz],Tx TIMER,"
+              "Tx inh TIMER,BUSY LOCK OUT,CTCSS BUSY LOCK OUT,PRIORITY\n1,1,450.0,,,,,,,,\n");
+    const std::string file = dir.file("radio.rom");
+    const e2e::CommandRun made =
+        runCommand("import " + dir.file("plan.csv") + " --range U --step 5 -o " + file);
+    ASSERT_EQ(made.status, 0) << made.err;
     const bool portsListed = !runCommand("--list-ports").out.empty();
-    for (const char* args : {"--help", "--version", "--list-ports"}) {
-        if (std::string(args) == "--list-ports" && !portsListed) continue;  // nothing to write
-        const e2e::CommandRun run = runCommand(std::string(args) + " >/dev/full");
-        EXPECT_EQ(run.status, 3) << args << "\n" << run.err;
-        EXPECT_EQ(run.err.rfind("romwriter: cannot write to standard output: ", 0), 0u)
-            << args << "\n"
-            << run.err;
+    struct Case {
+        std::string args;
+        const char* what;  // what the line says could not be written
+    } cases[] = {
+        {"--help", "to standard output"},
+        {"--version", "to standard output"},
+        {"--list-ports", "to standard output"},
+        {"export " + file, "the profile to the standard output"},
+        {"export " + file + " --format profile", "the profile to the standard output"},
+        {"export " + file + " --format plan", "the plan to the standard output"},
+        {"export " + file + " --format chirp", "the list to the standard output"},
+        {"export " + file + " --format sheet", "the sheet to the standard output"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        if (c.args == "--list-ports" && !portsListed) continue;  // nothing to write
+        const e2e::CommandRun run = runCommand(c.args + " >/dev/full");
+        EXPECT_EQ(run.status, 3) << run.err;
+        EXPECT_EQ(run.err,
+                  std::string("romwriter: cannot write ") + c.what + ": No space left on device\n");
     }
 }
 
@@ -153,7 +178,8 @@ TEST(CommandLine, DumpCommandAndDumpOptionRunTheSameDump) {
     EXPECT_EQ(command.err.find("usage:"), std::string::npos) << command.err;
 }
 
-// A CHIRP list in, told by its header, and out again as the program writes one.
+// A CHIRP list in, told by its header, numbered from 0 as CHIRP numbers a new list, and out
+// again as the program writes one.
 TEST(CommandLine, AChirpListGoesInAndComesOut) {
     testing_support::TempDir dir;
     const std::string header =
@@ -162,21 +188,23 @@ TEST(CommandLine, AChirpListGoesInAndComesOut) {
     const std::string list =
         dir.write("club.csv", header +
                                   "\r\n0,RPT,146.940000,-,0.600000,Tone,100.0,88.5,023,NN,"
-                                  "023,Tone->Tone,FM,5.00,,,,,,,\r\n");
+                                  "023,Tone->Tone,FM,5.00,,50W,,,,,\r\n");
     const std::string image = dir.file("club.rom");
-    const e2e::CommandRun in =
-        runCommand("import '" + list + "' --range V --step 5 -o '" + image + "'");
+    const e2e::CommandRun in = runCommand(
+        "import '" + list + "' --range V --step 5 --locations-from 0 -o '" + image + "'");
     EXPECT_EQ(in.status, 0) << in.err;
-    EXPECT_EQ(in.err,
-              "romwriter: " + list +
-                  ": the Locations number from 0, as CHIRP's own: Location L is CH NO. L + 1\n"
-                  "romwriter: " + list + ": Name: not kept, this radio has no place for it\n"
-              "romwriter: " + image + ": 1 channel, bank 1 not in use\n");
+    EXPECT_EQ(in.err, "romwriter: " + list +
+                          ": --locations-from 0: Location L is CH NO. L + 1\n"
+                          "romwriter: " +
+                          list +
+                          ": Name: not kept, this radio has no place for it\n"
+                          "romwriter: " +
+                          image + ": 1 channel, bank 1 not in use\n");
     const e2e::CommandRun out = runCommand("export '" + image + "' --format chirp");
     EXPECT_EQ(out.status, 0) << out.err;
     EXPECT_EQ(out.out, header +
                            "\n1,,146.940000,-,0.600000,Tone,100.0,88.5,023,NN,023,"
-                           "Tone->Tone,FM,5.00,,,,,,,\n");
+                           "Tone->Tone,FM,5.00,,50W,,,,,\n");
 }
 
 TEST(CommandLine, WithoutATerminalTheProgramSaysSo) {

@@ -109,17 +109,9 @@ TEST_F(DumpCommand, RefusedFilesGiveOneLineOnStderrAndTheirStatus) {
 
 }  // namespace
 
-// The dump and diff subcommands reach this program's code once the command line routes
-// them; until then (diff --help not understood) these cases say so and skip.
+// The dump and diff subcommands, on the images of DumpCommand.
 class Subcommands : public DumpCommand {
   protected:
-    void SetUp() override {
-        DumpCommand::SetUp();
-        if (run("diff --help").status != 0) {
-            GTEST_SKIP() << "the command line does not route 'dump' and 'diff' yet";
-        }
-    }
-
     // The image of writeImage with one byte changed, in both banks.
     std::string changedImage(const std::string& name, int offset, std::uint8_t value) const {
         const std::string path = writeImage(name);

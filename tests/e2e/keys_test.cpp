@@ -61,6 +61,9 @@ TEST(Keys, EscDelayFromTheEnvironment) {
         {"unset: 25 ms", {}, false},
         {"one second", {"ESCDELAY=1000"}, true},
         {"not a number: 25 ms", {"ESCDELAY=slow"}, false},
+        // Only a whole number, as ncurses reads it: strtol alone would take both as 1000.
+        {"a sign before the number: 25 ms", {"ESCDELAY=+1000"}, false},
+        {"a unit after the number: 25 ms", {"ESCDELAY=1000ms"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "e2e/terminal_fixture.h"
+#include "e2e/writer_side.h"
 #include "rom/image.h"
 #include "support/temp_dir.h"
 
@@ -33,116 +34,20 @@ using e2e::CommandRun;
 using e2e::runCommand;
 using e2e::SerialPeer;
 
-using Bytes = std::vector<std::uint8_t>;
-using Image = std::array<std::uint8_t, 512>;
-constexpr int PASS = 560;
+using e2e::asText;
+using e2e::Bytes;
+using e2e::fileText;
+using e2e::Image;
+using e2e::PASS;
+using e2e::passesOf;
+using e2e::portSettings;
+using e2e::radioImage;
+using e2e::values;
+using e2e::writeBytes;
+using e2e::writerStream;
 
-// The commands arrive with the command line; until then there is nothing to run.
-#define SKIP_WITHOUT_LINK_COMMANDS()                                                    \
-    do {                                                                                \
-        if (runCommand("send --help").status != 0)                                      \
-            GTEST_SKIP() << "the command line has no send/receive/verify commands yet"; \
-    } while (false)
-
-// The writer's view of a pass, written out again here so the program's encoder is
-// checked, not trusted.
-Bytes passOf(const Image& image, int bank) {
-    Bytes bytes;
-    for (int b = 0; b < 16; ++b) {
-        bytes.push_back(static_cast<std::uint8_t>(0x10 + bank));
-        bytes.push_back(static_cast<std::uint8_t>(0x20 + b));
-        bytes.push_back(0x30);
-        for (int i = 0; i < 16; ++i) {
-            const std::uint8_t v = image.at(static_cast<std::size_t>(256 * bank + 16 * b + i));
-            bytes.push_back(static_cast<std::uint8_t>(0x40 + v / 16));
-            bytes.push_back(static_cast<std::uint8_t>(0x50 + v % 16));
-        }
-    }
-    return bytes;
-}
-
-Bytes passesOf(const Image& image, std::initializer_list<int> banks) {
-    Bytes bytes;
-    for (int bank : banks) {
-        const Bytes p = passOf(image, bank);
-        bytes.insert(bytes.end(), p.begin(), p.end());
-    }
-    return bytes;
-}
-
-// An image as a radio holds it after a transfer: range U with its 5 kHz step, the mark,
-// CH IND numbers 1..18 in each bank, two stored channels, and with two banks one more in
-// bank 1 and bank 0's header there too.
-Image radioImage(bool twoBanks) {
-    Image image{};
-    for (int bank = 0; bank < 2; ++bank) {
-        std::uint8_t* b = image.data() + 256 * bank;
-        for (int p = 0; p < rom::SLOTS_PER_BANK; ++p) {
-            b[rom::recordByteOffset(p, 1)] = rom::EMPTY_MARKER;
-            b[rom::recordByteOffset(p, 5)] = rom::EMPTY_MARKER;
-            b[rom::recordByteOffset(p, 8)] = rom::NO_TONE_CODE;
-            b[rom::recordByteOffset(p, 9)] = rom::NO_TONE_CODE;
-            b[rom::chIndOffset(p)] = static_cast<std::uint8_t>(p + 1);
-        }
-    }
-    for (int p : {0, 4}) {
-        image[static_cast<std::size_t>(rom::recordByteOffset(p, 0))] = 0x01;
-        image[static_cast<std::size_t>(rom::recordByteOffset(p, 1))] = 0x30;
-        image[static_cast<std::size_t>(rom::recordByteOffset(p, 2))] =
-            static_cast<std::uint8_t>(0x8E + p);
-    }
-    image[rom::header::REF_DIVIDER_HIGH] = 0x27;
-    image[rom::header::REF_DIVIDER_LOW] = 0x60;
-    image[rom::header::SCAN_SPEED_AUTO_RESET] = 0x0C;
-    image[rom::header::DW_PAUSE] = 0x21;
-    image[rom::header::RANGE] = rom::RANGE_U;
-    image[rom::header::ID] = rom::IMAGE_ID;
-    if (twoBanks) {
-        image[static_cast<std::size_t>(256 + rom::recordByteOffset(2, 0))] = 0x01;
-        image[static_cast<std::size_t>(256 + rom::recordByteOffset(2, 1))] = 0x31;
-        std::copy(image.begin(), image.begin() + 16, image.begin() + 256);
-    } else {
-        std::copy(image.begin(), image.begin() + 256, image.begin() + 256);
-    }
-    return image;
-}
-
-// A writer's 2240 bytes for the image: four passes, alternating with two banks.
-Bytes writerStream(const Image& image) {
-    const bool two = !std::equal(image.begin(), image.begin() + 256, image.begin() + 256);
-    return two ? passesOf(image, {0, 1, 0, 1}) : passesOf(image, {0, 0, 0, 0});
-}
-
-void writeBytes(const std::string& path, const Image& image) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(image.data()), image.size());
-}
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::string asText(const Image& image) {
-    return {image.begin(), image.end()};
-}
-
-Bytes values(const std::vector<SerialPeer::TimedByte>& got) {
-    Bytes out;
-    for (const auto& b : got) out.push_back(b.value);
-    return out;
-}
-
-termios portSettings(const std::string& device) {
-    termios t{};
-    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-    ::tcgetattr(fd, &t);
-    ::close(fd);
-    return t;
-}
 
 TEST(SendCommand, TheWriterGetsEachBankInUseTwice) {
-    SKIP_WITHOUT_LINK_COMMANDS();
     for (bool twoBanks : {false, true}) {
         SCOPED_TRACE(twoBanks ? "two banks" : "one bank");
         TempDir dir;
@@ -170,7 +75,6 @@ TEST(SendCommand, TheWriterGetsEachBankInUseTwice) {
 // What `send` puts on the wire, given to `receive`, each with its defaults: the same
 // image back, one bank (two passes) or two (four).
 TEST(SendAndReceive, APairForOneBankAndTwo) {
-    SKIP_WITHOUT_LINK_COMMANDS();
     for (bool twoBanks : {false, true}) {
         SCOPED_TRACE(twoBanks ? "two banks" : "one bank");
         TempDir dir;
@@ -204,7 +108,6 @@ TEST(SendAndReceive, APairForOneBankAndTwo) {
 }
 
 TEST(ReceiveCommand, WhatTheWriterSends) {
-    SKIP_WITHOUT_LINK_COMMANDS();
     const Image image = radioImage(true);
     Image noMark = image;
     noMark[rom::header::ID] = 0x00;
@@ -214,9 +117,11 @@ TEST(ReceiveCommand, WhatTheWriterSends) {
         const char* name;
         Bytes stream;
         int status;
+        Image got{};  // what OUT holds when the status is 0
     };
     const Case cases[] = {
-        {"a complete stream", writerStream(image), 0},
+        {"a complete stream", writerStream(image), 0, image},
+        {"one bank, what send sends", passesOf(radioImage(false), {0, 0}), 0, radioImage(false)},
         {"a silent writer", {}, 4},
         {"garbage", Bytes(2240, 0x35), 5},
         {"no image mark", writerStream(noMark), 6},
@@ -232,15 +137,19 @@ TEST(ReceiveCommand, WhatTheWriterSends) {
         const CommandRun run = runCommand("receive -o " + out + " --port " + peer.devicePath() +
                                           " --wait 1 --read-timeout 1 --quiet");
         EXPECT_EQ(run.status, c.status) << run.err;
-        EXPECT_EQ(fileText(out), c.status == 0 ? asText(image) : "the old backup");
-        if (c.status != 0) {
+        EXPECT_EQ(run.out, "");
+        if (c.status == 0) {
+            EXPECT_EQ(fileText(out), asText(c.got));
+            EXPECT_EQ(run.err, "") << "--quiet: neither progress nor what the file holds";
+        } else {
+            EXPECT_EQ(fileText(out), "the old backup");
             EXPECT_EQ(run.err.rfind("romwriter: ", 0), 0u) << run.err;
+            EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line\n" << run.err;
         }
     }
 }
 
 TEST(ReceiveCommand, AnOutputInAFolderThatCannotBeWritten) {
-    SKIP_WITHOUT_LINK_COMMANDS();
     SerialPeer peer;
     peer.send(writerStream(radioImage(false)));
     const std::string out = "/proc/sys/romwriter-backup.rom";  // read-only, even for root
@@ -251,7 +160,6 @@ TEST(ReceiveCommand, AnOutputInAFolderThatCannotBeWritten) {
 }
 
 TEST(VerifyCommand, TheWritersImageAgainstTheFile) {
-    SKIP_WITHOUT_LINK_COMMANDS();
     const Image image = radioImage(false);
     Image changedImage = image;
     changedImage[static_cast<std::size_t>(rom::recordByteOffset(4, 2))] ^= 0x01;
@@ -274,7 +182,6 @@ TEST(VerifyCommand, TheWritersImageAgainstTheFile) {
 }
 
 TEST(LinkCommandsImageFile, SendThenReceiveGivesTheImageBack) {
-    SKIP_WITHOUT_LINK_COMMANDS();
     TempDir dir;
     writeBytes(dir.file("radio.rom"), radioImage(true));
     const std::string writer = " --image " + dir.file("writer.rom");
@@ -331,7 +238,6 @@ TEST(LinkCommands, TheWriterFromTheEnvironmentOrTheConfigFile) {
 }
 
 TEST(VerifyCommand, DifferencesThatCannotBeWrittenAreAFailure) {
-    SKIP_WITHOUT_LINK_COMMANDS();
     TempDir dir;
     writeBytes(dir.file("radio.rom"), radioImage(false));
     Image other = radioImage(false);
@@ -445,10 +351,41 @@ TEST(FileCommands, TwoOutputsNamingOneFileAreRefused) {
     }
 }
 
+// An input that is not there, named as the output as well: told as the input that cannot
+// be read, as without that -o, not as another output, and nothing is made.
+TEST(FileCommands, AnInputNotThereIsToldAsUnreadableThoughTheOutputNamesIt) {
+    TempDir dir;
+    const std::string plan =
+        dir.write("plan.csv",
+                  "CH NO.,CH IND,Rx FREQ [MHz],Rx TONE [Hz],Tx FREQ [MHz],Tx TONE [Hz],"
+                  "Tx TIMER,Tx inh TIMER,BUSY LOCK OUT,CTCSS BUSY LOCK OUT,PRIORITY\n");
+    const std::string gone = dir.file("gone.rom");
+    const std::string gonePlan = dir.file("gone.csv");
+    const struct {
+        const char* name;
+        std::string args;
+        std::string input;
+    } cases[] = {
+        {"import onto its base", "import " + plan + " --base " + gone + " -o " + gone, gone},
+        {"import of a plan onto itself",
+         "import " + gonePlan + " --range V --step 5 -o " + gonePlan, gonePlan},
+        {"import of a plan named by --format onto itself",
+         "import " + gonePlan + " --format plan --range V --step 5 -o " + gonePlan, gonePlan},
+        {"receive onto the writer's file", "receive --image " + gone + " -o " + gone + " --quiet",
+         gone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandRun run = runCommand(c.args);
+        EXPECT_EQ(run.status, 3) << run.err;
+        EXPECT_EQ(run.err, "romwriter: cannot read " + c.input + ": No such file or directory\n");
+        EXPECT_FALSE(fs::exists(c.input));
+    }
+}
+
 // Ctrl-C in the middle of the passes: the port gets its settings back and the shell
 // sees 130 (128 + SIGINT).
 TEST(SendCommand, CtrlCPutsThePortBack) {
-    SKIP_WITHOUT_LINK_COMMANDS();
     TempDir dir;
     writeBytes(dir.file("radio.rom"), radioImage(false));
     SerialPeer peer;

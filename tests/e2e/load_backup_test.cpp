@@ -112,12 +112,6 @@ bool savedRowNames(const std::string& row, const fs::path& file) {
            full.substr(full.size() - (row.size() - prefix.size())) == row.substr(prefix.size());
 }
 
-// Until the command line takes --load, --backup-dir and --no-backup, the tests of them
-// cannot run the program with them.
-bool commandLineTakes(const std::string& option) {
-    return e2e::runCommand(option + " --help").status == 0;
-}
-
 TEST(Backups, ATransferAndAReadEachLeaveOneImageFile) {
     TempDir dir;
     const fs::path writer = dir.path / "radio.rom";
@@ -151,7 +145,6 @@ TEST(Backups, ATransferAndAReadEachLeaveOneImageFile) {
 }
 
 TEST(LoadOption, StartsWithTheImageInMemoryAndSendsIt) {
-    if (!commandLineTakes("--load x")) GTEST_SKIP() << "the command line does not take --load yet";
     TempDir dir;
     const fs::path image = dir.path / "customer.rom";
     const fs::path writer = dir.path / "writer.rom";
@@ -172,7 +165,6 @@ TEST(LoadOption, StartsWithTheImageInMemoryAndSendsIt) {
 }
 
 TEST(LoadOption, AFileDataReadWouldRefuseStopsTheStart) {
-    if (!commandLineTakes("--load x")) GTEST_SKIP() << "the command line does not take --load yet";
     TempDir dir;
     std::vector<std::uint8_t> noMark = rangeUImage();
     noMark.at(15) = 0x55;
@@ -203,9 +195,6 @@ TEST(LoadOption, AFileDataReadWouldRefuseStopsTheStart) {
 }
 
 TEST(BackupDirOption, BackupsGoWhereItSays) {
-    if (!commandLineTakes("--backup-dir x")) {
-        GTEST_SKIP() << "the command line does not take --backup-dir yet";
-    }
     TempDir dir;
     const fs::path folder = dir.path / "kept" / "images";
     TerminalSession term{

@@ -206,7 +206,8 @@ TEST(Terminal, TheTooSmallMessageWrapsWholeWordsAtAnyWidth) {
         }
         EXPECT_EQ(shown, "This terminal is " + std::to_string(columns) +
                              " x 20. romwriter needs at least 80 x 25: please enlarge it. "
-                             "Until then keys are ignored.")
+                             "Until then keys are ignored, but q or Ctrl-C ends the program "
+                             "as END does.")
             << term.screen();
     }
 }
@@ -243,15 +244,19 @@ TEST(Terminal, ATerminalThatCannotBeDrawnOnIsRefusedSayingWhy) {
     const struct {
         const char* term;  // "" leaves TERM unset
         const char* line;
+        std::vector<std::string> environment = {};
     } cases[] = {
         {"dumb", "romwriter: terminal 'dumb' cannot move the cursor (is TERM right?)"},
         {"", "romwriter: cannot use this terminal: TERM is not set"},
+        // Set but empty is no terminal either, not one named '' that is unknown.
+        {"", "romwriter: cannot use this terminal: TERM is not set", {"TERM="}},
         {"no-such-terminal",
          "romwriter: terminal 'no-such-terminal' is not known here (is TERM right?)"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.term);
-        TerminalSession term({"--image", "/nonexistent/romwriter-e2e.rom"}, 80, 25, c.term);
+        SCOPED_TRACE(c.environment.empty() ? c.term : "TERM= set but empty");
+        TerminalSession term({"--image", "/nonexistent/romwriter-e2e.rom"}, 80, 25, c.term,
+                             c.environment);
         EXPECT_EQ(term.waitForExit(), 3);
         const std::string line = c.line;
         EXPECT_EQ(term.text(1, 1, 80), line + std::string(80 - line.size(), ' ')) << term.screen();

@@ -74,7 +74,16 @@ TEST(Outputs, AnOutputThatWouldDestroyAFileIsRefusedBeforeAnythingIsWritten) {
     Bench b;
     const fs::path config = b.dir.path / "cfg" / "romwriter" / "config.toml";
     fs::create_directories(config.parent_path());
-    std::ofstream(config) << "pace_us = 1000\n";
+    // Backups kept where the data folder puts them and where the config file does.
+    const fs::path data = b.dir.path / "data" / "romwriter" / "images";
+    const fs::path kept = b.dir.path / "kept";
+    fs::create_directories(data);
+    fs::create_directories(kept);
+    const std::string backup = (data / "20270104-042634-01-sent.rom").string();
+    const std::string keptBackup = (kept / "20270104-042634-02-read.rom").string();
+    fs::copy_file(b.image, backup);
+    fs::copy_file(b.image, keptBackup);
+    std::ofstream(config) << "pace_us = 1000\nbackup_dir = \"" << kept.string() << "\"\n";
     const std::string big = b.dir.file("big.bin");
     std::ofstream{big};
     fs::resize_file(big, 1ull << 30);  // sparse: 1 GB that takes no room on the disk
@@ -83,8 +92,11 @@ TEST(Outputs, AnOutputThatWouldDestroyAFileIsRefusedBeforeAnythingIsWritten) {
     const std::string port = peer.devicePath();
     const std::string writer = " --image " + b.dir.file("w.rom");
     // Every case runs with this config file, so that none may write it.
-    const std::vector<std::string> withConfig = {"XDG_CONFIG_HOME=" +
-                                                 (b.dir.path / "cfg").string()};
+    const std::vector<std::string> withConfig = {"XDG_CONFIG_HOME=" + (b.dir.path / "cfg").string(),
+                                                 "XDG_DATA_HOME=" + (b.dir.path / "data").string()};
+    const auto inBackups = [](const std::string& output) {
+        return "cannot write " + output + ": in the backup folder, which holds backups only";
+    };
 
     const struct Case {
         const char* name;
@@ -115,6 +127,24 @@ TEST(Outputs, AnOutputThatWouldDestroyAFileIsRefusedBeforeAnythingIsWritten) {
          "cannot write " + config.string() + ": the config file"},
         {"import onto the config file", "import " + b.profile + " -o " + config.string(),
          "cannot write " + config.string() + ": the config file"},
+        {"the screens onto a backup, meant for --load", "--load " + b.image + " --image " + backup,
+         inBackups(backup)},
+        {"the screens onto a new file in their own backup folder",
+         "--backup-dir " + b.dir.path.string() + " --image " + b.dir.file("w.rom"),
+         inBackups(b.dir.file("w.rom"))},
+        {"send onto a backup of the config file's folder",
+         "send " + b.image + " --image " + keptBackup + " --quiet", inBackups(keptBackup)},
+        {"receive onto a backup", "receive -o " + backup + writer + " --quiet", inBackups(backup)},
+        {"import onto a backup", "import " + b.profile + " -o " + backup, inBackups(backup)},
+        {"import onto a new file in the backup folder",
+         "import " + b.profile + " -o " + (data / "mine.rom").string(),
+         inBackups((data / "mine.rom").string())},
+        {"export into the backup folder",
+         "export " + b.image + " -o " + (kept / "club.toml").string(),
+         inBackups((kept / "club.toml").string())},
+        {"a trace into the backup folder",
+         "send " + b.image + writer + " --trace " + (data / "t.log").string() + " --quiet",
+         inBackups((data / "t.log").string())},
     };
     const std::map<std::string, std::string> before = contents(b.dir.path);
     for (const Case& c : cases) {
@@ -250,8 +280,9 @@ TEST(Outputs, AFailingSyncOrRenameLeavesTheOldFileAndIsTold) {
     }
 }
 
-// What an import says of the image it wrote: the channels of the base a list emptied, and
-// with --quiet nothing at all, not even what a CHIRP list held that the image cannot.
+// What an import says of the image it wrote: the changes to the base's channels and the ones
+// it emptied, and with --quiet nothing else, not even what a CHIRP list held that the image
+// cannot.
 TEST(Outputs, AnImportSaysWhatItEmptiedAndQuietSilencesItsNotes) {
     Bench b;
     const std::string one =
@@ -259,8 +290,10 @@ TEST(Outputs, AnImportSaysWhatItEmptiedAndQuietSilencesItsNotes) {
     const std::string out = b.dir.file("out.rom");
     const CommandRun onBase = runCommand("import " + one + " --base " + b.image + " -o " + out);
     EXPECT_EQ(onBase.status, 0) << onBase.err;
-    EXPECT_EQ(onBase.err, "romwriter: " + one + ": CH 1 of " + b.image +
-                              " emptied\nromwriter: " + out + ": 1 channel, bank 1 not in use\n");
+    const std::string changed = "romwriter: " + one + ": CH 2  Rx FREQ  151.00000 -> 152.00000\n" +
+                                "romwriter: " + one + ": CH 2  Tx FREQ  151.00000 -> 152.00000\n" +
+                                "romwriter: " + one + ": CH 1 of " + b.image + " emptied\n";
+    EXPECT_EQ(onBase.err, changed + "romwriter: " + out + ": 1 channel, bank 1 not in use\n");
 
     const std::string named =
         b.dir.write("named.csv",
@@ -269,13 +302,14 @@ TEST(Outputs, AnImportSaysWhatItEmptiedAndQuietSilencesItsNotes) {
     const CommandRun told = runCommand("import " + named + " --range V --step 5 -o " + out);
     EXPECT_EQ(told.status, 0) << told.err;
     EXPECT_NE(told.err.find("not kept"), std::string::npos) << told.err;
-    for (const std::string& args :
-         {"import " + named + " --range V --step 5 -o " + out + " --quiet",
-          "import " + one + " --base " + b.image + " -o " + out + " --quiet"}) {
+    const std::pair<std::string, std::string> quietRuns[] = {
+        {"import " + named + " --range V --step 5 -o " + out + " --quiet", ""},
+        {"import " + one + " --base " + b.image + " -o " + out + " --quiet", changed}};
+    for (const auto& [args, said] : quietRuns) {
         SCOPED_TRACE(args);
         const CommandRun quiet = runCommand(args);
         EXPECT_EQ(quiet.status, 0) << quiet.err;
-        EXPECT_EQ(quiet.err, "");
+        EXPECT_EQ(quiet.err, said);
     }
 }
 

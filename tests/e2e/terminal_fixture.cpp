@@ -221,6 +221,19 @@ bool TerminalSession::waitForText(int column, int row, const std::string& expect
     }
 }
 
+std::size_t TerminalSession::waitForOutput(const std::string& expected, std::size_t from,
+                                           std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        const std::size_t at = output_.find(expected, std::min(from, output_.size()));
+        if (at != std::string::npos) return at + expected.size();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return std::string::npos;
+        pump(std::min(left, std::chrono::milliseconds(20)));
+    }
+}
+
 void TerminalSession::settle(std::chrono::milliseconds quiet) {
     while (pump(quiet)) {
     }

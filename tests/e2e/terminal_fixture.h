@@ -68,6 +68,11 @@ class TerminalSession {
     bool waitForText(int column, int row, const std::string& text,
                      std::chrono::milliseconds timeout = std::chrono::seconds(5));
     void press(std::initializer_list<Key> keys);
+    // Reads the program's output until `text` stands in it after byte `from`, or the time is
+    // up: where the text ends, or std::string::npos. For lines a command writes one after
+    // another, wherever the terminal has scrolled them.
+    std::size_t waitForOutput(const std::string& text, std::size_t from = 0,
+                              std::chrono::milliseconds timeout = std::chrono::seconds(5));
     // Reads whatever output arrives within the time.
     void settle(std::chrono::milliseconds quiet = std::chrono::milliseconds(150));
 

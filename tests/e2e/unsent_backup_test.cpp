@@ -1,7 +1,8 @@
 // Nothing lost when the program ends: END and a hang-up with changes never sent each
 // keep the image as ...-unsent.rom and say so once the terminal is back; --load of it
 // gives back the same screens; nothing is kept when nothing changed or all was sent, and
-// changes that cannot be kept are told, by END with status 3.
+// changes that cannot be kept are told, by END with status 3. q or Ctrl-C at the message
+// for a larger terminal ends the program as END does; anywhere else they mean nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,9 +25,9 @@ using e2e::TerminalSession;
 using testing_support::TempDir;
 
 // The whole screen as one line, so a message wrapped at the edge is found whole.
-std::string screenText(const TerminalSession& term) {
+std::string screenText(const TerminalSession& term, int columns = 80, int rows = 25) {
     std::string text;
-    for (int row = 1; row <= 25; ++row) text += term.text(1, row, 80);
+    for (int row = 1; row <= rows; ++row) text += term.text(1, row, columns);
     return text;
 }
 
@@ -160,25 +161,48 @@ TEST(UnsentBackup, EndAndAHangUpKeepTheWorkThatLoadGivesBack) {
     }
 }
 
-// The backup folder cannot be made (a file stands where one of its folders should be):
-// END ends with status 3, and END and SIGTERM both give the reason in the same words.
+// The unsent image cannot be kept: a file stands where one of its folders should be, or
+// the disk fails the fsync of the backup's temporary or its link to the backup's name.
+// END ends with status 3, END and SIGTERM (whose handler keeps it its own way) both give
+// the reason in the same words, and no temporary is left behind.
 TEST(UnsentBackup, ChangesThatCannotBeKeptAreToldInTheSameWordsAndEndIsStatus3) {
+    const struct Cause {
+        const char* name;
+        const char* failing;  // the call the shim fails; "": a file in the way
+    } causes[] = {{"a file in the way", ""}, {"fsync failing", "fsync"}, {"link failing", "link"}};
     enum class Ending { END, TERMINATED };
-    for (Ending ending : {Ending::END, Ending::TERMINATED}) {
-        SCOPED_TRACE(ending == Ending::END ? "END" : "SIGTERM");
-        TempDir dir;
-        const std::string inTheWay = dir.write("usb", "not a folder");
-        TerminalSession term(
-            {"--image", (dir.path / "w.rom").string(), "--backup-dir", inTheWay + "/images"});
-        ASSERT_TRUE(onMainMenu(term)) << term.screen();
-        enterWork(term);
-        EXPECT_EQ(endBy(term, ending == Ending::END ? 0 : SIGTERM),
-                  ending == Ending::END ? 3 : 128 + SIGTERM);
-        term.settle();
-        EXPECT_NE(screenText(term).find("romwriter: unsent changes could not be kept: " + inTheWay +
-                                        ": not a folder"),
-                  std::string::npos)
-            << term.screen();
+    for (const Cause& cause : causes) {
+        for (Ending ending : {Ending::END, Ending::TERMINATED}) {
+            SCOPED_TRACE(std::string(cause.name) + (ending == Ending::END ? ", END" : ", SIGTERM"));
+            TempDir dir;
+            const bool inTheWay = cause.failing[0] == '\0';
+            const std::string usb = dir.write("usb", "not a folder");
+            const fs::path folder = inTheWay ? fs::path(usb) / "images" : dir.path / "kept";
+            std::vector<std::string> environment;
+            if (!inTheWay) {
+                environment = {"LD_PRELOAD=" ROMWRITER_FAILING_SYNC,
+                               std::string("ROMWRITER_TEST_FAIL=") + cause.failing,
+                               "ASAN_OPTIONS=verify_asan_link_order=0"};
+            }
+            TerminalSession term(
+                {"--image", (dir.path / "w.rom").string(), "--backup-dir", folder.string()}, 80, 25,
+                "screen", environment);
+            ASSERT_TRUE(onMainMenu(term)) << term.screen();
+            enterWork(term);
+            EXPECT_EQ(endBy(term, ending == Ending::END ? 0 : SIGTERM),
+                      ending == Ending::END ? 3 : 128 + SIGTERM);
+            term.settle();
+            const std::string reason =
+                inTheWay ? usb + ": not a folder"
+                         : "cannot write in " + folder.string() + ": Input/output error";
+            EXPECT_NE(
+                screenText(term).find("romwriter: unsent changes could not be kept: " + reason),
+                std::string::npos)
+                << term.screen();
+            if (!inTheWay) {
+                EXPECT_TRUE(fs::is_empty(folder)) << "no temporary, no backup";
+            }
+        }
     }
 }
 
@@ -226,6 +250,77 @@ TEST(UnsentBackup, NothingIsKeptWithoutABackupOrWithoutAChange) {
         EXPECT_EQ(screenText(term).find("unsent changes"), std::string::npos) << term.screen();
     }
     EXPECT_FALSE(fs::exists(kept));
+}
+
+// The message asking for a larger terminal hides every screen, END's too: there q and
+// Ctrl-C end the program as END does, from whatever screen was waiting. Anywhere else
+// Ctrl-C (and q) are keys without a meaning: a stray one must not end the work.
+TEST(UnsentBackup, QOrCtrlCAtTheTooSmallMessageEndsAsEndDoes) {
+    enum class Where { MAIN_MENU, CHANNEL_SCREEN, DATA_TRANSFER };
+    struct Case {
+        const char* name;
+        Where where;
+        bool tooSmall;
+        const char* key;
+        bool ends;
+        bool unsent;  // the work is still unsent when the program ends
+    } cases[] = {
+        {"q at the message over the main menu", Where::MAIN_MENU, true, "q", true, true},
+        {"Ctrl-C at the message over the main menu", Where::MAIN_MENU, true, "\x03", true, true},
+        {"Ctrl-C at the message over the CH NO. box", Where::CHANNEL_SCREEN, true, "\x03", true,
+         true},
+        // The transfer asks for keys between passes; the first pass has sent the work.
+        {"q at the message during DATA TRANSFER", Where::DATA_TRANSFER, true, "q", true, false},
+        {"Ctrl-C on the main menu", Where::MAIN_MENU, false, "\x03", false, true},
+        {"q on the main menu", Where::MAIN_MENU, false, "q", false, true},
+        {"Ctrl-C on the CH NO. box", Where::CHANNEL_SCREEN, false, "\x03", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const fs::path kept = dir.path / "kept";
+        TerminalSession term(
+            {"--image", (dir.path / "w.rom").string(), "--backup-dir", kept.string()});
+        ASSERT_TRUE(onMainMenu(term)) << term.screen();
+        enterWork(term);
+        if (c.where == Where::CHANNEL_SCREEN) {
+            term.press(Key::Enter);
+            ASSERT_TRUE(term.waitForText(28, 16, "CH NO.")) << term.screen();
+        }
+        if (c.where == Where::DATA_TRANSFER) {
+            term.press(Key::Down);
+            term.press(Key::Enter);
+            ASSERT_TRUE(term.waitForText(24, 17, "   IF YOU ARE READY,   ")) << term.screen();
+            term.press(Key::Enter);
+            ASSERT_TRUE(term.waitForText(32, 22, "PASSES SENT      1", 10s)) << term.screen();
+        }
+        term.settle();
+        const std::string before = screenText(term);
+        if (c.tooSmall) {
+            term.resize(60, 20);
+            ASSERT_TRUE(term.waitForText(1, 1, "This terminal is 60 x 20")) << term.screen();
+        }
+        term.sendRaw(c.key);
+        if (!c.ends) {
+            term.settle();
+            EXPECT_EQ(term.waitForExit(200ms), -1) << "still running";
+            EXPECT_EQ(screenText(term), before) << "nothing changed\n" << term.screen();
+            continue;
+        }
+        EXPECT_EQ(term.waitForExit(), 0);
+        term.settle();
+        const std::string screen = c.tooSmall ? screenText(term, 60, 20) : screenText(term);
+        EXPECT_EQ(term.text(1, 1, 12), " END OF JOB ") << screen;
+        const std::vector<fs::path> unsent = unsentIn(kept);
+        ASSERT_EQ(unsent.size(), c.unsent ? 1u : 0u) << screen;
+        if (c.unsent) {
+            EXPECT_NE(screen.find("romwriter: unsent changes kept in " + unsent[0].string()),
+                      std::string::npos)
+                << screen;
+        } else {
+            EXPECT_EQ(screen.find("unsent changes"), std::string::npos) << screen;
+        }
+    }
 }
 
 }  // namespace

@@ -152,13 +152,13 @@ const Format FORMATS[] = {
     // A CHIRP list holds no switches, CH IND or PRIORITY: the base's channels keep theirs.
     {"CHIRP list onto the image itself",
      [](const rom::RomImage& image, const ListSetup&) {
-         std::vector<std::string> warnings;
-         std::string olderChirp, notes;
-         const std::string text = files::chirpListOfImage(image, warnings, olderChirp);
-         EXPECT_TRUE(warnings.empty()) << testing_support::joined(warnings);
+         std::string notes;
+         const files::ChirpListText list = files::chirpListOfImage(image);
+         EXPECT_TRUE(list.warnings.empty()) << testing_support::joined(list.warnings);
          program::ProgramState s;
          program::acceptImage(s, image);
-         const std::vector<std::string> errors = files::applyChirpList(text, "a.csv", s, notes);
+         const std::vector<std::string> errors =
+             files::applyChirpList(list.text, "a.csv", s, notes);
          EXPECT_TRUE(errors.empty()) << testing_support::joined(errors);
          return s.romImage;
      }},

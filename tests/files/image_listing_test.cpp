@@ -145,6 +145,16 @@ TEST(ImageListing, HiddenSettingsAndUnexplainedBytes) {
          }),
          {{"PRIORITY CHANNEL", "CH 18"}, {"CH 18  PRIORITY", "ON"}},
          {}},
+        {"PRIORITY on CH 36, the last of bank 1, with two banks",
+         [] {
+             RomImage r = baseImage();
+             writeRecord(r, 35, V150);
+             r.headerByte(h::PRIORITY_CHANNEL) = 36;
+             for (int k = 0; k < h::SIZE; ++k) r.at(1, k) = r.headerByte(k);
+             return r;
+         }(),
+         {{"BANK 1", "in use"}, {"PRIORITY CHANNEL", "CH 36"}, {"CH 36  PRIORITY", "ON"}},
+         {}},
         {"PRIORITY in bank 1 while it is not in use",
          oneBank([](RomImage& r) { r.headerByte(h::PRIORITY_CHANNEL) = 20; }),
          {{"PRIORITY CHANNEL", "CH 20  (bank 1 is not in use)"}},

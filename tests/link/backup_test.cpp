@@ -1,7 +1,7 @@
 // The backups DATA READ and DATA TRANSFER make, through a recording store: one per
 // accepted read and per transfer, of the right kind and image, the row that says where
-// it went, and a store that fails costing neither the read nor the transfer. The image
-// read or sent is no unsent work until it is edited again.
+// it went, and a store that fails costing neither the read nor the transfer; and the
+// image they keep, after which only a new edit is unsent work again.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -16,8 +16,10 @@
 #include "platform/image_file_link.h"
 #include "program/unsent_image.h"
 #include "rom/channel_record.h"
+#include "rom/settings_codes.h"
 #include "rom/transfer_image.h"
 #include "rom/wire.h"
+#include "settings/settings_items.h"
 #include "support/temp_dir.h"
 #include "support/test_program.h"
 
@@ -92,9 +94,6 @@ TEST(ReadBackup, AnAcceptedReadIsSavedOnceAsRead) {
     EXPECT_TRUE(t.coloured(1, ROW, 80, platform::LIGHT_GREY, platform::BLACK));
     EXPECT_EQ(t.text(28, 20, 20), "[ END OF DATA READ ]");
     EXPECT_EQ(t.text(22, 25, 35), PROMPT);
-    EXPECT_FALSE(program::hasUnsentChanges(t.state)) << "the image read is the writer's";
-    t.state.romImage.headerByte(rom::header::SCAN_RESUME) = 0x30;
-    EXPECT_TRUE(program::hasUnsentChanges(t.state)) << "an edit after the read";
 }
 
 TEST(ReadBackup, AFailingStoreIsAWarningAndTheImageIsStillLoaded) {
@@ -247,6 +246,77 @@ TEST(TransferBackup, ThePortFailureScreenStillSaysWhereTheBackupWent) {
               "SAVED /home/tech/.local/share/romwriter/images/20261222-101500-sent.rom");
 }
 
+// A read, a transfer or --load keeps the image as it stands; an edit after it is work
+// that END and a signal must keep again (both ask hasUnsentChanges), and one undone is not.
+TEST(UnsentChanges, AnEditAfterAReadATransferOrALoadIsUnsentAgain) {
+    enum class Kept { READ, TRANSFER, LOAD };
+    enum class Edit { NONE, SCAN_SPEED, SCAN_SPEED_AND_BACK, CH_IND };
+    const struct Case {
+        const char* name;
+        Kept kept;
+        Edit edit;
+        bool unsent;
+        bool oneBank = false;  // what was read or loaded
+    } cases[] = {
+        {"a read, nothing changed since", Kept::READ, Edit::NONE, false},
+        // Bank 1 of memory keeps its own bytes; the image kept holds bank 0 twice.
+        {"a one-bank read, nothing changed since", Kept::READ, Edit::NONE, false, true},
+        {"a one-bank read, then SCAN SPEED changed", Kept::READ, Edit::SCAN_SPEED, true, true},
+        {"a read, then SCAN SPEED changed", Kept::READ, Edit::SCAN_SPEED, true},
+        // CH IND lives in the table until a transfer writes it into the image.
+        {"a read, then a CH IND changed", Kept::READ, Edit::CH_IND, true},
+        {"a transfer, nothing changed since", Kept::TRANSFER, Edit::NONE, false},
+        {"a transfer, then SCAN SPEED changed", Kept::TRANSFER, Edit::SCAN_SPEED, true},
+        {"a transfer, then SCAN SPEED changed and changed back", Kept::TRANSFER,
+         Edit::SCAN_SPEED_AND_BACK, false},
+        {"a load, nothing changed since", Kept::LOAD, Edit::NONE, false},
+        {"a load, then SCAN SPEED changed", Kept::LOAD, Edit::SCAN_SPEED, true},
+        {"a one-bank load, nothing changed since", Kept::LOAD, Edit::NONE, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader t;
+        rom::RomImage image = writerImage();
+        if (c.oneBank) image.bank[1] = image.bank[0];
+        if (c.kept == Kept::READ) {
+            t.link.toReceive = streamOf(image);
+            if (c.oneBank) {
+                // A writer holding one bank sends bank 0 every time.
+                const rom::PassBytes pass = rom::encodePass(image.bank[0], 0);
+                for (std::size_t at = 0; at < t.link.toReceive.size(); ++at) {
+                    t.link.toReceive.at(at) = pass.at(at % pass.size());
+                }
+            }
+            t.keys.add(key::Esc);
+            t.run(readImage);
+            ASSERT_EQ(t.text(28, 20, 20), "[ END OF DATA READ ]") << t.screenDump();
+        } else if (c.kept == Kept::TRANSFER) {
+            prepareToSend(t, true);
+            t.keys.add({{'x'}, key::Esc});
+            t.run(transferImage);
+        } else {
+            // As --load starts the screens.
+            program::acceptImage(t.state, image);
+            program::markImageKept(t.state);
+        }
+        ASSERT_FALSE(program::hasUnsentChanges(t.state)) << "kept as it stands";
+        // The selector opens on its first value: Right `choice` times, then Enter.
+        const auto chooseScanSpeed = [&t](int choice) {
+            t.keys.add(key::repeat(key::Right, choice));
+            t.keys.add(key::Enter);
+            t.run(settings::chooseScanSpeed);
+        };
+        const int before =
+            rom::scanSpeedChoiceOf(t.state.romImage.headerByte(rom::header::SCAN_SPEED_AUTO_RESET));
+        if (c.edit == Edit::SCAN_SPEED || c.edit == Edit::SCAN_SPEED_AND_BACK) {
+            chooseScanSpeed(before == 0 ? 1 : 0);
+        }
+        if (c.edit == Edit::SCAN_SPEED_AND_BACK) chooseScanSpeed(before);
+        if (c.edit == Edit::CH_IND) t.state.channelNumberTable.at(3) = 77;
+        EXPECT_EQ(program::hasUnsentChanges(t.state), c.unsent);
+    }
+}
+
 TEST(BackupLine, ALongPathLosesItsStartAndKeepsTheName) {
     TestProgram t;
     t.backup.folder = "/srv/" + std::string(120, 'd');
@@ -263,27 +333,39 @@ TEST(BackupLine, ALongPathLosesItsStartAndKeepsTheName) {
     EXPECT_EQ(t.text(80 - 24, ROW, 25), ": No space left on device");
 }
 
-// A folder that is a link to nothing is named once, so the row keeps all of it.
-TEST(BackupLine, AFolderThatIsALinkToNothingIsNamedOnceWithinTheRow) {
+// A folder that cannot be one (a link to nothing; a file, as --backup-dir FILE gives it) is
+// named once, with why, so the row keeps all of it.
+TEST(BackupLine, AFolderThatCannotBeOneIsNamedOnceWithinTheRow) {
     testing_support::TempDir dir;
-    const std::filesystem::path folder = dir.path / "dl";
-    std::filesystem::create_directory_symlink(dir.path / "removed", folder);
-    platform::SystemBackupClock clock;
-    platform::FolderBackup store(platform::namedBackupFolder(folder.c_str()), clock);
-    TestProgram t;
-    t.program.backup = &store;
-    t.run([](program::Program& p) { saveBackup(p, BackupKind::READ, p.state.romImage); });
-    const std::string row = backupRow(t);
-    const std::string expected =
-        "BACKUP NOT SAVED: " + folder.string() + ": a symbolic link to nothing that exists";
-    if (expected.size() <= 80) {
-        EXPECT_EQ(row, expected);
-    } else {  // a long temporary folder: the end still says it all, the path only once
-        const std::string end = "/dl: a symbolic link to nothing that exists";
-        EXPECT_EQ(row.substr(row.size() - end.size()), end);
-        EXPECT_EQ(row.find("/dl"), row.rfind("/dl"));
+    std::filesystem::create_directory_symlink(dir.path / "removed", dir.path / "dl");
+    dir.write("df", "a file\n");
+    const struct Case {
+        const char* name;
+        const char* folder;  // in dir
+        std::string reason;
+    } cases[] = {
+        {"a link to nothing", "dl", "a symbolic link to nothing that exists"},
+        {"a file", "df", "not a folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = dir.file(c.folder);
+        platform::SystemBackupClock clock;
+        platform::FolderBackup store(platform::namedBackupFolder(folder.c_str()), clock);
+        TestProgram t;
+        t.program.backup = &store;
+        t.run([](program::Program& p) { saveBackup(p, BackupKind::READ, p.state.romImage); });
+        const std::string row = backupRow(t);
+        const std::string expected = "BACKUP NOT SAVED: " + folder + ": " + c.reason;
+        if (expected.size() <= 80) {
+            EXPECT_EQ(row, expected);
+        } else {  // a long temporary folder: the end still says it all, the path only once
+            const std::string end = std::string("/") + c.folder + ": " + c.reason;
+            EXPECT_EQ(row.substr(row.size() - end.size()), end);
+            EXPECT_EQ(row.find(c.folder), row.rfind(c.folder));
+        }
+        EXPECT_EQ(t.text(1, ROW + 1, 80), std::string(80, ' ')) << "nothing spills over";
     }
-    EXPECT_EQ(t.text(1, ROW + 1, 80), std::string(80, ' ')) << "nothing spills over";
 }
 
 TEST(BackupLine, BackupsOffShowNothing) {

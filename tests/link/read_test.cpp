@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <initializer_list>
 #include <string>
 
 #include "link/transfer.h"
@@ -59,6 +60,14 @@ std::deque<std::uint8_t> writerStream(const rom::RomImage& rom, bool alternate, 
         const int bank = alternate ? (at / PASS_LENGTH) % 2 : 0;
         bytes.push_back(passes[bank].at(static_cast<std::size_t>(at % PASS_LENGTH)));
     }
+    return bytes;
+}
+
+// The stream with the values at `positions` changed on the way without a mark: a data
+// nibble one off, its tag and parity kept.
+std::deque<std::uint8_t> changedOnTheWay(std::deque<std::uint8_t> bytes,
+                                         std::initializer_list<int> positions) {
+    for (int at : positions) bytes.at(static_cast<std::size_t>(at)) ^= 0x01;
     return bytes;
 }
 
@@ -170,6 +179,11 @@ TEST(ReadImage, NothingLoadedWhenTheReadBringsNoImage) {
          "RECEIVED 2240 BYTES, 1 DAMAGED ON THE LINE: NOTHING LOADED",
          0,
          {1000}},
+        // One bank, its four passes each changed in another byte: no two tell which is right.
+        {"no two passes of bank 0 agree",
+         changedOnTheWay(writerStream(writer.rom(), false), {40, 560 + 42, 1120 + 44, 1680 + 46}),
+         false, -1, false, 30, "[ DATA DAMAGED ]  ",
+         "NO TWO PASSES OF BANK 0 AGREE: NOTHING LOADED"},
         {"Esc while waiting", writerStream(writer.rom(), true), false, -1, true, 28,
          "[ DATA READ CANCELLED ]  ", "RECEIVED 0 OF 2240 BYTES"},
         {"Esc after waiting longer than the time-out",
@@ -232,6 +246,21 @@ TEST(ReadImage, ADamagedPassIsPassedOverForACleanOne) {
         << t.screenDump();
     EXPECT_EQ(t.state.romImage, writer.rom());
     EXPECT_EQ(t.state.workValues.twoBanks(), 1);
+}
+
+// The read that showed it: one bank, a nibble of its first pass changed on the way, was
+// taken for two banks with bank 0 damaged. The passes after it outvote it.
+TEST(ReadImage, APassChangedOnTheWayIsOutvotedByTwoThatAgree) {
+    const WriterImage writer;
+    Reader t;
+    const rom::RomBank ownBank1 = t.state.romImage.bank[1];
+    t.link.toReceive = changedOnTheWay(writerStream(writer.rom(), false), {40});
+    t.keys.add(key::Esc);
+    t.run(readImage);
+    EXPECT_EQ(t.text(28, 20, 20), "[ END OF DATA READ ]") << t.screenDump();
+    EXPECT_EQ(t.state.romImage.bank[0], writer.rom().bank[0]);
+    EXPECT_EQ(t.state.romImage.bank[1], ownBank1) << "a one-bank image leaves bank 1";
+    EXPECT_EQ(t.state.workValues.twoBanks(), 0);
 }
 
 TEST(ReadImage, AWriterThatStartsLateIsStillRead) {

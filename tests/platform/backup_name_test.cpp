@@ -32,6 +32,10 @@ TEST(BackupName, ReadsTheNamesOfEveryVersionAndNothingElse) {
     } cases[] = {
         {"20261222-101500-01-read.rom", true, {2026, 12, 22, 10, 15, 0, 1, BackupKind::READ}},
         {"20261222-101500-99-sent.rom", true, {2026, 12, 22, 10, 15, 0, 99, BackupKind::SENT}},
+        {"20261222-101500-100-read.rom", true, {2026, 12, 22, 10, 15, 0, 100, BackupKind::READ}},
+        {"20261222-101500-999-unsent.rom",
+         true,
+         {2026, 12, 22, 10, 15, 0, 999, BackupKind::UNSENT}},
         {"20240229-235960-07-unsent.rom",
          true,
          {2024, 2, 29, 23, 59, 60, 7, BackupKind::UNSENT}},  // a leap day and a leap second
@@ -52,6 +56,10 @@ TEST(BackupName, ReadsTheNamesOfEveryVersionAndNothingElse) {
         // Numbers: strictly digits, in range, as the program writes them.
         {"20261222-101500-00-read.rom", false, {}},
         {"20261222-101500-1-read.rom", false, {}},
+        {"20261222-101500-001-read.rom", false, {}},
+        {"20261222-101500-099-read.rom", false, {}},
+        {"20261222-101500-1000-read.rom", false, {}},
+        {"20261222-101500-10a-read.rom", false, {}},
         {"20261222-101500-+1-read.rom", false, {}},
         {"20261222-101500-read-1.rom", false, {}},
         {"20261222-101500-read-02.rom", false, {}},
@@ -96,6 +104,8 @@ TEST(BackupName, EveryMadeNameReadsBackToItsValues) {
         {timeOf(2026, 1, 2, 3, 4, 5), 1, BackupKind::READ, "20260102-030405-01-read.rom"},
         {timeOf(2026, 12, 31, 23, 59, 59), 42, BackupKind::SENT, "20261231-235959-42-sent.rom"},
         {timeOf(2028, 2, 29, 0, 0, 0), 99, BackupKind::UNSENT, "20280229-000000-99-unsent.rom"},
+        {timeOf(2028, 2, 29, 0, 0, 0), 100, BackupKind::READ, "20280229-000000-100-read.rom"},
+        {timeOf(2028, 2, 29, 0, 0, 0), 999, BackupKind::SENT, "20280229-000000-999-sent.rom"},
     };
     for (const Case& c : cases) {
         char text[64];

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backup_listing.h"
 #include "platform/image_file.h"
 #include "support/temp_dir.h"
 
@@ -102,6 +103,22 @@ TEST(FolderBackup, NamesSayTheTimeAndKindAndSortByTime) {
     EXPECT_EQ(namesIn(dir.path), inOrder) << "sorted by name is sorted by time";
 }
 
+// The path a save gives back (and the row shows) has one slash before the name, however
+// the folder was given.
+TEST(FolderBackup, TheSavedPathHasOneSlashBeforeTheName) {
+    TempDir dir;
+    SetClock clock;
+    clock.set(2026, 12, 22, 10, 15, 0);
+    const std::string expected = dir.file("20261222-101500-01-read.rom");
+    for (const std::string& given :
+         {dir.path.string(), dir.path.string() + "/", dir.path.string() + "//"}) {
+        SCOPED_TRACE(given);
+        platform::FolderBackup store(platform::namedBackupFolder(given.c_str()), clock);
+        EXPECT_EQ(saveIn(store, BackupKind::READ, imageWith(1)), expected);
+        fs::remove(expected);
+    }
+}
+
 TEST(FolderBackup, ANameTakenIsNeverWrittenOverAndLaterOnesSortAfter) {
     TempDir dir;
     SetClock clock;
@@ -132,6 +149,65 @@ TEST(FolderBackup, ANameTakenIsNeverWrittenOverAndLaterOnesSortAfter) {
     }
     EXPECT_EQ(fs::file_size(dir.path / "20261222-101500-01-read.rom"), 5u);
     EXPECT_EQ(namesIn(dir.path), inOrder) << "in the order they were made; no temporary file";
+}
+
+// A hang-up that ends many screens at once, all in one second: every image is kept, the
+// numbers take a third digit past 99, and the listing reads them all, in number order.
+// Only when every number of the second is taken is a save refused, and then it says so.
+TEST(FolderBackup, ManyProgramsSavingInOneSecondAreAllKeptAndListed) {
+    TempDir dir;
+    SetClock clock;
+    clock.set(2026, 12, 22, 10, 15, 0);
+    platform::FolderBackup store(platform::namedBackupFolder(dir.path.c_str()), clock);
+    constexpr int PROGRAMS = 13, SAVES_EACH = 10;
+    std::vector<pid_t> children;
+    for (int p = 0; p < PROGRAMS; ++p) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            bool all = true;
+            for (int k = 0; k < SAVES_EACH; ++k) {
+                platform::BackupPath saved{};
+                all = store.save(BackupKind::UNSENT, imageWith(static_cast<std::uint8_t>(p)), saved)
+                          .ok &&
+                      all;
+            }
+            ::_exit(all ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save was refused";
+    }
+    platform::BackupListing listing;
+    ASSERT_EQ(listing.open(dir.path.c_str()), 0);
+    const std::vector<platform::ListedBackup>& listed = listing.backups();
+    ASSERT_EQ(listed.size(), std::size_t{PROGRAMS * SAVES_EACH}) << "no temporary left either";
+    EXPECT_EQ(namesIn(dir.path).size(), listed.size());
+    for (std::size_t k = 0; k < listed.size(); ++k) {
+        EXPECT_EQ(listed[k].name.number, static_cast<int>(k) + 1) << listed[k].file;
+        rom::RomImage back;
+        EXPECT_EQ(listing.read(listed[k], back).outcome, platform::BackupRead::WHOLE);
+    }
+    EXPECT_EQ(listed.at(99).file, "20261222-101500-100-unsent.rom");
+
+    // The rest of the second's numbers taken: the next save is refused and leaves nothing.
+    for (int number = PROGRAMS * SAVES_EACH + 1; number <= platform::MOST_BACKUPS_IN_ONE_SECOND;
+         ++number) {
+        char name[64];
+        ASSERT_GT(platform::makeBackupName(clock.now, number, BackupKind::SENT, name, sizeof name),
+                  0u);
+        std::ofstream(dir.path / name) << "taken";
+    }
+    platform::BackupPath saved{};
+    const platform::Status refused = store.save(BackupKind::READ, imageWith(1), saved);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.kind, platform::Fault::NAMES_USED);
+    EXPECT_EQ(std::string(refused.reason.data()),
+              "cannot make a backup in " + dir.path.string() + ": 999 files of the same second");
+    EXPECT_EQ(namesIn(dir.path).size(), std::size_t{platform::MOST_BACKUPS_IN_ONE_SECOND});
 }
 
 TEST(FolderBackup, TheFolderIsMadeWithItsParentsOnFirstSave) {
@@ -234,6 +310,30 @@ TEST(FolderBackup, AKillWhileWritingLeavesNoBackupName) {
     rom::RomImage back;
     ASSERT_TRUE(platform::readImageFile(kept.c_str(), back).ok);
     EXPECT_EQ(back, imageWith(2));
+}
+
+// A write the disk refuses (here past the file size limit, EFBIG): the save says why, and
+// neither a backup's name nor the temporary is left.
+TEST(FolderBackup, AWriteThatFailsLeavesNothingBehind) {
+    TempDir dir;
+    SetClock clock;
+    clock.set(2026, 12, 22, 10, 15, 0);
+    platform::FolderBackup store(platform::namedBackupFolder(dir.path.c_str()), clock);
+    const std::string said = "cannot write in " + dir.path.string() + ": File too large";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit none{0, 0};
+        ::setrlimit(RLIMIT_FSIZE, &none);
+        std::signal(SIGXFSZ, SIG_IGN);
+        platform::BackupPath saved{};
+        const platform::Status status = store.save(BackupKind::UNSENT, imageWith(1), saved);
+        ::_exit(!status.ok && said == status.reason.data() ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "refused, saying " << said;
+    EXPECT_TRUE(namesIn(dir.path).empty());
 }
 
 }  // namespace

@@ -12,6 +12,10 @@ using platform::UserFolder;
 
 TEST(UserFolders, TheXdgVariableThenHomeThenAReason) {
     const std::string longName = "/" + std::string(PATH_MAX, 'x');
+    // With "/romwriter/f" (12 characters) joined: a path of PATH_MAX - 1 characters and its
+    // NUL fill the buffer; one more character is too long.
+    const std::string fits = "/" + std::string(PATH_MAX - 14, 'x');
+    const std::string oneTooLong = fits + "x";
     const struct Case {
         const char* name;
         UserFolder folder;
@@ -68,6 +72,14 @@ TEST(UserFolders, TheXdgVariableThenHomeThenAReason) {
          UserFolder::DATA,
          {nullptr, longName.c_str(), "/home/tech"},
          "XDG_DATA_HOME gives too long a name"},
+        {"a joined path of PATH_MAX - 1 characters",
+         UserFolder::CONFIG,
+         {fits.c_str(), nullptr, "/home/tech"},
+         fits + "/romwriter/f"},
+        {"a joined path of PATH_MAX characters",
+         UserFolder::CONFIG,
+         {oneTooLong.c_str(), nullptr, "/home/tech"},
+         "XDG_CONFIG_HOME gives too long a name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -378,4 +378,115 @@ TEST(DecodeStream, APassCutShortIsNeverMixedWithTheNext) {
     }
 }
 
+// A value changed on the way without a mark keeps its tag, so only another copy of the
+// pass shows it. One bank in use: bank 1 is never made of a bank-0 pass that differs,
+// two passes that agree make bank 0, and without two the read is refused. Positions are
+// of the stream; data pair i of pass p lies at 560 p + 35 (i / 16) + 3 + 2 (i % 16).
+TEST(DecodeStream, PassesThatDisagreeNeedTwoThatAgree) {
+    const RomBank bank0 = patternBank(61);
+    const RomBank bank1 = patternBank(170);
+    const RomImage previous = filledImage(0x77);
+    constexpr int LOW_NIBBLE_40 = 2 * BLOCK_LENGTH + 3 + 2 * 8 + 1;  // of data pair 40
+    constexpr int BLOCK_5 = 5 * BLOCK_LENGTH;                        // a block's command
+    enum class Change { NIBBLE, TO_BANK_0_COMMAND, TO_BANK_1_COMMAND };
+    struct Case {
+        const char* name;
+        bool twoBanks;
+        int start;
+        std::vector<int> changed;  // stream positions whose value changed on the way
+        Change change;
+        std::vector<int> damaged = {};
+        bool complete = true;
+    } cases[] = {
+        {"one bank, the first pass changed", false, 0, {LOW_NIBBLE_40}, Change::NIBBLE},
+        {"one bank, the second pass changed",
+         false,
+         0,
+         {PASS_LENGTH + LOW_NIBBLE_40},
+         Change::NIBBLE},
+        {"one bank from mid-pass, the first whole pass changed",
+         false,
+         300,
+         {260 + LOW_NIBBLE_40},
+         Change::NIBBLE},
+        {"one bank, the first two passes changed, the last two agree",
+         false,
+         0,
+         {LOW_NIBBLE_40, PASS_LENGTH + 7},
+         Change::NIBBLE},
+        {"one bank, the first and third changed, the second and fourth agree",
+         false,
+         0,
+         {LOW_NIBBLE_40, 2 * PASS_LENGTH + 7},
+         Change::NIBBLE},
+        {"one bank, three passes changed, each its own way",
+         false,
+         0,
+         {LOW_NIBBLE_40, PASS_LENGTH + 7, 2 * PASS_LENGTH + 9},
+         Change::NIBBLE,
+         {},
+         false},
+        {"one bank from mid-pass, two of its three whole passes changed",
+         false,
+         300,
+         {260 + LOW_NIBBLE_40, 260 + PASS_LENGTH + 7},
+         Change::NIBBLE,
+         {},
+         false},
+        {"one bank, a damaged first pass, the second changed, the last two agree",
+         false,
+         0,
+         {PASS_LENGTH + LOW_NIBBLE_40},
+         Change::NIBBLE,
+         {100}},
+        {"one bank, a damaged first pass, the other three each changed",
+         false,
+         0,
+         {PASS_LENGTH + 7, 2 * PASS_LENGTH + 9, 3 * PASS_LENGTH + 11},
+         Change::NIBBLE,
+         {100},
+         false},
+        // One command turned into the other must not decide how many banks there are.
+        {"one bank, a block command of the second pass turned into bank 1's",
+         false,
+         0,
+         {PASS_LENGTH + BLOCK_5},
+         Change::TO_BANK_1_COMMAND},
+        {"two banks, the bank-1 pass's first command turned into bank 0's",
+         true,
+         0,
+         {PASS_LENGTH},
+         Change::TO_BANK_0_COMMAND},
+        {"two banks, a block command of the bank-1 pass turned into bank 0's",
+         true,
+         0,
+         {PASS_LENGTH + BLOCK_5},
+         Change::TO_BANK_0_COMMAND},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RxStream stream = passStream(bank0, bank1, c.twoBanks, c.start);
+        for (int at : c.changed) {
+            std::uint16_t& value = stream.at(static_cast<std::size_t>(at));
+            if (c.change == Change::NIBBLE) value ^= 0x01;
+            if (c.change == Change::TO_BANK_0_COMMAND) value = BANK_COMMAND_0;
+            if (c.change == Change::TO_BANK_1_COMMAND) value = BANK_COMMAND_1;
+        }
+        for (int at : c.damaged) {
+            std::uint16_t& value = stream.at(static_cast<std::size_t>(at));
+            value = damagedValue(static_cast<std::uint8_t>(value));
+        }
+        const DecodedImage d = decodeStream(stream, previous);
+        ASSERT_EQ(d.complete, c.complete);
+        EXPECT_EQ(d.passesDisagree, !c.complete);
+        EXPECT_TRUE(d.bank0Complete);
+        if (c.complete) {
+            EXPECT_EQ(d.banks.bank[0], bank0);
+            EXPECT_EQ(d.banks.bank[1], c.twoBanks ? bank1 : bank0);
+        } else {
+            EXPECT_EQ(d.banks, previous) << "nothing of the refused read is kept";
+        }
+    }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
-// Preloaded by the end-to-end tests: fsync() or rename(), whichever ROMWRITER_TEST_FAIL
-// names, fails with EIO as on a dying disk; every other call goes through untouched.
+// Preloaded by the end-to-end tests: fsync(), rename() or link(), whichever
+// ROMWRITER_TEST_FAIL names, fails with EIO as on a dying disk; every other call goes
+// through untouched.
 #include <dlfcn.h>
 
 #include <cerrno>
@@ -35,5 +36,14 @@ extern "C" int rename(const char* from, const char* to) noexcept {
         return -1;
     }
     static const auto real = next<int (*)(const char*, const char*)>("rename");
+    return real(from, to);
+}
+
+extern "C" int link(const char* from, const char* to) noexcept {
+    if (failing("link")) {
+        errno = EIO;
+        return -1;
+    }
+    static const auto real = next<int (*)(const char*, const char*)>("link");
     return real(from, to);
 }

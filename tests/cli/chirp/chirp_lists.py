@@ -67,7 +67,7 @@ def write(folder):
         memory(20, 150000000, duplex="split", offset=155500000, tmode="Cross", rtone=88.5,
                ctone=131.8),
     ], cross_modes={20: "->Tone"}, powers={4: "5.0W"})
-    # A list CHIRP saved, then edited by hand into rows CHIRP's own reader drops: fewer
+    # A list CHIRP saved (from 0), then edited by hand into rows CHIRP's own reader drops: fewer
     # fields than the header, no Location, a Location that is no number, a seventh decimal.
     refused = os.path.join(folder, "chirp-refused-rows.csv")
     save(refused, [memory(0, 146520000), memory(1, 146940000, duplex="-")])
@@ -76,6 +76,28 @@ def write(folder):
         f.write(",NONE,147.100000,,0.600000,,88.5,88.5,023,NN,FM,5.00,,,,,,\r\n")
         f.write("A,LETTER,147.200000,,0.600000,,88.5,88.5,023,NN,FM,5.00,,,,,,\r\n")
         f.write("5,FINE,146.5250001,,0.600000,,88.5,88.5,023,NN,FM,5.00,,,,,,\r\n")
+    # A list CHIRP saved, then each row after its own memories edited by hand in one column to
+    # a value CHIRP's reader drops the row for: another case, a space, an empty or unknown
+    # value, a tone or DTCS column that holds no value of CHIRP's though the memory uses none.
+    values = os.path.join(folder, "chirp-values-refused.csv")
+    save(values, [memory(1, 146520000, name="CALL"),
+                  memory(2, 146940000, name="RPT N", duplex="-", tmode="Tone", rtone=100.0)])
+    with open(values, newline="") as f:
+        rows = list(csv.reader(f))
+    header, good = rows[0], rows[2]
+    edits = [("Duplex", "Off"), ("Duplex", "OFF"), ("Duplex", "Split"), ("Duplex", " -"),
+             ("Tone", "tone"), ("Tone", "TONE"), ("Tone", " Tone"), ("Mode", ""),
+             ("Mode", "fm"), ("Mode", "FM "), ("cToneFreq", ""), ("rToneFreq", "abc"),
+             ("DtcsCode", ""), ("DtcsCode", "xyz"), ("DtcsCode", "999"), ("DtcsPolarity", ""),
+             ("DtcsPolarity", "XX"), ("TStep", ""), ("TStep", "abc"), ("Skip", "s"),
+             ("Skip", "X"), ("Offset", "abc")]
+    with open(values, "a", newline="") as f:
+        writer = csv.writer(f, delimiter=chirp_common.SEPCHAR)
+        for location, (column, value) in enumerate(edits, start=3):
+            edited = list(good)
+            edited[0] = str(location)
+            edited[header.index(column)] = value
+            writer.writerow(edited)
 
 
 def read(path):

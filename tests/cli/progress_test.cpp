@@ -1,6 +1,6 @@
 // Progress on stderr: a bar redrawn in place on a terminal, one line otherwise,
 // nothing when quiet.
-#include "platform/progress.h"
+#include "cli/progress.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ TEST(Progress, NotATerminalGetsOneLineAtTheEnd) {
         std::FILE* log = std::tmpfile();
         ASSERT_NE(log, nullptr);
         {
-            platform::Progress progress(log, quiet, "passes sent", 4);
+            cli::Progress progress(log, quiet, "passes sent", 4);
             for (int done = 1; done <= 3; ++done) progress.update(done);
             progress.finish(3);
         }
@@ -35,10 +35,11 @@ TEST(Progress, NotATerminalGetsOneLineAtTheEnd) {
     }
 }
 
-enum class Ending { FINISH, FINISH_WHOLE, SHOW };
+enum class Ending { FINISH, FINISH_WHOLE, SHOW, SHOW_THEN_FINISH_WHOLE };
 
 // What a terminal is sent for 1120 of 2240 bytes, ended by finish or finishWhole, or
-// only shown.
+// only shown; or shown as the line fell quiet and then ended whole, as receive ends
+// a stream the writer stopped after whole passes.
 std::string drawnOnATerminal(Ending ending) {
     const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
     EXPECT_GE(master, 0);
@@ -48,11 +49,15 @@ std::string drawnOnATerminal(Ending ending) {
     EXPECT_NE(terminal, nullptr);
     if (terminal == nullptr) return "";
     {
-        platform::Progress progress(terminal, false, "bytes received", 2240, " from /dev/ttyUSB0");
+        cli::Progress progress(terminal, false, "bytes received", 2240, " from /dev/ttyUSB0");
         for (int done = 1; done <= 1120; ++done) progress.update(done);
         if (ending == Ending::FINISH_WHOLE) progress.finishWhole(1120);
         if (ending == Ending::FINISH) progress.finish(1120);
         if (ending == Ending::SHOW) progress.show(1120);
+        if (ending == Ending::SHOW_THEN_FINISH_WHOLE) {
+            progress.show(1120);
+            progress.finishWhole(1120);
+        }
     }
     std::fclose(terminal);
     std::string shown;
@@ -82,13 +87,24 @@ TEST(Progress, ATerminalGetsABarRedrawnInPlace) {
     EXPECT_LT(shown.size(), 20 * half.size()) << "not a redraw for every byte";
 }
 
-// An end short of the total that is whole all the same fills the bar at the count.
+// An end short of the total that is whole all the same fills the bar at the count, also
+// when that count was drawn last against the old total.
 TEST(Progress, AWholeEndShortOfTheTotalFillsTheBar) {
-    const std::string shown = drawnOnATerminal(Ending::FINISH_WHOLE);
+    const struct {
+        const char* name;
+        Ending ending;
+    } cases[] = {
+        {"ended whole", Ending::FINISH_WHOLE},
+        {"shown as the line fell quiet, then ended whole", Ending::SHOW_THEN_FINISH_WHOLE},
+    };
     const std::string last = "\rromwriter: [" + std::string(30, '#') +
                              "] 1120 of 1120 bytes received from /dev/ttyUSB0\r\n";
-    ASSERT_GE(shown.size(), last.size());
-    EXPECT_EQ(shown.substr(shown.size() - last.size()), last) << shown;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string shown = drawnOnATerminal(c.ending);
+        ASSERT_GE(shown.size(), last.size());
+        EXPECT_EQ(shown.substr(shown.size() - last.size()), last) << shown;
+    }
 }
 
 // The last count before a pause is drawn at once, however soon after the last redraw:

@@ -1,14 +1,15 @@
 // The progress bar and its one-line fallback.
-#include "platform/progress.h"
+#include "cli/progress.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 
+#include "cli/say.h"
 #include "platform/sleep_clock.h"
 
-namespace platform {
+namespace cli {
 
 Progress::Progress(std::FILE* stream, bool quiet, const char* unit, int total, const char* where)
     : stream_(stream),
@@ -26,7 +27,7 @@ Progress::~Progress() {
 
 void Progress::update(int done) {
     if (!inPlace_ || finished_ || done == shown_) return;
-    const std::int64_t now = monotonicMicros();
+    const std::int64_t now = platform::monotonicMicros();
     if (done < total_ && now - lastDraw_ < REDRAW_MICROS) return;
     lastDraw_ = now;
     draw(done);
@@ -34,7 +35,7 @@ void Progress::update(int done) {
 
 void Progress::show(int done) {
     if (!inPlace_ || finished_ || done == shown_) return;
-    lastDraw_ = monotonicMicros();
+    lastDraw_ = platform::monotonicMicros();
     draw(done);
 }
 
@@ -45,7 +46,7 @@ void Progress::finish(int done) {
         if (done != shown_) draw(done);
         std::fprintf(stream_, "%s\n", where_);
     } else {
-        std::fprintf(stream_, "romwriter: %d of %d %s%s\n", done, total_, unit_, where_);
+        sayf(stream_, "%d of %d %s%s", done, total_, unit_, where_);
     }
     std::fflush(stream_);
 }
@@ -63,9 +64,11 @@ void Progress::draw(int done) {
     std::fill_n(bar.begin(), BAR_WIDTH, '-');
     std::fill_n(bar.begin(), filled, '#');
     // The count only grows, so each line covers the one before it.
-    std::fprintf(stream_, "\rromwriter: [%s] %d of %d %s", bar.data(), done, total_, unit_);
+    // Redrawn in place, so no line feed: the prefix by hand.
+    std::fprintf(stream_, "\r%.*s[%s] %d of %d %s", static_cast<int>(MESSAGE_PREFIX.size()),
+                 MESSAGE_PREFIX.data(), bar.data(), done, total_, unit_);
     std::fflush(stream_);
     shown_ = done;
 }
 
-}  // namespace platform
+}  // namespace cli

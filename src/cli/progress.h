@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace platform {
+namespace cli {
 
 class Progress {
   public:
@@ -46,4 +46,4 @@ class Progress {
     bool finished_ = false;
 };
 
-}  // namespace platform
+}  // namespace cli
