@@ -34,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (decoded.passesDisagree && (decoded.complete || !(decoded.banks == previous))) {
         std::abort();
     }
+    if (decoded.bankInDoubt < 0 || decoded.bankInDoubt >= rom::BANK_COUNT) std::abort();
     if (!decoded.complete) {
         if (!(decoded.banks == previous) && decoded.damaged > 0) std::abort();
         return 0;

@@ -43,11 +43,7 @@ constexpr const char* ESCAPE_BAR = "   PRESS ESCAPE KEY TO MAIN MENU .  ";
 constexpr const char* STORE_MESSAGE_BLANKS = "                              ";
 
 void drawOverviewCell(program::Program& p, int left, int row, bool highlighted) {
-    if (highlighted) {
-        program::useHighlightColours(p);
-    } else {
-        program::useNormalColours(p);
-    }
+    program::useColours(p, highlighted);
     p.con.window(left, row, left + 4, row);
     p.con.clearWindow();
 }

@@ -150,10 +150,8 @@ int Batch::prepare() {
     }
     writer_.link().close();
     if (!o_.log.empty()) {
-        Status opened = log_.open(o_.log.c_str());
-        if (opened.ok && log_.empty()) {
-            opened = log_.add(std::string(files::BATCH_LOG_HEADER) + "\n");
-        }
+        const Status opened =
+            log_.open(o_.log.c_str(), std::string(files::BATCH_LOG_HEADER) + "\n");
         if (!opened.ok) {
             say(opened.reason.data());
             return STATUS_PORT_OR_FILE;

@@ -133,6 +133,10 @@ inline constexpr const char* BACKUP_DIR_DEFAULT =
     "$XDG_DATA_HOME/romwriter/images, or\n"
     "~/.local/share/romwriter/images when that is unset)";
 
+// Every form's help flag: CLI11 adds it to each form, the docs list it with the program's.
+inline constexpr const char* HELP_FLAG = "-h,--help";
+inline constexpr const char* HELP_TEXT = "show this help and exit";
+
 // Exit statuses more than one form ends with.
 inline constexpr StatusMeaning INTERRUPTED = {
     STATUS_INTERRUPTED, "interrupted by Ctrl-C (SIGTERM 143, SIGHUP 129); port put back"};

@@ -11,7 +11,9 @@ namespace {
 // Every status, for the program's own help; each command shows only those it can end with.
 constexpr StatusMeaning ALL_STATUSES[] = {
     {STATUS_OK, "done; verify and diff: the images are the same"},
-    {STATUS_DIFFERENT, "verify and diff: differences found; import: the input has errors"},
+    {STATUS_DIFFERENT,
+     "verify and diff: differences found; import: the input has errors;\n"
+     "batch: stopped before --count good chips"},
     {STATUS_USAGE,
      "a wrong option or value, no writer named, a bad config file\n"
      "(diff: trouble of any kind)"},

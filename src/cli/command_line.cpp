@@ -193,7 +193,7 @@ struct Forms {
         top.formatter(std::make_shared<HelpFormatter>(definitions));
         top.get_formatter()->column_width(26);
         top.get_formatter()->label("Positionals", "Arguments");
-        top.set_help_flag("-h,--help", "show this help and exit")->disable_flag_override();
+        top.set_help_flag(HELP_FLAG, HELP_TEXT)->disable_flag_override();
         top.footer(exitStatusTable(definitions.front().statuses));
         top.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
         top.require_subcommand(0, 1);
@@ -202,7 +202,7 @@ struct Forms {
             const FormDefinition& definition = definitions[k];
             CLI::App* form = top.add_subcommand(definition.name, definition.description);
             form->group("Commands");
-            form->set_help_flag("-h,--help", "show this help and exit")->disable_flag_override();
+            form->set_help_flag(HELP_FLAG, HELP_TEXT)->disable_flag_override();
             // As --help, before the command's own arguments are checked: "send --version"
             // is no send without an IMAGE. Not in the command's help: it is the program's.
             form->add_flag_callback(

@@ -1,7 +1,8 @@
 // romwriter import: the format is --format's, or the file's own: a first row naming
 // CHIRP's Location and Frequency is a CHIRP list, one beginning CH NO. (dump --csv's) a
 // channel plan; a file whose first row says neither is a plan when named .csv, else a
-// profile. The image written is then told in one line, unless --quiet.
+// profile. A channel sheet is refused. The image written is then told in one line,
+// unless --quiet.
 #include <algorithm>
 #include <cctype>
 #include <string_view>
@@ -38,6 +39,29 @@ bool isImageFile(const std::string& path) {
            platform::checkImageContent(path.c_str(), image).ok;
 }
 
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// A channel sheet handed over would only be told as a syntax error. Its page begins with
+// a doctype or an html element, either in any case, after a byte-order mark or blanks.
+bool startsLikeHtml(std::string_view text) {
+    constexpr std::string_view BOM = "\xEF\xBB\xBF";
+    if (text.starts_with(BOM)) text.remove_prefix(BOM.size());
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    for (const std::string_view opening :
+         {std::string_view("<!doctype html"), std::string_view("<html")}) {
+        if (text.size() < opening.size() ||
+            !std::equal(opening.begin(), opening.end(), text.begin(), [](char a, char b) {
+                return a == std::tolower(static_cast<unsigned char>(b));
+            }))
+            continue;
+        const std::string_view rest = text.substr(opening.size());
+        if (rest.empty() || rest.front() == '>' || isBlank(rest.front())) return true;
+    }
+    return false;
+}
+
 // Empty, with `unread` saying why, when INPUT cannot be read and its name is no .csv: a
 // profile only by default, so what the options say about a profile would only mislead.
 std::string_view formatOfContent(const std::string& path, platform::Status& unread) {
@@ -48,6 +72,8 @@ std::string_view formatOfContent(const std::string& path, platform::Status& unre
         return {};
     }
     if (read.ok) {
+        // An image file that happens to begin so is still told as an image file.
+        if (startsLikeHtml(text) && !isImageFile(path)) return FORMAT_SHEET;
         std::vector<files::CsvRow> rows;
         files::CsvFault fault;
         files::splitCsvRows(text, rows, fault);
@@ -110,6 +136,13 @@ int runImport(const ImportOptions& o, std::FILE* err) {
             profile                 ? "-o PROFILE"
             : format == FORMAT_PLAN ? "--format plan -o PLAN.csv"
                                     : "--format chirp -o LIST.csv");
+        return STATUS_INPUT_ERRORS;
+    }
+    if (format == FORMAT_SHEET) {
+        sayf(err,
+             "%s: a channel sheet (HTML) is for print and is not read back; import a profile, "
+             "a plan or a CHIRP list",
+             platform::PrintableName(o.input).c_str());
         return STATUS_INPUT_ERRORS;
     }
     const std::string wrong = importOptionsMistake(

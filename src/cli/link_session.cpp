@@ -193,9 +193,9 @@ ReceivedImage receiveImage(platform::WriterLink& link, const char* name, int wai
     if (decoded.passesDisagree) {
         return failed(r, STATUS_INCOMPLETE,
                       Status::failure(platform::Fault::NO_WHOLE_IMAGE, 0,
-                                      "%s: no two passes of bank 0 agree (changed on the line "
-                                      "without a mark): nothing loaded",
-                                      name));
+                                      "%s: no two passes of bank %d agree: a byte changed on "
+                                      "the line that parity did not catch; nothing loaded",
+                                      name, decoded.bankInDoubt));
     }
     if (silentAfterAPass && !decoded.complete && decoded.damaged == 0) return stoppedPartWay();
 

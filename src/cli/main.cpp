@@ -1,5 +1,6 @@
 // romwriter: prepares the programming ROM of a two-way FM radio and sends it to a ROM
 // writer over a serial port (or into an image file), and reads an image back.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -56,6 +57,10 @@ struct Dispatch {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file grown past the shell's size limit (ulimit -f) is a write that fails, told as
+    // every other failed write is, not the end of the program with half a log row and no
+    // tally.
+    std::signal(SIGXFSZ, SIG_IGN);
     // An exception that reaches here (memory exhausted, a library's own failure) has
     // unwound the terminal and the port through their destructors: say what it was
     // rather than let the process abort without a word.

@@ -15,6 +15,7 @@
 #include "files/image_listing.h"
 #include "platform/image_file.h"
 #include "platform/printable_name.h"
+#include "program/program_state.h"
 #include "rom/sha256.h"
 
 namespace files {
@@ -190,20 +191,21 @@ void appendSource(std::string& html, const rom::RomImage& image, const SheetSour
 
 // The main menu's lines from FREQ RANGE to AUTO RESET, then the transmit times and the
 // priority channel as the dump shows them, and last whether bank 1 is in use.
+constexpr std::array<int, 4> ORDERS_AFTER_THE_MENU = {
+    settingOrder(ListedSetting::TX_TIME), settingOrder(ListedSetting::TX_INHIBIT_TIME),
+    settingOrder(ListedSetting::PRIORITY_CHANNEL), ORDER_BANK_1};
+
 void appendSettings(std::string& html, const rom::RomImage& image) {
     const std::vector<ListedValue> values = listImageValues(image);
     std::vector<const ListedValue*> shown;
     for (const ListedValue& v : values) {
-        if (v.kind == ListedKind::MENU && v.name != "CH DATA" && v.name != "BANK 1")
+        if (v.order >= program::ITEM_FREQ_RANGE && v.order <= program::ITEM_AUTO_RESET)
             shown.push_back(&v);
     }
-    for (const ListedValue& v : values) {
-        if (v.kind == ListedKind::SETTING &&
-            (v.name == "Tx TIME" || v.name == "Tx inh TIME" || v.name == "PRIORITY CHANNEL"))
-            shown.push_back(&v);
-    }
-    for (const ListedValue& v : values) {
-        if (v.kind == ListedKind::MENU && v.name == "BANK 1") shown.push_back(&v);
+    for (const int order : ORDERS_AFTER_THE_MENU) {
+        for (const ListedValue& v : values) {
+            if (v.order == order) shown.push_back(&v);
+        }
     }
     html += "<h2>Settings</h2>\n<dl class=\"settings\">\n";
     for (const ListedValue* v : shown) appendPair(html, escaped(v->name), escaped(v->value));

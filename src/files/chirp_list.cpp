@@ -193,10 +193,14 @@ void readLocation(RowReader& r, ChirpChannel& ch) {
                  quoted(v) + " is not a memory number (0 or more)");
         return;
     }
-    // Past any channel number; the numbers that large are all one refusal.
+    // Past any channel number; the numbers that large are all one refusal. Leading zeros
+    // are counted out first, or 0000000001 would read as its first nine digits, 0.
     constexpr std::size_t LONGEST_LOCATION_DIGITS = 9;
+    const std::string_view digits =
+        std::string_view(v).substr(std::min(v.find_first_not_of('0'), v.size()));
     ch.location = 0;
-    for (char c : v.substr(0, LONGEST_LOCATION_DIGITS)) ch.location = ch.location * 10 + (c - '0');
+    for (char c : digits.substr(0, LONGEST_LOCATION_DIGITS))
+        ch.location = ch.location * 10 + (c - '0');
 }
 
 void readFrequencies(RowReader& r, ChirpChannel& ch) {

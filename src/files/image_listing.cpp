@@ -58,9 +58,7 @@ const char* onOffText(bool on) {
     return on ? "ON" : "OFF";
 }
 
-// Where each group stands in the listing; compareImages pairs values by these.
-constexpr int ORDER_BANK_1 = 10;
-constexpr int ORDER_SETTINGS = 20;
+// Where the other groups stand in the listing; compareImages pairs values by these.
 constexpr int ORDER_HEADER_BYTES = 40;
 constexpr int ORDER_CHANNELS = 100;
 constexpr int ORDER_PER_SLOT = 32;  // ten fields, then the twelve record bytes
@@ -137,24 +135,13 @@ std::string milliseconds(std::uint8_t byte, int headerByte, int restoredMs) {
     return restoredTime(format("%d ms", restoredMs), decoded, headerByte, byte);
 }
 
-// The settings the main menu does not show, in the listing's order.
-enum Setting : int {
-    SAVE_ON_TIME,
-    SAVE_OFF_TIME,
-    RESUME_TIME,
-    TX_TIME,
-    TX_INHIBIT_TIME,
-    PRI_DELAY_TIME,
-    NO_TONE_DELAY_TIME,
-    AUTO_RESET_TIME,
-    PRIORITY_CHANNEL,
-    SETTING_COUNT
-};
+using enum ListedSetting;
+constexpr int SETTING_COUNT = static_cast<int>(ListedSetting::COUNT);
 constexpr std::array<const char*, SETTING_COUNT> SETTING_NAMES = {
     "BATTERY SAVE ON TIME", "BATTERY SAVE OFF TIME", "BATTERY SAVE RESUME TIME", "Tx TIME",
     "Tx inh TIME",          "PRI DELAY TIME",        "NO TONE DELAY TIME",       "AUTO RESET TIME",
     "PRIORITY CHANNEL"};
-static_assert(ORDER_SETTINGS + SETTING_COUNT <= ORDER_HEADER_BYTES);
+static_assert(settingOrder(ListedSetting::COUNT) <= ORDER_HEADER_BYTES);
 
 class Listing {
   public:
@@ -165,9 +152,9 @@ class Listing {
     void menu(int order, const std::string& name, std::string value) {
         add({name, std::move(value), ListedKind::MENU, order});
     }
-    void setting(Setting which, std::string value) {
-        add({SETTING_NAMES.at(which), std::move(value), ListedKind::SETTING,
-             ORDER_SETTINGS + which});
+    void setting(ListedSetting which, std::string value) {
+        add({SETTING_NAMES.at(static_cast<std::size_t>(which)), std::move(value),
+             ListedKind::SETTING, settingOrder(which)});
     }
     void channel(int slot, int column, bool stored, std::string value) {
         ListedValue v{format("CH %d  %s", slot + 1, CHANNEL_COLUMNS.at(column)), std::move(value),

@@ -41,6 +41,30 @@ using ChannelFields = std::array<std::string, CHANNEL_COLUMN_COUNT>;
 ChannelFields channelFieldTexts(const ListedChannel& channel);
 ChannelFields channelFields(const program::ProgramState& s, int slot);
 
+// The settings the main menu does not show, in the listing's order.
+enum class ListedSetting : int {
+    SAVE_ON_TIME,
+    SAVE_OFF_TIME,
+    RESUME_TIME,
+    TX_TIME,
+    TX_INHIBIT_TIME,
+    PRI_DELAY_TIME,
+    NO_TONE_DELAY_TIME,
+    AUTO_RESET_TIME,
+    PRIORITY_CHANNEL,
+    COUNT
+};
+
+// Where a value stands in the listing (ListedValue::order), so that a reader picks values
+// by what they are: a main menu line's order is its item (program::ITEM_FREQ_RANGE ..
+// ITEM_CH_DATA), BANK 1 follows them, then the settings the menu does not show.
+inline constexpr int ORDER_BANK_1 = 10;
+inline constexpr int ORDER_SETTINGS = 20;
+constexpr int settingOrder(ListedSetting which) {
+    return ORDER_SETTINGS + static_cast<int>(which);
+}
+static_assert(program::ITEM_CH_DATA < ORDER_BANK_1);
+
 struct ListedValue {
     std::string name;   // "BATTERY SAVE ON TIME", "CH 4  Rx FREQ", "BANK 0 BYTE 13" ...
     std::string value;  // "800 ms", "155.67500", "0x05" ...

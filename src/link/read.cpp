@@ -18,27 +18,21 @@ using namespace platform;
 
 namespace {
 
-struct Text {
-    int column;
-    const char* text;
-};
+using program::Label;
 
-constexpr Text READING = {30, "[ DATA READING ]"};
+constexpr Label READING = {30, RESULT_ROW, "[ DATA READING ]"};
 constexpr const char* WAIT_A_MOMENT = "          WAIT A MOMENT          ";
 constexpr int WAIT_LEFT = 22, WAIT_RIGHT = 54;
-constexpr Text NOT_ID = {30, "[ NOT ID DATA ]  "};
-constexpr Text RANGE_UNMATCHED = {28, "[ FREQ RENGE UNMACHED ]  "};  // the original's spelling
-constexpr Text END_OF_READ = {28, "[ END OF DATA READ ]"};
+constexpr Label NOT_ID = {30, RESULT_ROW, "[ NOT ID DATA ]  "};
+// Spelled so on purpose: the words technicians know from the bench, misspellings and all.
+constexpr Label RANGE_UNMATCHED = {28, RESULT_ROW, "[ FREQ RENGE UNMACHED ]  "};
+constexpr Label END_OF_READ = {28, RESULT_ROW, "[ END OF DATA READ ]"};
 // The ways a read can end without an image, in the style of the messages above.
-constexpr Text INCOMPLETE = {30, "[ DATA INCOMPLETE ]  "};
-constexpr Text CANCELLED = {28, "[ DATA READ CANCELLED ]  "};
-constexpr Text DAMAGED = {30, "[ DATA DAMAGED ]  "};
+constexpr Label INCOMPLETE = {30, RESULT_ROW, "[ DATA INCOMPLETE ]  "};
+constexpr Label CANCELLED = {28, RESULT_ROW, "[ DATA READ CANCELLED ]  "};
+constexpr Label DAMAGED = {30, RESULT_ROW, "[ DATA DAMAGED ]  "};
 constexpr int PROMPT_COLUMN = 22;
 constexpr int PROGRESS_EVERY = 40;  // bytes between updates of the count on the screen
-
-void writeResult(Console& con, const Text& t) {
-    con.writeAt(t.column, RESULT_ROW, t.text);
-}
 
 void showReceived(program::Program& p, int received) {
     char line[40];
@@ -49,7 +43,7 @@ void showReceived(program::Program& p, int received) {
 void drawWaitScreen(program::Program& p) {
     Console& con = p.con;
     program::clearScreen(p);
-    writeResult(con, READING);
+    program::writeOnScreen(p, READING);
     program::useHighlightColours(p);
     con.window(WAIT_LEFT, PROMPT_ROW, WAIT_RIGHT, PROMPT_ROW);
     con.clearWindow();
@@ -59,7 +53,6 @@ void drawWaitScreen(program::Program& p) {
 
 // A read that brought no image: what went wrong, the detail, and nothing loaded.
 void showNoImage(program::Program& p, const ReceivedStream& r, const DecodedImage& decoded) {
-    Console& con = p.con;
     program::clearScreen(p);
     char detail[80];
     switch (r.outcome) {
@@ -67,30 +60,31 @@ void showNoImage(program::Program& p, const ReceivedStream& r, const DecodedImag
             showPortFailure(p, r.why);
             return;
         case ReceivedStream::Outcome::CANCELLED:
-            writeResult(con, CANCELLED);
+            program::writeOnScreen(p, CANCELLED);
             std::snprintf(detail, sizeof detail, "RECEIVED %d OF %d BYTES", r.received,
                           RX_STREAM_LENGTH);
             break;
         case ReceivedStream::Outcome::TIMED_OUT:
-            writeResult(con, INCOMPLETE);
+            program::writeOnScreen(p, INCOMPLETE);
             std::snprintf(detail, sizeof detail, "RECEIVED %d OF %d BYTES, THEN NOTHING FOR %d S",
                           r.received, RX_STREAM_LENGTH, p.readTimeoutSeconds);
             break;
         case ReceivedStream::Outcome::FULL:
             if (decoded.passesDisagree) {
-                writeResult(con, DAMAGED);
+                program::writeOnScreen(p, DAMAGED);
                 std::snprintf(detail, sizeof detail,
-                              "NO TWO PASSES OF BANK 0 AGREE: NOTHING LOADED");
+                              "NO TWO PASSES OF BANK %d AGREE: NOTHING LOADED",
+                              decoded.bankInDoubt);
                 break;
             }
             if (decoded.damaged > 0) {
-                writeResult(con, DAMAGED);
+                program::writeOnScreen(p, DAMAGED);
                 std::snprintf(detail, sizeof detail,
                               "RECEIVED %d BYTES, %d DAMAGED ON THE LINE: NOTHING LOADED",
                               RX_STREAM_LENGTH, decoded.damaged);
                 break;
             }
-            writeResult(con, INCOMPLETE);
+            program::writeOnScreen(p, INCOMPLETE);
             std::snprintf(detail, sizeof detail,
                           decoded.bank0Complete ? "NO COMPLETE SECOND BANK IN %d BYTES"
                                                 : "NO COMPLETE BANK 0 IN %d BYTES",
@@ -106,19 +100,18 @@ void showNoImage(program::Program& p, const ReceivedStream& r, const DecodedImag
 // Bytes damaged on the line outside the passes used are told: the line wants looking at.
 void checkAndLoad(program::Program& p, const DecodedImage& decoded) {
     program::ProgramState& s = p.state;
-    Console& con = p.con;
     const rom::RomImage& read = s.readBackImage;
     program::clearScreen(p);
     if (read.headerByte(rom::header::ID) != rom::IMAGE_ID) {
-        writeResult(con, NOT_ID);
+        program::writeOnScreen(p, NOT_ID);
         return;
     }
     if (read.headerByte(rom::header::RANGE) != s.romImage.headerByte(rom::header::RANGE)) {
-        writeResult(con, RANGE_UNMATCHED);
+        program::writeOnScreen(p, RANGE_UNMATCHED);
         return;
     }
     program::clearScreen(p);
-    writeResult(con, END_OF_READ);
+    program::writeOnScreen(p, END_OF_READ);
     if (decoded.damaged > 0) {
         char detail[80];
         std::snprintf(detail, sizeof detail,

@@ -14,8 +14,7 @@ using namespace platform;
 
 namespace {
 
-constexpr int PORT_ERROR_COLUMN = 27;
-constexpr const char* PORT_ERROR = "[ ROM WRITER LINK ERROR ]  ";
+constexpr program::Label PORT_ERROR = {27, RESULT_ROW, "[ ROM WRITER LINK ERROR ]  "};
 
 }  // namespace
 
@@ -58,7 +57,7 @@ void waitForEsc(program::Program& p, int promptColumn) {
 
 void showPortFailure(program::Program& p, const Status& why) {
     program::clearScreen(p);
-    p.con.writeAt(PORT_ERROR_COLUMN, RESULT_ROW, PORT_ERROR);
+    program::writeOnScreen(p, PORT_ERROR);
     showDetail(p, why.reason.data());
 }
 

@@ -43,11 +43,7 @@ constexpr std::array<Neighbours, MENU_ITEM_COUNT> MENU_NEIGHBOURS = {{
 }};
 
 void drawItemValue(Program& p, int k, bool highlighted) {
-    if (highlighted) {
-        useHighlightColours(p);
-    } else {
-        useNormalColours(p);
-    }
+    useColours(p, highlighted);
     Console& con = p.con;
     const int column = MenuItemColumn.at(k);
     const int row = MenuItemRow.at(k);

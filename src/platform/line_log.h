@@ -16,20 +16,23 @@ class LineLog {
   public:
     // Opens FILE to add to, made (0666 less the umask) when missing, never cut short.
     // Only a regular file is opened, and without blocking: a named pipe put in its place
-    // since the output guard looked is refused, never waited on.
-    Status open(const char* path);
+    // since the output guard looked is refused, never waited on. A file that holds nothing
+    // is given `firstLine` (its line feed included; a header), once whoever else opens it.
+    Status open(const char* path, std::string_view firstLine = {});
     // Whether the file held nothing when it was opened.
     bool empty() const { return empty_; }
     // Adds one line (its line feed included) and syncs it. A file whose last line had no
-    // line feed gets one first, so the line never runs on from another's.
+    // line feed gets one first, so the line never runs on from another's. A line that
+    // cannot be written whole (a full disk) leaves the file as it was.
     Status add(std::string_view line);
     const char* path() const { return path_.c_str(); }
 
   private:
+    Status addLocked(std::string_view line);
+
     FileDescriptor file_;
     std::string path_;
     bool empty_ = true;
-    bool needsLineEnd_ = false;
 };
 
 }  // namespace platform

@@ -17,11 +17,7 @@ constexpr int cellColumn(int i) {
 }
 
 void drawCell(Program& p, int i, const ChoiceLabels& labels, bool highlighted) {
-    if (highlighted) {
-        useHighlightColours(p);
-    } else {
-        useNormalColours(p);
-    }
+    useColours(p, highlighted);
     drawChoiceCell(p, i, labels);
 }
 }  // namespace

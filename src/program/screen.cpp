@@ -51,6 +51,14 @@ void useHighlightColours(Program& p) {
     p.con.textBackground(LIGHT_GREY);
 }
 
+void useColours(Program& p, bool highlighted) {
+    if (highlighted) {
+        useHighlightColours(p);
+    } else {
+        useNormalColours(p);
+    }
+}
+
 void writeOnScreen(Program& p, const Label& label) {
     p.con.textMode();
     useNormalColours(p);

@@ -19,6 +19,8 @@ inline constexpr std::array<int, MENU_ITEM_COUNT> MenuItemColumn = {20, 45, 68, 
 void useNormalColours(Program& p);
 // Black on light grey: the item, cell or value under the cursor.
 void useHighlightColours(Program& p);
+// The one or the other: whether the item, cell or value is under the cursor.
+void useColours(Program& p, bool highlighted);
 
 // A text at its place on the screen (1-based column and row).
 struct Label {

@@ -129,10 +129,10 @@ struct Decoder {
     }
 };
 
-// The whole passes of bank 0 a stream holds, in the order they came, each with the
+// The whole passes of one bank a stream holds, in the order they came, each with the
 // position after its last pair.
 constexpr int MOST_PASSES = RX_STREAM_LENGTH / PASS_LENGTH;
-struct BankZeroPasses {
+struct BankPasses {
     std::array<RomBank, MOST_PASSES> bank{};
     std::array<int, MOST_PASSES> end{};
     int count = 0;
@@ -144,7 +144,7 @@ struct BankZeroPasses {
         ++count;
     }
 
-    // The pass bank 0 is taken from. Passes of one bank that differ had a value changed
+    // The pass the bank is taken from. Passes of one bank that differ had a value changed
     // on the way without a mark (a flipped bit that kept its tag and parity), and which
     // one is right only another copy can tell: the first pass that a later one repeats,
     // `used` the end of that repeat. A lone pass has nothing to disagree with. -1 when
@@ -166,18 +166,27 @@ struct BankZeroPasses {
     }
 };
 
-// Bank 0 made of two whole passes that agree, both banks holding it (one bank in use);
-// false, with the banks left as they were, when no two agree.
-bool takeAgreedBank0(const BankZeroPasses& passes, DecodedImage& out) {
+// The banks in use (1 or 2), each made of its passes that agree (bank 1 repeating bank 0
+// when one is in use); false, with the banks left as they were, when no two of a bank's
+// passes agree.
+bool takeAgreedBanks(const std::array<BankPasses, BANK_COUNT>& passes, std::size_t banksInUse,
+                     DecodedImage& out) {
+    std::array<int, BANK_COUNT> chosen{};
     int used = 0;
-    const int agreed = passes.agreed(used);
-    if (agreed < 0) {
-        out.passesDisagree = true;
-        return false;
+    for (std::size_t b = 0; b < banksInUse; ++b) {
+        int end = 0;
+        chosen.at(b) = passes.at(b).agreed(end);
+        if (chosen.at(b) < 0) {
+            out.passesDisagree = true;
+            out.bankInDoubt = static_cast<int>(b);  // 0 or 1
+            return false;
+        }
+        used = std::max(used, end);
     }
-    const RomBank& bank = passes.bank.at(static_cast<std::size_t>(agreed));
-    out.banks.bank[0] = bank;
-    out.banks.bank[1] = bank;
+    for (std::size_t b = 0; b < BANK_COUNT; ++b) {
+        const std::size_t from = b < banksInUse ? b : 0;
+        out.banks.bank.at(b) = passes.at(from).bank.at(static_cast<std::size_t>(chosen.at(from)));
+    }
     out.valuesUsed = used;
     out.complete = true;
     return true;
@@ -195,12 +204,9 @@ bool takeCleanPass(const RxStream& stream, int at, RomBank& bank, int& end) {
 
 // The stream read pass by pass, using no pass that holds a damaged value or lost some.
 void decodeWholePasses(const RxStream& stream, DecodedImage& out) {
-    BankZeroPasses bank0Passes;
-    RomBank bank1{};
-    bool bank1Found = false;
+    std::array<BankPasses, BANK_COUNT> passes;
     bool bank1Sent = false;   // a bank-1 pass arrived: the writer holds two banks
     bool bank0Again = false;  // a bank-0 pass right after a clean one: it holds one
-    int bank1End = 0;
     for (int at = 0; at < RX_STREAM_LENGTH; ++at) {
         const int bank = passStartAt(stream, at);
         if (bank < 0) continue;
@@ -208,34 +214,23 @@ void decodeWholePasses(const RxStream& stream, DecodedImage& out) {
         RomBank got{};
         int end = 0;
         if (!takeCleanPass(stream, at, got, end)) continue;
-        if (bank == 0) {
-            if (passStartAt(stream, end) == 0) bank0Again = true;
-            bank0Passes.add(got, end);
-        } else if (!bank1Found) {
-            bank1End = end;
-            bank1 = got;
-            bank1Found = true;
-        }
+        if (bank == 0 && passStartAt(stream, end) == 0) bank0Again = true;
+        passes.at(static_cast<std::size_t>(bank)).add(got, end);
     }
-    out.bank0Complete = bank0Passes.count > 0;
+    out.bank0Complete = passes[0].count > 0;
     out.valuesUsed = RX_STREAM_LENGTH;
     // Both shown means a stream no writer sends; neither, that the banks in use are unknown.
-    if (!out.bank0Complete || bank1Sent == bank0Again || (bank1Sent && !bank1Found)) return;
-    if (!bank1Sent) {
-        takeAgreedBank0(bank0Passes, out);
+    if (!out.bank0Complete || bank1Sent == bank0Again || (bank1Sent && passes[1].count == 0)) {
         return;
     }
-    out.banks.bank[0] = bank0Passes.bank.at(0);
-    out.banks.bank[1] = bank1;
-    out.valuesUsed = std::max(bank0Passes.end.at(0), bank1End);
-    out.complete = true;
+    takeAgreedBanks(passes, bank1Sent ? 2U : 1U, out);
 }
 
 // The decode as the writer's stream is read when nothing went wrong on the line: bank 0
-// from the first block 0 of a bank-0 pass, bank 1 from the pairs that follow when their
-// pass was sent as bank 1. When it was bank 0 again (one bank in use) and the two differ,
-// the passes after them settle it. False when a bank's pairs ran into the next pass, so
-// that they would mix two passes.
+// from the first block 0 of a bank-0 pass, bank 1 from the pairs that follow, which are
+// bank 0's again when their pass was not sent as bank 1 (one bank in use). Where the
+// copies of a bank in use differ, the passes after them settle it (BankPasses::agreed).
+// False when a bank's pairs ran into the next pass, so that they would mix two passes.
 bool decodeInOrder(const RxStream& stream, DecodedImage& out) {
     Decoder d{stream};
     Decoder::BankEnd taken = d.takeBank(out.banks.bank[0], true, false);
@@ -249,31 +244,36 @@ bool decodeInOrder(const RxStream& stream, DecodedImage& out) {
     if (taken == Decoder::BankEnd::NEXT_PASS) return false;
     out.valuesUsed = d.position;
     out.complete = taken == Decoder::BankEnd::FILLED;
+    if (!out.complete) return true;
     // A bank-1 command in any of the pass's blocks makes it bank 1's: one command changed
     // into 0x10 on the way must not pass bank 1 off as a copy of bank 0.
-    if (!out.complete || d.bank1Command || out.banks.bank[0] == out.banks.bank[1]) return true;
+    const bool twoBanks = d.bank1Command;
+    if (!twoBanks && out.banks.bank[0] == out.banks.bank[1]) return true;
 
-    BankZeroPasses passes;
-    passes.add(out.banks.bank[0], bank0End);
-    passes.add(out.banks.bank[1], d.position);
-    while (passes.count < MOST_PASSES) {
+    std::array<BankPasses, BANK_COUNT> passes;
+    passes[0].add(out.banks.bank[0], bank0End);
+    passes.at(twoBanks ? 1 : 0).add(out.banks.bank[1], d.position);
+    // With one bank its two passes differ, else the read would have ended above.
+    bool copiesDiffer = !twoBanks;
+    for (;;) {
         RomBank next{};
         taken = d.takeBank(next, false, false);
         if (taken == Decoder::BankEnd::NEXT_PASS) return false;
         if (taken != Decoder::BankEnd::FILLED) break;
         // A bank-1 pass after bank-0 passes that disagree: no writer sends that stream.
-        if (d.bank1Command) {
-            passes.count = 0;
-            break;
+        if (!twoBanks && d.bank1Command) {
+            out.complete = false;
+            out.passesDisagree = true;
+            return true;
         }
-        passes.add(next, d.position);
+        BankPasses& own = passes.at(d.bank1Command ? 1 : 0);
+        if (next != own.bank[0]) copiesDiffer = true;
+        own.add(next, d.position);
     }
+    // Copies that all agree: the image as read.
+    if (!copiesDiffer) return true;
     out.complete = false;
-    if (passes.count == 0) {
-        out.passesDisagree = true;
-        return true;
-    }
-    takeAgreedBank0(passes, out);
+    takeAgreedBanks(passes, twoBanks ? 2U : 1U, out);
     return true;
 }
 

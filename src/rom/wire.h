@@ -38,27 +38,29 @@ struct DecodedImage {
     bool complete = false;  // both banks filled; only then are the banks a whole image
     int valuesUsed = 0;     // stream values looked at; when complete, up to the last one used
     int damaged = 0;        // values of the stream that arrived damaged on the line
-    // One bank in use, its passes differing and no two agreeing: changed on the way without
-    // a mark, so refused as damaged (the banks stay `previous`).
+    // The passes of a bank in use differ and no two agree: changed on the way without a
+    // mark, so refused as damaged (the banks stay `previous`); bankInDoubt names the bank.
     bool passesDisagree = false;
+    int bankInDoubt = 0;
 };
 
 // Rebuilds the banks from the stream. Bank 0 starts at the first block 0 of a bank-0
 // pass (0x10, 0x20, 0x30; a 0x11 sends the search back to waiting for 0x10) and takes
 // the next 256 data pairs; bank 1 takes the 256 data pairs that follow, whatever the
 // addresses between them. Bank 1 comes only from a pass sent as bank 1 (a bank-1 command
-// among its blocks): with one bank in use those pairs are bank 0's again, and where the
-// two differ, the passes after them settle it, bank 0 being the first pass a later one
-// repeats; when no two agree the read is refused (`passesDisagree`). Bytes decoding does
-// not reach keep their values from `previous`.
+// among its blocks): with one bank in use those pairs are bank 0's again. The passes
+// after them are copies; where the copies of a bank differ, the bank is the first pass
+// a later one repeats, and when no two agree the read is refused (`passesDisagree`).
+// Bytes decoding does not reach keep their values from `previous`.
 //
 // A stream holding a damaged value, or one where a bank's pairs run into the start of
 // another pass (values lost on the way, so the bank would mix two passes), is read pass
 // by pass instead, and no such pass is used: with a bank-1 pass anywhere in the stream,
-// bank 0 is the first whole bank-0 pass and bank 1 the first whole bank-1 pass; with a
-// bank-0 pass right after a whole one (one bank in use), both banks are the whole bank-0
-// pass that agrees with another as above. When neither is shown, or no whole pass of a
-// bank in use arrived, the decode is not complete and the banks stay `previous`.
+// bank 0 is made of the whole bank-0 passes and bank 1 of the whole bank-1 passes; with a
+// bank-0 pass right after a whole one (one bank in use), both banks are made of the whole
+// bank-0 passes; each as above where its copies differ. When neither is shown, or no
+// whole pass of a bank in use arrived, the decode is not complete and the banks stay
+// `previous`.
 DecodedImage decodeStream(const RxStream& stream, const RomImage& previous);
 
 // True when the first `length` values of the stream end where a pass ends: its last

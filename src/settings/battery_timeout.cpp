@@ -46,11 +46,7 @@ constexpr Limits TIMEOUT_LIMITS[2] = {TX_TIME_RULE, TX_INHIBIT_TIME_RULE};
 
 // Clears the value area of one row in the row's colours; the value takes them.
 void startValue(program::Program& p, int from, int to, int row, bool highlighted) {
-    if (highlighted) {
-        program::useHighlightColours(p);
-    } else {
-        program::useNormalColours(p);
-    }
+    program::useColours(p, highlighted);
     p.con.window(from, row, to, row);
     p.con.clearWindow();
 }

@@ -1,14 +1,10 @@
-// The channel-plan import: what spreadsheets write is read, every wrong value is named
-// by line and column, nothing is written on an error, and `dump --csv` of an image
-// imported onto that image gives it back byte for byte.
-#include "files/plan.h"
-
+// romwriter import PLAN.csv: thousands of errors told as the first twenty and a count,
+// nothing written on an error, the files it cannot use, and the base's channels a plan
+// leaves out told emptied. The plan's own rules are in tests/files/plan_test.cpp.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,17 +13,14 @@
 #include "cli/dump.h"
 #include "cli/exit_status.h"
 #include "platform/image_file.h"
-#include "program/image_state.h"
 #include "rom/channel_record.h"
 #include "rom/image.h"
 #include "rom/transfer_image.h"
-#include "rom/wire.h"
 #include "support/command_text.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-using testing_support::freshState;
 using testing_support::TempDir;
 using testing_support::textOf;
 
@@ -72,173 +65,6 @@ std::string dumpCsv(const std::string& image) {
     std::fclose(out);
     std::fclose(err);
     return text;
-}
-
-std::vector<std::string> apply(const std::string& text,
-                               program::ProgramState s = freshState(true,
-                                                                    rom::ChannelStep::KHZ_5)) {
-    return files::applyChannelPlan(text, "plan.csv", s);
-}
-
-// The text with every comma made the separator given.
-std::string separatedBy(char separator, std::string text) {
-    for (char& c : text) c = c == ',' ? separator : c;
-    return text;
-}
-
-TEST(CsvImport, SpreadsheetDialectsReadAlike) {
-    const std::string plain = HEADER + "1,1,150.00000,88.5,150.00000,NOTONE,ON,OFF,OFF,OFF,ON\n";
-    program::ProgramState expected = freshState(true, rom::ChannelStep::KHZ_5);
-    ASSERT_TRUE(files::applyChannelPlan(plain, "plan.csv", expected).empty());
-    struct Case {
-        const char* name;
-        std::string text;
-    } cases[] = {
-        {"quoted fields",
-         "\"CH NO.\",\"CH IND\",\"Rx FREQ [MHz]\",\"Rx TONE [Hz]\",\"Tx FREQ "
-         "[MHz]\",\"Tx TONE [Hz]\",\"Tx TIMER\",\"Tx inh TIMER\",\"BUSY LOCK "
-         "OUT\",\"CTCSS BUSY LOCK OUT\",\"PRIORITY\"\n"
-         "\"1\",\"1\",\"150.00000\",\"88.5\",\"150.00000\",\"NOTONE\",\"ON\","
-         "\"OFF\",\"OFF\",\"OFF\",\"ON\"\n"},
-        {"CRLF and a byte-order mark",
-         "\xEF\xBB\xBF" + HEADER.substr(0, HEADER.size() - 1) +
-             "\r\n1,1,150.00000,88.5,150.00000,NOTONE,ON,OFF,OFF,OFF,ON\r\n"},
-        {"extra spaces, lower case, no last line end, a blank line",
-         HEADER + "\n 1 , 1 , 150 ,88.50, \"150.0 \",notone, on ,off,OFF,Off,On"},
-        {"empty tone and switch cells", HEADER + "1,1,150,88.5,150,,ON,,,,ON\n"},
-        {"empty Tx FREQ is the receive frequency",
-         HEADER + "1,1,150,88.5,,NOTONE,ON,OFF,OFF,OFF,ON\n"},
-        {"empty rows as spreadsheets write them, before and after a channel",
-         ",,,,,,,,,,\n" + HEADER +
-             ",,,,,,,,,,\r\n1,1,150,88.5,,NOTONE,ON,OFF,OFF,OFF,ON\n , ,,,,,,,,,\n"},
-        {"semicolons and decimal commas",
-         separatedBy(';', HEADER) +
-             ";;;;;;;;;;\n1;1;150,00000;88,5;150;NOTONE;ON;OFF;OFF;OFF;ON\n"},
-        {"a blank line of spaces and a tab before the header",
-         " \t \r\n" + HEADER + "1,1,150.00000,88.5,150.00000,NOTONE,ON,OFF,OFF,OFF,ON\n"},
-        {"tabs and decimal commas",
-         separatedBy('\t', HEADER) + "1\t1\t150,0\t\"88,5\"\t150\t\tON\t\t\t\tON\n"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_5);
-        const std::vector<std::string> errors = files::applyChannelPlan(c.text, "plan.csv", s);
-        EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
-        EXPECT_EQ(s.romImage, expected.romImage);
-    }
-}
-
-TEST(CsvImport, EachErrorNamesLineColumnAndField) {
-    struct Case {
-        const char* name;
-        std::string text;
-        const char* error;
-        bool vRange = true;     // else U, both with the 5 kHz step
-        std::string base = "";  // a plan made into the base first
-    } cases[] = {
-        {"no header", "1,1,150.0,NOTONE,,NOTONE,OFF,OFF,OFF,OFF,OFF\n",
-         "plan.csv:1:1: the first row must be the header "
-         "\"CH NO.,CH IND,Rx FREQ [MHz],...,PRIORITY\" as dump --csv prints it"},
-        {"a column named twice",
-         "CH NO.,CH IND,Rx FREQ [MHz],Rx TONE [Hz],Tx FREQ [MHz],Tx TONE [Hz],Tx TIMER,"
-         "ch no.,BUSY LOCK OUT,CTCSS BUSY LOCK OUT,PRIORITY\n1,1,150.0,,,,,,,,\n",
-         "plan.csv:1:78: the header names 'ch no.' twice, first at column 1"},
-        {"a tone of 0.0", HEADER + "1,1,150.0,0.0,,,,,,,\n",
-         "plan.csv:2:11: Rx TONE [Hz]: not a tone in Hz (or NOTONE)"},
-        {"a wrong column count", HEADER + "1,1,150.0,NOTONE,,NOTONE,OFF,OFF,OFF,OFF\n",
-         "plan.csv:2:1: 10 fields where the header has 11"},
-        {"a row of one field", HEADER + "1\n", "plan.csv:2:1: 1 field where the header has 11"},
-        {"an open quote", HEADER + "1,1,\"150.0,NOTONE\n",
-         "plan.csv:3:1: a quoted field is not closed"},
-        {"CH NO. out of range", HEADER + "37,1,150.0,,,,,,,,\n",
-         "plan.csv:2:1: CH NO.: not a channel number 1..36"},
-        {"CH NO. 0", HEADER + "0,1,150.0,,,,,,,,\n",
-         "plan.csv:2:1: CH NO.: not a channel number 1..36"},
-        {"CH NO. twice", HEADER + "3,3,150.0,,,,,,,,\n3,3,150.0,,,,,,,,\n",
-         "plan.csv:3:1: CH NO.: CH NO. 3 is on line 2 already"},
-        {"CH IND not a number", HEADER + "1,x,150.0,,,,,,,,\n",
-         "plan.csv:2:3: CH IND: not a number"},
-        {"CH IND past 99", HEADER + "1,100,150.0,,,,,,,,\n", "plan.csv:2:3: CH IND: not in 0..99"},
-        {"CH IND below an earlier channel's", HEADER + "1,50,150.0,,,,,,,,\n2,10,150.0,,,,,,,,\n",
-         "plan.csv:3:3: CH IND: below the CH IND of CH NO. 1"},
-        {"off the grid", HEADER + "1,1,150.0025,,,,,,,,\n",
-         "plan.csv:2:5: Rx FREQ [MHz]: not on the 5 kHz grid; 150.0 or 150.005 would do"},
-        {"above the limit", HEADER + "1,1,1000.005,,,,,,,,\n",
-         "plan.csv:2:5: Rx FREQ [MHz]: above 1000 MHz"},
-        {"the limit itself is no frequency above it, nor too long for the box",
-         HEADER + "1,1,1000.00000,,OFF,,,,,,\n",
-         "plan.csv:2:5: Rx FREQ [MHz]: the synthesizer cannot make it in this range"},
-        {"not a number", HEADER + "1,1,15O.0,,,,,,,,\n",
-         "plan.csv:2:5: Rx FREQ [MHz]: not a frequency in MHz"},
-        {"a decimal comma where the comma separates", HEADER + "1,1,\"150,0\",,,,,,,,\n",
-         "plan.csv:2:5: Rx FREQ [MHz]: not a frequency in MHz"},
-        {"no receive frequency", HEADER + "1,1,,,,,,,,,\n",
-         "plan.csv:2:5: Rx FREQ [MHz]: no frequency"},
-        {"the synthesizer cannot", HEADER + "1,1,282.73,,,,,,,,\n",
-         "plan.csv:2:5: Rx FREQ [MHz]: the synthesizer cannot make it in this range"},
-        {"an empty Tx FREQ takes an accepted receive frequency", HEADER + "1,1,150.0,,,,,,,,\n",
-         nullptr},
-        {"an empty Tx FREQ takes the receive frequency's fault", HEADER + "1,1,680.0,,,,,,,,\n",
-         "plan.csv:2:12: Tx FREQ [MHz]: the synthesizer cannot make it in this range (the receive "
-         "frequency, as Tx FREQ is empty)",
-         false},
-        {"a Tx FREQ given is refused as itself", HEADER + "1,1,450.0,,680.0,,,,,,\n",
-         "plan.csv:2:12: Tx FREQ [MHz]: the synthesizer cannot make it in this range", false},
-        // The base's receive-only channel shows OFF, not 0: a 0 is no transmit frequency there.
-        {"Tx FREQ 0 over a receive-only channel of the base", HEADER + "1,1,150.0,,0,,,,,,\n",
-         "plan.csv:2:12: Tx FREQ [MHz]: not a frequency", true, HEADER + "1,1,150.0,,OFF,,,,,,\n"},
-        {"transmit off the grid", HEADER + "1,1,150.0,,150.0025,,,,,,\n",
-         "plan.csv:2:12: Tx FREQ [MHz]: not on the 5 kHz grid; 150.0 or 150.005 would do"},
-        {"no such tone", HEADER + "1,1,150.0,123.4,,,,,,,\n",
-         "plan.csv:2:11: Rx TONE [Hz]: no tone of 123.4 Hz in this radio; 123.0 would do"},
-        {"a tone named as written", HEADER + "1,1,150.0,,,100.05,,,,,\n",
-         "plan.csv:2:13: Tx TONE [Hz]: no tone of 100.05 Hz in this radio; 100.0 would do"},
-        {"a tone without transmit", HEADER + "1,1,150.0,,OFF,88.5,,,,,\n",
-         "plan.csv:2:16: Tx TONE [Hz]: needs a transmit frequency"},
-        {"Tx inh TIMER alone", HEADER + "1,1,150.0,,,,OFF,ON,,,\n",
-         "plan.csv:2:18: Tx inh TIMER: needs Tx TIMER ON"},
-        {"a switch neither ON nor OFF", HEADER + "1,1,150.0,,,,,,yes,,\n",
-         "plan.csv:2:16: BUSY LOCK OUT: ON or OFF expected"},
-        {"two priority channels", HEADER + "1,1,150.0,,,,,,,,ON\n2,2,150.0,,,,,,,,ON\n",
-         "plan.csv:3:18: PRIORITY: already ON on line 2; one channel has priority"},
-        {"UNDEFINED is no new value", HEADER + "1,1,UNDEFINED,,,,,,,,\n",
-         "plan.csv:2:5: Rx FREQ [MHz]: UNDEFINED stands only for the base image's channel in this "
-         "slot, unchanged"},
-        {"a tone code is no new value", HEADER + "1,1,150.0,CODE5A,,,,,,,\n",
-         "plan.csv:2:11: Rx TONE [Hz]: a tone code stands only for the base image's channel "
-         "in this slot, unchanged"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        program::ProgramState s = freshState(c.vRange, rom::ChannelStep::KHZ_5);
-        if (!c.base.empty()) {
-            ASSERT_TRUE(files::applyChannelPlan(c.base, "base.csv", s).empty());
-            program::ProgramState read;
-            program::acceptImage(read, s.romImage);
-            s = read;
-        }
-        const std::vector<std::string> errors = apply(c.text, s);
-        if (c.error == nullptr) {
-            EXPECT_TRUE(errors.empty());
-            continue;
-        }
-        std::string all;
-        for (const std::string& e : errors) all += e + "\n";
-        ASSERT_EQ(errors.size(), 1U) << all;
-        EXPECT_EQ(errors[0], c.error);
-    }
-}
-
-TEST(CsvImport, EveryErrorIsReportedInFileOrder) {
-    const std::vector<std::string> errors =
-        apply(HEADER + "1,1,150.0025,123.4,,,,,,,\n40,1,150.0,,,,,,,,\n2,1,150.0,,,,,,maybe,,\n");
-    std::string all;
-    for (const std::string& e : errors) all += e + "\n";
-    ASSERT_EQ(errors.size(), 4U) << all;
-    EXPECT_NE(errors[0].find(":2:5:"), std::string::npos);
-    EXPECT_NE(errors[1].find(":2:14:"), std::string::npos);
-    EXPECT_NE(errors[2].find(":3:1:"), std::string::npos);
-    EXPECT_NE(errors[3].find(":4:16:"), std::string::npos);
 }
 
 // A file that is no plan gives an error on every row: the first twenty are told, then
@@ -315,80 +141,6 @@ TEST(CsvImport, OptionAndFileProblems) {
     }
 }
 
-// Plans for every range and offered step, with and without bank 1, made into images;
-// then each image's dump imported onto it, and the plan imported again from scratch.
-TEST(CsvImport, DumpOfAnImageImportedOntoItGivesItBack) {
-    struct Case {
-        const char* name;
-        const char* range;
-        const char* step;
-        std::string plan;
-    } cases[] = {
-        {"V 2.5 kHz, one bank", "V", "2.5",
-         HEADER + "1,1,150.0025,88.5,,NOTONE,ON,ON,OFF,OFF,OFF\n"
-                  "2,4,146.0075,67.0,OFF,NOTONE,OFF,OFF,ON,ON,ON\n"
-                  "18,30,166.3425,NOTONE,150.0,250.3,ON,OFF,OFF,OFF,OFF\n"},
-        {"V 5 kHz, two banks", "V", "5",
-         HEADER + "1,0,150.0,,,,OFF,OFF,OFF,OFF,OFF\n19,40,160.005,103.5,155.0,103.5,ON,OFF,ON,"
-                  "OFF,ON\n36,99,282.725,,282.725,,OFF,OFF,OFF,ON,OFF\n"},
-        {"V 6.25 kHz, two banks", "V", "6.25",
-         HEADER + "5,5,145.0125,,,,,,,,\n20,20,145.00625,71.9,OFF,,,,,,ON\n"},
-        {"U 5 kHz, one bank", "U", "5", HEADER + "3,7,450.005,,460.0,82.5,ON,ON,ON,ON,ON\n"},
-        {"U 6.25 kHz, two banks", "U", "6.25",
-         HEADER + "1,1,450.0125,,,,,,,,\n2,2,864.14375,,OFF,,,,,,\n30,60,470.00625,,,,,,,,\n"},
-    };
-    TempDir dir;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string plan = dir.write("plan.csv", c.plan);
-        const std::string first = dir.file("first.img");
-        const Outcome made = import(options(plan, first, "", c.range, c.step));
-        ASSERT_EQ(made.status, 0) << made.err;
-        // The step chosen is the one its divider bytes say, as DATA READ reads it back.
-        program::ProgramState read;
-        rom::RomImage image{};
-        ASSERT_TRUE(platform::readImageFile(first.c_str(), image).ok);
-        program::acceptImage(read, image);
-        EXPECT_EQ(read.stepIndex, rom::stepOfKhz(std::stod(c.step)).value());
-
-        const std::string dumped = dir.write("dumped.csv", dumpCsv(first));
-        const std::string again = dir.file("again.img");
-        const Outcome back = import(options(dumped, again, first, "", ""));
-        ASSERT_EQ(back.status, 0) << back.err;
-        rom::RomImage a{}, b{};
-        ASSERT_TRUE(platform::readImageFile(first.c_str(), a).ok);
-        ASSERT_TRUE(platform::readImageFile(again.c_str(), b).ok);
-        EXPECT_EQ(a, b);
-        EXPECT_EQ(rom::bank1InUse(a), c.plan.find("\n19,") != std::string::npos ||
-                                          c.plan.find("\n20,") != std::string::npos ||
-                                          c.plan.find("\n30,") != std::string::npos);
-    }
-}
-
-// A channel the screens cannot enter (a 2.5 kHz record whose reference reads 0, a tone
-// code no row has, the spare flag) comes back as it was when its row is left as dumped.
-TEST(CsvImport, AChannelLeftAsDumpedKeepsItsBytes) {
-    TempDir dir;
-    program::ProgramState s = freshState(true, rom::ChannelStep::KHZ_2_5);
-    rom::ChannelRecord odd = {0x00, 0x00, 0x75, 0x30, 0x27, 0x60,
-                              0xEA, 0x30, 0x5A, 0xC0, 0x7F, 0x21};
-    rom::writeRecord(s.romImage, 2, odd);
-    s.romImage.headerByte(rom::header::ID) = rom::IMAGE_ID;
-    s.romImage.bank[1] = s.romImage.bank[0];
-    const std::string base = dir.file("base.img");
-    ASSERT_TRUE(platform::writeImageFile(base.c_str(), s.romImage).ok);
-    const std::string csv = dumpCsv(base);
-    ASSERT_NE(csv.find("UNDEFINED"), std::string::npos) << csv;
-    ASSERT_NE(csv.find("CODE5A"), std::string::npos) << csv;
-
-    const std::string out = dir.file("out.img");
-    const Outcome r = import(options(dir.write("plan.csv", csv), out, base, "", ""));
-    ASSERT_EQ(r.status, 0) << r.err;
-    rom::RomImage written{};
-    ASSERT_TRUE(platform::readImageFile(out.c_str(), written).ok);
-    EXPECT_EQ(rom::readRecord(written, 2), odd);
-}
-
 // The plan is the whole list: a stored channel it leaves out is emptied, and with no
 // channel above 18 left bank 1 goes out of use.
 TEST(CsvImport, ChannelsThePlanLeavesOutAreEmptied) {
@@ -416,38 +168,6 @@ TEST(CsvImport, ChannelsThePlanLeavesOutAreEmptied) {
                                          dir.file("seven.img"), base, "", ""));
     ASSERT_EQ(seven.status, 0) << seven.err;
     EXPECT_NE(seven.err.find(": CH 1, CH 2, CH 25 of "), std::string::npos) << seven.err;
-}
-
-
-// With one bank in use, bank 1 holds bank 0 again: CH 19's bytes there are CH 1's. A row
-// for CH 19 showing what CH 1 shows is entered, never taken for CH 1's record, its spare
-// flag bit included.
-TEST(CsvImport, ChannelNineteenOntoAOneBankBaseIsNotChannelOne) {
-    TempDir dir;
-    const std::string row = "150.00000,NOTONE,150.00000,NOTONE,ON,ON,ON,ON,OFF\n";
-    const std::string base = dir.file("base.img");
-    ASSERT_EQ(import(options(dir.write("one.csv", HEADER + "1,1," + row), base, "", "V", "5"))
-                  .status,
-              0);
-    rom::RomImage oneBank{};
-    ASSERT_TRUE(platform::readImageFile(base.c_str(), oneBank).ok);
-    ASSERT_FALSE(rom::bank1InUse(oneBank));
-    // Record byte 11 holds the switches; 0x20 is the spare flag no screen sets.
-    for (int bank = 0; bank < rom::BANK_COUNT; ++bank)
-        oneBank.at(bank, rom::recordByteOffset(0, 11)) |= 0x20;
-    ASSERT_TRUE(platform::writeImageFile(base.c_str(), oneBank).ok);
-
-    const std::string plan = dir.write("plan.csv", HEADER + "1,1," + row + "19,19," + row);
-    const std::string onto = dir.file("onto.img");
-    const std::string fresh = dir.file("fresh.img");
-    const Outcome r = import(options(plan, onto, base, "", ""));
-    ASSERT_EQ(r.status, 0) << r.err;
-    ASSERT_EQ(import(options(plan, fresh, "", "V", "5")).status, 0);
-    rom::RomImage a{}, b{};
-    ASSERT_TRUE(platform::readImageFile(onto.c_str(), a).ok);
-    ASSERT_TRUE(platform::readImageFile(fresh.c_str(), b).ok);
-    EXPECT_EQ(rom::readRecord(a, 18), rom::readRecord(b, 18));
-    EXPECT_EQ(rom::readRecord(a, 0), rom::readRecord(oneBank, 0)) << "CH 1 is kept as it was";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // What romwriter import tells on stderr, whatever it imports: one line naming the image
 // written (none with --quiet), one summary shape for refused inputs, the usage after a
-// wrong --range or --step, and an image file handed over as a profile said to be one. A
-// file's content says whether it is a plan, whatever its name.
+// wrong --range or --step, and an image file handed over as a profile said to be one, as
+// is a channel sheet. A file's content says whether it is a plan, whatever its name.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -55,6 +55,11 @@ TEST(ImportCommand, TellsWhatWasWrittenOrWhyNot) {
                   {.image = dir.file("radio.rom"), .out = dir.file("radio.toml"), .format = ""},
                   none, none),
               cli::STATUS_OK);
+    ASSERT_EQ(
+        cli::runExport(
+            {.image = dir.file("radio.rom"), .out = dir.file("radio.html"), .format = "sheet"},
+            none, none),
+        cli::STATUS_OK);
     std::fclose(none);
     const std::string badProfile = dir.write("bad.toml", "range = \"V\"\nstep_khz = 12.5\n");
     // A plan kept under another name, as dump --csv > plan.txt leaves it.
@@ -73,6 +78,16 @@ TEST(ImportCommand, TellsWhatWasWrittenOrWhyNot) {
     // A list that is not there, under a name that says no list.
     cli::ImportOptions missingOnto = options(dir.file("none.txt"), dir.file("out.rom"));
     missingOnto.base = dir.file("radio.rom");
+
+    // Pages as another tool or a hand might have saved them; the name says nothing.
+    const std::string markedPage =
+        dir.write("page.toml", "\xEF\xBB\xBF \r\n\t<!doctype HTML>\n<p>CH 1</p>\n");
+    const std::string pageAsPlan = dir.write("page.csv", "<HTML lang=\"en\"><body></body>\n");
+    const auto sheetRefused = [](const std::string& name) {
+        return "romwriter: " + name +
+               ": a channel sheet (HTML) is for print and is not read back; import a "
+               "profile, a plan or a CHIRP list\n";
+    };
 
     const std::string out = dir.file("out.rom");
     struct Case {
@@ -100,6 +115,12 @@ TEST(ImportCommand, TellsWhatWasWrittenOrWhyNot) {
          "romwriter: " + dir.file("radio.rom") +
              ": an image file, not a channel plan: make its list with 'romwriter export " +
              dir.file("radio.rom") + " --format plan -o PLAN.csv' first\n"},
+        {"a channel sheet", options(dir.file("radio.html"), out), cli::STATUS_INPUT_ERRORS,
+         sheetRefused(dir.file("radio.html"))},
+        {"a page after a byte-order mark and blanks, its doctype in any case",
+         options(markedPage, out), cli::STATUS_INPUT_ERRORS, sheetRefused(markedPage)},
+        {"a page named .csv, with a range", options(pageAsPlan, out, "V", "5"),
+         cli::STATUS_INPUT_ERRORS, sheetRefused(pageAsPlan)},
         {"a plan named .txt", options(planTxt, out, "V", "5"), cli::STATUS_OK,
          "romwriter: " + out + ": 1 channel, bank 1 not in use\n"},
         {"a plan without a base or a range", options(plan, out), cli::STATUS_USAGE,

@@ -35,10 +35,14 @@
 #include "rom/wire.h"
 #include "support/temp_dir.h"
 #include "support/test_program.h"
+#include "support/writer_passes.h"
 
 namespace {
 
+using testing_support::passesOf;
+using testing_support::passOf;
 using testing_support::TempDir;
+using testing_support::writerStream;
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -159,32 +163,6 @@ void writeFile(const std::string& path, const rom::RomImage& image) {
 Bytes fileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
-}
-
-Bytes passOf(const rom::RomImage& image, int bank) {
-    const rom::PassBytes pass =
-        rom::encodePass(image.bank.at(static_cast<std::size_t>(bank)), bank);
-    return {pass.begin(), pass.end()};
-}
-
-Bytes passesOf(const rom::RomImage& image, std::initializer_list<int> banks) {
-    Bytes bytes;
-    for (int bank : banks) {
-        const Bytes p = passOf(image, bank);
-        bytes.insert(bytes.end(), p.begin(), p.end());
-    }
-    return bytes;
-}
-
-// The 2240 bytes a writer sends for an image: its passes, alternating with two banks.
-Bytes writerStream(const rom::RomImage& image) {
-    const bool two = rom::bank1InUse(image);
-    Bytes bytes;
-    for (int pass = 0; pass < 4; ++pass) {
-        const Bytes p = passOf(image, two ? pass % 2 : 0);
-        bytes.insert(bytes.end(), p.begin(), p.end());
-    }
-    return bytes;
 }
 
 cli::LinkOptions portLink(const PtyWriter& writer) {
@@ -429,8 +407,15 @@ TEST(Receive, NoImageFromDamagedPasses) {
          changed(passesOf(oneBank, {0, 0}), {40}),
          {},
          cli::STATUS_INCOMPLETE,
-         "/dev/ttyTEST: no two passes of bank 0 agree (changed on the line without a mark): "
-         "nothing loaded"},
+         "/dev/ttyTEST: no two passes of bank 0 agree: a byte changed on the line that "
+         "parity did not catch; nothing loaded"},
+        // Two banks as `send` sends them: each twice, and bank 1's copies differ.
+        {"two banks in four passes, the second bank-1 pass changed on the way",
+         changed(writerStream(image), {1680 + 40}),
+         {},
+         cli::STATUS_INCOMPLETE,
+         "/dev/ttyTEST: no two passes of bank 1 agree: a byte changed on the line that "
+         "parity did not catch; nothing loaded"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

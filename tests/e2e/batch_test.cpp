@@ -22,6 +22,7 @@
 #include "e2e/terminal_fixture.h"
 #include "e2e/writer_side.h"
 #include "rom/image.h"
+#include "support/external_tool.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -471,6 +472,60 @@ TEST(BatchCommand, RefusedBeforeAnyChip) {
     EXPECT_EQ(fileText(config), "pace_us = 100\n");
     EXPECT_FALSE(std::filesystem::exists(dir.file("t.log")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("new.csv"))) << "no log of a batch not begun";
+}
+
+// A log the disk has no more room for, two runs begun at once on one new log: the log
+// and the tally say the same chips, under one header, and never half a row.
+TEST(BatchCommand, TheLogAndTheTallyAgreeWhateverTheDisk) {
+    NEED_TOOLS("bash");
+    const struct Case {
+        const char* name;
+        int runs;       // begun at once on the one log
+        int sizeLimit;  // KiB, the shell's file size limit; 0: none
+        int status;
+    } cases[] = {
+        {"the disk full after some chips", 1, 2, 3},
+        {"two runs on one new log", 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string file = dir.file("radio.rom");
+        const std::string log = dir.file("fleet.csv");
+        writeBytes(file, radioImage(false));
+        std::string script =
+            c.sizeLimit > 0 ? "ulimit -f " + std::to_string(c.sizeLimit) + "; " : "";
+        for (int r = 0; r < c.runs; ++r) {
+            script +=
+                "env -u ROMWRITER_PORT XDG_CONFIG_HOME=/nonexistent/romwriter-tests \"$0\" "
+                "batch \"$1\" --image \"$1." +
+                std::to_string(r) +
+                "\" --count 20 --pace 0 --quiet --log \"$2\" <\"$3\" & runs+=($!); ";
+        }
+        script += "s=0; for r in \"${runs[@]}\"; do wait $r || s=$?; done; exit $s";
+        const std::string answers = dir.write("answers", std::string(30, '\n'));
+        const testing_support::ToolRun run = testing_support::runTool(
+            {"bash", "-c", script, ROMWRITER_BINARY, file, log, answers}, 60);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        const std::string text = fileText(log);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.back(), '\n') << "no half a row\n" << text;
+        EXPECT_EQ(text.find(HEADER), 0u) << text;
+        EXPECT_EQ(text.find(HEADER, 1), std::string::npos) << "one header\n" << text;
+        // Every tally's chips, and no more, have their rows.
+        int tallied = 0;
+        const std::regex tally("romwriter: batch: (\\d+) written\n");
+        for (std::sregex_iterator t(run.err.begin(), run.err.end(), tally), end; t != end; ++t)
+            tallied += std::stoi((*t)[1]);
+        std::string header;
+        const std::vector<LogRow> rows = logRows(log, header);
+        EXPECT_EQ(static_cast<int>(rows.size()), tallied) << run.err << text;
+        for (const LogRow& row : rows) EXPECT_EQ(row.result, "written") << text;
+        if (c.sizeLimit > 0) {
+            EXPECT_NE(run.err.find("cannot write " + log + ": File too large\n"), std::string::npos)
+                << run.err;
+        }
+    }
 }
 
 // An adapter pulled out in the middle of a chip: that chip failed, and the batch ends

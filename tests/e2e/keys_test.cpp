@@ -12,9 +12,9 @@ namespace {
 
 using e2e::Key;
 using e2e::TerminalSession;
+using e2e::TITLE;
 using namespace std::chrono_literals;
 
-constexpr const char* TITLE = "ROM WRITER PROGRAM                        Ver 1.7";
 constexpr int LIGHT_GREY = 7;
 
 // Keypad Enter and keypad digits all the way into a frequency, in the terminals whose

@@ -15,47 +15,23 @@
 #include <vector>
 
 #include "e2e/terminal_fixture.h"
+#include "e2e/writer_side.h"
 #include "rom/image.h"
+#include "support/writer_passes.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using e2e::Key;
+using e2e::PASS;
 using e2e::SerialPeer;
 using e2e::TerminalSession;
-
-constexpr int PASS = 560;
-constexpr const char* TITLE = "ROM WRITER PROGRAM                        Ver 1.7";
+using e2e::TITLE;
+using e2e::values;
+using testing_support::passOf;
+using testing_support::writerStream;
 
 using Bank = std::array<std::uint8_t, 256>;
-
-// The writer's view of the wire, written out here again so the program's own encoder
-// is checked, not trusted.
-std::vector<std::uint8_t> passOf(const Bank& bank, int k) {
-    std::vector<std::uint8_t> bytes;
-    for (int b = 0; b < 16; ++b) {
-        bytes.push_back(static_cast<std::uint8_t>(0x10 + k));
-        bytes.push_back(static_cast<std::uint8_t>(0x20 + b));
-        bytes.push_back(0x30);
-        for (int i = 0; i < 16; ++i) {
-            const std::uint8_t v = bank.at(static_cast<std::size_t>(16 * b + i));
-            bytes.push_back(static_cast<std::uint8_t>(0x40 + v / 16));
-            bytes.push_back(static_cast<std::uint8_t>(0x50 + v % 16));
-        }
-    }
-    return bytes;
-}
-
-// 2240 bytes as a writer sends an image: passes, alternating when there are two banks.
-std::vector<std::uint8_t> writerStream(const Bank& bank0, const Bank* bank1, int count = 2240) {
-    const std::vector<std::uint8_t> p0 = passOf(bank0, 0);
-    const std::vector<std::uint8_t> p1 = bank1 != nullptr ? passOf(*bank1, 1) : p0;
-    std::vector<std::uint8_t> bytes;
-    for (int i = 0; i < count; ++i) {
-        bytes.push_back(((i / PASS) % 2 == 0 ? p0 : p1).at(static_cast<std::size_t>(i % PASS)));
-    }
-    return bytes;
-}
 
 // An image as the writer might hold it: empty channels but the ones given, range U,
 // the image mark, SCAN SPEED 100 ms and CH IND numbers counting down from 18.
@@ -85,10 +61,30 @@ Bank writerBank(std::uint8_t range, std::uint8_t id, std::initializer_list<int> 
     return bank;
 }
 
-std::vector<std::uint8_t> values(const std::vector<SerialPeer::TimedByte>& bytes) {
-    std::vector<std::uint8_t> out;
-    for (const auto& b : bytes) out.push_back(b.value);
-    return out;
+// What the writer holds: bank 0 and bank 1, or bank 0 in both as after a one-bank transfer.
+rom::RomImage held(const Bank& bank0, const Bank& bank1) {
+    rom::RomImage image;
+    image.bank = {bank0, bank1};
+    return image;
+}
+rom::RomImage held(const Bank& bank0) {
+    return held(bank0, bank0);
+}
+
+// The gaps between the bytes a writer received, in microseconds: those before the first
+// byte of a pass, and those inside a pass, sorted.
+struct PassGaps {
+    std::vector<double> between, inside;
+};
+PassGaps gapsOf(const std::vector<SerialPeer::TimedByte>& got) {
+    PassGaps gaps;
+    for (std::size_t i = 1; i < got.size(); ++i) {
+        const double gap =
+            std::chrono::duration<double, std::micro>(got[i].at - got[i - 1].at).count();
+        (i % PASS == 0 ? gaps.between : gaps.inside).push_back(gap);
+    }
+    std::sort(gaps.inside.begin(), gaps.inside.end());
+    return gaps;
 }
 
 // A program with range U chosen, its port on a pseudo-terminal.
@@ -164,17 +160,12 @@ TEST_F(Link, TransferSendsPacedPassesUntilEsc) {
 
     // Pacing: the gap after a pass (ten long pauses and a short one) against the
     // short gaps inside it.
-    std::vector<double> inside, between;
-    for (std::size_t i = 1; i < got.size(); ++i) {
-        const double gap =
-            std::chrono::duration<double, std::micro>(got[i].at - got[i - 1].at).count();
-        (i % PASS == 0 ? between : inside).push_back(gap);
-    }
-    std::sort(inside.begin(), inside.end());
-    const double median = inside[inside.size() / 2];
-    for (double gap : between) {
+    const PassGaps gaps = gapsOf(got);
+    const double median = gaps.inside[gaps.inside.size() / 2];
+    for (double gap : gaps.between) {
         EXPECT_GT(gap, 20 * std::max(median, 1.0)) << "median inside a pass " << median;
-        EXPECT_GT(gap, inside[inside.size() * 99 / 100]) << "longer than nearly every gap inside";
+        EXPECT_GT(gap, gaps.inside[gaps.inside.size() * 99 / 100])
+            << "longer than nearly every gap inside";
     }
 }
 
@@ -182,7 +173,7 @@ TEST_F(Link, TransferAfterATwoBankReadAlternatesWithTheHeaderCopied) {
     const Bank bank0 = writerBank(rom::RANGE_U, rom::IMAGE_ID, {0});
     Bank bank1 = writerBank(0x00, 0x00, {3});
     startRead();
-    peer.send(writerStream(bank0, &bank1));
+    peer.send(writerStream(held(bank0, bank1)));
     ASSERT_TRUE(term.waitForText(28, 20, "[ END OF DATA READ ]")) << term.screen();
     backToMenu();
     EXPECT_EQ(term.text(46, 14, 6), "   2  ") << term.screen();
@@ -203,10 +194,7 @@ TEST_F(Link, TransferAfterATwoBankReadAlternatesWithTheHeaderCopied) {
 TEST_F(Link, ReadLoadsTheImageAndItsSettings) {
     startRead();
     // Start the stream part-way into a pass, as a writer already sending would.
-    std::vector<std::uint8_t> stream =
-        writerStream(writerBank(rom::RANGE_U, rom::IMAGE_ID, {0, 5}), nullptr, 2240 + 200);
-    stream.erase(stream.begin(), stream.begin() + 200);
-    peer.send(stream);
+    peer.send(writerStream(held(writerBank(rom::RANGE_U, rom::IMAGE_ID, {0, 5})), false, 200));
     ASSERT_TRUE(term.waitForText(28, 20, "[ END OF DATA READ ]")) << term.screen();
     EXPECT_TRUE(term.waitForText(22, 25, "PRESS ESC KEY TO RETURN TO MAINMENU")) << term.screen();
     term.type("q");
@@ -224,13 +212,13 @@ TEST_F(Link, ReadRefusals) {
         int column;
         const char* message;
     } cases[] = {
-        {"not an image of this program", writerStream(writerBank(rom::RANGE_U, 0x00, {0}), nullptr),
+        {"not an image of this program", writerStream(held(writerBank(rom::RANGE_U, 0x00, {0}))),
          30, "[ NOT ID DATA ]  "},
         {"an image of the other range",
-         writerStream(writerBank(rom::RANGE_V, rom::IMAGE_ID, {0}), nullptr), 28,
+         writerStream(held(writerBank(rom::RANGE_V, rom::IMAGE_ID, {0}))), 28,
          "[ FREQ RENGE UNMACHED ]  "},
         {"a writer that stops after one pass",
-         writerStream(writerBank(rom::RANGE_U, rom::IMAGE_ID, {0}), nullptr, PASS), 30,
+         writerStream(held(writerBank(rom::RANGE_U, rom::IMAGE_ID, {0})), false, 0, PASS), 30,
          "[ DATA INCOMPLETE ]  "},
     };
     int downs = 5;
@@ -250,7 +238,7 @@ TEST_F(Link, AWriterThatStartsAfterTheTimeOutIsStillRead) {
     startRead();
     std::this_thread::sleep_for(1500ms);  // longer than --read-timeout 1
     EXPECT_EQ(term.text(30, 20, 16), "[ DATA READING ]") << "still waiting\n" << term.screen();
-    peer.send(writerStream(writerBank(rom::RANGE_U, rom::IMAGE_ID, {0}), nullptr));
+    peer.send(writerStream(held(writerBank(rom::RANGE_U, rom::IMAGE_ID, {0}))));
     ASSERT_TRUE(term.waitForText(28, 20, "[ END OF DATA READ ]", 5s)) << term.screen();
     backToMenu();
     EXPECT_EQ(term.text(46, 14, 6), "   1  ") << term.screen();
@@ -285,16 +273,10 @@ TEST(LinkPacing, ALongPauseIsThirtyShortOnes) {
     const std::vector<SerialPeer::TimedByte> got = peer.receive(2 * PASS + 1, 10s);
     term.press(Key::Esc);
     ASSERT_EQ(got.size(), static_cast<std::size_t>(2 * PASS + 1));
-    std::vector<double> inside, between;
-    for (std::size_t i = 1; i < got.size(); ++i) {
-        const double gap =
-            std::chrono::duration<double, std::micro>(got[i].at - got[i - 1].at).count();
-        (i % PASS == 0 ? between : inside).push_back(gap);
-    }
-    std::sort(inside.begin(), inside.end());
-    const double shortGap = inside[inside.size() / 2];
+    const PassGaps gaps = gapsOf(got);
+    const double shortGap = gaps.inside[gaps.inside.size() / 2];
     constexpr double EXPECTED = 2 + 10 * 30;
-    for (double gap : between) {
+    for (double gap : gaps.between) {
         EXPECT_GT(gap / shortGap, 0.75 * EXPECTED) << "short gap " << shortGap << " us";
         EXPECT_LT(gap / shortGap, 1.3 * EXPECTED) << "short gap " << shortGap << " us";
     }

@@ -26,8 +26,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using e2e::Key;
 using e2e::TerminalSession;
-
-constexpr const char* TITLE = "ROM WRITER PROGRAM                        Ver 1.7";
+using e2e::TITLE;
 
 std::vector<std::uint8_t> bytesOf(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -15,8 +15,7 @@ namespace {
 
 using e2e::Key;
 using e2e::TerminalSession;
-
-constexpr const char* TITLE = "ROM WRITER PROGRAM                        Ver 1.7";
+using e2e::TITLE;
 
 // A fresh program on its main screen, talking to an image file nobody reads.
 struct MainScreen : ::testing::Test {

@@ -18,8 +18,7 @@ using namespace std::chrono_literals;
 using e2e::Key;
 using e2e::SerialPeer;
 using e2e::TerminalSession;
-
-constexpr const char* TITLE = "ROM WRITER PROGRAM                        Ver 1.7";
+using e2e::TITLE;
 
 // From the main menu, range U chosen, into DATA TRANSFER (4 down) or DATA READ (5 down).
 void startLink(TerminalSession& term, int downs) {

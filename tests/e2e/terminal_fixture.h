@@ -16,6 +16,9 @@ struct VTermScreen;
 
 namespace e2e {
 
+// The main menu's title from column 30 of row 1: once it stands, the screens have started.
+inline constexpr const char* TITLE = "ROM WRITER PROGRAM                        Ver 1.7";
+
 // PC colour numbers as the program draws them (-1: the terminal's default).
 struct ScreenCell {
     std::string text;  // one character, or "" for an empty cell

@@ -256,7 +256,7 @@ TEST(UnsentBackup, NothingIsKeptWithoutABackupOrWithoutAChange) {
 // Ctrl-C end the program as END does, from whatever screen was waiting. Anywhere else
 // Ctrl-C (and q) are keys without a meaning: a stray one must not end the work.
 TEST(UnsentBackup, QOrCtrlCAtTheTooSmallMessageEndsAsEndDoes) {
-    enum class Where { MAIN_MENU, CHANNEL_SCREEN, DATA_TRANSFER };
+    enum class Where { MAIN_MENU, CHANNEL_SCREEN, DATA_TRANSFER, DATA_READ };
     struct Case {
         const char* name;
         Where where;
@@ -271,6 +271,9 @@ TEST(UnsentBackup, QOrCtrlCAtTheTooSmallMessageEndsAsEndDoes) {
          true},
         // The transfer asks for keys between passes; the first pass has sent the work.
         {"q at the message during DATA TRANSFER", Where::DATA_TRANSFER, true, "q", true, false},
+        // The wait for the writer's first byte watches the port and the keys together.
+        {"Ctrl-C at the message during DATA READ's wait", Where::DATA_READ, true, "\x03", true,
+         true},
         {"Ctrl-C on the main menu", Where::MAIN_MENU, false, "\x03", false, true},
         {"q on the main menu", Where::MAIN_MENU, false, "q", false, true},
         {"Ctrl-C on the CH NO. box", Where::CHANNEL_SCREEN, false, "\x03", false, true},
@@ -279,8 +282,11 @@ TEST(UnsentBackup, QOrCtrlCAtTheTooSmallMessageEndsAsEndDoes) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const fs::path kept = dir.path / "kept";
-        TerminalSession term(
-            {"--image", (dir.path / "w.rom").string(), "--backup-dir", kept.string()});
+        e2e::SerialPeer writer;  // silent: DATA READ waits for it
+        const bool port = c.where == Where::DATA_READ;
+        TerminalSession term({port ? "--port" : "--image",
+                              port ? writer.devicePath() : (dir.path / "w.rom").string(),
+                              "--backup-dir", kept.string()});
         ASSERT_TRUE(onMainMenu(term)) << term.screen();
         enterWork(term);
         if (c.where == Where::CHANNEL_SCREEN) {
@@ -293,6 +299,13 @@ TEST(UnsentBackup, QOrCtrlCAtTheTooSmallMessageEndsAsEndDoes) {
             ASSERT_TRUE(term.waitForText(24, 17, "   IF YOU ARE READY,   ")) << term.screen();
             term.press(Key::Enter);
             ASSERT_TRUE(term.waitForText(32, 22, "PASSES SENT      1", 10s)) << term.screen();
+        }
+        if (c.where == Where::DATA_READ) {
+            term.press(Key::Down, 2);
+            term.press(Key::Enter);
+            ASSERT_TRUE(term.waitForText(24, 17, "   IF YOU ARE READY,   ")) << term.screen();
+            term.press(Key::Enter);
+            ASSERT_TRUE(term.waitForText(27, 22, "RECEIVED    0 OF 2240 BYTES")) << term.screen();
         }
         term.settle();
         const std::string before = screenText(term);

@@ -12,28 +12,25 @@
 
 namespace e2e {
 
-Bytes passOf(const Image& image, int bank) {
-    Bytes bytes;
-    for (int b = 0; b < 16; ++b) {
-        bytes.push_back(static_cast<std::uint8_t>(0x10 + bank));
-        bytes.push_back(static_cast<std::uint8_t>(0x20 + b));
-        bytes.push_back(0x30);
-        for (int i = 0; i < 16; ++i) {
-            const std::uint8_t v = image.at(static_cast<std::size_t>(256 * bank + 16 * b + i));
-            bytes.push_back(static_cast<std::uint8_t>(0x40 + v / 16));
-            bytes.push_back(static_cast<std::uint8_t>(0x50 + v % 16));
-        }
+namespace {
+
+rom::RomImage romOf(const Image& image) {
+    rom::RomImage rom;
+    for (std::size_t bank = 0; bank < rom.bank.size(); ++bank) {
+        std::copy_n(image.begin() + static_cast<std::ptrdiff_t>(256 * bank), 256,
+                    rom.bank[bank].begin());
     }
-    return bytes;
+    return rom;
+}
+
+}  // namespace
+
+Bytes passOf(const Image& image, int bank) {
+    return testing_support::passOf(romOf(image), bank);
 }
 
 Bytes passesOf(const Image& image, std::initializer_list<int> banks) {
-    Bytes bytes;
-    for (int bank : banks) {
-        const Bytes p = passOf(image, bank);
-        bytes.insert(bytes.end(), p.begin(), p.end());
-    }
-    return bytes;
+    return testing_support::passesOf(romOf(image), banks);
 }
 
 Image radioImage(bool twoBanks) {
@@ -71,8 +68,7 @@ Image radioImage(bool twoBanks) {
 }
 
 Bytes writerStream(const Image& image) {
-    const bool two = !std::equal(image.begin(), image.begin() + 256, image.begin() + 256);
-    return two ? passesOf(image, {0, 1, 0, 1}) : passesOf(image, {0, 0, 0, 0});
+    return testing_support::writerStream(romOf(image));
 }
 
 void writeBytes(const std::string& path, const Image& image) {

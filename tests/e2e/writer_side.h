@@ -1,6 +1,7 @@
 // The writer's side of the link commands' end-to-end tests: an image as a radio holds it,
-// its passes as a writer sees them (written out again here, so the program's encoder is
-// checked, not trusted), and the files and port settings the tests look at.
+// its passes as a writer sees them (support/writer_passes.h, written out again there so
+// the program's encoder is checked, not trusted), and the files and port settings the tests
+// look at.
 #pragma once
 
 #include <termios.h>
@@ -12,12 +13,13 @@
 #include <vector>
 
 #include "e2e/terminal_fixture.h"
+#include "support/writer_passes.h"
 
 namespace e2e {
 
 using Bytes = std::vector<std::uint8_t>;
 using Image = std::array<std::uint8_t, 512>;
-inline constexpr int PASS = 560;
+inline constexpr int PASS = testing_support::WRITER_PASS_BYTES;
 
 Bytes passOf(const Image& image, int bank);
 Bytes passesOf(const Image& image, std::initializer_list<int> banks);

@@ -171,10 +171,17 @@ TEST(ChannelSheet, EveryImageGivesAValidPageWhoseRowsHoldTheChannelList) {
     files::Profile busych = fleetOf(4, false);
     busych.busych = true;
     busych.txTimeTenthsMin = 30;
+    files::Profile noTimer = fleetOf(4, false);
+    noTimer.txTimeTenthsMin = 0;
+    const std::vector<std::string> allSettings = {
+        "FREQ RANGE",  "MINIMUM CH STEP",  "BATTERY SAVE",  "TIME OUT TIMER", "SCAN RESUME",
+        "SCAN SPEED",  "DW PAUSE",         "NO TONE DELAY", "AUTO RESET",     "Tx TIME",
+        "Tx inh TIME", "PRIORITY CHANNEL", "BANK 1"};
     struct Case {
         const char* name;
         rom::RomImage image;
         std::vector<std::pair<std::string, std::string>> settings;
+        std::vector<std::string> names = {};  // none: every setting the sheet can name
     } cases[] = {
         {"36 channels in two banks",
          imageOf(fleetOf(36, true)),
@@ -207,11 +214,13 @@ TEST(ChannelSheet, EveryImageGivesAValidPageWhoseRowsHoldTheChannelList) {
              return imageOf(p);
          }(),
          {{"FREQ RANGE", "U"}}},
+        // With the timer off the image holds no transmit times, so the sheet names none.
+        {"the time-out timer off",
+         imageOf(noTimer),
+         {{"TIME OUT TIMER", "OFF"}, {"BANK 1", "not in use"}},
+         {"FREQ RANGE", "MINIMUM CH STEP", "BATTERY SAVE", "TIME OUT TIMER", "SCAN RESUME",
+          "SCAN SPEED", "DW PAUSE", "NO TONE DELAY", "AUTO RESET", "PRIORITY CHANNEL", "BANK 1"}},
     };
-    const std::vector<std::string> settingNames = {
-        "FREQ RANGE",  "MINIMUM CH STEP",  "BATTERY SAVE",  "TIME OUT TIMER", "SCAN RESUME",
-        "SCAN SPEED",  "DW PAUSE",         "NO TONE DELAY", "AUTO RESET",     "Tx TIME",
-        "Tx inh TIME", "PRIORITY CHANNEL", "BANK 1"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string failure;
@@ -220,7 +229,7 @@ TEST(ChannelSheet, EveryImageGivesAValidPageWhoseRowsHoldTheChannelList) {
 
         std::vector<std::string> names;
         for (const Fields& f : itemsOf(items, "SETTING")) names.push_back(f.at(0));
-        EXPECT_EQ(names, settingNames);
+        EXPECT_EQ(names, c.names.empty() ? allSettings : c.names);
         for (const auto& [name, value] : c.settings)
             EXPECT_EQ(valueOf(items, "SETTING", name), value) << name;
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "program/program_state.h"
 #include "rom/image.h"
 #include "rom/settings_codes.h"
 
@@ -226,6 +227,53 @@ TEST(ImageListing, HiddenSettingsAndUnexplainedBytes) {
         for (std::size_t k = 1; k < values.size(); ++k) {
             EXPECT_LT(values[k - 1].order, values[k].order) << values[k].name;
         }
+    }
+}
+
+// A reader picks values by their order (the channel sheet does): each order the header
+// names holds the value it stands for, whatever the other values of the image.
+TEST(ImageListing, EachNamedOrderHoldsItsValue) {
+    namespace h = header;
+    using files::ListedSetting;
+    using files::settingOrder;
+    // Every setting listed: BATTERY SAVE on, the timer on, BUSYCH, NO TONE DELAY and
+    // AUTO RESET on.
+    const RomImage everySetting = oneBank([](RomImage& r) {
+        r.headerByte(h::SAVE_ON_TIME) = 98;
+        r.headerByte(h::SAVE_OFF_TIME) = 24;
+        r.headerByte(h::RESUME_TIME) = 3;
+        r.headerByte(h::DW_PAUSE) = DW_PAUSE_BUSYCH;
+        r.headerByte(h::NO_TONE_DELAY) = 24;
+        r.headerByte(h::SCAN_SPEED_AUTO_RESET) |= 0x50;
+    });
+    const std::vector<std::pair<int, std::string>> named = {
+        {program::ITEM_FREQ_RANGE, "FREQ RANGE"},
+        {program::ITEM_CH_STEP, "MINIMUM CH STEP"},
+        {program::ITEM_BATTERY_SAVE, "BATTERY SAVE"},
+        {program::ITEM_TIME_OUT_TIMER, "TIME OUT TIMER"},
+        {program::ITEM_SCAN_RESUME, "SCAN RESUME"},
+        {program::ITEM_SCAN_SPEED, "SCAN SPEED"},
+        {program::ITEM_DW_PAUSE, "DW PAUSE"},
+        {program::ITEM_NO_TONE_DELAY, "NO TONE DELAY"},
+        {program::ITEM_AUTO_RESET, "AUTO RESET"},
+        {program::ITEM_CH_DATA, "CH DATA"},
+        {files::ORDER_BANK_1, "BANK 1"},
+        {settingOrder(ListedSetting::SAVE_ON_TIME), "BATTERY SAVE ON TIME"},
+        {settingOrder(ListedSetting::SAVE_OFF_TIME), "BATTERY SAVE OFF TIME"},
+        {settingOrder(ListedSetting::RESUME_TIME), "BATTERY SAVE RESUME TIME"},
+        {settingOrder(ListedSetting::TX_TIME), "Tx TIME"},
+        {settingOrder(ListedSetting::TX_INHIBIT_TIME), "Tx inh TIME"},
+        {settingOrder(ListedSetting::PRI_DELAY_TIME), "PRI DELAY TIME"},
+        {settingOrder(ListedSetting::NO_TONE_DELAY_TIME), "NO TONE DELAY TIME"},
+        {settingOrder(ListedSetting::AUTO_RESET_TIME), "AUTO RESET TIME"},
+        {settingOrder(ListedSetting::PRIORITY_CHANNEL), "PRIORITY CHANNEL"},
+    };
+    const std::vector<ListedValue> values = listImageValues(everySetting);
+    for (const auto& [order, name] : named) {
+        SCOPED_TRACE(name);
+        const ListedValue* v = find(values, name);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->order, order);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "rom/transfer_image.h"
 #include "rom/wire.h"
 #include "support/test_program.h"
+#include "support/writer_passes.h"
 
 namespace {
 
@@ -51,16 +52,15 @@ struct WriterImage {
     const rom::RomImage& rom() const { return state.romImage; }
 };
 
+// The writer's bytes (support/writer_passes.h) as the recording link hands them out.
+std::deque<std::uint8_t> received(const WireBytes& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
 // count bytes of the writer's passes from `start`: bank 0 only, or banks alternating.
 std::deque<std::uint8_t> writerStream(const rom::RomImage& rom, bool alternate, int start = 0,
                                       int count = RX_STREAM_LENGTH) {
-    const PassBytes passes[2] = {encodePass(rom.bank[0], 0), encodePass(rom.bank[1], 1)};
-    std::deque<std::uint8_t> bytes;
-    for (int at = start; at < start + count; ++at) {
-        const int bank = alternate ? (at / PASS_LENGTH) % 2 : 0;
-        bytes.push_back(passes[bank].at(static_cast<std::size_t>(at % PASS_LENGTH)));
-    }
-    return bytes;
+    return received(testing_support::writerStream(rom, alternate, start, count));
 }
 
 // The stream with the values at `positions` changed on the way without a mark: a data
@@ -131,9 +131,7 @@ TEST(ReadImage, NothingLoadedWhenTheReadBringsNoImage) {
     notOurs.state.romImage.headerByte(rom::header::ID) = 0x55;
     const WriterImage otherRange(rom::RANGE_V);
 
-    const PassBytes bank1Pass = encodePass(writer.rom().bank[1], 1);
-    std::deque<std::uint8_t> bank1Only;
-    for (int i = 0; i < RX_STREAM_LENGTH; ++i) bank1Only.push_back(bank1Pass.at(i % PASS_LENGTH));
+    const std::deque<std::uint8_t> bank1Only = received(passesOf(writer.rom(), {1, 1, 1, 1}));
 
     struct Case {
         const char* name;
@@ -184,6 +182,10 @@ TEST(ReadImage, NothingLoadedWhenTheReadBringsNoImage) {
          changedOnTheWay(writerStream(writer.rom(), false), {40, 560 + 42, 1120 + 44, 1680 + 46}),
          false, -1, false, 30, "[ DATA DAMAGED ]  ",
          "NO TWO PASSES OF BANK 0 AGREE: NOTHING LOADED"},
+        // Two banks, each sent twice: bank 1's copies differ, and neither can be told right.
+        {"no two passes of bank 1 agree",
+         changedOnTheWay(writerStream(writer.rom(), true), {1680 + 46}), false, -1, false, 30,
+         "[ DATA DAMAGED ]  ", "NO TWO PASSES OF BANK 1 AGREE: NOTHING LOADED"},
         {"Esc while waiting", writerStream(writer.rom(), true), false, -1, true, 28,
          "[ DATA READ CANCELLED ]  ", "RECEIVED 0 OF 2240 BYTES"},
         {"Esc after waiting longer than the time-out",

@@ -1,11 +1,14 @@
 // The log file lines are added to: a new file made, an old one never cut short, a line
-// never run on from a last line that had no line feed, and nothing but a regular file
-// opened, without waiting on a pipe.
+// never run on from a last line that had no line feed, one first line however many open
+// it, a line whole or not at all, and nothing but a regular file opened, without waiting
+// on a pipe.
 #include "platform/line_log.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -50,6 +53,58 @@ TEST(LineLog, AddsToWhatTheFileHeld) {
         EXPECT_FALSE(log.empty());
         EXPECT_EQ(fileText(path), c.after);
     }
+}
+
+// Two runs begun at once on a file that is not there yet: each finds it empty when it
+// opens it, and only one may give it its header.
+TEST(LineLog, OneFirstLineHoweverManyOpenIt) {
+    const struct Case {
+        const char* name;
+        const char* before;  // nullptr: no file yet
+        const char* after;   // once both are open and each has added its row
+    } cases[] = {
+        {"a new file", nullptr, "h\na,1\nb,2\n"},
+        {"an empty file", "", "h\na,1\nb,2\n"},
+        {"a log already", "h\n", "h\na,1\nb,2\n"},
+        {"a header without its line feed", "h", "h\na,1\nb,2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("fleet.csv");
+        if (c.before != nullptr) dir.write("fleet.csv", c.before);
+        platform::LineLog first, second;
+        ASSERT_TRUE(first.open(path.c_str(), "h\n").ok);
+        ASSERT_TRUE(second.open(path.c_str(), "h\n").ok);
+        ASSERT_TRUE(first.add("a,1\n").ok);
+        ASSERT_TRUE(second.add("b,2\n").ok);
+        EXPECT_EQ(fileText(path), c.after);
+    }
+}
+
+// A disk that has room for part of a line only: the file keeps the lines before it and no
+// half a row, so the log never holds a row its run did not count. The shell's file size
+// limit stands in for the full disk.
+TEST(LineLog, ALineThatDoesNotFitLeavesTheFileAsItWas) {
+    TempDir dir;
+    const std::string path = dir.file("fleet.csv");
+    platform::LineLog log;
+    ASSERT_TRUE(log.open(path.c_str(), "h\n").ok);
+    ASSERT_TRUE(log.add("a,1\n").ok);
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto sizeSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 10;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const platform::Status added = log.add("b,22222222\n");
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, sizeSignal);
+    EXPECT_FALSE(added.ok);
+    EXPECT_EQ(std::string(added.reason.data()), "cannot write " + path + ": File too large");
+    EXPECT_EQ(fileText(path), "h\na,1\n");
+    ASSERT_TRUE(log.add("c,3\n").ok) << "room again: the next line is whole";
+    EXPECT_EQ(fileText(path), "h\na,1\nc,3\n");
 }
 
 TEST(LineLog, OpensNothingButARegularFile) {

@@ -379,9 +379,10 @@ TEST(DecodeStream, APassCutShortIsNeverMixedWithTheNext) {
 }
 
 // A value changed on the way without a mark keeps its tag, so only another copy of the
-// pass shows it. One bank in use: bank 1 is never made of a bank-0 pass that differs,
-// two passes that agree make bank 0, and without two the read is refused. Positions are
-// of the stream; data pair i of pass p lies at 560 p + 35 (i / 16) + 3 + 2 (i % 16).
+// pass shows it. One bank in use: bank 1 is never made of a bank-0 pass that differs.
+// Where the copies of a bank in use differ, two that agree make it, and without two the
+// read is refused, with two banks as with one. Positions are of the stream; data pair i
+// of pass p lies at 560 p + 35 (i / 16) + 3 + 2 (i % 16).
 TEST(DecodeStream, PassesThatDisagreeNeedTwoThatAgree) {
     const RomBank bank0 = patternBank(61);
     const RomBank bank1 = patternBank(170);
@@ -397,6 +398,7 @@ TEST(DecodeStream, PassesThatDisagreeNeedTwoThatAgree) {
         Change change;
         std::vector<int> damaged = {};
         bool complete = true;
+        int bankInDoubt = 0;  // of a refused read
     } cases[] = {
         {"one bank, the first pass changed", false, 0, {LOW_NIBBLE_40}, Change::NIBBLE},
         {"one bank, the second pass changed",
@@ -462,6 +464,42 @@ TEST(DecodeStream, PassesThatDisagreeNeedTwoThatAgree) {
          0,
          {PASS_LENGTH + BLOCK_5},
          Change::TO_BANK_0_COMMAND},
+        {"two banks, a block command of the second bank-0 pass turned into bank 1's",
+         true,
+         0,
+         {2 * PASS_LENGTH + BLOCK_5},
+         Change::TO_BANK_1_COMMAND},
+        // Two copies of each bank: a changed one leaves nothing to outvote it.
+        {"two banks, bank 0's first pass changed",
+         true,
+         0,
+         {LOW_NIBBLE_40},
+         Change::NIBBLE,
+         {},
+         false},
+        {"two banks, bank 1's second pass changed",
+         true,
+         0,
+         {3 * PASS_LENGTH + LOW_NIBBLE_40},
+         Change::NIBBLE,
+         {},
+         false,
+         1},
+        {"two banks, a damaged bank-1 pass, bank 0's two passes differ",
+         true,
+         0,
+         {LOW_NIBBLE_40},
+         Change::NIBBLE,
+         {PASS_LENGTH + 100},
+         false},
+        {"two banks, a damaged bank-0 pass, bank 1's two passes differ",
+         true,
+         0,
+         {PASS_LENGTH + LOW_NIBBLE_40},
+         Change::NIBBLE,
+         {100},
+         false,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -477,7 +515,8 @@ TEST(DecodeStream, PassesThatDisagreeNeedTwoThatAgree) {
             value = damagedValue(static_cast<std::uint8_t>(value));
         }
         const DecodedImage d = decodeStream(stream, previous);
-        ASSERT_EQ(d.complete, c.complete);
+        EXPECT_EQ(d.complete, c.complete);
+        if (d.complete != c.complete) continue;
         EXPECT_EQ(d.passesDisagree, !c.complete);
         EXPECT_TRUE(d.bank0Complete);
         if (c.complete) {
@@ -485,6 +524,7 @@ TEST(DecodeStream, PassesThatDisagreeNeedTwoThatAgree) {
             EXPECT_EQ(d.banks.bank[1], c.twoBanks ? bank1 : bank0);
         } else {
             EXPECT_EQ(d.banks, previous) << "nothing of the refused read is kept";
+            EXPECT_EQ(d.bankInDoubt, c.bankInDoubt);
         }
     }
 }

@@ -125,6 +125,6 @@ inline std::string firstMissing(const std::vector<std::string>& names) {
             if (ROMWRITER_TOOLS_REQUIRED) FAIL() << missing_ << " is not on PATH"; \
             GTEST_SKIP() << missing_                                               \
                          << " is not on PATH (Debian: chromium, poppler-utils, "   \
-                            "python3)";                                            \
+                            "python3, groff-base)";                                \
         }                                                                          \
     } while (false)

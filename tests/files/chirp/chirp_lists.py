@@ -3,8 +3,8 @@
 # tests and the README's commands never need it. It writes the CHIRP lists kept beside it
 # with CHIRP's own CSV driver (chirp/drivers/generic_csv.py), and reads any list as that
 # driver reads it, printing each memory and every warning:
-#   python3 tests/cli/chirp/chirp_lists.py write tests/cli/chirp
-#   python3 tests/cli/chirp/chirp_lists.py read LIST.csv
+#   python3 tests/files/chirp/chirp_lists.py write tests/files/chirp
+#   python3 tests/files/chirp/chirp_lists.py read LIST.csv
 import csv
 import os
 import sys
