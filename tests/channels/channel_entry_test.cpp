@@ -126,6 +126,10 @@ TEST(ReceiveEntry, AcceptRefuseOrEmpty) {
         t.work().rxTone = 88.5;
         t.work().rxToneCode = 0x38;
         t.work().channelSwitch = {1, 1, 1, 1, 1, 1};
+        // On the screen too, so an emptied channel has to draw each of its fields again.
+        for (int k = channels::FIELD_RX_FREQ; k <= channels::FIELD_PRIORITY; ++k) {
+            channels::drawField(t.prog, k);
+        }
         t.runWith({entry(c.typed)}, channels::acceptRxFrequency);
 
         EXPECT_EQ(t.work().rxFrequency, c.frequency);
@@ -146,6 +150,11 @@ TEST(ReceiveEntry, AcceptRefuseOrEmpty) {
             EXPECT_EQ(t.text(60, 11, 8), " NOTONE ");
             EXPECT_EQ(t.text(30, 13, 9), "  OFF    ");
             EXPECT_EQ(t.text(30, 19, 7), "  OFF  ");
+            for (int row : {15, 17}) {
+                for (int column : {30, 60}) {
+                    EXPECT_EQ(t.text(column, row, 7), "  OFF  ") << column << ", " << row;
+                }
+            }
         }
         const bool anyMistake = c.mistake22 || c.mistake23;
         EXPECT_EQ(t.snapshots.longPauses, anyMistake ? 9 : 0);

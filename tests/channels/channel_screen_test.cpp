@@ -75,6 +75,10 @@ TEST(ChannelOverview, BoxLabelsAndValues) {
     EXPECT_EQ(t.text(28, 20, 3), "PRI");
     EXPECT_EQ(t.text(42, 18, 5), "   7 ");
     EXPECT_EQ(t.text(44, 20, 3), "ON ");
+    for (int row : {16, 18, 20}) {
+        EXPECT_TRUE(t.coloured(28, row, 3, LIGHT_GREY, BLACK)) << "label on row " << row;
+    }
+    EXPECT_TRUE(t.coloured(44, 20, 5, LIGHT_GREY, BLACK)) << "only CH NO. is highlighted";
     // PRI follows the header only: one channel on, its neighbours off.
     t.runWith({key::Right}, channels::chooseChannel);
     EXPECT_EQ(t.text(44, 20, 3), "OFF");
@@ -289,6 +293,33 @@ TEST(ChannelEditor, ChIndChoice) {
         EXPECT_EQ(t.text(60, 8, 4), shown) << c.name;
         EXPECT_EQ(t.state.channelNumberTable[static_cast<std::size_t>(c.channel)], c.channel + 1)
             << c.name << ": only CH STORE writes the table";
+    }
+}
+
+// A CH IND number chosen and not stored goes with the channel's other unstored edits:
+// every key of an open CH NO. choice brings the stored number back, and CH STORE keeps it.
+TEST(ChannelEditor, ChNoChoiceGivesBackTheStoredChInd) {
+    struct Case {
+        const char* name;
+        std::vector<int> keys;
+    } cases[] = {
+        {"Esc", key::Esc},
+        {"Up", key::Up},
+        {"a letter", key::text("x")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ChannelScreen t;
+        t.openEditor(4);
+        t.edit({key::Right, key::Enter, key::repeat(key::Right, 3), key::Enter, look,  // 0: 8
+                key::Left, key::Enter, c.keys, look,                                   // 1
+                key::Enter, toField(channels::FIELD_CH_STORE), key::Enter});
+        EXPECT_EQ(t.at(0).text(60, 8, 4), "  8 ");
+        EXPECT_EQ(t.at(1).state.workValues.editState(), 1) << "the CH NO. choice is open";
+        EXPECT_EQ(t.at(1).text(60, 8, 4), "  5 ");
+        EXPECT_EQ(t.state.workValues.currentChannel(), 5) << "CH STORE went on";
+        EXPECT_EQ(t.state.channelNumberTable[4], 5);
+        EXPECT_EQ(t.state.channelNumberTable[5], 6);
     }
 }
 

@@ -140,6 +140,7 @@ TEST(ReadBackup, NothingIsSavedForAReadThatIsRefused) {
         t.run(readImage);
         EXPECT_TRUE(t.backup.saves.empty()) << c.name;
         EXPECT_EQ(backupRow(t), "") << c.name;
+        EXPECT_TRUE(program::hasUnsentChanges(t.state)) << c.name << ": the work is still unsent";
     }
 }
 
@@ -164,6 +165,8 @@ TEST(TransferBackup, SavedOnceWhenEveryBankInUseHasGoneOut) {
         ASSERT_EQ(t.link.sent.size(), static_cast<std::size_t>(c.passes * rom::PASS_LENGTH))
             << c.name;
         ASSERT_EQ(t.backup.saves.size(), c.saves) << c.name;
+        // Sent whole, the image is what the writer holds; until then it is still unsent.
+        EXPECT_EQ(program::hasUnsentChanges(t.state), c.saves == 0) << c.name;
         if (c.saves == 0) {
             EXPECT_EQ(backupRow(t), "") << c.name;
             continue;

@@ -89,6 +89,9 @@ TEST(ReadImage, OneBankImageIsLoadedWithItsSettings) {
     t.run(readImage);
 
     EXPECT_EQ(t.text(28, 20, 20), "[ END OF DATA READ ]") << t.screenDump();
+    for (int row : {22, 23}) {
+        EXPECT_EQ(t.text(1, row, 80), std::string(80, ' ')) << "a clean read has nothing to add";
+    }
     EXPECT_EQ(t.text(22, 25, 35), PROMPT);
     EXPECT_EQ(t.keys.remaining(), 0u) << "only Esc leaves the prompt";
     EXPECT_EQ(t.state.romImage.bank[0], writer.rom().bank[0]);
@@ -163,6 +166,17 @@ TEST(ReadImage, NothingLoadedWhenTheReadBringsNoImage) {
          "RECEIVED 2240 BYTES, 2 DAMAGED ON THE LINE: NOTHING LOADED",
          0,
          {100, 1200}},
+        // From byte 300 on, the stream holds one whole pass of bank 0 (bytes 820 to 1379).
+        {"one damaged byte in the only whole pass of bank 0",
+         writerStream(writer.rom(), true, 300),
+         false,
+         -1,
+         false,
+         30,
+         "[ DATA DAMAGED ]  ",
+         "RECEIVED 2240 BYTES, 1 DAMAGED ON THE LINE: NOTHING LOADED",
+         0,
+         {1000}},
         // One bank, its four passes each changed in another byte: no two tell which is right.
         {"no two passes of bank 0 agree",
          changedOnTheWay(writerStream(writer.rom(), false), {40, 560 + 42, 1120 + 44, 1680 + 46}),

@@ -105,6 +105,50 @@ TEST(BatterySave, RestoredOffTimeBelowTheEditorLimit) {
     EXPECT_EQ(raised.state.romImage.headerByte(3), rom::timeCode(150));
 }
 
+// The row being set is the one highlighted, in either box; the labels stay in the
+// box's normal colours whichever row that is.
+TEST(TimesEditors, TheHighlightFollowsTheRow) {
+    struct Box {
+        void (*editor)(program::Program&);
+        std::vector<int> opening;  // the keys that open the box
+        std::vector<int> rows;
+        int valueColumn;
+    };
+    const Box battery = {settings::editBatterySave, choose(1), {16, 18, 20}, 42};
+    const Box timeOut = {settings::editTimeOutTimer, {}, {16, 19}, 40};
+    struct Case {
+        const char* name;
+        const Box& box;
+        std::vector<int> keys;
+        int highlighted;  // index into the box's rows
+    } cases[] = {
+        {"BATTERY SAVE opens on SAVE ON TIME", battery, {}, 0},
+        {"BATTERY SAVE down to RESUME TIME", battery, keys({key::Down, key::Down}), 2},
+        {"BATTERY SAVE back up to SAVE OFF TIME", battery, keys({key::Down, key::Down, key::Up}),
+         1},
+        {"TIME OUT TIMER opens on Tx TIME", timeOut, {}, 0},
+        {"TIME OUT TIMER down to Tx inh TIME", timeOut, key::Down, 1},
+        {"TIME OUT TIMER Tx inh TIME keeps it as its value moves", timeOut,
+         keys({key::Down, key::Right, key::Right}), 1},
+        {"TIME OUT TIMER back up to Tx TIME", timeOut, keys({key::Down, key::Up}), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestProgram t;
+        chooseRange(t, V);
+        runEditor(t, c.box.editor, keys({c.box.opening, c.keys}));  // the box is still open
+        for (std::size_t i = 0; i < c.box.rows.size(); ++i) {
+            const int row = c.box.rows[i];
+            const bool on = static_cast<int>(i) == c.highlighted;
+            EXPECT_TRUE(t.coloured(c.box.valueColumn, row, 4, on ? BLACK : LIGHT_GREY,
+                                   on ? LIGHT_GREY : BLACK))
+                << "value on row " << row << "\n"
+                << t.screenDump();
+            EXPECT_TRUE(t.coloured(25, row, 7, LIGHT_GREY, BLACK)) << "label on row " << row;
+        }
+    }
+}
+
 TEST(TimeOutTimer, BytesAtStartUpValuesAndLimits) {
     struct Case {
         const char* name;

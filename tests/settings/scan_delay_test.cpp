@@ -24,7 +24,7 @@ TEST(ScanResume, BoxLabelValueAndKeyHelp) {
     EXPECT_TRUE(frameRow(f.t, 14));
     EXPECT_TRUE(frameRow(f.t, 20));
     EXPECT_EQ(f.t.text(26, 17, 27), "SCAN RESUME TIME  2.4 [sec]");
-    EXPECT_TRUE(f.t.coloured(43, 17, 4, LIGHT_GREY, BLACK));
+    EXPECT_TRUE(f.t.coloured(26, 17, 27, LIGHT_GREY, BLACK)) << "label and value alike";
     EXPECT_EQ(f.t.text(20, 25, 40), "<-, -> = NEXT DATA  /  Enter = ESTABLISH");
     EXPECT_TRUE(f.t.coloured(19, 25, 42, BLACK, LIGHT_GREY));
 }
