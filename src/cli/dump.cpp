@@ -54,8 +54,7 @@ void printListing(const std::vector<files::ListedValue>& values, const files::Ch
 
     std::fputc('\n', out);
     bool anyStored = false;
-    for (const files::ListedChannel& c : list.slots)
-        anyStored = anyStored || (c.listed && c.stored);
+    for (const files::ListedChannel& c : list.slots) anyStored = anyStored || c.held();
     if (!anyStored) {
         std::fputs("No channels stored.\n", out);
     } else {

@@ -87,22 +87,25 @@ std::string italic(std::string_view text) {
     return "\\fI" + dashes(text) + "\\fR";
 }
 
-// An option named in a help text: a dash at the start of a word, then a letter or a dash.
-bool optionStarts(std::string_view text, std::size_t at) {
+// The length of the option a help text names at `at`, 0 for none: a dash at the start of a
+// word, then a letter or a dash.
+std::size_t optionLength(std::string_view text, std::size_t at) {
     const bool wordStart = at == 0 || text[at - 1] == ' ' || text[at - 1] == '(';
-    return wordStart && text[at] == '-' && at + 1 < text.size() &&
-           (std::isalpha(static_cast<unsigned char>(text[at + 1])) != 0 || text[at + 1] == '-');
+    if (!wordStart || text[at] != '-' || at + 1 == text.size() ||
+        (std::isalpha(static_cast<unsigned char>(text[at + 1])) == 0 && text[at + 1] != '-'))
+        return 0;
+    std::size_t end = at;
+    while (end < text.size() && (isAlnum(text[end]) || text[end] == '-')) ++end;
+    return end - at;
 }
 
 // A help text as roff: the options it names in bold, a dash a hyphen only within a word.
 std::string roffText(std::string_view text) {
     std::string out;
     for (std::size_t at = 0; at < text.size();) {
-        if (optionStarts(text, at)) {
-            std::size_t end = at;
-            while (end < text.size() && (isAlnum(text[end]) || text[end] == '-')) ++end;
-            out += bold(text.substr(at, end - at));
-            at = end;
+        if (const std::size_t length = optionLength(text, at); length > 0) {
+            out += bold(text.substr(at, length));
+            at += length;
             continue;
         }
         const char c = text[at];
@@ -336,11 +339,9 @@ void exitStatus(const std::vector<FormDefinition>& forms, Writer& w) {
 std::string markdownText(std::string_view text) {
     std::string out;
     for (std::size_t at = 0; at < text.size();) {
-        if (optionStarts(text, at)) {
-            std::size_t end = at;
-            while (end < text.size() && (isAlnum(text[end]) || text[end] == '-')) ++end;
-            out += "`" + std::string(text.substr(at, end - at)) + "`";
-            at = end;
+        if (const std::size_t length = optionLength(text, at); length > 0) {
+            out += "`" + std::string(text.substr(at, length)) + "`";
+            at += length;
             continue;
         }
         if (text[at] == '|') out += '\\';

@@ -17,12 +17,6 @@ namespace cli {
 
 namespace {
 
-// A channel of the banks in use (a bank out of use holds none, whatever copy of bank 0 it
-// carries).
-bool held(const files::ListedChannel& c) {
-    return c.listed && c.stored;
-}
-
 // What the import did to the base's channels, always said, whatever --quiet: each change to
 // a channel it kept, as `diff BASE OUT` words it, then the ones it emptied.
 void tellBaseChanges(const ImportOptions& o, const rom::RomImage& base,
@@ -34,8 +28,8 @@ void tellBaseChanges(const ImportOptions& o, const rom::RomImage& base,
     for (int slot = 0; slot < rom::SLOT_COUNT; ++slot) {
         const files::ListedChannel& before = was.at(slot);
         const files::ListedChannel& after = now.at(slot);
-        if (!held(before)) continue;
-        if (!held(after)) {
+        if (!before.held()) continue;
+        if (!after.held()) {
             emptied += (emptied.empty() ? "CH " : ", CH ") + std::to_string(slot + 1);
             continue;
         }
@@ -45,7 +39,7 @@ void tellBaseChanges(const ImportOptions& o, const rom::RomImage& base,
     // The listing costs what a diff does: it is spent only where a kept channel changed.
     if (changed) {
         for (const files::ValueDifference& d : files::compareImages(base, s.romImage)) {
-            if (d.slot >= 0 && held(was.at(d.slot)) && held(now.at(d.slot)))
+            if (d.slot >= 0 && was.at(d.slot).held() && now.at(d.slot).held())
                 say(err, name + ": " + files::differenceText(d));
         }
     }

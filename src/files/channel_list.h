@@ -20,6 +20,10 @@ struct ListedChannel {
     rom::ChannelRecord record{};
     // What the CH DATA screen loads from the record (PRIORITY in channelSwitch too).
     rom::ChannelWork values;
+
+    // A channel of a bank in use: a bank out of use holds none, whatever copy of bank 0 it
+    // carries.
+    bool held() const { return listed && stored; }
 };
 
 struct ChannelList {

@@ -215,7 +215,7 @@ void appendSettings(std::string& html, const rom::RomImage& image) {
 void appendChannels(std::string& html, const ChannelList& list) {
     std::vector<int> rows;
     for (int slot = 0; slot < rom::SLOT_COUNT; ++slot) {
-        if (list.at(slot).listed && list.at(slot).stored) rows.push_back(slot);
+        if (list.at(slot).held()) rows.push_back(slot);
     }
     if (rows.empty()) {
         html += "<h2>Channels</h2>\n<p>No channels stored.</p>\n";

@@ -50,7 +50,7 @@ void storeChannels(program::ProgramState& s, const std::vector<PlacedWork>& work
 // an empty slot. A memory typed over that channel on the screen keeps them.
 rom::ChannelWork baseChannel(const ChannelList& base, int slot) {
     const ListedChannel& c = base.at(slot);
-    if (c.listed && c.stored) return c.values;
+    if (c.held()) return c.values;
     rom::ChannelWork w;
     w.empty();
     return w;

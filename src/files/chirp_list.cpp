@@ -118,12 +118,6 @@ bool isPower(std::string_view v) {
     return parseNumber(number, watts);
 }
 
-std::string toneText(int row) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%.1f", rom::CtcssToneTable.at(static_cast<std::size_t>(row)));
-    return text;
-}
-
 class RowReader {
   public:
     RowReader(const CsvRow& row, const ChirpColumns& columns, std::vector<ChirpRefusal>& refusals)
@@ -478,6 +472,12 @@ bool readChirpRow(const CsvRow& row, const ChirpColumns& columns, ChirpChannel& 
 bool isStepText(std::string_view text, rom::ChannelStep step) {
     double khz = 0.0;
     return parseTone(text, khz) && std::fabs(khz * 1000.0 - rom::stepFacts(step).gridHz) < 1e-3;
+}
+
+std::string toneText(int row) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.1f", rom::CtcssToneTable.at(static_cast<std::size_t>(row)));
+    return text;
 }
 
 std::string mhzText(long long hz) {

@@ -109,6 +109,7 @@ inline constexpr std::string_view CHIRP_NO_POWER = "50W";
 // The frequency as the CH DATA screen reads the same digits typed (MHz).
 double mhzOfHz(long long hz);
 std::string mhzText(long long hz);  // six decimals, as CHIRP writes it
+std::string toneText(int row);      // a row of the tone table, one decimal: "67.0"
 
 // One stored channel to write: frequencies in MHz as the CH DATA screen would take them
 // (txMhz 0.0: no transmit frequency), tones by row of the radio's table.

@@ -286,7 +286,7 @@ class PlanReader {
         const rom::SynthesizerSettings& synth = base_.synth;
         // A frequency that reads as the base's channel shows it is that channel's, as on
         // the screen, where a loaded channel stored again keeps what it loaded.
-        if (out.slot >= 0 && base_.at(out.slot).listed && base_.at(out.slot).stored) {
+        if (out.slot >= 0 && base_.at(out.slot).held()) {
             const rom::ChannelWork& base = base_.at(out.slot).values;
             e.loaded = &base;
             e.keepsLoadedRx =

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "files/chirp_list.h"
 #include "platform/printable_name.h"
 #include "rom/tones.h"
 
@@ -12,17 +12,9 @@ namespace files {
 
 namespace {
 
-std::string toneText(int row) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%.1f", rom::CtcssToneTable.at(static_cast<std::size_t>(row)));
-    return text;
-}
-
 // Six decimals of MHz, then the trailing zeros dropped down to one: "146.525", "146.0".
 std::string shortMhzText(long long hz) {
-    char digits[32];
-    std::snprintf(digits, sizeof digits, "%lld.%06lld", hz / 1000000, hz % 1000000);
-    std::string text = digits;
+    std::string text = mhzText(hz);
     while (text.back() == '0' && text[text.size() - 2] != '.') text.pop_back();
     return text;
 }
