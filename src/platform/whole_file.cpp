@@ -97,6 +97,12 @@ bool writeAll(int fd, const char* data, std::size_t length) {
     }
     return true;
 }
+Status syncFolder(const char* folder, const char* path) {
+    const FileDescriptor directory(::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!directory.valid()) return cannotWrite(path, errno);
+    if (::fsync(directory.get()) != 0 && errno != EINVAL) return cannotWrite(path, errno);
+    return Status::success();
+}
 
 Status checkFileWritable(const char* path) {
     Target target;
@@ -149,11 +155,7 @@ Status replaceFile(const char* path, const char* data, std::size_t size) {
         return cannotWrite(path, error);
     }
     // The rename lasts a crash only once the directory is on the disk too.
-    const FileDescriptor directory(
-        ::open(target.directory.data(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!directory.valid()) return cannotWrite(path, errno);
-    if (::fsync(directory.get()) != 0 && errno != EINVAL) return cannotWrite(path, errno);
-    return Status::success();
+    return syncFolder(target.directory.data(), path);
 }
 
 Status readTextFile(const char* path, std::string& text, std::size_t limit) {
