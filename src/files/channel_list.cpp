@@ -2,8 +2,6 @@
 // numbers the restore leaves, and stored back with CH STORE's own sequence.
 #include "files/channel_list.h"
 
-#include <cmath>
-
 #include "program/image_state.h"
 #include "rom/channel_record.h"
 #include "rom/shown_frequency.h"
@@ -63,19 +61,6 @@ void storeChannelList(program::ProgramState& s, const ChannelList& list, bool wh
     }
 }
 
-long long shownUnits(double value, int decimals) {
-    const double scale = std::pow(10.0, decimals);
-    // value * scale exactly is p + e; the rounding then looks at what p drops.
-    const double p = value * scale;
-    const double e = std::fma(value, scale, -p);
-    double units = std::floor(p);
-    const double rest = p - units;
-    const bool half = rest == 0.5;
-    if (rest > 0.5 || (half && e > 0.0) || (half && e == 0.0 && std::fmod(units, 2.0) != 0.0))
-        units += 1.0;
-    return std::llround(units);
-}
-
 double shownMhz(double mhz) {
     return rom::frequencyAsShown(mhz).mhz();
 }
@@ -85,7 +70,7 @@ bool sameShownFrequency(double a, double b) {
 }
 
 bool sameShownTone(double a, double b) {
-    return shownUnits(a, TONE_DECIMALS) == shownUnits(b, TONE_DECIMALS);
+    return rom::shownUnits(a, rom::TONE_DECIMALS) == rom::shownUnits(b, rom::TONE_DECIMALS);
 }
 
 }  // namespace files

@@ -47,12 +47,6 @@ ChannelList channelListOfImage(const rom::RomImage& image);
 // use only once one of its channels is stored again.
 void storeChannelList(program::ProgramState& s, const ChannelList& list, bool whole);
 
-// A value as the CH DATA screen shows it, in units of its last decimal, rounded as printf
-// rounds the exact value: a tone to one decimal (%6.1f). A frequency's five decimals are
-// rom::frequencyAsShown's.
-long long shownUnits(double value, int decimals);
-inline constexpr int FREQUENCY_DECIMALS = 5;
-inline constexpr int TONE_DECIMALS = 1;
 // A frequency as the screen shows it, back as MHz: the number its five decimals write.
 double shownMhz(double mhz);
 // Whether two values read the same where the screen shows them.

@@ -11,18 +11,19 @@ namespace {
 
 constexpr double TENS_OF_HERTZ_PER_MHZ = 1e5;
 
-// |mhz| in tens of hertz, rounded from its exact binary value, an exact half to even.
-std::int64_t roundedTensOfHertz(double magnitude) {
-    // magnitude * 1e5 exactly is p + e; below 2^53 floor(p) and p - floor(p) are exact, and
+// magnitude in units of 1 / scale, rounded from its exact binary value, an exact half to
+// even.
+std::int64_t roundedUnits(double magnitude, double scale) {
+    // magnitude * scale exactly is p + e; below 2^53 floor(p) and p - floor(p) are exact, and
     // |e| is too small to carry p - floor(p) across one half unless it sits on it.
-    const double p = magnitude * TENS_OF_HERTZ_PER_MHZ;
-    const double e = std::fma(magnitude, TENS_OF_HERTZ_PER_MHZ, -p);
+    const double p = magnitude * scale;
+    const double e = std::fma(magnitude, scale, -p);
     const double whole = std::floor(p);
     const double rest = p - whole;
     const bool half = rest == 0.5;
     const bool odd = std::fmod(whole, 2.0) != 0.0;
     const bool up = rest > 0.5 || (half && (e > 0.0 || (e == 0.0 && odd)));
-    // Exact: whole is at most 1e15 here.
+    // Exact: whole is at most 1e15 for a shown frequency.
     return static_cast<std::int64_t>(whole) + (up ? 1 : 0);
 }
 
@@ -31,9 +32,14 @@ std::int64_t roundedTensOfHertz(double magnitude) {
 ShownFrequency frequencyAsShown(double mhz) {
     double magnitude = std::fabs(mhz);
     if (!(magnitude <= LARGEST_SHOWN_MHZ)) magnitude = LARGEST_SHOWN_MHZ;
-    const std::int64_t units = roundedTensOfHertz(magnitude);
+    const std::int64_t units = roundedUnits(magnitude, TENS_OF_HERTZ_PER_MHZ);
     const bool negative = std::signbit(mhz);
     return {.tensOfHertz = negative ? -units : units, .negative = negative};
+}
+
+std::int64_t shownUnits(double value, int decimals) {
+    const std::int64_t units = roundedUnits(std::fabs(value), std::pow(10.0, decimals));
+    return std::signbit(value) ? -units : units;
 }
 
 double ShownFrequency::mhz() const {
@@ -42,7 +48,6 @@ double ShownFrequency::mhz() const {
 }
 
 FrequencyText ShownFrequency::text() const {
-    constexpr int DECIMALS = 5;
     constexpr std::int64_t PER_MHZ = static_cast<std::int64_t>(TENS_OF_HERTZ_PER_MHZ);
     const std::int64_t units = tensOfHertz < 0 ? -tensOfHertz : tensOfHertz;
     FrequencyText t{};
@@ -53,7 +58,7 @@ FrequencyText ShownFrequency::text() const {
     at = std::to_chars(at, end, units / PER_MHZ).ptr;
     *at++ = '.';
     std::int64_t fraction = units % PER_MHZ;
-    for (int k = DECIMALS - 1; k >= 0; --k) {
+    for (int k = FREQUENCY_DECIMALS - 1; k >= 0; --k) {
         at[k] = static_cast<char>('0' + fraction % 10);
         fraction /= 10;
     }

@@ -150,8 +150,10 @@ struct BankPasses {
     // `used` the end of that repeat. A lone pass has nothing to disagree with. -1 when
     // no two agree.
     int agreed(int& used) const {
-        if (count == 1) used = end.at(0);
-        if (count == 1) return 0;
+        if (count == 1) {
+            used = end.at(0);
+            return 0;
+        }
         for (int later = 1; later < count; ++later) {
             for (int earlier = 0; earlier < later; ++earlier) {
                 if (bank.at(static_cast<std::size_t>(earlier)) !=

@@ -18,6 +18,7 @@
 #include "program/image_state.h"
 #include "rom/channel_record.h"
 #include "rom/channel_rules.h"
+#include "rom/shown_frequency.h"
 #include "rom/transfer_image.h"
 #include "support/command_text.h"
 
@@ -179,7 +180,7 @@ TEST(ChannelList, EveryFormatReadsBackTheListItRenders) {
     }
 }
 
-// The formats compare and write a frequency as the screen shows it: shownUnits rounds as the
+// The formats compare and write a value as the screen shows it: shownUnits rounds as the
 // screen's printf does, exact halves (145.015625 is one) to even.
 TEST(ChannelList, ShownUnitsRoundAsTheScreenShows) {
     for (const double mhz : {150.0, 145.0125, 145.015625, 145.016875, 146.0075, 166.342499999,
@@ -187,7 +188,7 @@ TEST(ChannelList, ShownUnitsRoundAsTheScreenShows) {
         char text[32];
         std::snprintf(text, sizeof text, "%.5f", mhz);
         char units[32];
-        const long long n = files::shownUnits(mhz, files::FREQUENCY_DECIMALS);
+        const long long n = rom::shownUnits(mhz, rom::FREQUENCY_DECIMALS);
         std::snprintf(units, sizeof units, "%s%lld.%05lld", n < 0 ? "-" : "",
                       std::llabs(n) / 100000, std::llabs(n) % 100000);
         EXPECT_EQ(std::string(units), std::string(text)) << mhz;
