@@ -68,12 +68,9 @@ TransferImage prepareTransfer(const rom::RomImage& file) {
     return t;
 }
 
-int defaultPassCount(const TransferImage& t) {
-    return t.twoBanks ? 4 : 2;
-}
-
 int passCount(const TransferImage& t, int asked) {
-    return asked > 0 ? asked : defaultPassCount(t);
+    if (asked > 0) return asked;
+    return t.twoBanks ? 4 : 2;
 }
 
 Status sendPasses(platform::WriterLink& link, platform::Pauses& pauses, const TransferImage& t,

@@ -32,9 +32,7 @@ struct TransferImage {
 };
 // The file's image must carry the mark and a known range.
 TransferImage prepareTransfer(const rom::RomImage& file);
-// Until every bank in use has gone out twice: 0, 0 or 0, 1, 0, 1.
-int defaultPassCount(const TransferImage& t);
-// --passes N, or (0) the default.
+// --passes N, or (0) until every bank in use has gone out twice: 0, 0 or 0, 1, 0, 1.
 int passCount(const TransferImage& t, int asked);
 
 // `passes` passes, the banks alternating when there are two, each framed and paced as

@@ -13,6 +13,7 @@
 #include <cerrno>
 
 #include "platform/regular_file.h"
+#include "platform/same_file.h"
 #include "platform/whole_file.h"
 
 namespace platform {
@@ -20,17 +21,6 @@ namespace platform {
 namespace {
 
 constexpr int FLAGS = O_RDWR | O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-
-// The folder that holds path, synced so that a new name in it lasts a crash.
-int syncFolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "."
-                               : slash == 0               ? "/"
-                                                          : path.substr(0, slash);
-    const FileDescriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!directory.valid()) return errno;
-    return ::fsync(directory.get()) != 0 && errno != EINVAL ? errno : 0;
-}
 
 // Held while a line is added. Where the file system has no locks the line is added all
 // the same: one run at a time is then the technician's to keep.
@@ -64,8 +54,8 @@ Status LineLog::open(const char* path, std::string_view firstLine) {
         return refused;
     }
     if (made) {
-        const int error = syncFolderOf(path_);
-        if (error != 0) return cannotWrite(path, error);
+        const Status synced = syncFolder(folderOf(path_).c_str(), path);
+        if (!synced.ok) return synced;
     }
     const LineLock lock(file_.get());
     // Looked at under the lock: another run may have given the file its first line since.

@@ -25,7 +25,6 @@ class LineLog {
     // line feed gets one first, so the line never runs on from another's. A line that
     // cannot be written whole (a full disk) leaves the file as it was.
     Status add(std::string_view line);
-    const char* path() const { return path_.c_str(); }
 
   private:
     Status addLocked(std::string_view line);

@@ -26,15 +26,6 @@ std::string placeToBe(const std::string& path) {
     return std::string(resolved) + "/" + name;
 }
 
-// The folder part of a name ("." for a bare name); "" for a name that ends in a slash,
-// which names a folder, not a file in one.
-std::string folderOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash + 1 == path.size()) return "";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 bool isFolder(const std::string& path, const struct stat& folder) {
     struct stat info {};
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && info.st_dev == folder.st_dev &&
@@ -57,6 +48,13 @@ Same sameFile(const char* a, const char* b) {
 }
 
 }  // namespace
+
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash + 1 == path.size()) return "";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 bool namesOneFile(const char* a, const char* b) {
     return sameFile(a, b) != Same::NO;

@@ -2,6 +2,8 @@
 // input (a profile replaced by the image made from it).
 #pragma once
 
+#include <string>
+
 #include "platform/status.h"
 
 namespace platform {
@@ -22,6 +24,9 @@ bool namesOneFile(const char* a, const char* b);
 // symbolic links, its target's is that folder (one device and inode). False when the
 // folder is not there: nothing can be in it.
 bool inFolder(const char* path, const char* folder);
+// The folder part of a name ("." for a bare name); "" for a name that ends in a slash,
+// which names a folder, not a file in one.
+std::string folderOf(const std::string& path);
 
 // Whether the name reaches this program's standard output (/dev/stdout, /proc/self/fd/1),
 // which may be a pipe or a terminal rather than a file.

@@ -1,6 +1,5 @@
-// The unsent image a signal keeps. Two slots: the program fills the one the handler
-// cannot see, then publishes it, so whatever the handler finds is whole. The handler
-// keeps it by the backups' own rules (keepBackup) and tells; on any failure it says so
+// The unsent image a signal keeps, held in two slots (platform/signal_slots.h). The
+// handler keeps it by the backups' own rules (keepBackup) and tells; on any failure it says so
 // and leaves no partial file.
 #include "platform/signal_backup.h"
 
@@ -14,6 +13,7 @@
 #include <ctime>
 
 #include "platform/printable_name.h"
+#include "platform/signal_slots.h"
 #include "platform/whole_file.h"
 
 namespace platform {
@@ -28,8 +28,7 @@ struct HeldImage {
 BackupPath folderPath{};
 volatile std::sig_atomic_t haveFolder = 0;  // 1: folderPath; -1: why there is none
 std::array<char, 256> noFolder{};
-HeldImage slots[2];
-volatile std::sig_atomic_t published = -1;  // the slot to keep, -1: none
+SignalSlots<HeldImage> unsent;
 
 void say(const char* text) {
     writeAll(STDERR_FILENO, text, std::strlen(text));
@@ -77,33 +76,28 @@ void setSignalBackupFolder(const BackupFolder& folder) {
 }
 
 void holdUnsentImage(const std::tm& now, const rom::RomImage& image) {
-    const int slot = published == 0 ? 1 : 0;
-    HeldImage& held = slots[slot];
-    held.utcOffset = now.tm_gmtoff;
-    for (std::size_t b = 0; b < image.bank.size(); ++b) {
-        std::memcpy(held.bytes.data() + b * image.bank[b].size(), image.bank[b].data(),
-                    image.bank[b].size());
-    }
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    published = slot;
+    unsent.hold([&](HeldImage& held) {
+        held.utcOffset = now.tm_gmtoff;
+        for (std::size_t b = 0; b < image.bank.size(); ++b) {
+            std::memcpy(held.bytes.data() + b * image.bank[b].size(), image.bank[b].data(),
+                        image.bank[b].size());
+        }
+    });
 }
 
 void releaseUnsentImage() {
-    published = -1;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
+    unsent.release();
 }
 
 void keepUnsentImageOnSignal() {
-    const int slot = published;
-    if (slot < 0 || haveFolder == 0) return;
-    published = -1;
+    if (!unsent.held() || haveFolder == 0) return;
+    const HeldImage& held = *unsent.take();
     if (haveFolder < 0) {
         say(UNSENT_NOT_KEPT);
         say(noFolder.data());
         say("\n");
         return;
     }
-    const HeldImage& held = slots[slot];
     const char* folder = folderPath.data();
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);

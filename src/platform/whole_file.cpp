@@ -15,6 +15,7 @@
 
 #include "platform/printable_name.h"
 #include "platform/regular_file.h"
+#include "platform/same_file.h"
 
 namespace platform {
 
@@ -56,11 +57,8 @@ Status findTarget(const char* path, Target& target) {
     const std::size_t slash = full.rfind('/');
     target.base = slash == std::string_view::npos ? full : full.substr(slash + 1);
     if (target.base.empty()) return cannotWrite(path, EISDIR);
-    const std::string_view directory = slash == std::string_view::npos ? "."
-                                       : slash == 0                    ? "/"
-                                                                       : full.substr(0, slash);
-    std::snprintf(target.directory.data(), target.directory.size(), "%.*s",
-                  static_cast<int>(directory.size()), directory.data());
+    std::snprintf(target.directory.data(), target.directory.size(), "%s",
+                  folderOf(target.path.data()).c_str());
     // The rename needs the directory: a missing or locked one is told before any pass.
     if (::access(target.directory.data(), W_OK | X_OK) != 0) return cannotWrite(path, errno);
     return Status::success();
@@ -96,6 +94,12 @@ bool writeAll(int fd, const char* data, std::size_t length) {
         length -= static_cast<std::size_t>(n);
     }
     return true;
+}
+Status syncFolder(const char* folder, const char* path) {
+    const FileDescriptor directory(::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!directory.valid()) return cannotWrite(path, errno);
+    if (::fsync(directory.get()) != 0 && errno != EINVAL) return cannotWrite(path, errno);
+    return Status::success();
 }
 
 Status checkFileWritable(const char* path) {
@@ -149,11 +153,7 @@ Status replaceFile(const char* path, const char* data, std::size_t size) {
         return cannotWrite(path, error);
     }
     // The rename lasts a crash only once the directory is on the disk too.
-    const FileDescriptor directory(
-        ::open(target.directory.data(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!directory.valid()) return cannotWrite(path, errno);
-    if (::fsync(directory.get()) != 0 && errno != EINVAL) return cannotWrite(path, errno);
-    return Status::success();
+    return syncFolder(target.directory.data(), path);
 }
 
 Status readTextFile(const char* path, std::string& text, std::size_t limit) {

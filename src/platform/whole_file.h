@@ -20,6 +20,9 @@ Status checkFileWritable(const char* path);
 
 // "cannot write NAME: <strerror>".
 Status cannotWrite(const char* path, int error);
+// Syncs the folder a file was just made or renamed in, so that its name lasts a crash (a
+// file system that cannot sync a folder, EINVAL, is let be); a failure names path.
+Status syncFolder(const char* folder, const char* path);
 
 // What a name that stat() or realpath() just did not find (ENOENT) is now: still nothing,
 // a new file to make; a symbolic link to nothing (refused: open() would make its target,
