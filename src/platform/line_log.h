@@ -19,7 +19,7 @@ class LineLog {
     // since the output guard looked is refused, never waited on. A file that holds nothing
     // is given `firstLine` (its line feed included; a header), once whoever else opens it.
     Status open(const char* path, std::string_view firstLine = {});
-    // Whether the file held nothing when it was opened.
+    // Whether the file holds nothing yet: opened empty, and nothing added since.
     bool empty() const { return empty_; }
     // Adds one line (its line feed included) and syncs it. A file whose last line had no
     // line feed gets one first, so the line never runs on from another's. A line that
