@@ -38,7 +38,10 @@ ShownFrequency frequencyAsShown(double mhz) {
 }
 
 std::int64_t shownUnits(double value, int decimals) {
-    const std::int64_t units = roundedUnits(std::fabs(value), std::pow(10.0, decimals));
+    // Clamped as a frequency is, so that any value (a tone read from a file) has a count.
+    double magnitude = std::fabs(value);
+    if (!(magnitude <= LARGEST_SHOWN_MHZ)) magnitude = LARGEST_SHOWN_MHZ;
+    const std::int64_t units = roundedUnits(magnitude, std::pow(10.0, decimals));
     return std::signbit(value) ? -units : units;
 }
 

@@ -35,7 +35,8 @@ ShownFrequency frequencyAsShown(double mhz);
 
 // Any value as the screen shows it with `decimals` decimals (a tone: one, %6.1f), in units
 // of its last decimal, rounded from the double's exact value as printf rounds it: an exact
-// half to even, the sign kept apart. The rounding frequencyAsShown makes too.
+// half to even, the sign kept apart; a magnitude past LARGEST_SHOWN_MHZ (or not a number)
+// counts as that one. The rounding frequencyAsShown makes too.
 inline constexpr int FREQUENCY_DECIMALS = 5;
 inline constexpr int TONE_DECIMALS = 1;
 std::int64_t shownUnits(double value, int decimals);

@@ -132,6 +132,10 @@ TEST(ShownFrequency, BeyondTheLargestIsShownAsTheLargest) {
         EXPECT_EQ(shownText(v), "10000000000.00000") << v;
         EXPECT_EQ(shownText(-v), "-10000000000.00000") << v;
         EXPECT_EQ(frequencyAsShown(v).mhz(), rom::LARGEST_SHOWN_MHZ) << v;
+        // A tone from a file may be as large: it counts as the largest too, never a cast
+        // past what the count holds.
+        EXPECT_EQ(rom::shownUnits(v, rom::TONE_DECIMALS), 100000000000) << v;
+        EXPECT_EQ(rom::shownUnits(-v, rom::TONE_DECIMALS), -100000000000) << v;
     }
 }
 
